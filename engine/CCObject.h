@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tessera {
+
+class CCObject;
+class CCDataVisitor;
+
+// The object a copy is written into, or null to make a new one.
+class CCZone {
+public:
+    explicit CCZone(CCObject* copyObject = nullptr) : m_pCopyObject(copyObject) {}
+    CCObject* m_pCopyObject;
+};
+
+class CCCopying {
+public:
+    virtual ~CCCopying() = default;
+    // Base form returns null; value objects and actions override it.
+    virtual CCObject* copyWithZone(CCZone* zone);
+};
+
+// Base of every engine object: reference counted, handed to the current autorelease pool by autorelease().
+// Main thread only: counts are plain integers.
+class CCObject : public CCCopying {
+public:
+    CCObject();
+    ~CCObject() override;
+
+    CCObject(const CCObject&) = delete;
+    CCObject& operator=(const CCObject&) = delete;
+
+    void retain();
+    // Destroys the object when the count goes from 1 to 0.
+    void release();
+    // Defers one release to the next drain of the current pool; returns this.
+    CCObject* autorelease();
+    CCObject* copy();
+
+    bool isSingleReference() const { return m_uReference == 1; }
+    unsigned int retainCount() const { return m_uReference; }
+
+    // Identity: true only for this very object.
+    virtual bool isEqual(const CCObject* object);
+    virtual void acceptVisitor(CCDataVisitor& visitor);
+    virtual void update(float dt) {}
+
+    // Process-wide unique id, first object gets 1; never reused.
+    unsigned int m_uID;
+    // 0 until the object is first handed to scripts; then the id the script side knows it by.
+    int m_nLuaID;
+
+protected:
+    unsigned int m_uReference;
+    unsigned int m_uAutoReleaseCount;
+
+    friend class CCAutoreleasePool;
+};
+
+// Selector types through which engine objects call each other back.
+typedef void (CCObject::*SEL_SCHEDULE)(float);
+typedef void (CCObject::*SEL_CallFunc)();
+typedef void (CCObject::*SEL_CallFuncN)(class CCNode*);
+typedef void (CCObject::*SEL_CallFuncND)(class CCNode*, void*);
+typedef void (CCObject::*SEL_CallFuncO)(CCObject*);
+typedef void (CCObject::*SEL_MenuHandler)(CCObject*);
+typedef int (CCObject::*SEL_Compare)(CCObject*);
+
+#define schedule_selector(_SELECTOR) (::tessera::SEL_SCHEDULE)(&_SELECTOR)
+#define callfunc_selector(_SELECTOR) (::tessera::SEL_CallFunc)(&_SELECTOR)
+#define callfuncN_selector(_SELECTOR) (::tessera::SEL_CallFuncN)(&_SELECTOR)
+#define callfuncND_selector(_SELECTOR) (::tessera::SEL_CallFuncND)(&_SELECTOR)
+#define callfuncO_selector(_SELECTOR) (::tessera::SEL_CallFuncO)(&_SELECTOR)
+#define menu_selector(_SELECTOR) (::tessera::SEL_MenuHandler)(&_SELECTOR)
+#define compare_selector(_SELECTOR) (::tessera::SEL_Compare)(&_SELECTOR)
+
+#define CC_SAFE_DELETE(p) do { delete (p); (p) = nullptr; } while (0)
+#define CC_SAFE_DELETE_ARRAY(p) do { delete[] (p); (p) = nullptr; } while (0)
+#define CC_SAFE_RELEASE(p) do { if (p) (p)->release(); } while (0)
+#define CC_SAFE_RELEASE_NULL(p) do { if (p) { (p)->release(); (p) = nullptr; } } while (0)
+#define CC_SAFE_RETAIN(p) do { if (p) (p)->retain(); } while (0)
+
+}  // namespace tessera
