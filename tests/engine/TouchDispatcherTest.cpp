@@ -91,7 +91,8 @@ protected:
 
     CCTouchDispatcher* d = nullptr;
     CCTouch* touch[3] = {};
-    Receiver a{"A"}, b{"B"}, c{"C"}, s{"S"}, t{"T"};
+    // Members, so that they outlive the handlers the pool still holds at tear-down.
+    Receiver a{"A"}, b{"B"}, c{"C"}, s{"S"}, t{"T"}, w{"W"};
 };
 
 using Log = std::vector<std::string>;
@@ -159,8 +160,7 @@ TEST_F(TouchDispatcherTest, ServingOrderByPriorityAndRecency) {
 }
 
 TEST_F(TouchDispatcherTest, SwallowingHidesTheTouchFromLaterHandlers) {
-    Receiver swallower("W");
-    swallower.claims = true;
+    Receiver& swallower = w;
     d->addTargetedDelegate(&swallower, -10, true);
     d->addTargetedDelegate(&a, 0, false);
     d->addStandardDelegate(&s, 0);
