@@ -25,7 +25,7 @@ inline Lanes load(const float* p) {
     std::memcpy(&v, p, sizeof(v));
     return v;
 }
-}  // namespace
+} // namespace
 
 void kmNeonMat4Multiply(const float* a, const float* b, float* out) {
     const Lanes b0 = load(b), b1 = load(b + 4), b2 = load(b + 8), b3 = load(b + 12);
@@ -50,7 +50,8 @@ kmMat4* kmMat4Inverse(kmMat4* pOut, const kmMat4* pM) {
     // Gauss-Jordan with full pivoting, accumulating the inverse in place of the eliminated columns.
     float a[4][4];
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) a[r][c] = pM->mat[c * 4 + r];
+        for (int r = 0; r < 4; ++r)
+            a[r][c] = pM->mat[c * 4 + r];
 
     int indxc[4], indxr[4], ipiv[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
@@ -69,27 +70,32 @@ kmMat4* kmMat4Inverse(kmMat4* pOut, const kmMat4* pM) {
         }
         ++ipiv[icol];
         if (irow != icol)
-            for (int l = 0; l < 4; ++l) std::swap(a[irow][l], a[icol][l]);
+            for (int l = 0; l < 4; ++l)
+                std::swap(a[irow][l], a[icol][l]);
         indxr[i] = irow;
         indxc[i] = icol;
         if (a[icol][icol] == 0.0f) return nullptr;
 
         const float pivinv = 1.0f / a[icol][icol];
         a[icol][icol] = 1.0f;
-        for (int l = 0; l < 4; ++l) a[icol][l] *= pivinv;
+        for (int l = 0; l < 4; ++l)
+            a[icol][l] *= pivinv;
         for (int ll = 0; ll < 4; ++ll) {
             if (ll == icol) continue;
             const float dum = a[ll][icol];
             a[ll][icol] = 0.0f;
-            for (int l = 0; l < 4; ++l) a[ll][l] -= a[icol][l] * dum;
+            for (int l = 0; l < 4; ++l)
+                a[ll][l] -= a[icol][l] * dum;
         }
     }
     for (int l = 3; l >= 0; --l) {
         if (indxr[l] != indxc[l])
-            for (int k = 0; k < 4; ++k) std::swap(a[k][indxr[l]], a[k][indxc[l]]);
+            for (int k = 0; k < 4; ++k)
+                std::swap(a[k][indxr[l]], a[k][indxc[l]]);
     }
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) pOut->mat[c * 4 + r] = a[r][c];
+        for (int r = 0; r < 4; ++r)
+            pOut->mat[c * 4 + r] = a[r][c];
     return pOut;
 }
 
@@ -192,4 +198,4 @@ kmMat4* kmMat4LookAt(kmMat4* pOut, const kmVec3* pEye, const kmVec3* pCenter, co
     return kmMat4Multiply(pOut, &view, &translate);
 }
 
-}  // namespace tessera
+} // namespace tessera
