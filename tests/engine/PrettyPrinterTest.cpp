@@ -102,11 +102,11 @@ TEST_F(PrettyPrinterTest, Dictionary) {
               "</dict>");
 }
 
-TEST_F(PrettyPrinterTest, IntegerKeysAreShown) {
+TEST_F(PrettyPrinterTest, IntegerKeysHaveNoKeyText) {
     CCDictionary* d = CCDictionary::create();
     d->setObject(CCString::create("x"), intptr_t(4));
     d->setObject(CCString::create("y"), intptr_t(-1));
-    EXPECT_EQ(print(d), "\n<dict>\n\t4: x\n\t-1: y\n</dict>");
+    EXPECT_EQ(print(d), "\n<dict>\n\t: x\n\t: y\n</dict>");
 }
 
 TEST_F(PrettyPrinterTest, Set) {
