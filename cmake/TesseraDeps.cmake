@@ -6,3 +6,5 @@ find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+# The window back-end of the device stand-ins (libsdl2-dev).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessera::host {
+
+// One finger of a touch event: `id` stays the same from began to ended or cancelled; the position is in
+// view points with the origin at the top left.
+struct HostTouch {
+    intptr_t id = 0;
+    float x = 0;
+    float y = 0;
+};
+
+enum class LifeCycleEvent {
+    WillResignActive,
+    DidBecomeActive,
+    DidEnterBackground,
+    WillEnterForeground,
+    MemoryWarning,
+    WillTerminate,
+};
+
+enum class HostKey { Back, Menu };
+
+// What the device delivers between frames on the main thread. The platform view and the application
+// delegate implement it; every call carries what one platform event carried.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void touchesBegan(const std::vector<HostTouch>& touches) = 0;
+    virtual void touchesMoved(const std::vector<HostTouch>& touches) = 0;
+    virtual void touchesEnded(const std::vector<HostTouch>& touches) = 0;
+    virtual void touchesCancelled(const std::vector<HostTouch>& touches) = 0;
+    // Committed text (UTF-8).
+    virtual void insertText(const std::string& text) = 0;
+    // The composition in progress (UTF-8); an empty text ends it without committing.
+    virtual void setMarkedText(const std::string& text) = 0;
+    // Commits the composition in progress as typed text.
+    virtual void unmarkText() = 0;
+    virtual void deleteBackward() = 0;
+    virtual void keyPressed(HostKey key) = 0;
+    virtual void lifeCycle(LifeCycleEvent event) = 0;
+    // The person closed the window or the run was asked to end.
+    virtual void quitRequested() = 0;
+};
+
+// Delivers pending device events to a sink.
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    // Hands every event that arrived since the last call to `sink`, in order.
+    virtual void pump(EventSink& sink) = 0;
+    // Whether typed text is wanted (the keyboard is up); windows start or stop their text input with it.
+    virtual void setTextInputActive(bool active) = 0;
+};
+
+}  // namespace tessera::host

@@ -1,0 +1,112 @@
+#include "platform/host/HostPlatform.h"
+
+#include "engine/CCLog.h"
+#include "platform/host/HeadlessEventSource.h"
+#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/InjectedAccelerometer.h"
+#include "platform/host/RecordingAlertHost.h"
+#include "platform/host/RecordingHostApplication.h"
+#include "platform/host/SdlAlertHost.h"
+#include "platform/host/SdlEventSource.h"
+#include "platform/host/SdlGLSurface.h"
+#include "platform/host/SdlHostApplication.h"
+#include "platform/host/SimulatedKeyboard.h"
+#include "platform/host/SteppedRefreshSource.h"
+#include "platform/host/TimedRefreshSource.h"
+
+namespace tessera::host {
+
+namespace {
+std::unique_ptr<HostPlatform>& installed() {
+    static std::unique_ptr<HostPlatform> platform;
+    return platform;
+}
+}  // namespace
+
+HostPlatform::~HostPlatform() = default;
+
+std::unique_ptr<HostPlatform> HostPlatform::createHeadless(const DeviceProfile& profile) {
+    std::unique_ptr<HostPlatform> p(new HostPlatform());
+    p->m_backend = HostBackend::Headless;
+    p->m_profile = profile;
+    p->m_refresh = std::make_unique<SteppedRefreshSource>();
+    p->m_events = std::make_unique<HeadlessEventSource>();
+    p->m_keyboard = std::make_unique<SimulatedKeyboard>(profile);
+    p->m_alerts = std::make_unique<RecordingAlertHost>();
+    p->m_accelerometer = std::make_unique<InjectedAccelerometer>();
+    p->m_application = std::make_unique<RecordingHostApplication>();
+    return p;
+}
+
+std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& profile, std::string* error) {
+    std::unique_ptr<SdlGLSurface> window =
+        SdlGLSurface::create(profile.pixelWidth(), profile.pixelHeight(), "Tessera", error);
+    if (!window)
+        return nullptr;
+    std::unique_ptr<HostPlatform> p(new HostPlatform());
+    p->m_backend = HostBackend::Sdl;
+    p->m_profile = profile;
+    float scale = profile.answersScale ? profile.scale : 1.0f;
+    p->m_events = std::make_unique<SdlEventSource>(1.0f / scale, window->pixelWidth(), window->pixelHeight());
+    p->m_refresh = std::make_unique<TimedRefreshSource>(SdlGLSurface::displayRefreshRate());
+    p->m_window = std::move(window);
+    p->m_keyboard = std::make_unique<SimulatedKeyboard>(profile);
+    p->m_alerts = std::make_unique<SdlAlertHost>();
+    p->m_accelerometer = std::make_unique<InjectedAccelerometer>();
+    p->m_application = std::make_unique<SdlHostApplication>();
+    return p;
+}
+
+HostPlatform& HostPlatform::current() {
+    std::unique_ptr<HostPlatform>& p = installed();
+    if (!p) {
+        DeviceProfile profile = DeviceProfile::fromSettings();
+        if (hostBackendSetting(HostBackend::Headless) == HostBackend::Sdl) {
+            std::string error;
+            p = createWindowed(profile, &error);
+            if (!p)
+                CCLog("no window (%s): running headless", error.c_str());
+        }
+        if (!p)
+            p = createHeadless(profile);
+    }
+    return *p;
+}
+
+bool HostPlatform::isInstalled() { return installed() != nullptr; }
+
+void HostPlatform::install(std::unique_ptr<HostPlatform> platform) { installed() = std::move(platform); }
+
+std::unique_ptr<GLSurface> HostPlatform::makeSurface(int width, int height, std::string* error) {
+    if (m_window) {
+        std::unique_ptr<GLSurface> window = std::move(m_window);
+        if (window->pixelWidth() != width || window->pixelHeight() != height)
+            window->resize(width, height);
+        return window;
+    }
+    if (m_backend == HostBackend::Sdl) {
+        if (error)
+            *error = "the window's surface is already in use";
+        return nullptr;
+    }
+    return HeadlessGLSurface::create(width, height, error);
+}
+
+void HostPlatform::pump(EventSink& sink) {
+    m_events->pump(sink);
+    m_keyboard->pump();
+    m_alerts->pump();
+}
+
+SteppedRefreshSource* HostPlatform::steppedRefresh() { return dynamic_cast<SteppedRefreshSource*>(m_refresh.get()); }
+HeadlessEventSource* HostPlatform::headlessEvents() { return dynamic_cast<HeadlessEventSource*>(m_events.get()); }
+InjectedAccelerometer* HostPlatform::injectedAccelerometer() {
+    return dynamic_cast<InjectedAccelerometer*>(m_accelerometer.get());
+}
+RecordingAlertHost* HostPlatform::recordingAlerts() { return dynamic_cast<RecordingAlertHost*>(m_alerts.get()); }
+RecordingHostApplication* HostPlatform::recordingApplication() {
+    return dynamic_cast<RecordingHostApplication*>(m_application.get());
+}
+SimulatedKeyboard* HostPlatform::simulatedKeyboard() { return dynamic_cast<SimulatedKeyboard*>(m_keyboard.get()); }
+
+}  // namespace tessera::host

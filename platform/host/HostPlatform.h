@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host/AccelerometerHost.h"
+#include "platform/host/AlertHost.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/GLSurface.h"
+#include "platform/host/HostApplication.h"
+#include "platform/host/HostEvents.h"
+#include "platform/host/HostSettings.h"
+#include "platform/host/KeyboardHost.h"
+#include "platform/host/RefreshSource.h"
+
+namespace tessera::host {
+
+class SteppedRefreshSource;
+class HeadlessEventSource;
+class InjectedAccelerometer;
+class RecordingAlertHost;
+class RecordingHostApplication;
+class SimulatedKeyboard;
+
+// The set of device stand-ins one run uses, all of one back-end: the shell's classes reach the device only
+// through the installed set. Headless: stepped refresh, queued events, simulated keyboard, recorded alerts,
+// injected accelerometer samples and EGL surfaceless drawables. Window: an SDL2 window with a GLES2 context
+// refreshed at the display's rate, with its mouse, touch, text and window events.
+class HostPlatform {
+public:
+    static std::unique_ptr<HostPlatform> createHeadless(const DeviceProfile& profile);
+    // Opens the window (the profile's size in pixels); null, with the reason, when there is no display.
+    static std::unique_ptr<HostPlatform> createWindowed(const DeviceProfile& profile, std::string* error);
+
+    // The installed set. Without one, the first call installs one from the settings: TESSERA_HOST (default
+    // headless) and the device profile; a window that cannot open falls back to headless with a log line.
+    static HostPlatform& current();
+    static bool isInstalled();
+    // Replaces the installed set (null uninstalls). Objects made from the old set must be gone.
+    static void install(std::unique_ptr<HostPlatform> platform);
+
+    ~HostPlatform();
+
+    HostBackend backend() const { return m_backend; }
+    const DeviceProfile& profile() const { return m_profile; }
+    RefreshSource& refresh() { return *m_refresh; }
+    EventSource& events() { return *m_events; }
+    KeyboardHost& keyboard() { return *m_keyboard; }
+    AlertHost& alerts() { return *m_alerts; }
+    AccelerometerHost& accelerometer() { return *m_accelerometer; }
+    HostApplication& application() { return *m_application; }
+
+    // The drawable of a view of width x height pixels: the window opened at creation (handed out once),
+    // else a headless surface. Null with the reason when none can be made.
+    std::unique_ptr<GLSurface> makeSurface(int width, int height, std::string* error);
+
+    // Delivers what arrived since the last call (events, keyboard notifications, alerts) to `sink`.
+    void pump(EventSink& sink);
+
+    // The headless parts; null where this set has other ones.
+    SteppedRefreshSource* steppedRefresh();
+    HeadlessEventSource* headlessEvents();
+    InjectedAccelerometer* injectedAccelerometer();
+    RecordingAlertHost* recordingAlerts();
+    RecordingHostApplication* recordingApplication();
+    SimulatedKeyboard* simulatedKeyboard();
+
+private:
+    HostPlatform() = default;
+
+    HostBackend m_backend = HostBackend::Headless;
+    DeviceProfile m_profile;
+    std::unique_ptr<GLSurface> m_window;
+    std::unique_ptr<RefreshSource> m_refresh;
+    std::unique_ptr<EventSource> m_events;
+    std::unique_ptr<KeyboardHost> m_keyboard;
+    std::unique_ptr<AlertHost> m_alerts;
+    std::unique_ptr<AccelerometerHost> m_accelerometer;
+    std::unique_ptr<HostApplication> m_application;
+};
+
+}  // namespace tessera::host

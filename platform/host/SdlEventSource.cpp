@@ -1,0 +1,112 @@
+#include "platform/host/SdlEventSource.h"
+
+#include <SDL.h>
+
+namespace tessera::host {
+
+SdlEventSource::SdlEventSource(float pointsPerPixel, int windowWidth, int windowHeight)
+    : m_pointsPerPixel(pointsPerPixel), m_windowWidth(windowWidth), m_windowHeight(windowHeight) {
+    // SDL starts text input on some platforms by default; the view asks for it when it takes text.
+    SDL_StopTextInput();
+}
+
+void SdlEventSource::setTextInputActive(bool active) {
+    if (active == m_textInput)
+        return;
+    m_textInput = active;
+    if (active)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void SdlEventSource::pump(EventSink& sink) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            sink.quitRequested();
+            break;
+        case SDL_APP_TERMINATING:
+            sink.lifeCycle(LifeCycleEvent::WillTerminate);
+            break;
+        case SDL_APP_LOWMEMORY:
+            sink.lifeCycle(LifeCycleEvent::MemoryWarning);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                sink.lifeCycle(LifeCycleEvent::WillResignActive);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                sink.lifeCycle(LifeCycleEvent::DidBecomeActive);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!m_minimized) {
+                    m_minimized = true;
+                    sink.lifeCycle(LifeCycleEvent::DidEnterBackground);
+                }
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (m_minimized) {
+                    m_minimized = false;
+                    sink.lifeCycle(LifeCycleEvent::WillEnterForeground);
+                }
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch screens also produce mouse events; the finger events carry those touches already.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_mouseDown)
+                break;
+            m_mouseDown = true;
+            sink.touchesBegan({{kMouseTouchId, e.button.x * m_pointsPerPixel, e.button.y * m_pointsPerPixel}});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown)
+                break;
+            sink.touchesMoved({{kMouseTouchId, e.motion.x * m_pointsPerPixel, e.motion.y * m_pointsPerPixel}});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
+                break;
+            m_mouseDown = false;
+            sink.touchesEnded({{kMouseTouchId, e.button.x * m_pointsPerPixel, e.button.y * m_pointsPerPixel}});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger ids start at 0 on many drivers; keep them clear of the mouse's id.
+            HostTouch t{static_cast<intptr_t>(e.tfinger.fingerId) + 2,
+                        e.tfinger.x * m_windowWidth * m_pointsPerPixel, e.tfinger.y * m_windowHeight * m_pointsPerPixel};
+            if (e.type == SDL_FINGERDOWN)
+                sink.touchesBegan({t});
+            else if (e.type == SDL_FINGERMOTION)
+                sink.touchesMoved({t});
+            else
+                sink.touchesEnded({t});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            sink.insertText(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            sink.setMarkedText(e.edit.text);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE && m_textInput)
+                sink.deleteBackward();
+            else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                sink.keyPressed(HostKey::Back);
+            else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU)
+                sink.keyPressed(HostKey::Menu);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace tessera::host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host/HostEvents.h"
+
+namespace tessera::host {
+
+// Window events as device events: the left mouse button is one finger (id kMouseTouchId), touch-screen
+// fingers are fingers, SDL_TEXTINPUT commits text and SDL_TEXTEDITING carries the composition, Backspace
+// deletes while text is wanted, Escape is the back key and F1 or Menu the menu key. Focus, minimising and
+// low memory become life-cycle events; closing the window asks to quit.
+class SdlEventSource : public EventSource {
+public:
+    static constexpr intptr_t kMouseTouchId = 1;
+
+    // pointsPerPixel: view points per window pixel (1 / the screen scale).
+    SdlEventSource(float pointsPerPixel, int windowWidth, int windowHeight);
+    void pump(EventSink& sink) override;
+    void setTextInputActive(bool active) override;
+
+private:
+    float m_pointsPerPixel;
+    int m_windowWidth;
+    int m_windowHeight;
+    bool m_mouseDown = false;
+    bool m_minimized = false;
+    bool m_textInput = false;
+};
+
+}  // namespace tessera::host
