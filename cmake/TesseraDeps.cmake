@@ -2,3 +2,9 @@
 # Each subsystem adds what it needs here, so the link lines stay short.
 pkg_check_modules(UTHASH_DUMMY QUIET uthash)  # uthash ships no .pc; its header sits in /usr/include
 find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
+
+# Compression, zip archives, XML and property lists.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
