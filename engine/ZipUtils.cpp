@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/CCFileUtils.h"
 #include "engine/CCLog.h"
@@ -155,13 +156,14 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
     }
 
     int error = Z_OK;
-    const char* message = gzerror(file, &error);
+    // gzclose frees the message, so it is copied first.
+    const std::string message = gzerror(file, &error);
     // zlib reads non-gzip files as they are; this reader only accepts gzip streams.
     const bool plain = gzdirect(file) != 0;
     if (!failed && error != Z_OK && error != Z_STREAM_END) failed = true;
     gzclose(file);
     if (failed || plain) {
-        CCLog("ZipUtils: cannot read gzip file %s: %s", path, plain ? "not a gzip stream" : message);
+        CCLog("ZipUtils: cannot read gzip file %s: %s", path, plain ? "not a gzip stream" : message.c_str());
         std::free(buffer);
         return -1;
     }
