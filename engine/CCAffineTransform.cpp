@@ -11,7 +11,9 @@ CCAffineTransform CCAffineTransformMake(float a, float b, float c, float d, floa
     return CCAffineTransform{a, b, c, d, tx, ty};
 }
 
-CCAffineTransform CCAffineTransformMakeIdentity() { return CCAffineTransformIdentity; }
+CCAffineTransform CCAffineTransformMakeIdentity() {
+    return CCAffineTransformIdentity;
+}
 
 CCPoint CCPointApplyAffineTransform(const CCPoint& p, const CCAffineTransform& t) {
     double x = double(t.a) * p.x + double(t.c) * p.y + t.tx;
@@ -55,8 +57,12 @@ CCAffineTransform CCAffineTransformScale(const CCAffineTransform& t, float sx, f
 CCAffineTransform CCAffineTransformRotate(const CCAffineTransform& t, float anAngle) {
     const float fSin = static_cast<float>(std::sin(double(anAngle)));
     const float fCos = static_cast<float>(std::cos(double(anAngle)));
-    return CCAffineTransform{t.a * fCos + t.c * fSin, t.b * fCos + t.d * fSin, t.c * fCos - t.a * fSin,
-                             t.d * fCos - t.b * fSin, t.tx, t.ty};
+    return CCAffineTransform{t.a * fCos + t.c * fSin,
+                             t.b * fCos + t.d * fSin,
+                             t.c * fCos - t.a * fSin,
+                             t.d * fCos - t.b * fSin,
+                             t.tx,
+                             t.ty};
 }
 
 CCAffineTransform CCAffineTransformConcat(const CCAffineTransform& t1, const CCAffineTransform& t2) {
@@ -71,8 +77,8 @@ bool CCAffineTransformEqualToTransform(const CCAffineTransform& t1, const CCAffi
 
 CCAffineTransform CCAffineTransformInvert(const CCAffineTransform& t) {
     const float k = 1.0f / (t.a * t.d - t.b * t.c);
-    return CCAffineTransform{k * t.d, -k * t.b, -k * t.c, k * t.a, k * (t.c * t.ty - t.d * t.tx),
-                             k * (t.b * t.tx - t.a * t.ty)};
+    return CCAffineTransform{
+        k * t.d, -k * t.b, -k * t.c, k * t.a, k * (t.c * t.ty - t.d * t.tx), k * (t.b * t.tx - t.a * t.ty)};
 }
 
 void CGAffineToGL(const CCAffineTransform* t, float* m) {
@@ -91,4 +97,4 @@ void CGAffineToGL(const CCAffineTransform* t, float* m) {
     m[15] = 1.0f;
 }
 
-}  // namespace tessera
+} // namespace tessera

@@ -62,13 +62,13 @@ void CCDictionary::addElement(CCDictElement* element) {
     }
 }
 
-static CCArray* keysOf(CCDictionary* dictionary, unsigned int capacity, CCObject* onlyFor) {
+CCArray* CCDictionary::keysFor(unsigned int capacity, CCObject* onlyFor) {
     CCArray* keys = CCArray::createWithCapacity(capacity);
     CCDictElement* el = nullptr;
-    CCDICT_FOREACH(dictionary, el) {
+    CCDICT_FOREACH(this, el) {
         if (onlyFor && el->getObject() != onlyFor) continue;
-        CCObject* key = dictionary->keyType == kCCDictKeyText
-                            ? static_cast<CCObject*>(new CCString(el->getKeyText()))
+        CCObject* key = keyType == kCCDictKeyText
+                            ? static_cast<CCObject*>(new CCString(el->m_sKey))
                             : static_cast<CCObject*>(new CCInteger(static_cast<int>(el->getKeyInteger())));
         keys->addObject(key);
         key->release();
@@ -78,13 +78,13 @@ static CCArray* keysOf(CCDictionary* dictionary, unsigned int capacity, CCObject
 
 CCArray* CCDictionary::allKeys() {
     unsigned int n = count();
-    return n ? keysOf(this, n, nullptr) : nullptr;
+    return n ? keysFor(n, nullptr) : nullptr;
 }
 
 CCArray* CCDictionary::allKeysForObject(CCObject* object) {
     if (!elements) return nullptr;
     if (!object) return CCArray::createWithCapacity(1);
-    return keysOf(this, 1, object);
+    return keysFor(1, object);
 }
 
 CCObject* CCDictionary::objectForKey(const std::string& key) {

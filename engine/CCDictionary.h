@@ -106,6 +106,8 @@ private:
     CCDictElement* findText(const std::string& key) const;
     CCDictElement* findInteger(intptr_t key) const;
     void addElement(CCDictElement* element);
+    // Keys of every entry, or of the entries holding onlyFor when it is not null.
+    CCArray* keysFor(unsigned int capacity, CCObject* onlyFor);
 };
 
 // Walks the entries in insertion order; __el__ is a CCDictElement* the caller declares. The successor is

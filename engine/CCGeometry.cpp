@@ -53,15 +53,29 @@ void CCRect::setRect(float x, float y, float width, float height) {
     size.height = height;
 }
 
-float CCRect::getMinX() const { return origin.x; }
-float CCRect::getMaxX() const { return origin.x + size.width; }
-float CCRect::getMinY() const { return origin.y; }
-float CCRect::getMaxY() const { return origin.y + size.height; }
+float CCRect::getMinX() const {
+    return origin.x;
+}
+float CCRect::getMaxX() const {
+    return origin.x + size.width;
+}
+float CCRect::getMinY() const {
+    return origin.y;
+}
+float CCRect::getMaxY() const {
+    return origin.y + size.height;
+}
 // The half-width sum is formed in double so the midpoint rounds once.
-float CCRect::getMidX() const { return static_cast<float>(double(origin.x) + double(size.width) * 0.5); }
-float CCRect::getMidY() const { return static_cast<float>(double(origin.y) + double(size.height) * 0.5); }
+float CCRect::getMidX() const {
+    return static_cast<float>(double(origin.x) + double(size.width) * 0.5);
+}
+float CCRect::getMidY() const {
+    return static_cast<float>(double(origin.y) + double(size.height) * 0.5);
+}
 
-bool CCRect::equals(const CCRect& rect) const { return origin.equals(rect.origin) && size.equals(rect.size); }
+bool CCRect::equals(const CCRect& rect) const {
+    return origin.equals(rect.origin) && size.equals(rect.size);
+}
 
 bool CCRect::containsPoint(const CCPoint& point) const {
     return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
@@ -72,4 +86,4 @@ bool CCRect::intersectsRect(const CCRect& rect) const {
              rect.getMaxY() < getMinY());
 }
 
-}  // namespace tessera
+} // namespace tessera

@@ -6,16 +6,36 @@
 
 namespace tessera {
 
-CCPoint ccpNeg(const CCPoint& v) { return -v; }
-CCPoint ccpAdd(const CCPoint& v1, const CCPoint& v2) { return v1 + v2; }
-CCPoint ccpSub(const CCPoint& v1, const CCPoint& v2) { return v1 - v2; }
-CCPoint ccpMult(const CCPoint& v, float s) { return v * s; }
-CCPoint ccpMidpoint(const CCPoint& v1, const CCPoint& v2) { return (v1 + v2) / 2.0f; }
-float ccpDot(const CCPoint& v1, const CCPoint& v2) { return v1.x * v2.x + v1.y * v2.y; }
-float ccpCross(const CCPoint& v1, const CCPoint& v2) { return v1.x * v2.y - v1.y * v2.x; }
-CCPoint ccpPerp(const CCPoint& v) { return CCPoint(-v.y, v.x); }
-CCPoint ccpRPerp(const CCPoint& v) { return CCPoint(v.y, -v.x); }
-CCPoint ccpProject(const CCPoint& v1, const CCPoint& v2) { return v2 * (ccpDot(v1, v2) / ccpDot(v2, v2)); }
+CCPoint ccpNeg(const CCPoint& v) {
+    return -v;
+}
+CCPoint ccpAdd(const CCPoint& v1, const CCPoint& v2) {
+    return v1 + v2;
+}
+CCPoint ccpSub(const CCPoint& v1, const CCPoint& v2) {
+    return v1 - v2;
+}
+CCPoint ccpMult(const CCPoint& v, float s) {
+    return v * s;
+}
+CCPoint ccpMidpoint(const CCPoint& v1, const CCPoint& v2) {
+    return (v1 + v2) / 2.0f;
+}
+float ccpDot(const CCPoint& v1, const CCPoint& v2) {
+    return v1.x * v2.x + v1.y * v2.y;
+}
+float ccpCross(const CCPoint& v1, const CCPoint& v2) {
+    return v1.x * v2.y - v1.y * v2.x;
+}
+CCPoint ccpPerp(const CCPoint& v) {
+    return CCPoint(-v.y, v.x);
+}
+CCPoint ccpRPerp(const CCPoint& v) {
+    return CCPoint(v.y, -v.x);
+}
+CCPoint ccpProject(const CCPoint& v1, const CCPoint& v2) {
+    return v2 * (ccpDot(v1, v2) / ccpDot(v2, v2));
+}
 
 CCPoint ccpRotate(const CCPoint& v1, const CCPoint& v2) {
     return CCPoint(v1.x * v2.x - v1.y * v2.y, v1.x * v2.y + v1.y * v2.x);
@@ -25,10 +45,18 @@ CCPoint ccpUnrotate(const CCPoint& v1, const CCPoint& v2) {
     return CCPoint(v1.x * v2.x + v1.y * v2.y, v1.y * v2.x - v1.x * v2.y);
 }
 
-float ccpLengthSQ(const CCPoint& v) { return ccpDot(v, v); }
-float ccpDistanceSQ(const CCPoint& p1, const CCPoint& p2) { return ccpLengthSQ(p1 - p2); }
-float ccpLength(const CCPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-float ccpDistance(const CCPoint& v1, const CCPoint& v2) { return ccpLength(v1 - v2); }
+float ccpLengthSQ(const CCPoint& v) {
+    return ccpDot(v, v);
+}
+float ccpDistanceSQ(const CCPoint& p1, const CCPoint& p2) {
+    return ccpLengthSQ(p1 - p2);
+}
+float ccpLength(const CCPoint& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+float ccpDistance(const CCPoint& v1, const CCPoint& v2) {
+    return ccpLength(v1 - v2);
+}
 
 CCPoint ccpNormalize(const CCPoint& v) {
     float length = ccpLength(v);
@@ -36,10 +64,16 @@ CCPoint ccpNormalize(const CCPoint& v) {
     return v / length;
 }
 
-CCPoint ccpForAngle(float a) { return CCPoint(std::cos(a), std::sin(a)); }
-float ccpToAngle(const CCPoint& v) { return std::atan2(v.y, v.x); }
+CCPoint ccpForAngle(float a) {
+    return CCPoint(std::cos(a), std::sin(a));
+}
+float ccpToAngle(const CCPoint& v) {
+    return std::atan2(v.y, v.x);
+}
 
-CCPoint ccpLerp(const CCPoint& a, const CCPoint& b, float alpha) { return a * (1.0f - alpha) + b * alpha; }
+CCPoint ccpLerp(const CCPoint& a, const CCPoint& b, float alpha) {
+    return a * (1.0f - alpha) + b * alpha;
+}
 
 float clampf(float value, float min_inclusive, float max_inclusive) {
     if (min_inclusive > max_inclusive) std::swap(min_inclusive, max_inclusive);
@@ -49,13 +83,22 @@ float clampf(float value, float min_inclusive, float max_inclusive) {
 }
 
 CCPoint ccpClamp(const CCPoint& p, const CCPoint& min_inclusive, const CCPoint& max_inclusive) {
-    return CCPoint(clampf(p.x, min_inclusive.x, max_inclusive.x), clampf(p.y, min_inclusive.y, max_inclusive.y));
+    return CCPoint(clampf(p.x, min_inclusive.x, max_inclusive.x),
+                   clampf(p.y, min_inclusive.y, max_inclusive.y));
 }
 
-CCPoint ccpFromSize(const CCSize& s) { return CCPoint(s); }
-bool ccpFuzzyEqual(const CCPoint& a, const CCPoint& b, float variance) { return a.fuzzyEquals(b, variance); }
-CCPoint ccpCompMult(const CCPoint& a, const CCPoint& b) { return CCPoint(a.x * b.x, a.y * b.y); }
-float ccpAngleSigned(const CCPoint& a, const CCPoint& b) { return a.getAngle(b); }
+CCPoint ccpFromSize(const CCSize& s) {
+    return CCPoint(s);
+}
+bool ccpFuzzyEqual(const CCPoint& a, const CCPoint& b, float variance) {
+    return a.fuzzyEquals(b, variance);
+}
+CCPoint ccpCompMult(const CCPoint& a, const CCPoint& b) {
+    return CCPoint(a.x * b.x, a.y * b.y);
+}
+float ccpAngleSigned(const CCPoint& a, const CCPoint& b) {
+    return a.getAngle(b);
+}
 
 float ccpAngle(const CCPoint& a, const CCPoint& b) {
     // Two unit vectors can have a dot product a rounding step past 1, where acos has no value.
@@ -100,7 +143,8 @@ static void collinearParameters(const CCPoint& A, const CCPoint& B, const CCPoin
     }
 }
 
-bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* S, float* T) {
+bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* S,
+                      float* T) {
     if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return false;
 
     const float BAx = B.x - A.x, BAy = B.y - A.y;
@@ -112,7 +156,7 @@ bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, cons
     float t = BAx * ACy - BAy * ACx;
 
     if (denom == 0.0f) {
-        if (s != 0.0f && t != 0.0f) return false;  // parallel, apart
+        if (s != 0.0f && t != 0.0f) return false; // parallel, apart
         double ds = 0.0, dt = 0.0;
         collinearParameters(A, B, C, D, ds, dt);
         s = static_cast<float>(ds);
@@ -137,4 +181,4 @@ CCPoint ccpIntersectPoint(const CCPoint& A, const CCPoint& B, const CCPoint& C, 
     return CCPointZero;
 }
 
-}  // namespace tessera
+} // namespace tessera

@@ -6,7 +6,9 @@ namespace tessera {
 
 // Point and vector helpers. Angles are in radians.
 
-inline CCPoint ccp(float x, float y) { return CCPoint(x, y); }
+inline CCPoint ccp(float x, float y) {
+    return CCPoint(x, y);
+}
 CCPoint ccpNeg(const CCPoint& v);
 CCPoint ccpAdd(const CCPoint& v1, const CCPoint& v2);
 CCPoint ccpSub(const CCPoint& v1, const CCPoint& v2);
@@ -49,10 +51,11 @@ CCPoint ccpRotateByAngle(const CCPoint& v, const CCPoint& pivot, float angle);
 // of the two segments when they overlap, else the end of CD nearest to segment AB (so S or T lies outside
 // [0, 1]). A degenerate line (A == B or C == D) gives false and leaves S and T untouched. S or T may be
 // null.
-bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* S, float* T);
+bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* S,
+                      float* T);
 // Whether the segments AB and CD share a point; collinear segments do only when they overlap.
 bool ccpSegmentIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D);
 // The meeting point of the two lines, or CCPointZero when they do not meet.
 CCPoint ccpIntersectPoint(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D);
 
-}  // namespace tessera
+} // namespace tessera

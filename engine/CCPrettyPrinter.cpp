@@ -79,8 +79,8 @@ void CCPrettyPrinter::visit(const CCDictionary* p) {
     CCDICT_FOREACH(p, el) {
         if (!first) result += "\n";
         first = false;
-        // Integer keys are shown as numbers so the rendering keeps them.
-        std::string key = p->keyType == kCCDictKeyInteger ? std::to_string(el->getKeyInteger()) : el->getKeyText();
+        // Integer-keyed entries have no key text: the line shows only the colon (the settings dump relies on it).
+        std::string key = p->keyType == kCCDictKeyInteger ? std::string() : el->getKeyText();
         result += indentStr + key + ": " + rendered(el->getObject(), indentLevel);
     }
     setIndentLevel(indentLevel - 1);

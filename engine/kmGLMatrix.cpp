@@ -29,10 +29,14 @@ void lazyInitialize() {
 
 kmMat4Stack* stackForMode(unsigned int mode) {
     switch (mode) {
-    case KM_GL_MODELVIEW: return &modelview_matrix_stack;
-    case KM_GL_PROJECTION: return &projection_matrix_stack;
-    case KM_GL_TEXTURE: return &texture_matrix_stack;
-    default: return nullptr;
+    case KM_GL_MODELVIEW:
+        return &modelview_matrix_stack;
+    case KM_GL_PROJECTION:
+        return &projection_matrix_stack;
+    case KM_GL_TEXTURE:
+        return &texture_matrix_stack;
+    default:
+        return nullptr;
     }
 }
 
@@ -41,7 +45,7 @@ void multiplyTop(const kmMat4* m) {
     kmMat4Multiply(current_stack->top, current_stack->top, m);
 }
 
-}  // namespace
+} // namespace
 
 void kmGLMatrixMode(unsigned int mode) {
     lazyInitialize();
@@ -132,4 +136,4 @@ void kmGLFreeAll() {
     initialized = false;
 }
 
-}  // namespace tessera
+} // namespace tessera

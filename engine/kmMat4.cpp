@@ -25,17 +25,18 @@ inline Lanes load(const float* p) {
     std::memcpy(&v, p, sizeof(v));
     return v;
 }
-}  // namespace
+} // namespace
 
 void kmNeonMat4Multiply(const float* a, const float* b, float* out) {
+    // Both operands are read whole before the first store, so out may alias either.
     const Lanes b0 = load(b), b1 = load(b + 4), b2 = load(b + 8), b3 = load(b + 12);
-    const Lanes a0 = load(a), a1 = load(a + 4), a2 = load(a + 8), a3 = load(a + 12);
-    const Lanes r[4] = {
-        b0 * a0[0] + b1 * a0[1] + b2 * a0[2] + b3 * a0[3],
-        b0 * a1[0] + b1 * a1[1] + b2 * a1[2] + b3 * a1[3],
-        b0 * a2[0] + b1 * a2[1] + b2 * a2[2] + b3 * a2[3],
-        b0 * a3[0] + b1 * a3[1] + b2 * a3[2] + b3 * a3[3],
-    };
+    float w[16];
+    std::memcpy(w, a, sizeof(w));
+    Lanes r[4];
+    for (int c = 0; c < 4; ++c) {
+        const float* wc = w + c * 4;
+        r[c] = b0 * wc[0] + b1 * wc[1] + b2 * wc[2] + b3 * wc[3];
+    }
     std::memcpy(out, r, sizeof(r));
 }
 
@@ -50,7 +51,8 @@ kmMat4* kmMat4Inverse(kmMat4* pOut, const kmMat4* pM) {
     // Gauss-Jordan with full pivoting, accumulating the inverse in place of the eliminated columns.
     float a[4][4];
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) a[r][c] = pM->mat[c * 4 + r];
+        for (int r = 0; r < 4; ++r)
+            a[r][c] = pM->mat[c * 4 + r];
 
     int indxc[4], indxr[4], ipiv[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
@@ -69,27 +71,32 @@ kmMat4* kmMat4Inverse(kmMat4* pOut, const kmMat4* pM) {
         }
         ++ipiv[icol];
         if (irow != icol)
-            for (int l = 0; l < 4; ++l) std::swap(a[irow][l], a[icol][l]);
+            for (int l = 0; l < 4; ++l)
+                std::swap(a[irow][l], a[icol][l]);
         indxr[i] = irow;
         indxc[i] = icol;
         if (a[icol][icol] == 0.0f) return nullptr;
 
         const float pivinv = 1.0f / a[icol][icol];
         a[icol][icol] = 1.0f;
-        for (int l = 0; l < 4; ++l) a[icol][l] *= pivinv;
+        for (int l = 0; l < 4; ++l)
+            a[icol][l] *= pivinv;
         for (int ll = 0; ll < 4; ++ll) {
             if (ll == icol) continue;
             const float dum = a[ll][icol];
             a[ll][icol] = 0.0f;
-            for (int l = 0; l < 4; ++l) a[ll][l] -= a[icol][l] * dum;
+            for (int l = 0; l < 4; ++l)
+                a[ll][l] -= a[icol][l] * dum;
         }
     }
     for (int l = 3; l >= 0; --l) {
         if (indxr[l] != indxc[l])
-            for (int k = 0; k < 4; ++k) std::swap(a[k][indxr[l]], a[k][indxc[l]]);
+            for (int k = 0; k < 4; ++k)
+                std::swap(a[k][indxr[l]], a[k][indxc[l]]);
     }
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) pOut->mat[c * 4 + r] = a[r][c];
+        for (int r = 0; r < 4; ++r)
+            pOut->mat[c * 4 + r] = a[r][c];
     return pOut;
 }
 
@@ -192,4 +199,4 @@ kmMat4* kmMat4LookAt(kmMat4* pOut, const kmVec3* pEye, const kmVec3* pCenter, co
     return kmMat4Multiply(pOut, &view, &translate);
 }
 
-}  // namespace tessera
+} // namespace tessera

@@ -60,4 +60,4 @@ void kmMat4StackRelease(kmMat4Stack* stack) {
     stack->top = nullptr;
 }
 
-}  // namespace tessera
+} // namespace tessera

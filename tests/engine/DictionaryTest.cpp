@@ -140,6 +140,14 @@ TEST_F(DictionaryTest, LongTextKeysAreStoredWhole) {
     EXPECT_EQ(d->objectForKey(prefix + tail), a);
     EXPECT_EQ(textKeys(d).front(), prefix + tail);
     EXPECT_EQ(std::string(d->elements->getKeyText()), prefix + tail);
+
+    // Keys are byte strings: a zero byte does not end them.
+    CCDictionary* z = CCDictionary::create();
+    z->setObject(a, std::string("a\0b", 3));
+    z->setObject(b, "a");
+    EXPECT_EQ(z->count(), 2u);
+    EXPECT_EQ(z->objectForKey(std::string("a\0b", 3)), a);
+    EXPECT_EQ(textKeys(z), (std::vector<std::string>{std::string("a\0b", 3), "a"}));
 }
 
 TEST_F(DictionaryTest, IntegerKeys) {

@@ -17,7 +17,7 @@ void expectPointNear(const CCPoint& actual, const CCPoint& expected, float tol =
     EXPECT_NEAR(actual.y, expected.y, tol);
 }
 
-}  // namespace
+} // namespace
 
 // Constant initialisation: usable from any other static initialiser, whatever the order.
 static_assert(CCPointZero.x == 0.0f && CCPointZero.y == 0.0f, "");
@@ -40,7 +40,7 @@ TEST(GeometryTest, DefaultsAreZeroAndConstructorsKeepTheirValues) {
     EXPECT_EQ(rect.origin.y, 2.0f);
     EXPECT_EQ(rect.size.width, 3.0f);
     EXPECT_EQ(rect.size.height, 4.0f);
-    rect.setRect(5, 6, -7, -8);  // kept as given, not normalised
+    rect.setRect(5, 6, -7, -8); // kept as given, not normalised
     EXPECT_EQ(rect.origin.x, 5.0f);
     EXPECT_EQ(rect.size.width, -7.0f);
     EXPECT_EQ(rect.size.height, -8.0f);
@@ -64,12 +64,8 @@ TEST(GeometryTest, EqualityUsesEpsilonOnlyForPointsSizesAndRects) {
         bool equal;
     };
     const Case cases[] = {
-        {0, 0, 1e-8f, 0, true},
-        {0, 0, 0, -1e-8f, true},
-        {0, 0, 1e-6f, 0, false},
-        {0, 0, 0, 1e-6f, false},
-        {5, 5, 5, 5, true},
-        {1, 2, 2, 1, false},
+        {0, 0, 1e-8f, 0, true},  {0, 0, 0, -1e-8f, true}, {0, 0, 1e-6f, 0, false},
+        {0, 0, 0, 1e-6f, false}, {5, 5, 5, 5, true},      {1, 2, 2, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ax << "," << c.ay << " vs " << c.bx << "," << c.by);
@@ -88,8 +84,9 @@ TEST(GeometryTest, FuzzyEqualsIncludesItsBounds) {
     };
     const CCPoint centre(10, 20);
     const Case cases[] = {
-        {CCPoint(10.5f, 20), 0.5f, true},   {CCPoint(9.5f, 20), 0.5f, true},  {CCPoint(10, 20.5f), 0.5f, true},
-        {CCPoint(10, 19.5f), 0.5f, true},   {CCPoint(10.75f, 20), 0.5f, false}, {CCPoint(10, 19.25f), 0.5f, false},
+        {CCPoint(10.5f, 20), 0.5f, true},   {CCPoint(9.5f, 20), 0.5f, true},
+        {CCPoint(10, 20.5f), 0.5f, true},   {CCPoint(10, 19.5f), 0.5f, true},
+        {CCPoint(10.75f, 20), 0.5f, false}, {CCPoint(10, 19.25f), 0.5f, false},
         {CCPoint(10, 20), 0.0f, true},      {CCPoint(10.25f, 20), 0.0f, false},
     };
     for (const Case& c : cases) {
@@ -105,9 +102,9 @@ TEST(GeometryTest, SignedAngleBetweenVectors) {
         float angle;
     };
     const Case cases[] = {
-        {CCPoint(1, 0), CCPoint(0, 1), kPi / 2},      {CCPoint(0, 1), CCPoint(1, 0), -kPi / 2},
-        {CCPoint(2, 0), CCPoint(5, 5), kPi / 4},      {CCPoint(1, 0), CCPoint(-1, 0), kPi},
-        {CCPoint(3, 3), CCPoint(6, 6), 0},            {CCPoint(0, 0), CCPoint(0, 3), kPi / 2},  // zero is (1, 0)
+        {CCPoint(1, 0), CCPoint(0, 1), kPi / 2}, {CCPoint(0, 1), CCPoint(1, 0), -kPi / 2},
+        {CCPoint(2, 0), CCPoint(5, 5), kPi / 4}, {CCPoint(1, 0), CCPoint(-1, 0), kPi},
+        {CCPoint(3, 3), CCPoint(6, 6), 0},       {CCPoint(0, 0), CCPoint(0, 3), kPi / 2}, // zero is (1, 0)
         {CCPoint(0, 0), CCPoint(0, 0), 0},
     };
     for (const Case& c : cases) {
@@ -159,9 +156,9 @@ TEST(GeometryTest, ContainsPointIncludesEdges) {
         bool inside;
     };
     const Case cases[] = {
-        {CCPoint(5, 5), true},   {CCPoint(0, 0), true},     {CCPoint(10, 20), true},  {CCPoint(10, 7), true},
-        {CCPoint(3, 20), true},  {CCPoint(10.01f, 7), false}, {CCPoint(-0.01f, 7), false},
-        {CCPoint(3, 20.01f), false}, {CCPoint(3, -1), false},
+        {CCPoint(5, 5), true},       {CCPoint(0, 0), true},       {CCPoint(10, 20), true},
+        {CCPoint(10, 7), true},      {CCPoint(3, 20), true},      {CCPoint(10.01f, 7), false},
+        {CCPoint(-0.01f, 7), false}, {CCPoint(3, 20.01f), false}, {CCPoint(3, -1), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
@@ -176,9 +173,9 @@ TEST(GeometryTest, IntersectsRectCountsTouchingEdges) {
         bool intersects;
     };
     const Case cases[] = {
-        {CCRect(10, 0, 5, 5), true},      {CCRect(10.5f, 0, 5, 5), false}, {CCRect(-5, 0, 5, 5), true},
-        {CCRect(-5.5f, 0, 5, 5), false},  {CCRect(0, 10, 5, 5), true},     {CCRect(0, 10.5f, 5, 5), false},
-        {CCRect(0, -6, 5, 5), false},     {CCRect(2, 2, 2, 2), true},      {CCRect(-5, -5, 20, 20), true},
+        {CCRect(10, 0, 5, 5), true},     {CCRect(10.5f, 0, 5, 5), false}, {CCRect(-5, 0, 5, 5), true},
+        {CCRect(-5.5f, 0, 5, 5), false}, {CCRect(0, 10, 5, 5), true},     {CCRect(0, 10.5f, 5, 5), false},
+        {CCRect(0, -6, 5, 5), false},    {CCRect(2, 2, 2, 2), true},      {CCRect(-5, -5, 20, 20), true},
         {CCRect(10, 10, 1, 1), true},
     };
     for (const Case& c : cases) {
