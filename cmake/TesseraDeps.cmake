@@ -8,3 +8,9 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # The window back-end of the device stand-ins (libsdl2-dev).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+# Compression, zip archives, XML and property lists.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
