@@ -20,6 +20,23 @@ void SdlEventSource::setTextInputActive(bool active) {
         SDL_StopTextInput();
 }
 
+void SdlEventSource::pushClick(float x, float y) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = window ? SDL_GetWindowID(window) : 0;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(x / m_pointsPerPixel);
+    e.button.y = static_cast<int>(y / m_pointsPerPixel);
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 void SdlEventSource::pump(EventSink& sink) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

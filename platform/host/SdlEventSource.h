@@ -17,6 +17,8 @@ public:
     // pointsPerPixel: view points per window pixel (1 / the screen scale).
     SdlEventSource(float pointsPerPixel, int windowWidth, int windowHeight);
     void pump(EventSink& sink) override;
+    // Queues a left click at (x, y) points in the window's event queue, as a person's click arrives.
+    void pushClick(float x, float y);
     void setTextInputActive(bool active) override;
 
 private:
