@@ -2,6 +2,7 @@
 
 #include "engine/CCArray.h"
 #include "engine/CCAutoreleasePool.h"
+#include "engine/kmMat4.h"
 
 using namespace tessera;
 
@@ -43,3 +44,19 @@ static void BM_ArrayRemoveByObject10k(benchmark::State& state) {
     for (auto& o : objs) o->release();
 }
 BENCHMARK(BM_ArrayRemoveByObject10k)->Unit(benchmark::kMillisecond);
+
+// One node transform: the product runs for every node in every frame.
+static void BM_Mat4Multiply(benchmark::State& state) {
+    kmMat4 a, b, out;
+    kmVec3 axis = {0.3f, 0.5f, 0.8f};
+    kmMat4RotationAxisAngle(&a, &axis, 0.7f);
+    kmMat4Translation(&b, 3, -4, 5);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&a);
+        benchmark::DoNotOptimize(&b);
+        kmMat4Multiply(&out, &a, &b);
+        benchmark::DoNotOptimize(&out);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Mat4Multiply);

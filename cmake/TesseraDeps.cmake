@@ -2,9 +2,12 @@
 # Each subsystem adds what it needs here, so the link lines stay short.
 pkg_check_modules(UTHASH_DUMMY QUIET uthash)  # uthash ships no .pc; its header sits in /usr/include
 find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
+# OpenGL ES 2.0 and EGL from Mesa (libgles-dev, libegl-dev; drivers libegl-mesa0, libgl1-mesa-dri).
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 
 # Images and text (engine/render): decoders, encoders, FreeType + fontconfig in place of the platform's text drawing.
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)

@@ -7,6 +7,7 @@
 #include "engine/render/CCImage.h"
 #include "engine/render/CCTextRasterizer.h"
 #include "tests/engine/render/ImageFixtures.h"
+#include "tests/support/GLTestContext.h"
 
 using namespace tessera;
 using namespace tessera::test;
@@ -201,7 +202,7 @@ TEST(ImageText, ChineseWrapsBetweenCharacters) {
     ASSERT_TRUE(render(wrapped, eight.c_str(), boxW, 0, CCImage::kAlignTopLeft, kCjk, 20));
     EXPECT_EQ(wrapped->getWidth(), boxW);
     EXPECT_EQ(wrapped->getHeight(), 3 * single->getHeight());  // 3 + 3 + 2 characters
-    dumpRgba("chinese_wrap.png", wrapped->getData(), wrapped->getWidth(), wrapped->getHeight(), true);
+    dumpRgba(testOutputDir() + "/chinese_wrap.png", wrapped->getData(), wrapped->getWidth(), wrapped->getHeight(), true);
 }
 
 TEST(ImageText, LatinWrapsAtSpacesAndCutsWordsLongerThanTheBox) {
@@ -276,7 +277,7 @@ TEST(ImageText, SampleForAPersonToLookAt) {
         "Tessera \xE6\x96\x87\xE5\xAD\x97\xE6\xB8\xB2\xE6\x9F\x93\n\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96"
         "\xE7\x95\x8C\xEF\xBC\x81 Hello, world!",
         330, 0, CCImage::kAlignCenter, "Helvetica", 36, 1, 0.9f, 0.3f, true, 3, -3, 1, 2, true, 0.1f, 0.1f, 0.6f, 1.5f));
-    dumpRgba("text_sample.png", img.getData(), img.getWidth(), img.getHeight(), true);
+    dumpRgba(testOutputDir() + "/text_sample.png", img.getData(), img.getWidth(), img.getHeight(), true);
     EXPECT_FALSE(inkBox(img).empty());
 }
 

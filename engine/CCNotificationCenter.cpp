@@ -1,0 +1,120 @@
+#include "engine/CCNotificationCenter.h"
+
+#include <cstring>
+
+#include "engine/CCArray.h"
+#include "engine/CCScriptSupport.h"
+
+namespace tessera {
+
+namespace {
+CCNotificationCenter* s_sharedNotifCenter = nullptr;
+
+bool sameName(const char* a, const char* b) { return std::strcmp(a, b ? b : "") == 0; }
+}  // namespace
+
+CCNotificationObserver::CCNotificationObserver(CCObject* target, SEL_CallFuncO selector, const char* name,
+                                               CCObject* object)
+    : m_target(target), m_selector(selector), m_object(object) {
+    const size_t len = name ? std::strlen(name) : 0;
+    m_name = new char[len + 1]();
+    if (len) std::memcpy(m_name, name, len);
+}
+
+CCNotificationObserver::~CCNotificationObserver() { delete[] m_name; }
+
+CCNotificationCenter::CCNotificationCenter() : m_observers(CCArray::createWithCapacity(3)) { m_observers->retain(); }
+
+CCNotificationCenter::~CCNotificationCenter() { m_observers->release(); }
+
+CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter() {
+    if (!s_sharedNotifCenter) s_sharedNotifCenter = new CCNotificationCenter();
+    return s_sharedNotifCenter;
+}
+
+void CCNotificationCenter::purgeNotificationCenter() { CC_SAFE_RELEASE_NULL(s_sharedNotifCenter); }
+
+bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) const {
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(m_observers, obj) {
+        auto* observer = static_cast<CCNotificationObserver*>(obj);
+        if (observer->getTarget() == target && sameName(observer->getName(), name)) return true;
+    }
+    return false;
+}
+
+void CCNotificationCenter::registerScriptObserver(CCObject* target, int handler, const char* name) {
+    if (observerExisted(target, name)) return;
+    auto* observer = new CCNotificationObserver(target, nullptr, name, nullptr);
+    observer->setHandler(handler);
+    observer->autorelease();
+    m_observers->addObject(observer);
+}
+
+void CCNotificationCenter::unregisterScriptObserver(CCObject* target, const char* name) {
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(m_observers, obj) {
+        auto* observer = static_cast<CCNotificationObserver*>(obj);
+        if (observer->getTarget() == target && sameName(observer->getName(), name)) {
+            m_observers->removeObject(observer);
+            return;
+        }
+    }
+}
+
+int CCNotificationCenter::removeAllObservers(CCObject* target) {
+    CCArray* toRemove = CCArray::create();
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(m_observers, obj) {
+        if (static_cast<CCNotificationObserver*>(obj)->getTarget() == target) toRemove->addObject(obj);
+    }
+    m_observers->removeObjectsInArray(toRemove);
+    return static_cast<int>(toRemove->count());
+}
+
+void CCNotificationCenter::postNotification(const char* name, CCObject* object) {
+    if (!name) return;
+    // Rule for changes made by observers during the post: walk a snapshot (retained, so a removed observer
+    // stays alive until the walk ends), skip snapshot entries that are no longer registered, and leave
+    // observers added meanwhile to the next post.
+    CCArray* snapshot = CCArray::createWithCapacity(m_observers->capacity());
+    snapshot->addObjectsFromArray(m_observers);
+    CCNotificationObserver* outer = m_current;
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(snapshot, obj) {
+        auto* observer = static_cast<CCNotificationObserver*>(obj);
+        if (!sameName(observer->getName(), name)) continue;
+        if (!(observer->getObject() == object || observer->getObject() == nullptr || object == nullptr)) continue;
+        if (!m_observers->containsObject(observer)) continue;
+        if (observer->getHandler() != 0) {
+            CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
+            if (!engine) continue;
+            // The engine asks getObserverHandlerByName for the handler; pointing it at this observer makes
+            // every observer of the name run its own handler rather than the first one's.
+            struct Restore {
+                CCNotificationObserver*& slot;
+                CCNotificationObserver* saved;
+                ~Restore() { slot = saved; }
+            } restore{m_current, outer};
+            m_current = observer;
+            engine->executeNotificationEvent(this, name);
+        } else if (observer->getTarget() && observer->getSelector()) {
+            (observer->getTarget()->*observer->getSelector())(object ? object : observer->getObject());
+        }
+    }
+}
+
+void CCNotificationCenter::postNotification(const char* name) { postNotification(name, nullptr); }
+
+int CCNotificationCenter::getObserverHandlerByName(const char* name) {
+    if (!name || !*name) return -1;
+    if (m_current && sameName(m_current->getName(), name)) return m_current->getHandler();
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(m_observers, obj) {
+        auto* observer = static_cast<CCNotificationObserver*>(obj);
+        if (sameName(observer->getName(), name)) return observer->getHandler();
+    }
+    return -1;
+}
+
+}  // namespace tessera

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/CCObject.h"
+
+namespace tessera {
+
+class CCArray;
+
+// One registration with the notification centre: a name plus either a script handler or a target and selector.
+// Neither the target nor the object is retained; whoever registers must unregister before they go away.
+class CCNotificationObserver : public CCObject {
+public:
+    // Copies the name; a null name is kept as the empty name.
+    CCNotificationObserver(CCObject* target, SEL_CallFuncO selector, const char* name, CCObject* object);
+    ~CCNotificationObserver() override;
+
+    virtual CCObject* getTarget() { return m_target; }
+    virtual SEL_CallFuncO getSelector() { return m_selector; }
+    virtual const char* getName() { return m_name; }
+    // The object this observer listens to; null listens to any.
+    virtual CCObject* getObject() { return m_object; }
+    // Script handler id; 0 when the observer calls its target instead.
+    virtual int getHandler() { return m_nHandler; }
+    virtual void setHandler(int handler) { m_nHandler = handler; }
+
+private:
+    CCObject* m_target;
+    SEL_CallFuncO m_selector;
+    char* m_name;
+    CCObject* m_object;
+    int m_nHandler = 0;
+};
+
+// Named events and their observers. Process-wide: created on first use, released by the director's shutdown.
+// Main thread only.
+class CCNotificationCenter : public CCObject {
+public:
+    CCNotificationCenter();
+    ~CCNotificationCenter() override;
+
+    static CCNotificationCenter* sharedNotificationCenter();
+    static void purgeNotificationCenter();
+
+    // Adds an observer for (target, name) with the script handler; an existing pair keeps its first handler.
+    void registerScriptObserver(CCObject* target, int handler, const char* name);
+    void unregisterScriptObserver(CCObject* target, const char* name);
+    // Removes every observer of the target; returns how many there were.
+    int removeAllObservers(CCObject* target);
+
+    // Calls every observer of the name whose object matches (either side null matches anything). Observers
+    // added during the post are first called by the next post; observers removed during it are not called.
+    void postNotification(const char* name, CCObject* object);
+    void postNotification(const char* name);
+
+    // The handler a script engine should run for a notification of this name: while an observer of the name
+    // is being called, that observer's own handler; otherwise the first registered observer's. -1 for a null
+    // or empty name or when no observer has the name.
+    int getObserverHandlerByName(const char* name);
+    int getScriptHandler() const { return m_scriptHandler; }
+
+protected:
+    bool observerExisted(CCObject* target, const char* name) const;
+
+    // CCNotificationObservers in registration order (retained).
+    CCArray* m_observers;
+
+private:
+    int m_scriptHandler = 0;
+    // The observer whose handler runs right now (innermost post), or null.
+    CCNotificationObserver* m_current = nullptr;
+};
+
+}  // namespace tessera

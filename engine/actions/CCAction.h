@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/CCObject.h"
+
+namespace tessera {
+
+class CCNode;
+
+enum { kCCActionTagInvalid = -1 };
+
+// Root of every action: changes one node (its target) over time, stepped once a frame by the action manager.
+// Neither target is retained. A started action keeps its original target after stop(); the action manager
+// finds the action under that node.
+class CCAction : public CCObject {
+public:
+    CCAction();
+
+    // Copies are unstarted actions with the same tag; the caller owns the copy (one reference).
+    CCObject* copyWithZone(CCZone* zone) override;
+
+    // Applies the action at normalised time `time` (0 at the start, 1 at the end).
+    virtual void update(float time) override;
+    virtual bool isDone();
+    virtual void startWithTarget(CCNode* target);
+    virtual void stop();
+    // dt: the frame time in seconds.
+    virtual void step(float dt);
+
+    CCNode* getTarget() const { return m_pTarget; }
+    void setTarget(CCNode* target) { m_pTarget = target; }
+    CCNode* getOriginalTarget() const { return m_pOriginalTarget; }
+    void setOriginalTarget(CCNode* originalTarget) { m_pOriginalTarget = originalTarget; }
+    int getTag() const { return m_nTag; }
+    void setTag(int tag) { m_nTag = tag; }
+
+    static CCAction* create();
+
+protected:
+    CCNode* m_pOriginalTarget;
+    CCNode* m_pTarget;
+    int m_nTag;
+};
+
+// An action with a duration (seconds) and, in the classes that have one, a reverse.
+class CCFiniteTimeAction : public CCAction {
+public:
+    CCFiniteTimeAction() : m_fDuration(0.0f) {}
+
+    float getDuration() const { return m_fDuration; }
+    void setDuration(float duration) { m_fDuration = duration; }
+
+    // A new autoreleased action that plays this one backwards, or null when the class has none.
+    virtual CCFiniteTimeAction* reverse();
+
+protected:
+    float m_fDuration;
+};
+
+}  // namespace tessera

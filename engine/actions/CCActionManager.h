@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/CCObject.h"
+
+namespace tessera {
+
+class CCAction;
+class CCNode;
+struct _hashElement;
+
+// Runs the actions of all nodes: one record per target that has actions, stepped once a frame from the
+// scheduler (the director schedules it first of all update entries). Main thread only.
+//
+// Actions may call back into the manager from their step (add, remove, pause, even remove themselves):
+// the action being stepped is kept alive by an extra reference until its step returns, and the record
+// being stepped is deleted only at the end of its turn.
+class CCActionManager : public CCObject {
+public:
+    CCActionManager();
+    ~CCActionManager() override;
+
+    // Files the action under the target (retaining both) and starts it. `paused` applies only when the
+    // target has no record yet. A null action or target, or an action that is already running here, is
+    // refused with a log line.
+    void addAction(CCAction* action, CCNode* target, bool paused);
+
+    // Removal on request releases actions without stopping them.
+    void removeAllActions();
+    void removeAllActionsFromTarget(CCObject* target);
+    // Looked up under the action's original target.
+    void removeAction(CCAction* action);
+    // The first action of the target with that tag whose original target is the target.
+    void removeActionByTag(unsigned int tag, CCObject* target);
+
+    CCAction* getActionByTag(unsigned int tag, CCObject* target);
+    // Paused actions included.
+    unsigned int numberOfRunningActionsInTarget(CCObject* target);
+
+    void pauseTarget(CCObject* target);
+    void resumeTarget(CCObject* target);
+
+    // One frame; dt in seconds, already scaled by the scheduler.
+    void update(float dt) override;
+
+private:
+    void removeActionAtIndex(unsigned int index, _hashElement* element);
+    void deleteHashElement(_hashElement* element);
+    void actionAllocWithHashElement(_hashElement* element);
+
+    _hashElement* m_pTargets;
+    _hashElement* m_pCurrentTarget;
+    bool m_bCurrentTargetSalvaged;
+};
+
+}  // namespace tessera
