@@ -11,6 +11,7 @@
 #include "engine/CCEGLViewProtocol.h"
 #include "engine/CCKeypadDispatcher.h"
 #include "engine/CCLog.h"
+#include "engine/CCNode.h"
 #include "engine/CCNotificationCenter.h"
 #include "engine/CCScene.h"
 #include "engine/CCScheduler.h"

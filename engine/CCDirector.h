@@ -106,15 +106,18 @@ public:
     void setProjection(ccDirectorProjection projection);
     void setViewport();
     float getZEye() const;
-    // In points: the view's design resolution size.
-    CCSize getWinSize() const { return m_obWinSizeInPoints; }
-    CCSize getWinSizeInPixels() const;
     CCSize getVisibleSize() const;
     CCPoint getVisibleOrigin() const;
     // UI points (origin top left) to GL points (origin bottom left) through the current projection, and
     // back. Both need a GL view.
     CCPoint convertToGL(const CCPoint& uiPoint);
     CCPoint convertToUI(const CCPoint& glPoint);
+
+    // The window size in points: the GL view's design resolution size.
+    CCSize getWinSize() const { return m_obWinSizeInPoints; }
+    CCSize getWinSizeInPixels() const;
+    // Written by the GL view protocol when the design resolution changes.
+    void setWinSize(const CCSize& winSizeInPoints) { m_obWinSizeInPoints = winSizeInPoints; }
 
     // Pixels per point.
     float getContentScaleFactor() const { return m_fContentScaleFactor; }
@@ -166,9 +169,6 @@ protected:
     float m_fContentScaleFactor;
     char* m_pszFPS;
     CCNode* m_pNotificationNode;
-
-    // The GL view protocol writes the design size into the window size when the design resolution changes.
-    friend class CCEGLViewProtocol;
 };
 
 // The concrete director, driven by the platform's frame driver.

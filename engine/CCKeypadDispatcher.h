@@ -2,14 +2,9 @@
 
 #include "engine/CCArray.h"
 #include "engine/CCKeypadDelegate.h"
+#include "engine/CCScriptSupport.h"
 
 namespace tessera {
-
-// Keys the dispatcher can deliver.
-enum ccKeypadMSGType {
-    kTypeBackClicked = 1,
-    kTypeMenuClicked = 2,
-};
 
 // The registered keypad receivers, in the order added; owned by the director. Each registration holds a
 // handler that retains the receiver. Changes made while a dispatch runs wait until it ends.
@@ -25,9 +20,9 @@ public:
     void forceAddDelegate(CCKeypadDelegate* delegate);
     void forceRemoveDelegate(CCKeypadDelegate* delegate);
 
-    // Calls keyBackClicked or keyMenuClicked on every receiver in registration order; false when none
-    // is registered. Receivers may add and remove receivers (themselves included) from inside the call.
-    bool dispatchKeypadMSG(ccKeypadMSGType msgType);
+    // Calls keyBackClicked (kTypeBackClicked) or keyMenuClicked (kTypeMenuClicked) on every receiver in
+    // registration order; false when none is registered. Receivers may add and remove receivers (themselves included) from inside the call.
+    bool dispatchKeypadMSG(int msgType);
 
     unsigned int handlerCount() const { return m_pDelegates->count(); }
 

@@ -89,6 +89,7 @@ TEST_F(DirectorDrawTest, EachNodesShaderParamReachesItsShader) {
     scene->addChild(left);
     scene->addChild(right);
     m_director->runWithScene(scene);
+    g_uNumberOfDraws = 0;
 
     std::string uploads = "glUniform4f(" + std::to_string(program->getShaderParamLocation()) + ",";
     test::GLCallRecorder gl;
@@ -109,7 +110,7 @@ TEST_F(DirectorDrawTest, EachNodesShaderParamReachesItsShader) {
     gl.clear();
     frame();
     EXPECT_EQ(gl.count(uploads), 0) << "nothing changed: nothing sent";
-    EXPECT_EQ(g_uNumberOfDraws, 4u + 2u) << "no statistics: the counter keeps counting";
+    EXPECT_EQ(g_uNumberOfDraws, 6u) << "two draws a frame; without statistics nothing resets the count";
 }
 
 TEST_F(DirectorDrawTest, ProjectionsAndCoordinateConversionWithTheDesignSize) {
@@ -118,20 +119,26 @@ TEST_F(DirectorDrawTest, ProjectionsAndCoordinateConversionWithTheDesignSize) {
     struct Case {
         ccDirectorProjection projection;
         const char* name;
+        // The 3D eye distance h / 1.1566 is a rounded 2 tan 30 degrees: the plane z = 0 fills the window
+        // to within a fraction of a point, not exactly.
+        double tolerance;
     };
-    for (Case c : {Case{kCCDirectorProjection2D, "2D"}, Case{kCCDirectorProjection3D, "3D"}}) {
+    for (Case c : {Case{kCCDirectorProjection2D, "2D", 1e-2}, Case{kCCDirectorProjection3D, "3D", 1.0}}) {
         SCOPED_TRACE(c.name);
         m_director->setProjection(c.projection);
         EXPECT_EQ(m_director->getProjection(), c.projection);
         CCPoint gl = m_director->convertToGL(CCPoint(0, 0));
-        EXPECT_NEAR(gl.x, 0, 1e-2);
-        EXPECT_NEAR(gl.y, 960, 1e-2);
+        EXPECT_NEAR(gl.x, 0, c.tolerance);
+        EXPECT_NEAR(gl.y, 960, c.tolerance);
         CCPoint ui = m_director->convertToUI(CCPoint(0, 960));
-        EXPECT_NEAR(ui.x, 0, 1e-2);
-        EXPECT_NEAR(ui.y, 0, 1e-2);
+        EXPECT_NEAR(ui.x, 0, c.tolerance);
+        EXPECT_NEAR(ui.y, 0, c.tolerance);
         CCPoint mid = m_director->convertToGL(CCPoint(160, 240));
-        EXPECT_NEAR(mid.x, 160, 1e-2);
-        EXPECT_NEAR(mid.y, 720, 1e-2);
+        EXPECT_NEAR(mid.x, 160, c.tolerance);
+        EXPECT_NEAR(mid.y, 720, c.tolerance);
+        CCPoint centre = m_director->convertToGL(CCPoint(320, 480));
+        EXPECT_NEAR(centre.x, 320, c.tolerance);
+        EXPECT_NEAR(centre.y, 480, c.tolerance);
         GLint vp[4];
         glGetIntegerv(GL_VIEWPORT, vp);
         EXPECT_EQ(vp[2], 640);
