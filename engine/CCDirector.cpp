@@ -4,11 +4,13 @@
 
 #include <cstring>
 
+#include "engine/CCAccelerometer.h"
 #include "engine/CCApplicationProtocol.h"
 #include "engine/CCArray.h"
 #include "engine/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
 #include "engine/CCEGLViewProtocol.h"
+#include "engine/CCFileUtils.h"
 #include "engine/CCKeypadDispatcher.h"
 #include "engine/CCLog.h"
 #include "engine/CCNode.h"
@@ -92,6 +94,7 @@ bool CCDirector::init() {
     m_pTouchDispatcher = new CCTouchDispatcher();
     m_pTouchDispatcher->init();
     m_pKeypadDispatcher = new CCKeypadDispatcher();
+    m_pAccelerometer = new CCAccelerometer();
 
     CCPoolManager::sharedPoolManager()->push();
     return true;
@@ -106,6 +109,7 @@ CCDirector::~CCDirector() {
     CC_SAFE_RELEASE(m_pActionManager);
     CC_SAFE_RELEASE(m_pTouchDispatcher);
     CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    delete m_pAccelerometer;
 
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
@@ -145,6 +149,13 @@ void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) {
     CC_SAFE_RETAIN(keypadDispatcher);
     CC_SAFE_RELEASE(m_pKeypadDispatcher);
     m_pKeypadDispatcher = keypadDispatcher;
+}
+
+void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
+    if (m_pAccelerometer == accelerometer)
+        return;
+    delete m_pAccelerometer;
+    m_pAccelerometer = accelerometer;
 }
 
 void CCDirector::setNotificationNode(CCNode* node) {
@@ -481,7 +492,8 @@ CCPoint CCDirector::convertToUI(const CCPoint& glPoint) {
 }
 
 void CCDirector::purgeCachedData() {
-    // The font, texture and file caches join here as they come into the engine.
+    // The bitmap-font and texture caches join here when they come into the engine.
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 
 // ---- shutdown ----
@@ -500,8 +512,11 @@ void CCDirector::purgeDirector() {
     m_pobScenesStack->removeAllObjects();
     stopAnimation();
 
+    // The font, primitive, animation, sprite-frame and texture caches come first once they exist.
     CCShaderCache::purgeSharedShaderCache();
+    CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();
+    // The user defaults are forgotten here once the platform provides them.
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
 

@@ -62,6 +62,8 @@ public:
     // Retains the new dispatcher and releases the old one (also when they are the same).
     virtual void setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher);
     virtual CCAccelerometer* getAccelerometer() { return m_pAccelerometer; }
+    // Destroys the previous facade when the new one differs.
+    virtual void setAccelerometer(CCAccelerometer* accelerometer);
     // Seconds between the last two frames.
     virtual float getDeltaTime() { return m_fDeltaTime; }
 

@@ -51,6 +51,12 @@ CCGLProgram* CCGLProgram::createWithVertexShaderByteArray(const char* vShaderByt
     return program;
 }
 
+CCGLProgram* CCGLProgram::createWithVertexShaderFilename(const char* vShaderFilename, const char* fShaderFilename) {
+    CCGLProgram* program = create();
+    program->initWithVertexShaderFilename(vShaderFilename, fShaderFilename);
+    return program;
+}
+
 bool CCGLProgram::initWithVertexShaderByteArray(const char* vShaderByteArray, const char* fShaderByteArray) {
     m_uProgram = glCreateProgram();
     m_uVertShader = 0;
@@ -75,6 +81,17 @@ bool CCGLProgram::initWithVertexShaderByteArray(const char* vShaderByteArray, co
     }
     freeUniformCache();
     return true;
+}
+
+bool CCGLProgram::initWithVertexShaderFilename(const char* vShaderFilename, const char* fShaderFilename) {
+    CCString* vertex = vShaderFilename ? CCString::createWithContentsOfFile(vShaderFilename) : nullptr;
+    CCString* fragment = fShaderFilename ? CCString::createWithContentsOfFile(fShaderFilename) : nullptr;
+    if (vShaderFilename && !vertex)
+        CCLog("CCGLProgram: cannot read vertex shader file %s", vShaderFilename);
+    if (fShaderFilename && !fragment)
+        CCLog("CCGLProgram: cannot read fragment shader file %s", fShaderFilename);
+    return initWithVertexShaderByteArray(vertex ? vertex->getCString() : nullptr,
+                                         fragment ? fragment->getCString() : nullptr);
 }
 
 bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const char* source) {

@@ -59,9 +59,12 @@ public:
     static CCGLProgram* create();
     // Not linked. Either source may be null (that stage is left out).
     static CCGLProgram* createWithVertexShaderByteArray(const char* vShaderByteArray, const char* fShaderByteArray);
+    static CCGLProgram* createWithVertexShaderFilename(const char* vShaderFilename, const char* fShaderFilename);
 
     // A stage that fails to compile is logged with its info log and left out; returns true in any case.
     bool initWithVertexShaderByteArray(const char* vShaderByteArray, const char* fShaderByteArray);
+    // Files resolved through the file utilities; an unreadable file counts as no source.
+    bool initWithVertexShaderFilename(const char* vShaderFilename, const char* fShaderFilename);
 
     void addAttribute(const char* attributeName, GLuint index);
     // Deletes the shaders afterwards. Does not read the link status; see programLog.
