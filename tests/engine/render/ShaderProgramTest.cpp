@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -242,4 +243,31 @@ TEST_F(ShaderProgramTest, ReloadKeepsTheSameProgramObjectsAndRebuildsThem) {
     cache->addProgram(custom, kCCShader_PositionColor);
     EXPECT_EQ(cache->programForKey(kCCShader_PositionColor), custom) << "an existing key is replaced";
     EXPECT_EQ(custom->retainCount(), 3u);
+}
+
+TEST_F(ShaderProgramTest, SourcesFromFilesAndAnUnreadableFileLeavesTheStageOut) {
+    std::string dir = test::testOutputDir();
+    std::string vert = dir + "/param.vsh", frag = dir + "/param.fsh";
+    FILE* f = std::fopen(vert.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(kVertex, f);
+    std::fclose(f);
+    f = std::fopen(frag.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("uniform vec4 u_param; void main() { gl_FragColor = u_param; }", f);
+    std::fclose(f);
+    CCGLProgram* p = CCGLProgram::createWithVertexShaderFilename(vert.c_str(), frag.c_str());
+    p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+    p->link();
+    p->updateUniforms();
+    EXPECT_EQ(linkStatus(p), GL_TRUE);
+    EXPECT_NE(p->getShaderParamLocation(), -1);
+
+    testing::internal::CaptureStdout();
+    CCGLProgram* missing = CCGLProgram::createWithVertexShaderFilename(vert.c_str(), (dir + "/absent.fsh").c_str());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("cannot read fragment shader file"), std::string::npos) << out;
+    GLint attached = -1;
+    glGetProgramiv(missing->getProgram(), GL_ATTACHED_SHADERS, &attached);
+    EXPECT_EQ(attached, 1) << "only the vertex stage";
 }
