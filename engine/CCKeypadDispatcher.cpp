@@ -50,7 +50,7 @@ void CCKeypadDispatcher::forceRemoveDelegate(CCKeypadDelegate* delegate) {
     }
 }
 
-bool CCKeypadDispatcher::dispatchKeypadMSG(int msgType) {
+bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType msgType) {
     if (m_pDelegates->count() == 0)
         return false;
     // Rule of the walk: while locked, additions and removals are queued and applied once it ends, so the

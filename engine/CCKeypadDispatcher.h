@@ -6,6 +6,8 @@
 
 namespace tessera {
 
+// The keys the dispatcher can deliver (ccKeypadMSGType) are declared with the script engine protocol.
+
 // The registered keypad receivers, in the order added; owned by the director. Each registration holds a
 // handler that retains the receiver. Changes made while a dispatch runs wait until it ends.
 class CCKeypadDispatcher : public CCObject {
@@ -22,7 +24,7 @@ public:
 
     // Calls keyBackClicked (kTypeBackClicked) or keyMenuClicked (kTypeMenuClicked) on every receiver in
     // registration order; false when none is registered. Receivers may add and remove receivers (themselves included) from inside the call.
-    bool dispatchKeypadMSG(int msgType);
+    bool dispatchKeypadMSG(ccKeypadMSGType msgType);
 
     unsigned int handlerCount() const { return m_pDelegates->count(); }
 
