@@ -1,10 +1,13 @@
 #include "engine/CCDirector.h"
 
+#include "engine/CCAccelerometer.h"
 #include "engine/CCArray.h"
 #include "engine/CCAutoreleasePool.h"
+#include "engine/CCKeypadDispatcher.h"
 #include "engine/CCNode.h"
 #include "engine/CCScene.h"
 #include "engine/CCScheduler.h"
+#include "engine/CCTouchDispatcher.h"
 #include "engine/CCTypeInfo.h"
 #include "engine/actions/CCActionManager.h"
 
@@ -53,6 +56,10 @@ bool CCDirector::init() {
     m_pActionManager = new CCActionManager();
     // Actions step before every other update of the frame.
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
+    m_pTouchDispatcher = new CCTouchDispatcher();
+    m_pTouchDispatcher->init();
+    m_pKeypadDispatcher = new CCKeypadDispatcher();
+    m_pAccelerometer = new CCAccelerometer();
 
     CCPoolManager::sharedPoolManager()->push();
     return true;
@@ -64,6 +71,9 @@ CCDirector::~CCDirector() {
     CC_SAFE_RELEASE(m_pobScenesStack);
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pActionManager);
+    CC_SAFE_RELEASE(m_pTouchDispatcher);
+    CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    CC_SAFE_DELETE(m_pAccelerometer);
 
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
@@ -88,6 +98,26 @@ void CCDirector::setActionManager(CCActionManager* actionManager) {
     CC_SAFE_RETAIN(actionManager);
     CC_SAFE_RELEASE(m_pActionManager);
     m_pActionManager = actionManager;
+}
+
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher) {
+    if (m_pTouchDispatcher == touchDispatcher) return;
+    CC_SAFE_RETAIN(touchDispatcher);
+    CC_SAFE_RELEASE(m_pTouchDispatcher);
+    m_pTouchDispatcher = touchDispatcher;
+}
+
+void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) {
+    // Retained before the old one is released, so passing the current one again is safe.
+    CC_SAFE_RETAIN(keypadDispatcher);
+    CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    m_pKeypadDispatcher = keypadDispatcher;
+}
+
+void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
+    if (m_pAccelerometer == accelerometer) return;
+    delete m_pAccelerometer;
+    m_pAccelerometer = accelerometer;
 }
 
 void CCDirector::setNotificationNode(CCNode* node) {

@@ -39,7 +39,8 @@ enum {
     CCTOUCHENDED = 2,
     CCTOUCHCANCELLED = 3,
 };
-enum {
+// Keys the keypad dispatcher delivers.
+enum ccKeypadMSGType {
     kTypeBackClicked = 1,
     kTypeMenuClicked = 2,
 };
