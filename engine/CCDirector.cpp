@@ -61,6 +61,11 @@ bool CCDirector::init() {
     m_pKeypadDispatcher = new CCKeypadDispatcher();
     m_pAccelerometer = new CCAccelerometer();
 
+    m_pTouchDispatcher = new CCTouchDispatcher();
+    m_pTouchDispatcher->init();
+    m_pKeypadDispatcher = new CCKeypadDispatcher();
+    m_pAccelerometer = new CCAccelerometer();
+
     CCPoolManager::sharedPoolManager()->push();
     return true;
 }

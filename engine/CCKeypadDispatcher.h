@@ -6,6 +6,8 @@
 
 namespace tessera {
 
+// The keys the dispatcher can deliver (ccKeypadMSGType) are declared with the script engine protocol.
+
 // The registered keypad receivers, in the order added; owned by the director. Each registration holds a
 // handler that retains the receiver. Changes made while a dispatch runs wait until it ends.
 class CCKeypadDispatcher : public CCObject {
