@@ -56,10 +56,6 @@ bool CCDirector::init() {
     m_pActionManager = new CCActionManager();
     // Actions step before every other update of the frame.
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
-    m_pTouchDispatcher = new CCTouchDispatcher();
-    m_pTouchDispatcher->init();
-    m_pKeypadDispatcher = new CCKeypadDispatcher();
-    m_pAccelerometer = new CCAccelerometer();
 
     m_pTouchDispatcher = new CCTouchDispatcher();
     m_pTouchDispatcher->init();
