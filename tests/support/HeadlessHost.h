@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/DeviceProfile.h"
+#include "platform/host/HeadlessEventSource.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/host/InjectedAccelerometer.h"
+#include "platform/host/RecordingAlertHost.h"
+#include "platform/host/RecordingHostApplication.h"
+#include "platform/host/SimulatedKeyboard.h"
+#include "platform/host/SteppedRefreshSource.h"
 
 namespace tessera::test {
 

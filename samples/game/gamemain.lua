@@ -1,0 +1,75 @@
+-- Tessera's sample game: a title screen with sprites, a label and a Play button; the button fades over to a
+-- play screen where a gem moves back and forth. Design size 640 x 960 points (origin bottom left).
+-- Each screen it reaches is written to "sample_state.txt" in the writable folder, so runs can be checked.
+
+local director = CCDirector:sharedDirector()
+local fileUtils = CCFileUtils:sharedFileUtils()
+
+local function record(state)
+    local f = io.open(fileUtils:getWritablePath() .. "sample_state.txt", "a")
+    if f then
+        f:write(state, "\n")
+        f:close()
+    end
+    CCLuaLog("sample: " .. state)
+end
+
+local function playScene()
+    local scene = CCScene:create()
+    scene:addChild(CCLayerColor:create(ccc4(20, 70, 40, 255)))
+
+    local gem = CCSprite:create("gem.png")
+    gem:setPosition(ccp(160, 480))
+    local there = CCMoveBy:create(1.0, ccp(320, 0))
+    local arr = CCArray:create()
+    arr:addObject(there)
+    arr:addObject(there:reverse())
+    gem:runAction(CCRepeatForever:create(CCSequence:create(arr)))
+    scene:addChild(gem)
+
+    local label = CCLabelTTF:create("Playing", "DejaVu Sans", 48)
+    label:setPosition(ccp(320, 860))
+    scene:addChild(label)
+    return scene
+end
+
+local function titleScene()
+    local scene = CCScene:create()
+    scene:addChild(CCLayerColor:create(ccc4(20, 30, 60, 255)))
+
+    local hero = CCSprite:create("hero.png")
+    hero:setPosition(ccp(160, 700))
+    scene:addChild(hero)
+
+    local gem = CCSprite:create("gem.png")
+    gem:setPosition(ccp(480, 700))
+    gem:runAction(CCRepeatForever:create(CCRotateBy:create(2.0, 360)))
+    scene:addChild(gem)
+
+    local title = CCLabelTTF:create("Tessera", "DejaVu Sans", 64)
+    title:setPosition(ccp(320, 880))
+    scene:addChild(title)
+
+    local play = CCMenuItemImage:create("button.png", "button_pressed.png")
+    play:setPosition(ccp(320, 300))
+    play:registerScriptTapHandler(function(tag, item)
+        record("tap play")
+        director:replaceScene(CCTransitionFade:create(0.3, playScene(), ccc3(0, 0, 0)))
+        record("scene play")
+    end)
+    local menu = CCMenu:createWithItem(play)
+    menu:setPosition(ccp(0, 0))
+    scene:addChild(menu)
+    return scene
+end
+
+function ApplicationDidEnterBackground()
+    record("background")
+end
+
+function ApplicationWillEnterForeground()
+    record("foreground")
+end
+
+director:runWithScene(titleScene())
+record("scene title")
