@@ -17,3 +17,8 @@ foreach(module socket mime filesystem iconv bitop)
   find_library(LUA51_${module}_LIBRARY NAMES lua5.1-${module} REQUIRED)
   list(APPEND LUA51_MODULE_LIBRARIES "${LUA51_${module}_LIBRARY}")
 endforeach()
+# Compression, zip archives, XML and property lists.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
