@@ -44,7 +44,8 @@ TEST_F(LuaLoaderTest, AModuleThatDoesNotCompileRaisesTheLoaderMessage) {
     folder.write("broken.lua", "return +");
     std::string error = errorOf("require('broken')");
     EXPECT_EQ(error.rfind("error loading module broken from file broken.lua :\n\t", 0), 0u) << error;
-    EXPECT_NE(error.find("broken.lua:1:"), std::string::npos) << error;
+    // The chunk is named by its relative path.
+    EXPECT_NE(error.find("\t[string \"broken.lua\"]:1:"), std::string::npos) << error;
 }
 
 TEST_F(LuaLoaderTest, AMissingModuleIsLoggedAndSearchedOnAlongThePackagePath) {
@@ -55,7 +56,8 @@ TEST_F(LuaLoaderTest, AMissingModuleIsLoggedAndSearchedOnAlongThePackagePath) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tessera: can not get file data of found.lua\n");
     std::string error = errorOf("require('nowhere')");
     EXPECT_NE(error.find("module 'nowhere' not found"), std::string::npos) << error;
-    EXPECT_NE(error.find("\n\tnowhere"), std::string::npos) << error;  // the loader's own message
+    // The loader's own message (the module name) sits among the searchers' messages.
+    EXPECT_NE(error.find("no field package.preload['nowhere']nowhere\n"), std::string::npos) << error;
 }
 
 TEST_F(LuaLoaderTest, ScriptFilesRunWithoutTheTracebackAndReportOne) {
