@@ -46,16 +46,14 @@ class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         initNameHashTable();
-        pool = new CCAutoreleasePool();
     }
-    void TearDown() override { pool->release(); }
+    void TearDown() override { CCPoolManager::purgePoolManager(); }
 
     std::string p1() const { return folder.path() + "/p1/"; }
     std::string p2() const { return folder.path() + "/p2/"; }
 
     test::TempFolder folder;
     ProbeFileUtils files;
-    CCAutoreleasePool* pool = nullptr;
 };
 
 }  // namespace
