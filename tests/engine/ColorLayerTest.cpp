@@ -15,11 +15,11 @@ using namespace tessera;
 
 namespace {
 
-// Reads the quad a colour or gradient layer would draw.
+// Reads the quad a colour or gradient layer would draw, through member pointers (no downcast).
 template <typename Layer>
 struct Quad : Layer {
-    static const ccVertex2F* vertices(Layer* l) { return static_cast<Quad*>(l)->m_pSquareVertices; }
-    static const ccColor4F* colors(Layer* l) { return static_cast<Quad*>(l)->m_pSquareColors; }
+    static const ccVertex2F* vertices(Layer* l) { return l->*(&Quad::m_pSquareVertices); }
+    static const ccColor4F* colors(Layer* l) { return l->*(&Quad::m_pSquareColors); }
 };
 
 std::string str(const ccColor4F& c) {
