@@ -7,13 +7,14 @@
 
 namespace tessera {
 
-enum CCTextAlignment {
+// A fixed underlying type: values from scripts outside the list stay defined and are refused where read.
+enum CCTextAlignment : int {
     kCCTextAlignmentLeft = 0,
     kCCTextAlignmentCenter = 1,
     kCCTextAlignmentRight = 2,
 };
 
-enum CCVerticalTextAlignment {
+enum CCVerticalTextAlignment : int {
     kCCVerticalTextAlignmentTop = 0,
     kCCVerticalTextAlignmentCenter = 1,
     kCCVerticalTextAlignmentBottom = 2,
