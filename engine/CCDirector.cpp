@@ -101,6 +101,26 @@ void CCDirector::setActionManager(CCActionManager* actionManager) {
     m_pActionManager = actionManager;
 }
 
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher) {
+    if (m_pTouchDispatcher == touchDispatcher) return;
+    CC_SAFE_RETAIN(touchDispatcher);
+    CC_SAFE_RELEASE(m_pTouchDispatcher);
+    m_pTouchDispatcher = touchDispatcher;
+}
+
+void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) {
+    // Retained before the old one is released, so passing the current one again is safe.
+    CC_SAFE_RETAIN(keypadDispatcher);
+    CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    m_pKeypadDispatcher = keypadDispatcher;
+}
+
+void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
+    if (m_pAccelerometer == accelerometer) return;
+    delete m_pAccelerometer;
+    m_pAccelerometer = accelerometer;
+}
+
 void CCDirector::setNotificationNode(CCNode* node) {
     CC_SAFE_RELEASE(m_pNotificationNode);
     m_pNotificationNode = node;

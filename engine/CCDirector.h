@@ -50,8 +50,12 @@ public:
     virtual CCActionManager* getActionManager() { return m_pActionManager; }
     virtual void setActionManager(CCActionManager* actionManager);
     virtual CCTouchDispatcher* getTouchDispatcher() { return m_pTouchDispatcher; }
+    virtual void setTouchDispatcher(CCTouchDispatcher* touchDispatcher);
     virtual CCKeypadDispatcher* getKeypadDispatcher() { return m_pKeypadDispatcher; }
+    virtual void setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher);
+    // Owned outright (not reference counted): a different one replaces and destroys the old.
     virtual CCAccelerometer* getAccelerometer() { return m_pAccelerometer; }
+    virtual void setAccelerometer(CCAccelerometer* accelerometer);
     // Seconds between the last two frames.
     virtual float getDeltaTime() { return m_fDeltaTime; }
 
