@@ -1,0 +1,197 @@
+#include "scripting/CCLuaEngine.h"
+
+#include "engine/CCAccelerometerDelegate.h"
+#include "engine/CCDirector.h"
+#include "engine/CCLayer.h"
+#include "engine/CCNode.h"
+#include "engine/CCSet.h"
+#include "engine/CCTouch.h"
+#include "scripting/LuaConversions.h"
+#include "engine/CCNotificationCenter.h"
+
+namespace tessera {
+
+namespace {
+CCLuaEngine* s_defaultEngine = nullptr;
+}  // namespace
+
+CCLuaEngine* CCLuaEngine::defaultEngine() {
+    if (!s_defaultEngine) s_defaultEngine = new CCLuaEngine();
+    return s_defaultEngine;
+}
+
+CCLuaEngine::CCLuaEngine() : m_stack(CCLuaStack::create()) { m_stack->retain(); }
+
+CCLuaEngine::~CCLuaEngine() {
+    CC_SAFE_RELEASE(m_stack);
+    if (s_defaultEngine == this) s_defaultEngine = nullptr;
+}
+
+void CCLuaEngine::addSearchPath(const char* path) { m_stack->addSearchPath(path); }
+
+void CCLuaEngine::addLuaLoader(lua_CFunction loader) { m_stack->addLuaLoader(loader); }
+
+void CCLuaEngine::removeScriptObjectByCCObject(CCObject* object) { m_stack->removeScriptObjectByCCObject(object); }
+
+void CCLuaEngine::removeScriptHandler(int handler) { m_stack->removeScriptHandler(handler); }
+
+int CCLuaEngine::reallocateScriptHandler(int handler) {
+    int result = m_stack->reallocateScriptHandler(handler);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeString(const char* codes) {
+    int result = m_stack->executeString(codes);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeScriptFile(const char* filename) {
+    int result = m_stack->executeScriptFile(filename);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeGlobalFunction(const char* functionName) {
+    int result = m_stack->executeGlobalFunction(functionName);
+    m_stack->clean();
+    return result;
+}
+
+bool CCLuaEngine::handleAssert(const char* msg) {
+    bool result = m_stack->handleAssert(msg);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeSchedule(int handler, float dt, CCNode* node) {
+    if (!handler) return 0;
+    m_stack->pushFloat(dt);
+    int result = m_stack->executeFunctionByHandler(handler, 1);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeEvent(int handler, const char* eventName, CCObject* source, const char* sourceTypeName) {
+    m_stack->pushString(eventName);
+    int numArgs = 1;
+    if (source) {
+        m_stack->pushCCObject(source, sourceTypeName ? sourceTypeName : "CCObject");
+        ++numArgs;
+    }
+    int result = m_stack->executeFunctionByHandler(handler, numArgs);
+    m_stack->clean();
+    return result;
+}
+
+}  // namespace tessera
+
+namespace tessera {
+
+namespace {
+
+const char* const kTouchPhaseNames[] = {"began", "moved", "ended", "cancelled"};
+
+// The layer's touch handler for a phase, or 0 when nothing is to be called.
+int touchHandlerFor(CCLayer* layer, int phase) {
+    CCTouchScriptHandlerEntry* entry = layer->getScriptTouchHandlerEntry();
+    if (!entry || phase < CCTOUCHBEGAN || phase > CCTOUCHCANCELLED) return 0;
+    return entry->getHandler();
+}
+
+// A touch in the design coordinates that node positions use.
+CCPoint touchLocation(CCTouch* touch) {
+    return CCDirector::sharedDirector()->convertToGL(touch->getLocationInView());
+}
+
+}  // namespace
+
+int CCLuaEngine::executeLayerTouchEvent(CCLayer* layer, int eventType, CCTouch* touch) {
+    int handler = touchHandlerFor(layer, eventType);
+    if (!handler) return 0;
+    CCPoint location = touchLocation(touch);
+    m_stack->pushString(kTouchPhaseNames[eventType]);
+    m_stack->pushFloat(location.x);
+    m_stack->pushFloat(location.y);
+    int result = m_stack->executeFunctionByHandler(handler, 3);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeLayerTouchesEvent(CCLayer* layer, int eventType, CCSet* touches) {
+    int handler = touchHandlerFor(layer, eventType);
+    if (!handler) return 0;
+    m_stack->pushString(kTouchPhaseNames[eventType]);
+    lua_State* L = m_stack->getLuaState();
+    lua_newtable(L);
+    int index = 1;
+    for (CCSetIterator it = touches->begin(); it != touches->end(); ++it) {
+        CCTouch* touch = static_cast<CCTouch*>(*it);
+        CCPoint location = touchLocation(touch);
+        lua_pushnumber(L, location.x);
+        lua_rawseti(L, -2, index++);
+        lua_pushnumber(L, location.y);
+        lua_rawseti(L, -2, index++);
+        lua_pushinteger(L, touch->getID());
+        lua_rawseti(L, -2, index++);
+    }
+    int result = m_stack->executeFunctionByHandler(handler, 2);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeLayerKeypadEvent(CCLayer* layer, int eventType) {
+    CCScriptHandlerEntry* entry = layer->getScriptKeypadHandlerEntry();
+    if (!entry || !entry->getHandler()) return 0;
+    const char* name = eventType == kTypeBackClicked   ? "backClicked"
+                       : eventType == kTypeMenuClicked ? "menuClicked"
+                                                       : nullptr;
+    if (!name) return 0;
+    m_stack->pushString(name);
+    int result = m_stack->executeFunctionByHandler(entry->getHandler(), 1);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeAccelerometerEvent(CCLayer* layer, CCAcceleration* accelerationValue) {
+    CCScriptHandlerEntry* entry = layer->getScriptAccelerateHandlerEntry();
+    if (!entry || !entry->getHandler()) return 0;
+    m_stack->pushFloat(luaNumberTo<float>(accelerationValue->x));
+    m_stack->pushFloat(luaNumberTo<float>(accelerationValue->y));
+    m_stack->pushFloat(luaNumberTo<float>(accelerationValue->z));
+    m_stack->pushFloat(luaNumberTo<float>(accelerationValue->timestamp));
+    int result = m_stack->executeFunctionByHandler(entry->getHandler(), 4);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeNodeEvent(CCNode* node, int action) {
+    static const char* const kActionNames[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart",
+                                               "cleanup"};
+    int handler = node->getScriptHandler();
+    if (!handler || action < 0 || action > kCCNodeOnCleanup) return 0;
+    m_stack->pushString(kActionNames[action]);
+    int result = m_stack->executeFunctionByHandler(handler, 1);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* notificationCenter, const char* name) {
+    int handler = notificationCenter->getObserverHandlerByName(name);
+    if (handler <= 0) return 0;
+    m_stack->pushString(name);
+    int result = m_stack->executeFunctionByHandler(handler, 1);
+    m_stack->clean();
+    return result;
+}
+
+// The sources of these events (menu items, call-func actions, edit boxes, textures)
+// are not part of the engine yet; each is connected here by the change that adds its class. Until then
+// nothing is called.
+int CCLuaEngine::executeMenuItemEvent(CCMenuItem*) { return 0; }
+int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc*, CCObject*) { return 0; }
+int CCLuaEngine::executeEditBoxEvent(extension::CCEditBox*, int) { return 0; }
+int CCLuaEngine::executeTextureEvent(int, CCTexture2D*) { return 0; }
+
+}  // namespace tessera
