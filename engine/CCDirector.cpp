@@ -2,6 +2,8 @@
 
 #include "engine/CCArray.h"
 #include "engine/CCAutoreleasePool.h"
+#include "engine/CCNode.h"
+#include "engine/CCScene.h"
 #include "engine/CCScheduler.h"
 #include "engine/CCTypeInfo.h"
 #include "engine/actions/CCActionManager.h"
@@ -44,6 +46,7 @@ bool CCDirector::init() {
     m_bPaused = false;
     m_bPurgeDirecotorInNextLoop = false;
     m_pobOpenGLView = nullptr;
+    m_obWinSizeInPoints = CCSizeZero;
     m_fContentScaleFactor = 1.0f;
 
     m_pScheduler = new CCScheduler();
@@ -56,8 +59,8 @@ bool CCDirector::init() {
 }
 
 CCDirector::~CCDirector() {
-    CC_SAFE_RELEASE(reinterpret_cast<CCObject*>(m_pRunningScene));
-    CC_SAFE_RELEASE(reinterpret_cast<CCObject*>(m_pNotificationNode));
+    CC_SAFE_RELEASE(m_pRunningScene);
+    CC_SAFE_RELEASE(m_pNotificationNode);
     CC_SAFE_RELEASE(m_pobScenesStack);
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pActionManager);
@@ -65,6 +68,10 @@ CCDirector::~CCDirector() {
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
     if (s_pSharedDirector == this) s_pSharedDirector = nullptr;
+}
+
+CCSize CCDirector::getWinSizeInPixels() const {
+    return CCSize(m_obWinSizeInPoints.width * m_fContentScaleFactor, m_obWinSizeInPoints.height * m_fContentScaleFactor);
 }
 
 uint32_t CCDirector::getClassTypeInfo() { return ccTypeKeyOf<CCDirector>(); }
@@ -84,9 +91,9 @@ void CCDirector::setActionManager(CCActionManager* actionManager) {
 }
 
 void CCDirector::setNotificationNode(CCNode* node) {
-    CC_SAFE_RELEASE(reinterpret_cast<CCObject*>(m_pNotificationNode));
+    CC_SAFE_RELEASE(m_pNotificationNode);
     m_pNotificationNode = node;
-    CC_SAFE_RETAIN(reinterpret_cast<CCObject*>(m_pNotificationNode));
+    CC_SAFE_RETAIN(m_pNotificationNode);
 }
 
 void CCDisplayLinkDirector::setAnimationInterval(double interval) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CCGeometry.h"
 #include "engine/CCObject.h"
 
 namespace tessera {
@@ -64,6 +65,12 @@ public:
     CCEGLView* getOpenGLView() const { return m_pobOpenGLView; }
     ccDirectorProjection getProjection() const { return m_eProjection; }
 
+    // The window size in points: the GL view's design resolution size.
+    CCSize getWinSize() const { return m_obWinSizeInPoints; }
+    CCSize getWinSizeInPixels() const;
+    // Written by the GL view protocol when the design resolution changes.
+    void setWinSize(const CCSize& winSizeInPoints) { m_obWinSizeInPoints = winSizeInPoints; }
+
     // Pixels per point.
     float getContentScaleFactor() const { return m_fContentScaleFactor; }
 
@@ -97,6 +104,7 @@ protected:
     bool m_bSendCleanupToScene;
     CCArray* m_pobScenesStack;
     ccDirectorProjection m_eProjection;
+    CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
     CCNode* m_pNotificationNode;
 };

@@ -28,14 +28,15 @@ inline Lanes load(const float* p) {
 } // namespace
 
 void kmNeonMat4Multiply(const float* a, const float* b, float* out) {
+    // Both operands are read whole before the first store, so out may alias either.
     const Lanes b0 = load(b), b1 = load(b + 4), b2 = load(b + 8), b3 = load(b + 12);
-    const Lanes a0 = load(a), a1 = load(a + 4), a2 = load(a + 8), a3 = load(a + 12);
-    const Lanes r[4] = {
-        b0 * a0[0] + b1 * a0[1] + b2 * a0[2] + b3 * a0[3],
-        b0 * a1[0] + b1 * a1[1] + b2 * a1[2] + b3 * a1[3],
-        b0 * a2[0] + b1 * a2[1] + b2 * a2[2] + b3 * a2[3],
-        b0 * a3[0] + b1 * a3[1] + b2 * a3[2] + b3 * a3[3],
-    };
+    float w[16];
+    std::memcpy(w, a, sizeof(w));
+    Lanes r[4];
+    for (int c = 0; c < 4; ++c) {
+        const float* wc = w + c * 4;
+        r[c] = b0 * wc[0] + b1 * wc[1] + b2 * wc[2] + b3 * wc[3];
+    }
     std::memcpy(out, r, sizeof(r));
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/CCArray.h"
 #include "engine/CCLog.h"
+#include "engine/CCNode.h"
+#include "engine/CCSet.h"
 #include "engine/actions/CCAction.h"
 
 namespace tessera {
@@ -72,13 +74,30 @@ void CCActionManager::resumeTarget(CCObject* target) {
     if (element) element->paused = false;
 }
 
+CCSet* CCActionManager::pauseAllRunningActions() {
+    CCSet* paused = new CCSet();
+    paused->autorelease();
+    for (_hashElement* element = m_pTargets; element; element = static_cast<_hashElement*>(element->hh.next)) {
+        if (!element->paused) {
+            element->paused = true;
+            paused->addObject(element->target);
+        }
+    }
+    return paused;
+}
+
+void CCActionManager::resumeTargets(CCSet* targetsToResume) {
+    if (!targetsToResume) return;
+    for (CCSetIterator it = targetsToResume->begin(); it != targetsToResume->end(); ++it) resumeTarget(*it);
+}
+
 void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
     if (!action || !target) {
         CCLog("CCActionManager::addAction: refused an action without %s", action ? "a target" : "an action");
         return;
     }
     // Stepping one action object twice a frame, or under two targets, would corrupt both.
-    CCObject* previous = reinterpret_cast<CCObject*>(action->getOriginalTarget());
+    CCObject* previous = static_cast<CCObject*>(action->getOriginalTarget());
     if (previous) {
         _hashElement* held = nullptr;
         HASH_FIND_PTR(m_pTargets, &previous, held);
@@ -88,7 +107,7 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
         }
     }
 
-    CCObject* key = reinterpret_cast<CCObject*>(target);
+    CCObject* key = static_cast<CCObject*>(target);
     _hashElement* element = nullptr;
     HASH_FIND_PTR(m_pTargets, &key, element);
     if (!element) {
@@ -131,7 +150,7 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
 
 void CCActionManager::removeAction(CCAction* action) {
     if (!action) return;
-    CCObject* target = reinterpret_cast<CCObject*>(action->getOriginalTarget());
+    CCObject* target = static_cast<CCObject*>(action->getOriginalTarget());
     if (!target) return;
     _hashElement* element = nullptr;
     HASH_FIND_PTR(m_pTargets, &target, element);
@@ -150,7 +169,7 @@ void CCActionManager::removeActionByTag(unsigned int tag, CCObject* target) {
     for (unsigned int i = 0; i < limit; ++i) {
         CCAction* action = static_cast<CCAction*>(element->actions->items[i]);
         if (static_cast<unsigned int>(action->getTag()) == tag &&
-            reinterpret_cast<CCObject*>(action->getOriginalTarget()) == target) {
+            static_cast<CCObject*>(action->getOriginalTarget()) == target) {
             removeActionAtIndex(i, element);
             return;
         }

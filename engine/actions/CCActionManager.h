@@ -6,6 +6,7 @@ namespace tessera {
 
 class CCAction;
 class CCNode;
+class CCSet;
 struct _hashElement;
 
 // Runs the actions of all nodes: one record per target that has actions, stepped once a frame from the
@@ -38,6 +39,9 @@ public:
 
     void pauseTarget(CCObject* target);
     void resumeTarget(CCObject* target);
+    // Pauses every target that is not paused; returns those targets (autoreleased set).
+    CCSet* pauseAllRunningActions();
+    void resumeTargets(CCSet* targetsToResume);
 
     // One frame; dt in seconds, already scaled by the scheduler.
     void update(float dt) override;

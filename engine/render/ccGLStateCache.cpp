@@ -1,5 +1,7 @@
 #include "engine/render/ccGLStateCache.h"
 
+#include "engine/kmGLMatrix.h"
+
 namespace tessera {
 
 namespace {
@@ -42,7 +44,7 @@ void bindVAO(GLuint vaoId) {
 }  // namespace
 
 void ccGLInvalidateStateCache() {
-    // The matrix stacks are freed here too, once the matrix stack module is in (see kmGLFreeAll).
+    kmGLFreeAll();
     s_state = StateCache();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/kmGLMatrix.h"
 #include "engine/render/ccGLStateCache.h"
 #include "tests/support/GLCallRecorder.h"
 #include "tests/support/GLTestContext.h"
@@ -128,7 +129,14 @@ TEST_F(GLStateCacheTest, InvalidationMakesEveryKindReachGLAgain) {
     ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ccGLBindTexture2D(tex);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+    kmGLTranslatef(5, 6, 7);
     ccGLInvalidateStateCache();
+    kmMat4 top;
+    kmGLGetMatrix(KM_GL_MODELVIEW, &top);
+    EXPECT_EQ(top.mat[12], 0.0f) << "the matrix stacks were freed and start again from the identity";
+    EXPECT_EQ(top.mat[0], 1.0f);
     test::GLCallRecorder gl;
     ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ccGLBindTexture2D(tex);

@@ -1,0 +1,89 @@
+#include "engine/CCComponentContainer.h"
+
+#include <vector>
+
+#include "engine/CCComponent.h"
+#include "engine/CCDictionary.h"
+#include "engine/CCLog.h"
+#include "engine/CCNode.h"
+
+namespace tessera {
+
+CCComponentContainer::CCComponentContainer(CCNode* owner) : m_pComponents(nullptr), m_pOwner(owner) {}
+
+CCComponentContainer::~CCComponentContainer() {
+    if (m_pComponents) m_pComponents->release();
+}
+
+CCComponent* CCComponentContainer::get(const char* name) const {
+    if (!name || !m_pComponents) return nullptr;
+    return dynamic_cast<CCComponent*>(m_pComponents->objectForKey(std::string(name)));
+}
+
+bool CCComponentContainer::add(CCComponent* component) {
+    if (!component) {
+        CCLog("CCComponentContainer::add: refused a null component");
+        return false;
+    }
+    if (!m_pComponents) {
+        m_pComponents = CCDictionary::create();
+        m_pComponents->retain();
+        m_pOwner->scheduleUpdate();
+    }
+    if (m_pComponents->objectForKey(std::string(component->getName()))) return false;
+    component->setOwner(m_pOwner);
+    m_pComponents->setObject(component, std::string(component->getName()));
+    component->onEnter();
+    return true;
+}
+
+bool CCComponentContainer::remove(const char* name) {
+    if (!name || !m_pComponents || m_pComponents->count() == 0) return false;
+    CCComponent* component = dynamic_cast<CCComponent*>(m_pComponents->objectForKey(std::string(name)));
+    if (!component) return false;
+    component->retain();
+    component->onExit();
+    component->setOwner(nullptr);
+    m_pComponents->removeObjectForKey(std::string(name));
+    component->release();
+    return true;
+}
+
+void CCComponentContainer::removeAll() {
+    if (!m_pComponents) return;
+    // Always the first remaining entry: a component's onExit may remove others.
+    while (CCDictElement* element = CCDictionary::firstElementOf(m_pComponents)) {
+        CCObject* object = element->getObject();
+        object->retain();
+        m_pComponents->removeObjectForElement(element);
+        if (CCComponent* component = dynamic_cast<CCComponent*>(object)) {
+            component->onExit();
+            component->setOwner(nullptr);
+        }
+        object->release();
+    }
+    m_pOwner->unscheduleUpdate();
+}
+
+void CCComponentContainer::visit(float dt) {
+    if (isEmpty()) return;
+    // A component's update may add or remove components: step those present at the start that are still
+    // attached, each kept alive for its own update.
+    std::vector<CCComponent*> current;
+    current.reserve(m_pComponents->count());
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pComponents, element) {
+        if (CCComponent* component = dynamic_cast<CCComponent*>(element->getObject())) {
+            component->retain();
+            current.push_back(component);
+        }
+    }
+    for (CCComponent* component : current) {
+        if (component->getOwner() == m_pOwner) component->update(dt);
+        component->release();
+    }
+}
+
+bool CCComponentContainer::isEmpty() const { return !m_pComponents || m_pComponents->count() == 0; }
+
+}  // namespace tessera

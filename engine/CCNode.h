@@ -1,0 +1,285 @@
+#pragma once
+
+#include "engine/CCAffineTransform.h"
+#include "engine/CCArray.h"
+#include "engine/CCGeometry.h"
+#include "engine/CCObject.h"
+#include "engine/CCScriptSupport.h"
+
+namespace tessera {
+
+class CCArray;
+class CCCamera;
+class CCGridBase;
+class CCGLProgram;
+class CCScheduler;
+class CCActionManager;
+class CCAction;
+class CCComponent;
+class CCComponentContainer;
+
+enum { kCCNodeTagInvalid = -1 };
+// Sent to the script engine when a node's own visibility changes; the Lua engine ignores it.
+enum { kCCNodeOnVisibilityChanged = 5 };
+
+// The scene-graph node. Owns its children (retained) and is drawn by visit() in z-order. Positions and
+// sizes are in points, angles in degrees. Main thread only.
+//
+// Children may be added or removed from inside any event the node passes down (enter, exit, cleanup,
+// visit): every walk over the children keeps the child it is calling alive and carries on after it.
+class CCNode : public CCObject {
+public:
+    CCNode();
+    ~CCNode() override;
+
+    // Autoreleased; null when init() fails.
+    static CCNode* create();
+    virtual bool init();
+    // "<CCNode | Tag = %d>", the characters of an autoreleased string.
+    const char* description();
+
+    virtual void setZOrder(int zOrder);
+    // Stores the z-order without telling the parent.
+    virtual void storeZOrder(int z);
+    virtual int getZOrder();
+    // The GL z of the node, applied when drawing.
+    virtual void setVertexZ(float vertexZ);
+    virtual float getVertexZ();
+
+    virtual void setScaleX(float scaleX);
+    virtual float getScaleX();
+    virtual void setScaleY(float scaleY);
+    virtual float getScaleY();
+    virtual void setScale(float scale);
+    // The x scale.
+    virtual float getScale();
+
+    // In the parent's space. Every setter ends in setPosition(const CCPoint&), which calls onPositionChanged.
+    virtual void setPosition(const CCPoint& position);
+    virtual const CCPoint& getPosition();
+    virtual void setPosition(float x, float y);
+    virtual void getPosition(float* x, float* y);
+    virtual void setPositionX(float x);
+    virtual float getPositionX();
+    virtual void setPositionY(float y);
+    virtual float getPositionY();
+    // Told to the whole subtree with the moved node's new position.
+    virtual void onPositionChanged(const CCPoint& position);
+
+    virtual void setSkewX(float skewX);
+    virtual float getSkewX();
+    virtual void setSkewY(float skewY);
+    virtual float getSkewY();
+
+    // Normalised (0..1 across the content size).
+    virtual void setAnchorPoint(const CCPoint& anchorPoint);
+    virtual const CCPoint& getAnchorPoint();
+    virtual const CCPoint& getAnchorPointInPoints();
+    virtual void setContentSize(const CCSize& contentSize);
+    virtual const CCSize& getContentSize();
+
+    // isVisible also asks every ancestor; isSelfVisible is the node's own flag, which visit() tests.
+    virtual void setVisible(bool visible);
+    virtual bool isVisible();
+    virtual bool isSelfVisible();
+
+    // A positive rotation turns the node clockwise.
+    virtual void setRotation(float rotation);
+    virtual float getRotation();
+    virtual void setRotationX(float rotationX);
+    virtual float getRotationX();
+    virtual void setRotationY(float rotationY);
+    virtual float getRotationY();
+
+    virtual void setOrderOfArrival(unsigned int orderOfArrival);
+    virtual unsigned int getOrderOfArrival();
+    virtual void setGLServerState(unsigned int glServerState);
+    virtual unsigned int getGLServerState();
+    // When set, the position places the node's origin rather than its anchor point.
+    virtual void ignoreAnchorPointForPosition(bool ignore);
+    virtual bool isIgnoreAnchorPointForPosition();
+
+    // A null child, a child that already has a parent, the node itself or one of its ancestors is refused
+    // with a log line.
+    virtual void addChild(CCNode* child);
+    virtual void addChild(CCNode* child, int zOrder);
+    virtual void addChild(CCNode* child, int zOrder, int tag);
+    // Null before the first child.
+    virtual CCArray* getChildren();
+    unsigned int getChildrenCount() const;
+    // The first child in array order with that tag.
+    CCNode* getChildByTag(int tag);
+    virtual void setParent(CCNode* parent);
+    virtual CCNode* getParent();
+    virtual void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    // Removing a node that is not a child does nothing.
+    virtual void removeChild(CCNode* child);
+    virtual void removeChild(CCNode* child, bool cleanup);
+    virtual void removeChildByTag(int tag);
+    virtual void removeChildByTag(int tag, bool cleanup);
+    virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void reorderChild(CCNode* child, int zOrder);
+    // Sorts by z-order, then order of arrival, when the order changed since the last sort.
+    virtual void sortAllChildren();
+
+    // Retained; set by grid effects.
+    virtual CCGridBase* getGrid();
+    virtual void setGrid(CCGridBase* grid);
+    virtual int getTag();
+    virtual void setTag(int tag);
+    // Not owned.
+    virtual void* getUserData();
+    virtual void setUserData(void* userData);
+    // Retained.
+    virtual CCObject* getUserObject();
+    virtual void setUserObject(CCObject* userObject);
+    // Told to the whole subtree, then to the script engine.
+    virtual void onVisibilityChanged(bool visible);
+    // Retained; drawing nodes set it.
+    virtual CCGLProgram* getShaderProgram();
+    virtual void setShaderProgram(CCGLProgram* shaderProgram);
+    // Made on first use; owned by the node.
+    virtual CCCamera* getCamera();
+    virtual bool isRunning();
+
+    // Node events (enter, exit, cleanup) go to this script handler id through the script engine.
+    virtual void registerScriptHandler(int handler);
+    virtual void unregisterScriptHandler();
+    int getScriptHandler() const { return m_nScriptHandler; }
+    int getUpdateScriptHandler() const { return m_nUpdateScriptHandler; }
+    ccScriptType getScriptType() const { return m_eScriptType; }
+
+    // Children are entered before the node and left after it.
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    virtual void onExitTransitionDidStart();
+    // Stops every action and schedule of the node and its subtree.
+    virtual void cleanup();
+
+    // Draws the node itself; nothing in the base.
+    virtual void draw();
+    // Draws the subtree: children with negative z, this node, then the rest.
+    virtual void visit();
+
+    virtual void setActionManager(CCActionManager* actionManager);
+    virtual CCActionManager* getActionManager();
+    virtual void setScheduler(CCScheduler* scheduler);
+    virtual CCScheduler* getScheduler();
+
+    virtual void updateTransform();
+    virtual CCAffineTransform nodeToParentTransform();
+    virtual CCAffineTransform parentToNodeTransform();
+    virtual CCAffineTransform nodeToWorldTransform();
+    virtual CCAffineTransform worldToNodeTransform();
+
+    virtual bool addComponent(CCComponent* component);
+    virtual bool removeComponent(const char* name);
+    virtual void removeAllComponents();
+
+    // The per-node parameter that drawing nodes send to their program's "u_param".
+    virtual void setShaderParam(float x, float y, float z, float w);
+    virtual const float* getShaderParam();
+
+    // Steps the update script handler and the components.
+    void update(float dt) override;
+
+    // Multiplies this node's transform onto the current matrix; transformAncestors applies the ancestors'
+    // first, root first.
+    void transform();
+    void transformAncestors();
+
+    CCPoint convertToNodeSpace(const CCPoint& worldPoint);
+    CCPoint convertToWorldSpace(const CCPoint& nodePoint);
+    CCPoint convertToNodeSpaceAR(const CCPoint& worldPoint);
+    CCPoint convertToWorldSpaceAR(const CCPoint& nodePoint);
+    // The untransformed content box in the parent's space.
+    CCRect boundingBox();
+
+    // Actions on this node through its action manager. runAction starts the action paused when the
+    // node is not running, and returns it.
+    CCAction* runAction(CCAction* action);
+    void stopAllActions();
+    void stopAction(CCAction* action);
+    void stopActionByTag(int tag);
+    CCAction* getActionByTag(int tag);
+    unsigned int numberOfRunningActions();
+
+    // Schedules on this node's scheduler; everything made here starts paused when the node is not running.
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void scheduleUpdateWithPriorityLua(int handler, int priority);
+    void unscheduleUpdate();
+    void schedule(SEL_SCHEDULE selector);
+    void schedule(SEL_SCHEDULE selector, float interval);
+    void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    void unscheduleAllSelectors();
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+protected:
+    // Removes a child known to be in the array.
+    void detachChild(CCNode* child, bool doCleanup);
+    void insertChild(CCNode* child, int z);
+    void sendNodeEvent(int event);
+    void markTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
+    // Calls fn on every child in array order while fn may change the children (see the class comment).
+    template <typename Fn> void forEachChild(Fn fn);
+    // After a call on the child at index i, the index the walk continues from (before its increment).
+    unsigned int walkPositionAfter(CCNode* child, unsigned int i) const;
+
+    float m_fRotationX;
+    float m_fRotationY;
+    float m_fScaleX;
+    float m_fScaleY;
+    float m_fVertexZ;
+    CCPoint m_obPosition;
+    float m_fSkewX;
+    float m_fSkewY;
+    CCPoint m_obAnchorPointInPoints;
+    CCPoint m_obAnchorPoint;
+    CCSize m_obContentSize;
+    CCAffineTransform m_sTransform;
+    CCAffineTransform m_sInverse;
+    CCCamera* m_pCamera;
+    CCGridBase* m_pGrid;
+    int m_nZOrder;
+    CCArray* m_pChildren;
+    CCNode* m_pParent;
+    int m_nTag;
+    void* m_pUserData;
+    CCObject* m_pUserObject;
+    CCGLProgram* m_pShaderProgram;
+    unsigned int m_eGLServerState;
+    unsigned int m_uOrderOfArrival;
+    CCScheduler* m_pScheduler;
+    CCActionManager* m_pActionManager;
+    bool m_bRunning;
+    bool m_bTransformDirty;
+    bool m_bInverseDirty;
+    bool m_bVisible;
+    bool m_bIgnoreAnchorPointForPosition;
+    bool m_bReorderChildDirty;
+    int m_nScriptHandler;
+    int m_nUpdateScriptHandler;
+    ccScriptType m_eScriptType;
+    CCComponentContainer* m_pComponentContainer;
+    float m_fShaderParam[4];
+};
+
+template <typename Fn> void CCNode::forEachChild(Fn fn) {
+    if (!m_pChildren) return;
+    // The count is re-read each time, so children added meanwhile are reached.
+    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
+        CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
+        child->retain();
+        fn(child);
+        i = walkPositionAfter(child, i);
+        child->release();
+    }
+}
+
+}  // namespace tessera

@@ -1,0 +1,124 @@
+#include "engine/render/CCShaderCache.h"
+
+#include <string>
+
+#include "engine/CCDictionary.h"
+#include "engine/render/CCGLProgram.h"
+#include "engine/render/ccShaders.h"
+
+namespace tessera {
+
+namespace {
+
+CCShaderCache* s_sharedShaderCache = nullptr;
+
+const char* const kKeys[kCCShaderType_MAX] = {
+    kCCShader_PositionTextureColor,   kCCShader_PositionTextureColorAlphaTest, kCCShader_PositionColor,
+    kCCShader_PositionTexture,        kCCShader_PositionTexture_uColor,        kCCShader_PositionTextureA8Color,
+    kCCShader_Position_uColor,        kCCShader_PositionLengthTexureColor,
+};
+
+}  // namespace
+
+CCShaderCache* CCShaderCache::sharedShaderCache() {
+    if (!s_sharedShaderCache) {
+        s_sharedShaderCache = new CCShaderCache();
+        s_sharedShaderCache->init();
+    }
+    return s_sharedShaderCache;
+}
+
+void CCShaderCache::purgeSharedShaderCache() { CC_SAFE_RELEASE_NULL(s_sharedShaderCache); }
+
+CCShaderCache::~CCShaderCache() { CC_SAFE_RELEASE(m_pPrograms); }
+
+bool CCShaderCache::init() {
+    m_pPrograms = new CCDictionary();
+    loadDefaultShaders();
+    return true;
+}
+
+void CCShaderCache::loadDefaultShaders() {
+    for (int type = 0; type < kCCShaderType_MAX; ++type) {
+        CCGLProgram* program = new CCGLProgram();
+        loadDefaultShader(program, type);
+        addProgram(program, kKeys[type]);
+        program->release();
+    }
+}
+
+void CCShaderCache::reloadDefaultShaders() {
+    for (int type = 0; type < kCCShaderType_MAX; ++type) {
+        CCGLProgram* program = programForKey(kKeys[type]);
+        if (!program)
+            continue;
+        program->reset();
+        loadDefaultShader(program, type);
+    }
+}
+
+void CCShaderCache::loadDefaultShader(CCGLProgram* p, int type) {
+    switch (type) {
+    case kCCShaderType_PositionTextureColor:
+        p->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccPositionTextureColor_frag);
+        p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
+        p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+        break;
+    case kCCShaderType_PositionTextureColorAlphaTest:
+        p->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccPositionTextureColorAlphaTest_frag);
+        p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
+        p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+        break;
+    case kCCShaderType_PositionColor:
+        p->initWithVertexShaderByteArray(ccPositionColor_vert, ccPositionColor_frag);
+        p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
+        break;
+    case kCCShaderType_PositionTexture:
+        p->initWithVertexShaderByteArray(ccPositionTexture_vert, ccPositionTexture_frag);
+        p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+        break;
+    case kCCShaderType_PositionTexture_uColor:
+        p->initWithVertexShaderByteArray(ccPositionTexture_uColor_vert, ccPositionTexture_uColor_frag);
+        p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+        break;
+    case kCCShaderType_PositionTextureA8Color:
+        p->initWithVertexShaderByteArray(ccPositionTextureA8Color_vert, ccPositionTextureA8Color_frag);
+        p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
+        p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+        break;
+    case kCCShaderType_Position_uColor:
+        p->initWithVertexShaderByteArray(ccPosition_uColor_vert, ccPosition_uColor_frag);
+        p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        break;
+    case kCCShaderType_PositionLengthTexureColor:
+        p->initWithVertexShaderByteArray(ccPositionColorLengthTexture_vert, ccPositionColorLengthTexture_frag);
+        p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+        p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
+        break;
+    default:
+        return;
+    }
+    p->link();
+    p->updateUniforms();
+}
+
+CCGLProgram* CCShaderCache::programForKey(const char* key) {
+    if (!key)
+        return nullptr;
+    return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(key)));
+}
+
+void CCShaderCache::addProgram(CCGLProgram* program, const char* key) {
+    if (!program || !key)
+        return;
+    m_pPrograms->setObject(program, std::string(key));
+}
+
+}  // namespace tessera

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/CCObject.h"
+
+namespace tessera {
+
+class CCDictionary;
+class CCGLProgram;
+
+// Built-in program types, in the order the cache builds them.
+enum {
+    kCCShaderType_PositionTextureColor,
+    kCCShaderType_PositionTextureColorAlphaTest,
+    kCCShaderType_PositionColor,
+    kCCShaderType_PositionTexture,
+    kCCShaderType_PositionTexture_uColor,
+    kCCShaderType_PositionTextureA8Color,
+    kCCShaderType_Position_uColor,
+    kCCShaderType_PositionLengthTexureColor,
+    kCCShaderType_MAX,
+};
+
+// Process-wide programs by key; built with the eight built-in programs. Needs a current GL context.
+class CCShaderCache : public CCObject {
+public:
+    static CCShaderCache* sharedShaderCache();
+    static void purgeSharedShaderCache();
+
+    ~CCShaderCache() override;
+
+    bool init();
+    void loadDefaultShaders();
+    // After a GL context loss: rebuilds the built-in programs inside the same program objects.
+    void reloadDefaultShaders();
+    // Null when absent.
+    CCGLProgram* programForKey(const char* key);
+    // Retains the program; replaces an existing entry of the key.
+    void addProgram(CCGLProgram* program, const char* key);
+
+private:
+    CCShaderCache() = default;
+    void loadDefaultShader(CCGLProgram* program, int type);
+
+    CCDictionary* m_pPrograms = nullptr;
+};
+
+}  // namespace tessera
