@@ -4,8 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/CCAutoreleasePool.h"
+#include "engine/CCDirector.h"
+#include "engine/CCNode.h"
+#include "engine/CCScheduler.h"
+#include "engine/CCScriptSupport.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/actions/CCActionInterval.h"
+#include "engine/actions/CCActionManager.h"
 
 namespace tessera::test {
 
@@ -83,6 +89,24 @@ public:
 private:
     std::string m_name;
     ActionTrace* m_trace = nullptr;
+};
+
+// Actions on real nodes, stepped frame by frame through the director's scheduler, whose first update is
+// the action manager.
+class ActionFrames {
+public:
+    ActionFrames() { CCPoolManager::sharedPoolManager()->push(); }
+    ~ActionFrames() {
+        manager()->removeAllActions();
+        CCPoolManager::sharedPoolManager()->pop();
+        CCScriptEngineManager::sharedManager()->setScriptEngine(nullptr);
+    }
+
+    static CCActionManager* manager() { return CCDirector::sharedDirector()->getActionManager(); }
+    // Starts the action on the node, not paused.
+    static void run(CCAction* action, CCNode* node) { manager()->addAction(action, node, false); }
+    // One frame of dt seconds.
+    static void frame(float dt) { CCDirector::sharedDirector()->getScheduler()->update(dt); }
 };
 
 }  // namespace tessera::test
