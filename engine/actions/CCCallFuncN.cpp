@@ -40,7 +40,11 @@ CCObject* CCCallFuncN::copyWithZone(CCZone* zone) {
 }
 
 void CCCallFuncN::execute() {
-    if (m_pCallFuncN && m_pSelectorTarget) (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
+    // Through locals: GCC's sanitizer misreads a member-pointer call made straight on inherited members.
+    CCObject* selectorTarget = m_pSelectorTarget;
+    SEL_CallFuncN selector = m_pCallFuncN;
+    CCNode* node = m_pTarget;
+    if (selector && selectorTarget) (selectorTarget->*selector)(node);
     callScriptHandler(m_pTarget);
 }
 
