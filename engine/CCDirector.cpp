@@ -1,10 +1,13 @@
 #include "engine/CCDirector.h"
 
+#include "engine/CCAccelerometer.h"
 #include "engine/CCArray.h"
 #include "engine/CCAutoreleasePool.h"
+#include "engine/CCKeypadDispatcher.h"
 #include "engine/CCNode.h"
 #include "engine/CCScene.h"
 #include "engine/CCScheduler.h"
+#include "engine/CCTouchDispatcher.h"
 #include "engine/CCTypeInfo.h"
 #include "engine/actions/CCActionManager.h"
 
@@ -54,6 +57,11 @@ bool CCDirector::init() {
     // Actions step before every other update of the frame.
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
 
+    m_pTouchDispatcher = new CCTouchDispatcher();
+    m_pTouchDispatcher->init();
+    m_pKeypadDispatcher = new CCKeypadDispatcher();
+    m_pAccelerometer = new CCAccelerometer();
+
     CCPoolManager::sharedPoolManager()->push();
     return true;
 }
@@ -64,6 +72,9 @@ CCDirector::~CCDirector() {
     CC_SAFE_RELEASE(m_pobScenesStack);
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pActionManager);
+    CC_SAFE_RELEASE(m_pTouchDispatcher);
+    CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    CC_SAFE_DELETE(m_pAccelerometer);
 
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();

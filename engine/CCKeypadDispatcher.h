@@ -2,14 +2,11 @@
 
 #include "engine/CCArray.h"
 #include "engine/CCKeypadDelegate.h"
+#include "engine/CCScriptSupport.h"
 
 namespace tessera {
 
-// Keys the dispatcher can deliver.
-enum ccKeypadMSGType {
-    kTypeBackClicked = 1,
-    kTypeMenuClicked = 2,
-};
+// The keys the dispatcher can deliver (ccKeypadMSGType) are declared with the script engine protocol.
 
 // The registered keypad receivers, in the order added; owned by the director. Each registration holds a
 // handler that retains the receiver. Changes made while a dispatch runs wait until it ends.

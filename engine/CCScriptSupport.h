@@ -39,7 +39,8 @@ enum {
     CCTOUCHENDED = 2,
     CCTOUCHCANCELLED = 3,
 };
-enum {
+// Keypad keys, as the keypad dispatcher delivers them and scripts receive them.
+enum ccKeypadMSGType {
     kTypeBackClicked = 1,
     kTypeMenuClicked = 2,
 };
