@@ -1,17 +1,33 @@
 #include "engine/CCDirector.h"
 
+#include <GLES2/gl2.h>
+
+#include <cstring>
+
 #include "engine/CCAccelerometer.h"
+#include "engine/CCApplicationProtocol.h"
 #include "engine/CCArray.h"
 #include "engine/CCAutoreleasePool.h"
+#include "engine/CCConfiguration.h"
+#include "engine/CCEGLViewProtocol.h"
+#include "engine/CCFileUtils.h"
 #include "engine/CCKeypadDispatcher.h"
+#include "engine/CCLog.h"
 #include "engine/CCNode.h"
+#include "engine/CCNotificationCenter.h"
 #include "engine/CCScene.h"
 #include "engine/CCScheduler.h"
+#include "engine/CCTime.h"
 #include "engine/CCTouchDispatcher.h"
 #include "engine/CCTypeInfo.h"
 #include "engine/actions/CCActionManager.h"
+#include "engine/kmGLMatrix.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/ccGLStateCache.h"
 
 namespace tessera {
+
+unsigned int g_uNumberOfDraws = 0;
 
 namespace {
 CCDisplayLinkDirector* s_pSharedDirector = nullptr;
@@ -32,31 +48,49 @@ CCDirector::CCDirector()
       m_dOldAnimationInterval(1.0 / 60), m_bDisplayStats(false), m_fAccumDt(0.0f), m_fFrameRate(0.0f),
       m_pFPSLabel(nullptr), m_pSPFLabel(nullptr), m_pDrawsLabel(nullptr), m_bPaused(false), m_uTotalFrames(0),
       m_uFrames(0), m_fSecondsPerFrame(0.0f), m_pRunningScene(nullptr), m_pNextScene(nullptr),
-      m_bSendCleanupToScene(false), m_pobScenesStack(nullptr), m_eProjection(kCCDirectorProjection3D),
-      m_fContentScaleFactor(1.0f), m_pNotificationNode(nullptr) {}
+      m_bSendCleanupToScene(false), m_pobScenesStack(nullptr), m_pLastUpdate(nullptr),
+      m_eProjection(kCCDirectorProjection3D), m_fContentScaleFactor(1.0f), m_pszFPS(nullptr),
+      m_pNotificationNode(nullptr) {}
 
 bool CCDirector::init() {
+    // Settings first: they give the animation interval and the statistics switch.
+    CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+    double fps = conf->getNumber("tessera.fps", 60);
+    m_dAnimationInterval = 1.0 / fps;
+    m_dOldAnimationInterval = m_dAnimationInterval;
+    m_bDisplayStats = conf->getBool("tessera.display_fps", false);
+    const char* projection = conf->getCString("tessera.gl.projection", "3d");
+    if (std::strcmp(projection, "3d") == 0)
+        m_eProjection = kCCDirectorProjection3D;
+    else if (std::strcmp(projection, "2d") == 0)
+        m_eProjection = kCCDirectorProjection2D;
+    else if (std::strcmp(projection, "custom") == 0)
+        m_eProjection = kCCDirectorProjectionCustom;
+
     m_pRunningScene = nullptr;
     m_pNextScene = nullptr;
     m_pNotificationNode = nullptr;
     m_pobScenesStack = new CCArray();
     m_pobScenesStack->init();
 
+    // The key above is read and then overruled, as the engine always has.
     m_eProjection = kCCDirectorProjection3D;
     m_fAccumDt = 0.0f;
     m_fFrameRate = 0.0f;
+    m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
     m_uTotalFrames = m_uFrames = 0;
+    m_pszFPS = new char[10]();
+    m_pLastUpdate = new cc_timeval{0, 0};
     m_bPaused = false;
     m_bPurgeDirecotorInNextLoop = false;
-    m_pobOpenGLView = nullptr;
     m_obWinSizeInPoints = CCSizeZero;
+    m_pobOpenGLView = nullptr;
     m_fContentScaleFactor = 1.0f;
 
     m_pScheduler = new CCScheduler();
     m_pActionManager = new CCActionManager();
     // Actions step before every other update of the frame.
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
-
     m_pTouchDispatcher = new CCTouchDispatcher();
     m_pTouchDispatcher->init();
     m_pKeypadDispatcher = new CCKeypadDispatcher();
@@ -67,6 +101,7 @@ bool CCDirector::init() {
 }
 
 CCDirector::~CCDirector() {
+    // The statistics labels stay null until the label atlas exists (createStatsLabel).
     CC_SAFE_RELEASE(m_pRunningScene);
     CC_SAFE_RELEASE(m_pNotificationNode);
     CC_SAFE_RELEASE(m_pobScenesStack);
@@ -78,27 +113,49 @@ CCDirector::~CCDirector() {
 
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
-    if (s_pSharedDirector == this) s_pSharedDirector = nullptr;
-}
-
-CCSize CCDirector::getWinSizeInPixels() const {
-    return CCSize(m_obWinSizeInPoints.width * m_fContentScaleFactor, m_obWinSizeInPoints.height * m_fContentScaleFactor);
+    delete m_pLastUpdate;
+    delete[] m_pszFPS;
+    if (s_pSharedDirector == this)
+        s_pSharedDirector = nullptr;
 }
 
 uint32_t CCDirector::getClassTypeInfo() { return ccTypeKeyOf<CCDirector>(); }
 
 void CCDirector::setScheduler(CCScheduler* scheduler) {
-    if (m_pScheduler == scheduler) return;
+    if (m_pScheduler == scheduler)
+        return;
     CC_SAFE_RETAIN(scheduler);
     CC_SAFE_RELEASE(m_pScheduler);
     m_pScheduler = scheduler;
 }
 
 void CCDirector::setActionManager(CCActionManager* actionManager) {
-    if (m_pActionManager == actionManager) return;
+    if (m_pActionManager == actionManager)
+        return;
     CC_SAFE_RETAIN(actionManager);
     CC_SAFE_RELEASE(m_pActionManager);
     m_pActionManager = actionManager;
+}
+
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher) {
+    if (m_pTouchDispatcher == touchDispatcher)
+        return;
+    CC_SAFE_RETAIN(touchDispatcher);
+    CC_SAFE_RELEASE(m_pTouchDispatcher);
+    m_pTouchDispatcher = touchDispatcher;
+}
+
+void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) {
+    CC_SAFE_RETAIN(keypadDispatcher);
+    CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    m_pKeypadDispatcher = keypadDispatcher;
+}
+
+void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
+    if (m_pAccelerometer == accelerometer)
+        return;
+    delete m_pAccelerometer;
+    m_pAccelerometer = accelerometer;
 }
 
 void CCDirector::setNotificationNode(CCNode* node) {
@@ -106,6 +163,371 @@ void CCDirector::setNotificationNode(CCNode* node) {
     m_pNotificationNode = node;
     CC_SAFE_RETAIN(m_pNotificationNode);
 }
+
+// ---- scene stack ----
+
+unsigned int CCDirector::getSceneStackSize() const { return m_pobScenesStack->count(); }
+
+void CCDirector::runWithScene(CCScene* scene) {
+    if (!scene) {
+        CCLog("CCDirector::runWithScene: null scene ignored");
+        return;
+    }
+    pushScene(scene);
+    startAnimation();
+}
+
+void CCDirector::pushScene(CCScene* scene) {
+    if (!scene) {
+        CCLog("CCDirector::pushScene: null scene ignored");
+        return;
+    }
+    m_bSendCleanupToScene = false;
+    m_pobScenesStack->addObject(scene);
+    m_pNextScene = scene;
+}
+
+void CCDirector::replaceScene(CCScene* scene) {
+    if (!scene) {
+        CCLog("CCDirector::replaceScene: null scene ignored");
+        return;
+    }
+    unsigned int count = m_pobScenesStack->count();
+    if (count == 0) {
+        // Nothing to replace: the scene simply becomes the first one.
+        runWithScene(scene);
+        return;
+    }
+    m_bSendCleanupToScene = true;
+    m_pobScenesStack->replaceObjectAtIndex(count - 1, scene);
+    m_pNextScene = scene;
+}
+
+void CCDirector::popScene() {
+    if (m_pobScenesStack->count() == 0) {
+        CCLog("CCDirector::popScene: the scene stack is empty");
+        return;
+    }
+    m_pobScenesStack->removeLastObject();
+    unsigned int count = m_pobScenesStack->count();
+    if (count == 0) {
+        end();
+    } else {
+        m_bSendCleanupToScene = true;
+        m_pNextScene = static_cast<CCScene*>(m_pobScenesStack->objectAtIndex(count - 1));
+    }
+}
+
+void CCDirector::popToRootScene() { popToSceneStackLevel(1); }
+
+void CCDirector::popToSceneStackLevel(int level) {
+    if (level <= 0) {
+        end();
+        return;
+    }
+    unsigned int count = m_pobScenesStack->count();
+    if (static_cast<unsigned int>(level) >= count)
+        return;
+    while (count > static_cast<unsigned int>(level)) {
+        auto* current = static_cast<CCScene*>(m_pobScenesStack->lastObject());
+        if (current == m_pRunningScene) {
+            current->onExitTransitionDidStart();
+            current->onExit();
+            // It has left: the next frame must not run its exit calls a second time.
+            current->cleanup();
+            m_pRunningScene = nullptr;
+            m_pobScenesStack->removeLastObject();
+            current->release();
+        } else {
+            current->cleanup();
+            m_pobScenesStack->removeLastObject();
+        }
+        --count;
+    }
+    m_pNextScene = static_cast<CCScene*>(m_pobScenesStack->lastObject());
+    m_bSendCleanupToScene = false;
+}
+
+void CCDirector::end() { m_bPurgeDirecotorInNextLoop = true; }
+
+void CCDirector::setNextScene() {
+    // Transition scenes enter and leave their inner scenes themselves; none exist in this build yet, so
+    // every scene is treated as a plain one.
+    bool runningIsTransition = false;
+    bool newIsTransition = false;
+    if (!newIsTransition && m_pRunningScene) {
+        m_pRunningScene->onExitTransitionDidStart();
+        m_pRunningScene->onExit();
+        if (m_bSendCleanupToScene)
+            m_pRunningScene->cleanup();
+    }
+    CC_SAFE_RELEASE(m_pRunningScene);
+    m_pRunningScene = m_pNextScene;
+    m_pNextScene->retain();
+    m_pNextScene = nullptr;
+    if (!runningIsTransition && m_pRunningScene) {
+        m_pRunningScene->onEnter();
+        m_pRunningScene->onEnterTransitionDidFinish();
+    }
+}
+
+// ---- frame ----
+
+void CCDirector::calculateDeltaTime() {
+    cc_timeval now{};
+    CCTime::gettimeofdayTessera(&now, nullptr);
+    float dt = static_cast<float>(now.tv_sec - m_pLastUpdate->tv_sec) +
+               static_cast<float>(now.tv_usec - m_pLastUpdate->tv_usec) / 1000000.0f;
+    m_fDeltaTime = dt < 0.0f ? 0.0f : dt;
+    *m_pLastUpdate = now;
+}
+
+void CCDirector::drawScene() {
+    calculateDeltaTime();
+    if (!m_bPaused)
+        m_pScheduler->update(m_fDeltaTime);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_pNextScene)
+        setNextScene();
+    kmGLPushMatrix();
+    if (m_pRunningScene)
+        m_pRunningScene->visit();
+    if (m_pNotificationNode)
+        m_pNotificationNode->visit();
+    if (m_bDisplayStats)
+        showStats();
+    kmGLPopMatrix();
+    ++m_uTotalFrames;
+    if (m_pobOpenGLView)
+        m_pobOpenGLView->swapBuffers();
+    if (m_bDisplayStats) {
+        cc_timeval now{};
+        CCTime::gettimeofdayTessera(&now, nullptr);
+        m_fSecondsPerFrame = static_cast<float>(now.tv_sec - m_pLastUpdate->tv_sec) +
+                             static_cast<float>(now.tv_usec - m_pLastUpdate->tv_usec) / 1000000.0f;
+    }
+}
+
+void CCDirector::showStats() {
+    ++m_uFrames;
+    m_fAccumDt += m_fDeltaTime;
+    if (m_bDisplayStats && m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+        if (m_fAccumDt > 0.5f) {
+            m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
+            m_uFrames = 0;
+            m_fAccumDt = 0.0f;
+            // The label atlas draws these texts once it exists; see createStatsLabel.
+        }
+    }
+    g_uNumberOfDraws = 0;
+}
+
+void CCDirector::createStatsLabel() {
+    // The labels need the label atlas and the statistics image; until they exist there are no labels and
+    // showStats only counts frames and resets the draw counter.
+}
+
+void CCDirector::pause() {
+    if (m_bPaused)
+        return;
+    m_dOldAnimationInterval = m_dAnimationInterval;
+    // A paused game still draws, four frames a second.
+    setAnimationInterval(1.0 / 4.0);
+    m_bPaused = true;
+}
+
+void CCDirector::resume() {
+    if (!m_bPaused)
+        return;
+    setAnimationInterval(m_dOldAnimationInterval);
+    CCTime::gettimeofdayTessera(m_pLastUpdate, nullptr);
+    m_bPaused = false;
+    m_fDeltaTime = 0.0f;
+}
+
+// ---- view and projection ----
+
+void CCDirector::setOpenGLView(CCEGLViewProtocol* openGLView) {
+    if (!openGLView) {
+        CCLog("CCDirector::setOpenGLView: null view ignored");
+        return;
+    }
+    if (openGLView == m_pobOpenGLView)
+        return;
+    CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    delete m_pobOpenGLView;
+    m_pobOpenGLView = openGLView;
+    m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
+    createStatsLabel();
+    setGLDefaultValues();
+    m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher);
+    m_pTouchDispatcher->setDispatchEvents(true);
+}
+
+void CCDirector::setGLDefaultValues() {
+    setAlphaBlending(true);
+    setDepthTest(true);
+    setProjection(m_eProjection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void CCDirector::setAlphaBlending(bool on) {
+    if (on)
+        ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        ccGLBlendFunc(GL_ONE, GL_ZERO);
+}
+
+void CCDirector::setDepthTest(bool on) {
+    if (on) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void CCDirector::setViewport() {
+    if (m_pobOpenGLView)
+        m_pobOpenGLView->setViewPortInPoints(0, 0, m_obWinSizeInPoints.width, m_obWinSizeInPoints.height);
+}
+
+float CCDirector::getZEye() const { return m_obWinSizeInPoints.height / 1.1566f; }
+
+void CCDirector::setProjection(ccDirectorProjection projection) {
+    CCSize size = m_obWinSizeInPoints;
+    setViewport();
+    switch (projection) {
+    case kCCDirectorProjection2D: {
+        kmGLMatrixMode(KM_GL_PROJECTION);
+        kmGLLoadIdentity();
+        kmMat4 ortho;
+        kmMat4OrthographicProjection(&ortho, 0, size.width, 0, size.height, -1024, 1024);
+        kmGLMultMatrix(&ortho);
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+        break;
+    }
+    case kCCDirectorProjection3D: {
+        float zeye = getZEye();
+        kmMat4 perspective, lookAt;
+        kmGLMatrixMode(KM_GL_PROJECTION);
+        kmGLLoadIdentity();
+        // A zero window size gives no perspective matrix (the function refuses); the identity stays.
+        if (kmMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2))
+            kmGLMultMatrix(&perspective);
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+        kmVec3 eye{size.width / 2, size.height / 2, zeye};
+        kmVec3 center{size.width / 2, size.height / 2, 0.0f};
+        kmVec3 up{0.0f, 1.0f, 0.0f};
+        kmMat4LookAt(&lookAt, &eye, &center, &up);
+        kmGLMultMatrix(&lookAt);
+        break;
+    }
+    default:
+        break;
+    }
+    m_eProjection = projection;
+    ccSetProjectionMatrixDirty();
+}
+
+CCSize CCDirector::getWinSizeInPixels() const {
+    return CCSize(m_obWinSizeInPoints.width * m_fContentScaleFactor,
+                  m_obWinSizeInPoints.height * m_fContentScaleFactor);
+}
+
+CCSize CCDirector::getVisibleSize() const {
+    return m_pobOpenGLView ? m_pobOpenGLView->getVisibleSize() : CCSizeZero;
+}
+
+CCPoint CCDirector::getVisibleOrigin() const {
+    return m_pobOpenGLView ? m_pobOpenGLView->getVisibleOrigin() : CCPointZero;
+}
+
+void CCDirector::setContentScaleFactor(float scaleFactor) {
+    if (scaleFactor == m_fContentScaleFactor)
+        return;
+    m_fContentScaleFactor = scaleFactor;
+    createStatsLabel();
+}
+
+CCPoint CCDirector::convertToGL(const CCPoint& uiPoint) {
+    if (!m_pobOpenGLView) {
+        CCLog("CCDirector::convertToGL: no GL view");
+        return uiPoint;
+    }
+    kmMat4 projection, modelView, transform, inverse;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+    kmMat4Multiply(&transform, &projection, &modelView);
+    if (!kmMat4Inverse(&inverse, &transform)) {
+        CCLog("CCDirector::convertToGL: the projection cannot be inverted");
+        return uiPoint;
+    }
+    float zClip = transform.mat[14] / transform.mat[15];
+    CCSize glSize = m_pobOpenGLView->getDesignResolutionSize();
+    kmVec3 clip{2.0f * uiPoint.x / glSize.width - 1.0f, 1.0f - 2.0f * uiPoint.y / glSize.height, zClip};
+    kmVec3 glCoord;
+    kmVec3TransformCoord(&glCoord, &clip, &inverse);
+    return CCPoint(glCoord.x, glCoord.y);
+}
+
+CCPoint CCDirector::convertToUI(const CCPoint& glPoint) {
+    if (!m_pobOpenGLView) {
+        CCLog("CCDirector::convertToUI: no GL view");
+        return glPoint;
+    }
+    kmMat4 projection, modelView, transform;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+    kmMat4Multiply(&transform, &projection, &modelView);
+    kmVec3 glCoord{glPoint.x, glPoint.y, 0.0f};
+    kmVec3 clip;
+    kmVec3TransformCoord(&clip, &glCoord, &transform);
+    CCSize glSize = m_pobOpenGLView->getDesignResolutionSize();
+    return CCPoint(static_cast<float>(glSize.width * (clip.x * 0.5 + 0.5)),
+                   static_cast<float>(glSize.height * (0.5 - clip.y * 0.5)));
+}
+
+void CCDirector::purgeCachedData() {
+    // The bitmap-font and texture caches join here when they come into the engine.
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+}
+
+// ---- shutdown ----
+
+void CCDirector::purgeDirector() {
+    m_pScheduler->unscheduleAll();
+    m_pTouchDispatcher->removeAllDelegates();
+    if (m_pRunningScene) {
+        m_pRunningScene->onExitTransitionDidStart();
+        m_pRunningScene->onExit();
+        m_pRunningScene->cleanup();
+        m_pRunningScene->release();
+    }
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_pobScenesStack->removeAllObjects();
+    stopAnimation();
+
+    // The font, primitive, animation, sprite-frame and texture caches come first once they exist.
+    CCShaderCache::purgeSharedShaderCache();
+    CCFileUtils::purgeFileUtils();
+    CCConfiguration::purgeConfiguration();
+    // The user defaults are forgotten here once the platform provides them.
+    CCNotificationCenter::purgeNotificationCenter();
+    ccGLInvalidateStateCache();
+
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->end();
+        m_pobOpenGLView = nullptr;
+    }
+    release();
+}
+
+// ---- display-link director ----
 
 void CCDisplayLinkDirector::setAnimationInterval(double interval) {
     m_dAnimationInterval = interval;
@@ -117,8 +539,22 @@ void CCDisplayLinkDirector::setAnimationInterval(double interval) {
 
 void CCDisplayLinkDirector::stopAnimation() { m_bInvalid = true; }
 
-void CCDisplayLinkDirector::startAnimation() { m_bInvalid = false; }
+void CCDisplayLinkDirector::startAnimation() {
+    CCTime::gettimeofdayTessera(m_pLastUpdate, nullptr);
+    m_bInvalid = false;
+    if (CCApplicationProtocol* application = CCApplicationProtocol::sharedApplication())
+        application->setAnimationInterval(m_dAnimationInterval);
+}
 
-void CCDisplayLinkDirector::mainLoop() {}
+void CCDisplayLinkDirector::mainLoop() {
+    if (m_bPurgeDirecotorInNextLoop) {
+        m_bPurgeDirecotorInNextLoop = false;
+        purgeDirector();
+    } else if (!m_bInvalid) {
+        drawScene();
+        // Objects autoreleased during the frame live until it has been presented.
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+}
 
 }  // namespace tessera

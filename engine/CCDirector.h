@@ -12,11 +12,12 @@ class CCActionManager;
 class CCArray;
 class CCNode;
 class CCScene;
-class CCEGLView;
+class CCEGLViewProtocol;
 class CCTouchDispatcher;
 class CCKeypadDispatcher;
 class CCAccelerometer;
 class CCLabelAtlas;
+struct cc_timeval;
 
 enum ccDirectorProjection {
     kCCDirectorProjection2D = 0,
@@ -25,8 +26,14 @@ enum ccDirectorProjection {
     kCCDirectorProjectionDefault = kCCDirectorProjection3D,
 };
 
+// GL draw calls of the current frame: every drawable adds 1 per draw call; the statistics show it and the
+// director sets it back to 0 once per frame.
+extern unsigned int g_uNumberOfDraws;
+
 // The one director (sharedDirector): owns the scheduler, the action manager (scheduled as the first update
-// entry of every frame), the running scene and the scene stack. Main thread only.
+// entry of every frame), the keypad dispatcher, the running scene and the scene stack, and holds the GL
+// view. Each frame (mainLoop) steps the scheduler, switches to a pending scene, draws, presents and drains
+// the autorelease pool. Main thread only.
 class CCDirector : public CCObject {
 public:
     // The first call creates and initialises the director; a later call after its destruction makes a new one.
@@ -50,8 +57,13 @@ public:
     virtual CCActionManager* getActionManager() { return m_pActionManager; }
     virtual void setActionManager(CCActionManager* actionManager);
     virtual CCTouchDispatcher* getTouchDispatcher() { return m_pTouchDispatcher; }
+    virtual void setTouchDispatcher(CCTouchDispatcher* touchDispatcher);
     virtual CCKeypadDispatcher* getKeypadDispatcher() { return m_pKeypadDispatcher; }
+    // Retains the new dispatcher and releases the old one (also when they are the same).
+    virtual void setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher);
     virtual CCAccelerometer* getAccelerometer() { return m_pAccelerometer; }
+    // Destroys the previous facade when the new one differs.
+    virtual void setAccelerometer(CCAccelerometer* accelerometer);
     // Seconds between the last two frames.
     virtual float getDeltaTime() { return m_fDeltaTime; }
 
@@ -60,10 +72,48 @@ public:
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
     bool isDisplayStats() const { return m_bDisplayStats; }
     void setDisplayStats(bool displayStats) { m_bDisplayStats = displayStats; }
+    float getSecondsPerFrame() const { return m_fSecondsPerFrame; }
 
+    // Scene stack. The scene to show is taken over at the start of the next frame's drawing.
     CCScene* getRunningScene() const { return m_pRunningScene; }
-    CCEGLView* getOpenGLView() const { return m_pobOpenGLView; }
+    // Appends the scene and starts the animation.
+    void runWithScene(CCScene* scene);
+    // The running scene stays on the stack and is not cleaned up.
+    void pushScene(CCScene* scene);
+    // The scene takes the place of the top of the stack; the outgoing scene is cleaned up. With an empty
+    // stack it acts as runWithScene.
+    void replaceScene(CCScene* scene);
+    // Popping the last scene ends the director at the next frame.
+    void popScene();
+    void popToRootScene();
+    // 0 ends the director; a level at or above the stack size does nothing.
+    void popToSceneStackLevel(int level);
+    // The shutdown happens in the next mainLoop call.
+    void end();
+    unsigned int getSceneStackSize() const;
+
+    // Frame pieces, called by mainLoop.
+    void drawScene();
+    void pause();
+    void resume();
+
+    // View, projection and coordinates. The view is not owned by reference counting: a different view
+    // replaces and destroys the previous one; the shutdown calls its end() and forgets it.
+    CCEGLViewProtocol* getOpenGLView() const { return m_pobOpenGLView; }
+    void setOpenGLView(CCEGLViewProtocol* openGLView);
+    void setGLDefaultValues();
+    void setAlphaBlending(bool on);
+    void setDepthTest(bool on);
     ccDirectorProjection getProjection() const { return m_eProjection; }
+    void setProjection(ccDirectorProjection projection);
+    void setViewport();
+    float getZEye() const;
+    CCSize getVisibleSize() const;
+    CCPoint getVisibleOrigin() const;
+    // UI points (origin top left) to GL points (origin bottom left) through the current projection, and
+    // back. Both need a GL view.
+    CCPoint convertToGL(const CCPoint& uiPoint);
+    CCPoint convertToUI(const CCPoint& glPoint);
 
     // The window size in points: the GL view's design resolution size.
     CCSize getWinSize() const { return m_obWinSizeInPoints; }
@@ -73,12 +123,24 @@ public:
 
     // Pixels per point.
     float getContentScaleFactor() const { return m_fContentScaleFactor; }
+    void setContentScaleFactor(float scaleFactor);
 
     // Drawn after the running scene; retained.
     CCNode* getNotificationNode() const { return m_pNotificationNode; }
     void setNotificationNode(CCNode* node);
 
+    // Drops cached data that can be rebuilt (called on a memory warning and by scripts).
+    void purgeCachedData();
+
+    // Builds the statistics labels; without the label atlas (not in this build) there are none.
+    void createStatsLabel();
+
 protected:
+    void purgeDirector();
+    void setNextScene();
+    void showStats();
+    void calculateDeltaTime();
+
     CCScheduler* m_pScheduler;
     CCActionManager* m_pActionManager;
     CCTouchDispatcher* m_pTouchDispatcher;
@@ -86,7 +148,7 @@ protected:
     CCAccelerometer* m_pAccelerometer;
     float m_fDeltaTime;
     bool m_bPurgeDirecotorInNextLoop;
-    CCEGLView* m_pobOpenGLView;
+    CCEGLViewProtocol* m_pobOpenGLView;
     double m_dAnimationInterval;
     double m_dOldAnimationInterval;
     bool m_bDisplayStats;
@@ -103,9 +165,11 @@ protected:
     CCScene* m_pNextScene;
     bool m_bSendCleanupToScene;
     CCArray* m_pobScenesStack;
+    cc_timeval* m_pLastUpdate;
     ccDirectorProjection m_eProjection;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
+    char* m_pszFPS;
     CCNode* m_pNotificationNode;
 };
 
@@ -118,6 +182,8 @@ public:
     void stopAnimation() override;
     void startAnimation() override;
     void mainLoop() override;
+
+    bool isInvalid() const { return m_bInvalid; }
 
 protected:
     // True between stopAnimation and startAnimation: the main loop draws nothing.

@@ -112,7 +112,7 @@ void CCEGLViewProtocol::setDesignResolutionSize(float width, float height, int r
     m_eResolutionPolicy = resolutionPolicy;
 
     CCDirector* director = CCDirector::sharedDirector();
-    director->m_obWinSizeInPoints = m_obDesignResolutionSize;
+    director->setWinSize(m_obDesignResolutionSize);
     director->createStatsLabel();
     director->setGLDefaultValues();
 }

@@ -22,8 +22,8 @@ public:
     void forceAddDelegate(CCKeypadDelegate* delegate);
     void forceRemoveDelegate(CCKeypadDelegate* delegate);
 
-    // Calls keyBackClicked or keyMenuClicked on every receiver in registration order; false when none
-    // is registered. Receivers may add and remove receivers (themselves included) from inside the call.
+    // Calls keyBackClicked (kTypeBackClicked) or keyMenuClicked (kTypeMenuClicked) on every receiver in
+    // registration order; false when none is registered. Receivers may add and remove receivers (themselves included) from inside the call.
     bool dispatchKeypadMSG(ccKeypadMSGType msgType);
 
     unsigned int handlerCount() const { return m_pDelegates->count(); }

@@ -13,6 +13,7 @@
 #include "engine/actions/CCAction.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/kmGLMatrix.h"
+#include "engine/render/CCGLProgram.h"
 
 namespace tessera {
 
@@ -23,9 +24,9 @@ unsigned int s_globalOrderOfArrival = 1;
 // pi / 180 in single precision.
 const float kDegreesToRadians = 0.0174532924f;
 
-// The shader program and the grid are engine objects whose classes live with the drawing and grid code;
-// both derive from CCObject alone, so the object sits at the same address.
-CCObject* asObject(CCGLProgram* program) { return reinterpret_cast<CCObject*>(program); }
+CCObject* asObject(CCGLProgram* program) { return program; }
+// The grid's class lives with the grid effects; it derives from CCObject alone, so the object sits at the
+// same address.
 CCObject* asObject(CCGridBase* grid) { return reinterpret_cast<CCObject*>(grid); }
 
 ccScriptType installedScriptType() {

@@ -15,13 +15,6 @@ CCTimer* CCTimer::timerWithScriptHandler(int handler, float seconds) {
     return timer;
 }
 
-CCTimer* CCTimer::timerWithTarget(CCObject* target, SEL_SCHEDULE selector, float seconds) {
-    CCTimer* timer = new CCTimer();
-    timer->initWithTarget(target, selector, seconds, kCCRepeatForever, 0.0f);
-    timer->autorelease();
-    return timer;
-}
-
 bool CCTimer::initWithScriptHandler(int handler, float seconds) {
     m_nScriptHandler = handler;
     m_fElapsed = -1.0f;

@@ -18,7 +18,6 @@ public:
     // Autoreleased timer with no target that calls the script handler every `seconds`; it never releases
     // the handler id (the script entry that owns it does).
     static CCTimer* timerWithScriptHandler(int handler, float seconds);
-    static CCTimer* timerWithTarget(CCObject* target, SEL_SCHEDULE selector, float seconds = 0.0f);
 
     bool initWithScriptHandler(int handler, float seconds);
     // `repeat` is the number of extra firings after the first; kCCRepeatForever fires without end.

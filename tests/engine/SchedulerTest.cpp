@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/CCAutoreleasePool.h"
+#include "engine/CCAccelerometer.h"
 #include "engine/CCDirector.h"
+#include "engine/CCKeypadDispatcher.h"
 #include "engine/CCScheduler.h"
 #include "engine/CCScriptSupport.h"
 #include "engine/CCTimer.h"
@@ -444,6 +446,35 @@ TEST(Director, InitCreatesTheSchedulerAndRunsTheActionManagerFirst) {
     EXPECT_EQ(director->getActionManager()->retainCount(), 1u);
     director->getScheduler()->unscheduleUpdateForTarget(p);
     p->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Director, OwnsTheDispatchersAndTheAccelerometerAndReplacesThem) {
+    CCDirector* director = CCDirector::sharedDirector();
+    ASSERT_NE(director->getTouchDispatcher(), nullptr);
+    ASSERT_NE(director->getKeypadDispatcher(), nullptr);
+    ASSERT_NE(director->getAccelerometer(), nullptr);
+
+    CCKeypadDispatcher* keypad = director->getKeypadDispatcher();
+    director->setKeypadDispatcher(keypad);  // the same one again survives
+    EXPECT_EQ(keypad->retainCount(), 1u);
+
+    CCScheduler* scheduler = new CCScheduler();
+    director->setScheduler(scheduler);
+    EXPECT_EQ(scheduler->retainCount(), 2u);
+    EXPECT_EQ(director->getScheduler(), scheduler);
+    scheduler->release();
+
+    auto* accelerometer = new CCAccelerometer();
+    director->setAccelerometer(accelerometer);
+    EXPECT_EQ(director->getAccelerometer(), accelerometer);
+
+    director->setWinSize(CCSize(640, 960));
+    EXPECT_FLOAT_EQ(director->getWinSize().height, 960);
+    EXPECT_FLOAT_EQ(director->getWinSizeInPixels().width, 640);  // content scale 1
 }
 
 }  // namespace
