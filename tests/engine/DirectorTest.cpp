@@ -18,6 +18,7 @@
 #include "engine/CCTouchDispatcher.h"
 #include "engine/kmGLMatrix.h"
 #include "engine/render/CCShaderCache.h"
+#include "platform/host/HeadlessGLSurface.h"
 #include "tests/support/GLViewTestContext.h"
 
 using namespace tessera;
@@ -329,6 +330,56 @@ TEST(DirectorSettings, FpsKeyGivesTheIntervalAndProjectionKeyIsOverruled) {
         EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D) << (c.projection ? c.projection : "absent");
         director->release();
     }
+    CCConfiguration::purgeConfiguration();
+    CCPoolManager::purgePoolManager();
+}
+
+TEST_F(DirectorTest, AnotherViewReplacesAndDestroysThePreviousOne) {
+    std::string error;
+    auto surface = host::HeadlessGLSurface::create(32, 48, &error);
+    ASSERT_TRUE(surface) << error;
+    auto* second = new test::RecordingGLView(std::move(surface), &m_log);
+    m_log.clear();
+    m_director->setOpenGLView(m_view);  // the same view again: nothing happens
+    EXPECT_EQ(m_log, Log{});
+    m_director->setOpenGLView(second);
+    m_view = second;
+    EXPECT_EQ(m_log, Log{"view destroyed"});
+    EXPECT_EQ(m_director->getWinSize().width, 32.0f);
+    EXPECT_EQ(m_director->getOpenGLView(), second);
+    testing::internal::CaptureStdout();
+    m_director->setOpenGLView(nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Tessera: CCDirector::setOpenGLView: null view ignored"),
+              std::string::npos);
+    EXPECT_EQ(m_director->getOpenGLView(), second);
+}
+
+TEST_F(DirectorTest, NullScenesAndAnEmptyStackAreRefusedWithALogLine) {
+    testing::internal::CaptureStdout();
+    m_director->runWithScene(nullptr);
+    m_director->pushScene(nullptr);
+    m_director->replaceScene(nullptr);
+    m_director->popScene();
+    std::string out = testing::internal::GetCapturedStdout();
+    for (const char* line : {"runWithScene: null scene ignored", "pushScene: null scene ignored",
+                             "replaceScene: null scene ignored", "popScene: the scene stack is empty"})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    EXPECT_EQ(m_director->getSceneStackSize(), 0u);
+    frame();
+    EXPECT_EQ(m_view->getSurface()->presentedFrames(), 1u) << "without a scene a frame still clears and presents";
+}
+
+TEST(DirectorWithoutView, ConversionsAndVisibleRectNeedAView) {
+    CCDirector* director = CCDirector::sharedDirector();
+    testing::internal::CaptureStdout();
+    CCPoint p = director->convertToGL(CCPoint(3, 4));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(p.x, 3.0f);
+    EXPECT_NE(out.find("convertToGL: no GL view"), std::string::npos);
+    EXPECT_EQ(director->getVisibleSize().width, 0.0f);
+    EXPECT_EQ(director->getVisibleOrigin().x, 0.0f);
+    director->setViewport();  // nothing to do without a view
+    director->release();
     CCConfiguration::purgeConfiguration();
     CCPoolManager::purgePoolManager();
 }

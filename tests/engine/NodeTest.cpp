@@ -464,6 +464,26 @@ TEST_F(NodeTest, PropertiesStoreAndShaderParamIsKept) {
     EXPECT_EQ(node->getActionManager(), director->getActionManager());
 }
 
+TEST_F(NodeTest, NodeTimersStartPausedAndRunFromEnter) {
+    ProbeNode* node = ProbeNode::make("node");
+    node->schedule(schedule_selector(ProbeNode::tick), 0.5f, 1, 0.25f);  // fires twice
+    node->scheduleUpdate();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame(0.25f), Log{});
+    node->onEnter();
+    Log all;
+    for (int i = 0; i < 6; ++i)
+        for (const std::string& line : frame(0.25f)) all.push_back(line);
+    EXPECT_EQ(all, (Log{"node:update", "node:update", "node:tick", "node:update", "node:update", "node:tick",
+                        "node:update", "node:update"}));
+    node->schedule(schedule_selector(ProbeNode::tick));
+    node->unschedule(nullptr);  // nothing
+    node->unschedule(schedule_selector(ProbeNode::tick));
+    EXPECT_EQ(frame(), Log{"node:update"});
+    node->schedule(schedule_selector(ProbeNode::tick));
+    node->unscheduleAllSelectors();  // the update entry goes too
+    EXPECT_EQ(frame(), Log{});
+}
+
 TEST_F(NodeTest, ReplacingTheSchedulerMovesNothingAcross) {
     ProbeNode* node = ProbeNode::make("node");
     node->onEnter();

@@ -33,6 +33,10 @@ public:
             m_log->push_back("swap");
         CCEGLView::swapBuffers();
     }
+    ~RecordingGLView() override {
+        if (m_log)
+            m_log->push_back("view destroyed");
+    }
     void end() override {
         if (m_log)
             m_log->push_back("view end");

@@ -57,6 +57,11 @@ TEST_F(GLStateCacheTest, TextureBindsReachGLOnlyOnChangePerUnit) {
     ccGLBindTexture2DN(3, tex[1]);
     EXPECT_EQ(gl.count("glBindTexture"), 3);
     EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(tex[1]));
+    gl.clear();
+    ccGLBindTexture2DN(20, tex[0]);
+    ccGLBindTexture2DN(20, tex[0]);
+    EXPECT_EQ(gl.count("glBindTexture"), 2) << "units past the cache's 16 are bound uncached";
+    EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0 + 20);
     glDeleteTextures(2, tex);
 }
 
