@@ -414,16 +414,20 @@ void CCDirector::setProjection(ccDirectorProjection projection) {
         kmMat4 perspective, lookAt;
         kmGLMatrixMode(KM_GL_PROJECTION);
         kmGLLoadIdentity();
-        // A zero window size gives no perspective matrix (the function refuses); the identity stays.
-        if (kmMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2))
+        // A window without area (a view without a surface) has no perspective: the eye would sit on the
+        // plane it looks at. The identities stay rather than matrices of NaN.
+        bool hasArea = size.width > 0.0f && size.height > 0.0f;
+        if (hasArea && kmMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2))
             kmGLMultMatrix(&perspective);
         kmGLMatrixMode(KM_GL_MODELVIEW);
         kmGLLoadIdentity();
-        kmVec3 eye{size.width / 2, size.height / 2, zeye};
-        kmVec3 center{size.width / 2, size.height / 2, 0.0f};
-        kmVec3 up{0.0f, 1.0f, 0.0f};
-        kmMat4LookAt(&lookAt, &eye, &center, &up);
-        kmGLMultMatrix(&lookAt);
+        if (hasArea) {
+            kmVec3 eye{size.width / 2, size.height / 2, zeye};
+            kmVec3 center{size.width / 2, size.height / 2, 0.0f};
+            kmVec3 up{0.0f, 1.0f, 0.0f};
+            kmMat4LookAt(&lookAt, &eye, &center, &up);
+            kmGLMultMatrix(&lookAt);
+        }
         break;
     }
     default:

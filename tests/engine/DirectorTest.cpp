@@ -383,3 +383,20 @@ TEST(DirectorWithoutView, ConversionsAndVisibleRectNeedAView) {
     CCConfiguration::purgeConfiguration();
     CCPoolManager::purgePoolManager();
 }
+
+TEST_F(DirectorTest, AViewWithoutAreaLeavesFiniteMatrices) {
+    auto* empty = new test::RecordingGLView(nullptr, &m_log);
+    m_director->setOpenGLView(empty);
+    m_view = empty;
+    EXPECT_EQ(m_director->getWinSize().width, 0.0f);
+    EXPECT_EQ(m_director->getProjection(), kCCDirectorProjection3D);
+    for (unsigned int mode : {KM_GL_PROJECTION, KM_GL_MODELVIEW}) {
+        kmMat4 m;
+        kmGLGetMatrix(mode, &m);
+        for (float v : m.mat)
+            EXPECT_TRUE(std::isfinite(v)) << "mode 0x" << std::hex << mode;
+    }
+    m_director->runWithScene(RecordingScene::create("A", &m_log));
+    frame();
+    EXPECT_EQ(m_director->getTotalFrames(), 1u) << "frames still run; there is nothing to present into";
+}
