@@ -129,12 +129,18 @@ bool HeadlessGLSurface::allocateBuffers(int width, int height, std::string* erro
 
 HeadlessGLSurface::~HeadlessGLSurface() {
     if (m_context) {
+        // Another surface's context may be the current one; it must stay current after this one goes.
+        EGLContext previous = eglGetCurrentContext();
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
         glDeleteFramebuffers(1, &m_framebuffer);
         glDeleteRenderbuffers(1, &m_colorBuffer);
         glDeleteRenderbuffers(1, &m_depthBuffer);
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_display, m_context);
+        if (previous != EGL_NO_CONTEXT && previous != m_context) {
+            eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, previous);
+            return;
+        }
         ccGLFunctionTable& gl = ccGLFunctions();
         gl.bindVertexArrayOES = nullptr;
         gl.genVertexArraysOES = nullptr;

@@ -81,3 +81,15 @@ TEST(HeadlessGLSurfaceCreate, BadSizeGivesNoSurfaceAndAReason) {
     EXPECT_EQ(host::HeadlessGLSurface::create(0, 10, &error), nullptr);
     EXPECT_EQ(error, "headless GL surface: size 0 x 10 is not positive");
 }
+
+TEST_F(HeadlessGLSurfaceTest, DestroyingAnotherSurfaceKeepsTheCurrentOneCurrent) {
+    std::string error;
+    auto second = host::HeadlessGLSurface::create(8, 8, &error);
+    ASSERT_TRUE(second) << error;
+    m_surface->makeCurrent();
+    second.reset();
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(pixelAt(39, 29), (std::vector<uint8_t>{0, 255, 0, 255}));
+}
