@@ -10,6 +10,7 @@
 #include "engine/CCScheduler.h"
 #include "engine/CCString.h"
 #include "engine/CCTimer.h"
+#include "engine/CCTouch.h"
 #include "engine/actions/CCAction.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/kmGLMatrix.h"
@@ -551,6 +552,28 @@ CCPoint CCNode::convertToNodeSpaceAR(const CCPoint& worldPoint) {
 
 CCPoint CCNode::convertToWorldSpaceAR(const CCPoint& nodePoint) {
     return convertToWorldSpace(nodePoint + m_obAnchorPointInPoints);
+}
+
+namespace {
+// Part of what a touch knows: its location in GL coordinates (origin at the bottom left).
+bool touchLocation(CCTouch* touch, CCPoint* location) {
+    if (!touch) {
+        CCLog("CCNode::convertTouchToNodeSpace: no touch given");
+        return false;
+    }
+    *location = CCDirector::sharedDirector()->convertToGL(touch->getLocationInView());
+    return true;
+}
+}  // namespace
+
+CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch) {
+    CCPoint location;
+    return touchLocation(touch, &location) ? convertToNodeSpace(location) : CCPointZero;
+}
+
+CCPoint CCNode::convertTouchToNodeSpaceAR(CCTouch* touch) {
+    CCPoint location;
+    return touchLocation(touch, &location) ? convertToNodeSpaceAR(location) : CCPointZero;
 }
 
 CCRect CCNode::boundingBox() {

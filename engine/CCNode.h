@@ -17,6 +17,7 @@ class CCActionManager;
 class CCAction;
 class CCComponent;
 class CCComponentContainer;
+class CCTouch;
 
 enum { kCCNodeTagInvalid = -1 };
 // Sent to the script engine when a node's own visibility changes; the Lua engine ignores it.
@@ -195,6 +196,9 @@ public:
     CCPoint convertToWorldSpace(const CCPoint& nodePoint);
     CCPoint convertToNodeSpaceAR(const CCPoint& worldPoint);
     CCPoint convertToWorldSpaceAR(const CCPoint& nodePoint);
+    // The touch's location in GL coordinates, in this node's space; (0, 0) and a log line for a null touch.
+    CCPoint convertTouchToNodeSpace(CCTouch* touch);
+    CCPoint convertTouchToNodeSpaceAR(CCTouch* touch);
     // The untransformed content box in the parent's space.
     CCRect boundingBox();
 
