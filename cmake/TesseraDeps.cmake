@@ -7,6 +7,16 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 
+# Lua 5.1 as C++ (a Lua error unwinds C++ destructors), and tolua++ and the Lua modules linked against it.
+# The modules' own pkg-config files name the C build of Lua, so they are found by library name instead:
+# two Lua builds in one process would be two different interpreters.
+pkg_check_modules(LUA51CXX REQUIRED IMPORTED_TARGET lua5.1-c++)
+find_path(TOLUAPP_INCLUDE_DIR tolua++.h REQUIRED)
+find_library(TOLUAPP_LIBRARY NAMES libtolua++5.1.a tolua++5.1 REQUIRED)
+foreach(module socket mime filesystem iconv bitop)
+  find_library(LUA51_${module}_LIBRARY NAMES lua5.1-${module} REQUIRED)
+  list(APPEND LUA51_MODULE_LIBRARIES "${LUA51_${module}_LIBRARY}")
+endforeach()
 # Compression, zip archives, XML and property lists.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)

@@ -53,6 +53,9 @@ unsigned char* CCFileUtils::getFileData(const char* fileName, const char* mode, 
     if (size) *size = 0;
     if (!fileName || !mode) return nullptr;
     const std::string path = fullPathForFilename(fileName);
+    // Opening a pipe or a device could block for ever; only regular files are opened.
+    struct stat before;
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return nullptr;
     FILE* file = std::fopen(path.c_str(), mode);
     if (!file) return nullptr;
 

@@ -49,7 +49,9 @@ struct ZipFilePrivate {
 
 ZipFile::ZipFile(const std::string& zipPath, const std::string& filter) : m_data(new ZipFilePrivate) {
     m_data->path = zipPath;
-    m_data->zipFile = unzOpen(zipPath.c_str());
+    // Opening a pipe or a device could block for ever; only regular files are opened.
+    struct stat info;
+    if (stat(zipPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) m_data->zipFile = unzOpen(zipPath.c_str());
     if (m_data->zipFile) setFilter(filter);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ZipUtils.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <climits>
@@ -117,7 +118,9 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
     if (!out) return -1;
     *out = nullptr;
     if (!path) return -1;
-    gzFile file = gzopen(path, "rb");
+    // Opening a pipe or a device could block for ever; only regular files are opened.
+    struct stat info;
+    gzFile file = stat(path, &info) == 0 && S_ISREG(info.st_mode) ? gzopen(path, "rb") : nullptr;
     if (!file) {
         CCLog("ZipUtils: cannot open gzip file %s", path);
         return -1;

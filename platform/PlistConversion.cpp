@@ -168,6 +168,9 @@ plist_t nodeFromObject(CCObject* object, int depth) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<char>& out) {
+    // Opening a pipe or a device could block for ever; only regular files are opened.
+    struct stat before;
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     struct stat info;

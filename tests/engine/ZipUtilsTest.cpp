@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -397,5 +398,21 @@ TEST(ZipFileTest, FileUtilsReadOneEntryByItsExactName) {
             EXPECT_EQ(size, 0u);
         }
         delete[] data;
+    }
+}
+
+TEST(ZipUtilsTest, PipesAndDevicesAreRefusedWithoutBlocking) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.at("pipe").c_str(), 0600), 0);
+    const std::string paths[] = {folder.at("pipe"), "/dev/zero"};
+    for (const std::string& path : paths) {
+        unsigned char* out = nullptr;
+        EXPECT_EQ(ZipUtils::ccInflateGZipFile(path.c_str(), &out), -1) << path;
+        EXPECT_EQ(ZipUtils::ccInflateCCZFile(path.c_str(), &out), -1) << path;
+        EXPECT_FALSE(ZipUtils::ExtractTo(path.c_str(), folder.path().c_str(), 0)) << path;
+        unsigned long size = 5;
+        EXPECT_EQ(CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size), nullptr) << path;
+        EXPECT_EQ(size, 0u) << path;
+        EXPECT_EQ(CCFileUtils::sharedFileUtils()->getFileDataFromZip(path.c_str(), "a", &size), nullptr) << path;
     }
 }

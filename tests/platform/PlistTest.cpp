@@ -2,6 +2,7 @@
 #include <plist/plist.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -195,6 +196,8 @@ TEST_P(PlistTest, MalformedAndMissingFilesGiveNullOrEmpty) {
     missing->release();
     folder.makeFolder("folder.plist");
     EXPECT_EQ(files->createCCDictionaryWithContentsOfFile("folder.plist"), nullptr);
+    ASSERT_EQ(mkfifo(folder.at("pipe.plist").c_str(), 0600), 0);
+    EXPECT_EQ(files->createCCDictionaryWithContentsOfFile("pipe.plist"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlistTest, ::testing::Values(false, true),

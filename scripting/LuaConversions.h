@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace tessera {
+
+// The one conversion from a Lua number to a C++ number parameter or field. Integers: truncated toward
+// zero, clamped to the type's range, NaN gives 0; one-byte integers (colour bytes, GL booleans) instead take
+// the low 8 bits of the int so converted, so 300 gives 44 and -5 gives 251. Floats: narrowed, values beyond
+// the float range give an infinity. Enums convert through their underlying type.
+template <class T>
+T luaNumberTo(double value) {
+    if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(luaNumberTo<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return value != 0.0 && !std::isnan(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(value)) return std::numeric_limits<T>::quiet_NaN();
+        if (value > static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::infinity();
+        if (value < static_cast<double>(std::numeric_limits<T>::lowest())) return -std::numeric_limits<T>::infinity();
+        return static_cast<T>(value);
+    } else if constexpr (sizeof(T) == 1) {
+        return static_cast<T>(static_cast<uint8_t>(luaNumberTo<int>(value) & 0xFF));
+    } else {
+        static_assert(std::is_integral_v<T>, "a Lua number converts only to numbers and enums");
+        if (std::isnan(value)) return 0;
+        double truncated = std::trunc(value);
+        // Compared in double: the limits of 64-bit types round up to the next power of two, hence >=.
+        if (truncated <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+        if (truncated >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+        return static_cast<T>(truncated);
+    }
+}
+
+}  // namespace tessera

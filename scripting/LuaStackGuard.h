@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cassert>
+#include <exception>
+
+#include "scripting/LuaHeaders.h"
+
+namespace tessera {
+
+// Checks, in debug and sanitizer builds, that a hand-written Lua C function leaves the stack `delta` values
+// higher than it found it. Skipped while a Lua error unwinds through the scope.
+class LuaStackGuard {
+public:
+    explicit LuaStackGuard(lua_State* L, int delta = 0)
+        : m_L(L), m_expected(lua_gettop(L) + delta), m_exceptions(std::uncaught_exceptions()) {}
+    ~LuaStackGuard() {
+        if (std::uncaught_exceptions() == m_exceptions) assert(lua_gettop(m_L) == m_expected);
+    }
+    LuaStackGuard(const LuaStackGuard&) = delete;
+    LuaStackGuard& operator=(const LuaStackGuard&) = delete;
+
+    // For functions whose result count is known only at the end.
+    void expect(int delta) { m_expected += delta; }
+
+private:
+    lua_State* m_L;
+    int m_expected;
+    int m_exceptions;
+};
+
+}  // namespace tessera

@@ -1,0 +1,134 @@
+-- Second pass over the generator's output: rewrites conversions and pushes to the helpers of
+-- tolua_support.h and splits the bindings into several translation units.
+-- Usage: lua5.1 postprocess.lua <generated.cpp> <output folder> <package name> <number of parts>
+-- Writes <name>_decls.h, <name>_1.cpp .. <name>_<n>.cpp (the binding functions) and <name>_open.cpp (the
+-- type registration and the package opener).
+
+local input, outdir, name, parts = arg[1], arg[2], arg[3], tonumber(arg[4])
+assert(input and outdir and name and parts and parts >= 1, "usage: postprocess.lua <in> <outdir> <name> <parts>")
+
+local file = assert(io.open(input, "rb"))
+local text = file:read("*a")
+file:close()
+
+local function fail(message)
+    io.stderr:write("postprocess.lua: " .. input .. ": " .. message .. "\n")
+    os.exit(1)
+end
+
+local function replace(pattern, replacement)
+    local count
+    text, count = text:gsub(pattern, replacement)
+    return count
+end
+
+-- LUA_FUNCTION is a check and a conversion, not a type the scripts see.
+replace('\n tolua_usertype%(tolua_S,"LUA_FUNCTION"%);', "")
+replace("%*%(%(LUA_FUNCTION%*%)%s*toluafix_ref_function%(", "((LUA_FUNCTION) toluafix_ref_function(")
+
+-- Every number reaches the engine through the one saturating conversion.
+local function numberType(t)
+    return (t:gsub("^%s*const%s+", ""):gsub("%s+$", ""))
+end
+replace("%(%(([%w_:<> ]-)%)%s*%(int%)%s*tolua_tonumber%(", function(t)
+    return "((" .. t .. ") tessera::tolua_tonumber_as<" .. numberType(t) .. ">("
+end)
+replace("%(%(([%w_:<> ]-)%)%s*tolua_tonumber%(", function(t)
+    return "((" .. t .. ") tessera::tolua_tonumber_as<" .. numberType(t) .. ">("
+end)
+replace("tolua_index = %(int%)tolua_tonumber%(", "tolua_index = tessera::tolua_tonumber_as<int>(")
+if text:find("[^_]tolua_tonumber%(tolua_S") and not text:find("tolua_tonumber_as") then
+    -- Only reached if the generator's output format changed under us.
+    fail("number conversions were not rewritten")
+end
+
+-- Engine objects keep their static type on the way to the reference mapping.
+replace("tolua_push_ccobject%(tolua_S,%(void%*%)", "tessera::tolua_push_ccobject(tolua_S,")
+
+-- Collectors release engine objects instead of freeing them; delete also empties a freed record's box.
+local deleteCount = 0
+text = text:gsub("(/%* method: delete of class [^\n]*\n.-)Mtolua_delete%(self%);", function(head)
+    deleteCount = deleteCount + 1
+    return head .. "tessera::tolua_delete(tolua_S,self);"
+end)
+replace("Mtolua_delete%(self%);", "tessera::tolua_destroy(tolua_S,self);")
+
+-- Split: prelude | collectors | type registration | binding functions | opener.
+local collectStart = text:find("/%* function to release collected object via destructor %*/", 1, false)
+local typesStart = text:find("/%* function to register type %*/")
+local openStart = text:find("/%* Open function %*/")
+if not typesStart or not openStart then fail("unexpected generator output") end
+local preludeEnd = (collectStart or typesStart) - 1
+local prelude = text:sub(1, preludeEnd)
+local collectors = collectStart and text:sub(collectStart, typesStart - 1) or ""
+
+-- The type registration runs to the first binding function.
+local firstBlock = text:find("\n/%* method:", typesStart)
+local firstFunction = text:find("\n/%* function:", typesStart)
+local firstGet = text:find("\n/%* get function:", typesStart)
+local blocksStart = openStart
+for _, position in ipairs({firstBlock, firstFunction, firstGet}) do
+    if position and position < blocksStart then blocksStart = position end
+end
+local types = text:sub(typesStart, blocksStart - 1)
+local body = text:sub(blocksStart, openStart - 1)
+local opener = text:sub(openStart)
+
+-- Binding functions, one block each, closed by the generator's TOLUA_DISABLE guard.
+local blocks = {}
+local position = 1
+while true do
+    local first, last = body:find("#endif //#ifndef TOLUA_DISABLE\n", position, true)
+    if not first then break end
+    blocks[#blocks + 1] = body:sub(position, last)
+    position = last + 1
+end
+if body:sub(position):find("%S") then fail("text after the last binding function") end
+
+-- Functions shared across the parts get external linkage inside the package's namespace.
+local namespace = "tolua_" .. name
+local declarations = {}
+local function externalise(chunk)
+    return (chunk:gsub("\nstatic int ([%w_]+)%s*%(lua_State%* tolua_S%)", function(fn)
+        declarations[#declarations + 1] = "int " .. fn .. "(lua_State* tolua_S);"
+        return "\nint " .. fn .. " (lua_State* tolua_S)"
+    end))
+end
+collectors = externalise(collectors)
+for i, block in ipairs(blocks) do blocks[i] = externalise(block) end
+
+local support = '#include "scripting/bindings/tolua_support.h"\n'
+prelude = prelude:gsub('#include "tolua%+%+%.h"\n', '#include "tolua++.h"\n' .. support, 1)
+prelude = prelude .. "\nusing namespace tessera;\n"
+
+local function write(path, content)
+    local out = assert(io.open(path, "wb"))
+    out:write(content)
+    out:close()
+end
+
+local header = "// Generated from the " .. name .. " package; do not edit.\n"
+write(outdir .. "/" .. name .. "_decls.h", header .. "#pragma once\n\nnamespace " .. namespace .. " {\n" ..
+      table.concat(declarations, "\n") .. "\n}  // namespace " .. namespace .. "\n")
+
+-- Parts of about equal size, in the generator's order.
+local total = #collectors
+for _, block in ipairs(blocks) do total = total + #block end
+local target = total / parts
+local partTexts = {}
+for i = 1, parts do partTexts[i] = {} end
+local current, size = 1, #collectors
+partTexts[1][1] = collectors
+for _, block in ipairs(blocks) do
+    if size >= target * current and current < parts then current = current + 1 end
+    table.insert(partTexts[current], block)
+    size = size + #block
+end
+
+local decls = '#include "' .. name .. '_decls.h"\n'
+for i = 1, parts do
+    write(outdir .. "/" .. name .. "_" .. i .. ".cpp", header .. prelude .. decls .. "\nnamespace " ..
+          namespace .. " {\n" .. table.concat(partTexts[i]) .. "\n}  // namespace " .. namespace .. "\n")
+end
+write(outdir .. "/" .. name .. "_open.cpp", header .. prelude .. decls .. "using namespace " .. namespace ..
+      ";\n\n" .. types .. opener)

@@ -1,0 +1,60 @@
+#pragma once
+
+// Included by every generated binding file: the conversions and pushes the generator's output is rewritten
+// to use (see postprocess.lua).
+#include <type_traits>
+
+#include "engine/CCObject.h"
+#include "scripting/LuaConversions.h"
+#include "scripting/LuaHeaders.h"
+#include "scripting/tolua_fix.h"
+
+namespace tessera {
+
+// A Lua function argument arrives as the handler id the engine keeps.
+typedef int LUA_FUNCTION;
+
+// Number arguments and fields: the saturating conversion of luaNumberTo.
+template <class T>
+T tolua_tonumber_as(lua_State* L, int index, double def) {
+    return luaNumberTo<std::remove_cv_t<T>>(tolua_tonumber(L, index, def));
+}
+
+// Engine objects go through the object-reference mapping, so that the object's destruction clears its box.
+template <class T>
+void tolua_push_ccobject(lua_State* L, T* object, const char* typeName) {
+    if (!object) {
+        lua_pushnil(L);
+        return;
+    }
+    CCObject* base = const_cast<CCObject*>(static_cast<const CCObject*>(object));
+    toluafix_pushusertype_ccobject(L, static_cast<int>(base->m_uID), &base->m_nLuaID,
+                                   const_cast<void*>(static_cast<const void*>(object)), typeName);
+}
+
+// Forgets a pending collection of the box of object (after delete, the collector must not run again).
+void tolua_forget_collection(lua_State* L, void* object);
+
+// What the collector and delete do with an object: plain records are freed; an engine object is released
+// instead, so one the engine still retains lives on.
+template <class T>
+void tolua_destroy(lua_State* L, T* self) {
+    if (!self) return;
+    tolua_forget_collection(L, self);
+    if constexpr (std::is_base_of_v<CCObject, T>)
+        static_cast<CCObject*>(self)->release();
+    else
+        delete self;
+}
+
+// delete called from a script: as the collector, then a freed record's box is emptied so that later calls
+// through it fail cleanly (an engine object's box is emptied by its destruction, if that happens).
+void tolua_clear_box(lua_State* L, int index, void* object);
+
+template <class T>
+void tolua_delete(lua_State* L, T* self) {
+    tolua_destroy(L, self);
+    if constexpr (!std::is_base_of_v<CCObject, T>) tolua_clear_box(L, 1, self);
+}
+
+}  // namespace tessera

@@ -1,0 +1,183 @@
+#include "scripting/tolua_fix.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "scripting/LuaStackGuard.h"
+
+namespace tessera {
+
+namespace {
+
+const char* const kPtrMapping = "toluafix_refid_ptr_mapping";
+const char* const kTypeMapping = "toluafix_refid_type_mapping";
+const char* const kFunctionMapping = "toluafix_refid_function_mapping";
+
+// Process-wide: handler ids are never reused, even across states.
+int s_functionRefIdCounter = 0;
+
+void pushRegistryTable(lua_State* L, const char* key) {
+    lua_pushstring(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+void createRegistryTable(lua_State* L, const char* key) {
+    lua_pushstring(L, key);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+void toluafix_open(lua_State* L) {
+    LuaStackGuard guard(L);
+    createRegistryTable(L, kPtrMapping);
+    createRegistryTable(L, kTypeMapping);
+    createRegistryTable(L, kFunctionMapping);
+}
+
+int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* object, const char* typeName) {
+    if (!object || !luaId) {
+        lua_pushnil(L);
+        return -1;
+    }
+    // tolua++ pushes nothing at all for a type it does not know; the caller still gets its one value.
+    luaL_getmetatable(L, typeName);
+    bool known = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (!known) {
+        lua_pushnil(L);
+        return -1;
+    }
+    if (*luaId == 0) {
+        *luaId = refid;
+        pushRegistryTable(L, kPtrMapping);
+        lua_pushinteger(L, refid);
+        lua_pushlightuserdata(L, object);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+
+        pushRegistryTable(L, kTypeMapping);
+        lua_pushinteger(L, refid);
+        lua_pushstring(L, typeName);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
+    tolua_pushusertype(L, object, typeName);
+    return 0;
+}
+
+int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
+    if (refid == 0) return -1;
+    LuaStackGuard guard(L);
+
+    pushRegistryTable(L, kPtrMapping);                  // ptrs
+    lua_pushinteger(L, refid);
+    lua_rawget(L, -2);                                   // ptrs ptr
+    void* object = lua_touserdata(L, -1);
+    lua_pop(L, 1);                                       // ptrs
+    if (!object) {
+        lua_pop(L, 1);
+        return -2;
+    }
+    lua_pushinteger(L, refid);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+
+    pushRegistryTable(L, kTypeMapping);                  // types
+    lua_pushinteger(L, refid);
+    lua_rawget(L, -2);                                   // types type
+    if (!lua_isstring(L, -1)) {
+        lua_pop(L, 2);
+        std::printf("[LUA ERROR] remove CCObject with NULL type, refid: %d, ptr: %p\n", refid, object);
+        return -1;
+    }
+    const char* typeName = lua_tostring(L, -1);
+    lua_pushinteger(L, refid);
+    lua_pushnil(L);
+    lua_rawset(L, -4);                                   // types type (typeName stays alive on the stack)
+
+    luaL_getmetatable(L, typeName);                      // types type mt
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, -2);                               // types type mt ubox
+    } else {
+        lua_pushnil(L);
+    }
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, -2);                                   // types type mt ubox box
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 5);
+        return -3;
+    }
+    if (!lua_isuserdata(L, -1)) {
+        std::printf("[LUA ERROR] remove CCObject with NULL userdata, refid: %d, ptr: %p, type: %s\n", refid, object,
+                    typeName);
+        lua_pop(L, 5);
+        return -1;
+    }
+    *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+    lua_pop(L, 1);                                       // types type mt ubox
+    lua_pushlightuserdata(L, object);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 4);
+
+    // A collection registration left behind would make the collector of a later box at the same address
+    // act on whatever object lives there then.
+    lua_pushstring(L, "tolua_gc");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, object);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+    return 0;
+}
+
+int toluafix_ref_function(lua_State* L, int index, int def) {
+    if (!lua_isfunction(L, index)) return 0;
+    LuaStackGuard guard(L);
+    int absIndex = index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(L) + index + 1;
+    int refid = ++s_functionRefIdCounter;
+    pushRegistryTable(L, kFunctionMapping);
+    lua_pushinteger(L, refid);
+    lua_pushvalue(L, absIndex);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    return refid;
+}
+
+void toluafix_get_function_by_refid(lua_State* L, int refid) {
+    LuaStackGuard guard(L, 1);
+    pushRegistryTable(L, kFunctionMapping);
+    lua_pushinteger(L, refid);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+void toluafix_remove_function_by_refid(lua_State* L, int refid) {
+    LuaStackGuard guard(L);
+    pushRegistryTable(L, kFunctionMapping);
+    lua_pushinteger(L, refid);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+int toluafix_isfunction(lua_State* L, int index, const char* typeName, int def, tolua_Error* err) {
+    if (lua_gettop(L) >= std::abs(index) && lua_isfunction(L, index)) return 1;
+    err->index = index;
+    err->array = 0;
+    err->type = "[not function]";
+    return 0;
+}
+
+}  // namespace tessera

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "scripting/LuaHeaders.h"
+
+// The two registries through which engine objects and Lua functions cross between the engine and Lua by
+// number. Engine objects are tolua++ boxes recorded under the object's unique id, so that the object's
+// destructor can clear its box; Lua functions are kept in a registry table under handler ids (1, 2, ...,
+// never reused; 0 means none). Main thread only.
+namespace tessera {
+
+// Creates the three empty registry tables. Once per state, after the main package is open.
+void toluafix_open(lua_State* L);
+
+// Pushes the object's one box under typeName. The first push records the object under refid and stores
+// refid in *luaId. Null object or luaId, or a type name tolua++ does not know: pushes nil and returns -1;
+// otherwise 0.
+int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* object, const char* typeName);
+
+// Clears the box of the object recorded under refid (its pointer becomes null) and forgets the object.
+// 0 when cleared; -1 for refid 0, a missing type or a box that is not a userdata; -2 when nothing is
+// recorded under refid; -3 when the type has no box for the pointer. Leaves the stack unchanged.
+int toluafix_remove_ccobject_by_refid(lua_State* L, int refid);
+
+// Stores the function at index under a new handler id and returns the id; 0 (nothing stored) when the
+// value is not a function. def is not used.
+int toluafix_ref_function(lua_State* L, int index, int def);
+// Pushes the function stored under refid, or nil.
+void toluafix_get_function_by_refid(lua_State* L, int refid);
+// Forgets the function stored under refid.
+void toluafix_remove_function_by_refid(lua_State* L, int refid);
+
+// Argument check for "LUA_FUNCTION" parameters: 1 when the value at index is a function; otherwise fills
+// err with the type "[not function]" and returns 0.
+int toluafix_isfunction(lua_State* L, int index, const char* typeName, int def, tolua_Error* err);
+
+}  // namespace tessera

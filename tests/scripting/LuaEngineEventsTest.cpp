@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/CCNode.h"
+#include "engine/CCNotificationCenter.h"
+#include "scripting/tolua_fix.h"
+#include "tests/scripting/LuaTestSupport.h"
+#include "tests/scripting/spike/SpikeWidget.h"
+
+using namespace tessera;
+using tessera::test::LuaEngineTest;
+
+namespace {
+
+// Each event reaches its handler with exactly its values; the handler `record` keeps them in `calls`.
+class LuaEngineEventsTest : public LuaEngineTest {
+protected:
+    void SetUp() override {
+        LuaEngineTest::SetUp();
+        ok("calls = {} answer = nil "
+           "function record(...) local n = select('#', ...) local parts = {} "
+           "  for i = 1, n do local v = select(i, ...) "
+           "    parts[i] = type(v) == 'userdata' and (tolua.type(v) .. (rawequal(v, last) and '=last' or '')) or tostring(v) end "
+           "  calls[#calls + 1] = n .. ':' .. table.concat(parts, ',') return answer end");
+        lua_getglobal(L, "record");
+        handler = toluafix_ref_function(L, -1, 0);
+        lua_pop(L, 1);
+    }
+    std::string lastCall() { return text("calls[#calls]"); }
+    int callCount() { return static_cast<int>(number("#calls")); }
+
+    int handler = 0;
+};
+
+TEST_F(LuaEngineEventsTest, NodeEventsPassTheirActionName) {
+    CCNode* node = CCNode::create();
+    const char* names[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart", "cleanup"};
+    EXPECT_EQ(engine->executeNodeEvent(node, 0), 0);  // no handler yet
+    EXPECT_EQ(callCount(), 0);
+    node->registerScriptHandler(handler);
+    ok("answer = 3");
+    for (int action = 0; action < 5; ++action) {
+        EXPECT_EQ(engine->executeNodeEvent(node, action), 3);
+        EXPECT_EQ(lastCall(), std::string("1:") + names[action]);
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+    EXPECT_EQ(engine->executeNodeEvent(node, 5), 0);
+    EXPECT_EQ(engine->executeNodeEvent(node, -1), 0);
+    EXPECT_EQ(callCount(), 5);
+    // The node itself reports entering through the installed engine.
+    node->onEnter();
+    EXPECT_EQ(lastCall(), "1:enter");
+    node->onExit();
+    node->unregisterScriptHandler();
+}
+
+TEST_F(LuaEngineEventsTest, ScheduleAndControlEvents) {
+    EXPECT_EQ(engine->executeSchedule(0, 0.5f), 0);
+    ok("answer = true");
+    EXPECT_EQ(engine->executeSchedule(handler, 0.25f), 1);
+    EXPECT_EQ(lastCall(), "1:0.25");
+
+    EXPECT_EQ(engine->executeEvent(handler, "valueChanged"), 1);
+    EXPECT_EQ(lastCall(), "1:valueChanged");
+    test::SpikeWidget* source = new test::SpikeWidget();
+    openSpike();
+    stack->pushCCObject(source, "SpikeWidget");
+    lua_setglobal(L, "last");
+    EXPECT_EQ(engine->executeEvent(handler, "began", source, "SpikeWidget"), 1);
+    EXPECT_EQ(lastCall(), "2:began,SpikeWidget=last");
+    // Without a type name the source goes as a CCObject.
+    EXPECT_EQ(engine->executeEvent(handler, "ended", source), 1);
+    EXPECT_EQ(lastCall(), "2:ended,CCObject");
+    EXPECT_EQ(engine->executeEvent(handler + 1000, "lost", source), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    ok("last = nil");
+    source->release();
+}
+
+TEST_F(LuaEngineEventsTest, NotificationsReachTheObserversHandler) {
+    CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
+    EXPECT_EQ(engine->executeNotificationEvent(centre, "nobody"), 0);
+    CCObject* target = new CCObject();
+    centre->registerScriptObserver(target, handler, "hello");
+    ok("answer = 9");
+    EXPECT_EQ(engine->executeNotificationEvent(centre, "hello"), 9);
+    EXPECT_EQ(lastCall(), "1:hello");
+    centre->postNotification("hello");
+    EXPECT_EQ(callCount(), 2);
+    EXPECT_EQ(lua_gettop(L), 0);
+    centre->unregisterScriptObserver(target, "hello");
+    target->release();
+}
+
+TEST_F(LuaEngineEventsTest, ForwardersEmptyTheStack) {
+    EXPECT_EQ(engine->executeString("return 4"), 4);
+    EXPECT_EQ(engine->executeGlobalFunction("record"), 0);
+    EXPECT_EQ(lastCall(), "0:");
+    int copy = engine->reallocateScriptHandler(handler);
+    EXPECT_GT(copy, handler);
+    EXPECT_FALSE(engine->handleAssert("outside"));
+    EXPECT_EQ(engine->getScriptType(), kScriptTypeLua);
+    EXPECT_EQ(lua_gettop(L), 0);
+    engine->removeScriptHandler(copy);
+    EXPECT_EQ(engine->executeSchedule(copy, 1.0f), 0);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <link.h>
+
+#include <string>
+#include <vector>
+
+#include "scripting/LuaHeaders.h"
+
+namespace {
+
+// Every shared object of the process, by path.
+std::vector<std::string> loadedObjects() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name ? info->dlpi_name : "");
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+TEST(LuaLink, OneLuaInTheProcessTheCxxBuild) {
+    int cxx = 0, c = 0;
+    for (const std::string& name : loadedObjects()) {
+        if (name.find("liblua5.1-c++.so") != std::string::npos) ++cxx;
+        if (name.find("liblua5.1.so") != std::string::npos) ++c;
+    }
+    EXPECT_EQ(cxx, 1);
+    EXPECT_EQ(c, 0) << "the C build of Lua is loaded too: two interpreters in one process";
+}
+
+struct Sentinel {
+    bool* destroyed;
+    ~Sentinel() { *destroyed = true; }
+};
+
+bool s_destroyed = false;
+
+TEST(LuaLink, ErrorsRaisedByToluaUnwindCxxDestructors) {
+    lua_State* L = luaL_newstate();
+    lua_pushcfunction(L, [](lua_State* L) -> int {
+        Sentinel sentinel{&s_destroyed};
+        tolua_Error error{};
+        tolua_error(L, "raised through tolua++", &error);
+        return 0;
+    });
+    EXPECT_NE(lua_pcall(L, 0, 0, 0), 0);
+    EXPECT_TRUE(s_destroyed);
+    EXPECT_STREQ(lua_tostring(L, -1), "raised through tolua++");
+    lua_close(L);
+}
+
+}  // namespace

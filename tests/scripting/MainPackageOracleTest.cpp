@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/scripting/LuaTestSupport.h"
+
+using namespace tessera;
+using tessera::test::LuaEngineTest;
+
+namespace {
+
+struct ClassLine {
+    std::string base;  // empty for none
+    int functions = 0;
+    int fields = 0;
+    int arrays = 0;
+    bool collector = false;
+};
+
+// Reads tests/data/lua/main_package_classes.txt: "- <base>: `Class` n (k fields, 1 array, collector), ...".
+std::map<std::string, ClassLine> readClassLines() {
+    std::ifstream in(std::string(TESSERA_TEST_DATA_DIR) + "/lua/main_package_classes.txt");
+    EXPECT_TRUE(in.good());
+    std::map<std::string, ClassLine> classes;
+    const std::regex lineRe(R"(^- (no base|`(\w+)`): (.*)$)");
+    const std::regex classRe(R"(`(\w+)` (\d+)(?: \(([^)]*)\))?)");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, lineRe)) continue;
+        std::string base = m[2].matched ? m[2].str() : "";
+        std::string rest = m[3];
+        for (std::sregex_iterator it(rest.begin(), rest.end(), classRe), end; it != end; ++it) {
+            ClassLine c;
+            c.base = base;
+            c.functions = std::stoi((*it)[2]);
+            std::stringstream details((*it)[3].str());
+            std::string item;
+            while (std::getline(details, item, ',')) {
+                std::smatch d;
+                if (std::regex_search(item, d, std::regex(R"((\d+) fields?)"))) c.fields = std::stoi(d[1]);
+                if (std::regex_search(item, d, std::regex(R"((\d+) arrays?)"))) c.arrays = std::stoi(d[1]);
+                if (item.find("collector") != std::string::npos) c.collector = true;
+            }
+            EXPECT_TRUE(classes.emplace((*it)[1], c).second) << "listed twice: " << (*it)[1];
+        }
+    }
+    return classes;
+}
+
+// What the state holds for a registered class table at the top of the stack.
+ClassLine describe(lua_State* L) {
+    ClassLine c;
+    int table = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, table)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_isfunction(L, -1)) {
+            std::string key = lua_tostring(L, -2);
+            if (key.rfind("__", 0) != 0 && key != ".collector") c.functions++;
+        }
+        lua_pop(L, 1);
+    }
+    lua_getfield(L, table, ".get");
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            if (lua_isfunction(L, -1)) c.fields++;
+            if (lua_istable(L, -1)) c.arrays++;
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+    lua_pushstring(L, ".collector");
+    lua_rawget(L, table);
+    c.collector = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    if (lua_getmetatable(L, table)) {
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        std::string base = lua_isstring(L, -1) ? lua_tostring(L, -1) : "?";
+        c.base = base == "tolua_commonclass" ? "" : base;
+        lua_pop(L, 1);
+    }
+    return c;
+}
+
+using MainPackageOracleTest = LuaEngineTest;
+
+TEST_F(MainPackageOracleTest, TheClassListIsReadWhole) {
+    std::map<std::string, ClassLine> classes = readClassLines();
+    EXPECT_EQ(classes.size(), 250u);
+    int collectors = 0;
+    for (const auto& entry : classes) collectors += entry.second.collector;
+    EXPECT_EQ(collectors, 44);
+    EXPECT_EQ(classes["kmMat4"].arrays, 1);
+    EXPECT_EQ(classes["CCEditBox"].base, "CCControlButton");
+}
+
+TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
+    std::map<std::string, ClassLine> expected = readClassLines();
+    std::set<std::string> seen;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_GLOBALSINDEX)) {
+        // A class table is the metatable tolua++ keeps for the type of the same name.
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+            std::string name = lua_tostring(L, -2);
+            lua_pushvalue(L, -1);
+            lua_rawget(L, LUA_REGISTRYINDEX);
+            bool isClass = lua_isstring(L, -1) && name == lua_tostring(L, -1);
+            lua_pop(L, 1);
+            if (isClass) {
+                seen.insert(name);
+                ClassLine actual = describe(L);
+                auto it = expected.find(name);
+                if (it == expected.end()) {
+                    ADD_FAILURE() << name << " is registered but is no class of the main package";
+                } else {
+                    const ClassLine& want = it->second;
+                    EXPECT_EQ(actual.base, want.base) << name;
+                    EXPECT_EQ(actual.functions, want.functions) << name;
+                    EXPECT_EQ(actual.fields, want.fields) << name;
+                    EXPECT_EQ(actual.arrays, want.arrays) << name;
+                    EXPECT_EQ(actual.collector, want.collector) << name;
+                }
+            }
+        }
+        lua_pop(L, 1);
+    }
+    // What the bindings built so far register; later packages add theirs.
+    for (const char* name : {"kmMat4", "ccColor3B", "ccAnimationFrameData", "CCPoint", "CCSize", "CCRect",
+                             "CCAffineTransform"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+}  // namespace
