@@ -1,6 +1,12 @@
 #include "scripting/CCLuaEngine.h"
 
+#include "engine/CCAccelerometerDelegate.h"
+#include "engine/CCDirector.h"
+#include "engine/CCLayer.h"
 #include "engine/CCNode.h"
+#include "engine/CCSet.h"
+#include "engine/CCTouch.h"
+#include "scripting/LuaConversions.h"
 #include "engine/CCNotificationCenter.h"
 
 namespace tessera {
@@ -83,6 +89,83 @@ int CCLuaEngine::executeEvent(int handler, const char* eventName, CCObject* sour
 
 namespace tessera {
 
+namespace {
+
+const char* const kTouchPhaseNames[] = {"began", "moved", "ended", "cancelled"};
+
+// The layer's touch handler for a phase, or 0 when nothing is to be called.
+int touchHandlerFor(CCLayer* layer, int phase) {
+    CCTouchScriptHandlerEntry* entry = layer->getScriptTouchHandlerEntry();
+    if (!entry || phase < CCTOUCHBEGAN || phase > CCTOUCHCANCELLED) return 0;
+    return entry->getHandler();
+}
+
+// A touch in the design coordinates that node positions use.
+CCPoint touchLocation(CCTouch* touch) {
+    return CCDirector::sharedDirector()->convertToGL(touch->getLocationInView());
+}
+
+}  // namespace
+
+int CCLuaEngine::executeLayerTouchEvent(CCLayer* layer, int eventType, CCTouch* touch) {
+    int handler = touchHandlerFor(layer, eventType);
+    if (!handler) return 0;
+    CCPoint location = touchLocation(touch);
+    m_stack->pushString(kTouchPhaseNames[eventType]);
+    m_stack->pushFloat(location.x);
+    m_stack->pushFloat(location.y);
+    int result = m_stack->executeFunctionByHandler(handler, 3);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeLayerTouchesEvent(CCLayer* layer, int eventType, CCSet* touches) {
+    int handler = touchHandlerFor(layer, eventType);
+    if (!handler) return 0;
+    m_stack->pushString(kTouchPhaseNames[eventType]);
+    lua_State* L = m_stack->getLuaState();
+    lua_newtable(L);
+    int index = 1;
+    for (CCSetIterator it = touches->begin(); it != touches->end(); ++it) {
+        CCTouch* touch = static_cast<CCTouch*>(*it);
+        CCPoint location = touchLocation(touch);
+        lua_pushnumber(L, location.x);
+        lua_rawseti(L, -2, index++);
+        lua_pushnumber(L, location.y);
+        lua_rawseti(L, -2, index++);
+        lua_pushinteger(L, touch->getID());
+        lua_rawseti(L, -2, index++);
+    }
+    int result = m_stack->executeFunctionByHandler(handler, 2);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeLayerKeypadEvent(CCLayer* layer, int eventType) {
+    CCScriptHandlerEntry* entry = layer->getScriptKeypadHandlerEntry();
+    if (!entry || !entry->getHandler()) return 0;
+    const char* name = eventType == kTypeBackClicked   ? "backClicked"
+                       : eventType == kTypeMenuClicked ? "menuClicked"
+                                                       : nullptr;
+    if (!name) return 0;
+    m_stack->pushString(name);
+    int result = m_stack->executeFunctionByHandler(entry->getHandler(), 1);
+    m_stack->clean();
+    return result;
+}
+
+int CCLuaEngine::executeAccelerometerEvent(CCLayer* layer, CCAcceleration* accelerationValue) {
+    CCScriptHandlerEntry* entry = layer->getScriptAccelerateHandlerEntry();
+    if (!entry || !entry->getHandler()) return 0;
+    m_stack->pushFloat(luaNumberTo<float>(accelerationValue->x));
+    m_stack->pushFloat(luaNumberTo<float>(accelerationValue->y));
+    m_stack->pushFloat(luaNumberTo<float>(accelerationValue->z));
+    m_stack->pushFloat(luaNumberTo<float>(accelerationValue->timestamp));
+    int result = m_stack->executeFunctionByHandler(entry->getHandler(), 4);
+    m_stack->clean();
+    return result;
+}
+
 int CCLuaEngine::executeNodeEvent(CCNode* node, int action) {
     static const char* const kActionNames[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart",
                                                "cleanup"};
@@ -103,16 +186,12 @@ int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* notificationCent
     return result;
 }
 
-// The sources of these events (layers, touches, menu items, call-func actions, edit boxes, textures)
+// The sources of these events (menu items, call-func actions, edit boxes, textures)
 // are not part of the engine yet; each is connected here by the change that adds its class. Until then
 // nothing is called.
 int CCLuaEngine::executeMenuItemEvent(CCMenuItem*) { return 0; }
 int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc*, CCObject*) { return 0; }
-int CCLuaEngine::executeLayerTouchesEvent(CCLayer*, int, CCSet*) { return 0; }
-int CCLuaEngine::executeLayerTouchEvent(CCLayer*, int, CCTouch*) { return 0; }
-int CCLuaEngine::executeLayerKeypadEvent(CCLayer*, int) { return 0; }
 int CCLuaEngine::executeEditBoxEvent(extension::CCEditBox*, int) { return 0; }
-int CCLuaEngine::executeAccelerometerEvent(CCLayer*, CCAcceleration*) { return 0; }
 int CCLuaEngine::executeTextureEvent(int, CCTexture2D*) { return 0; }
 
 }  // namespace tessera

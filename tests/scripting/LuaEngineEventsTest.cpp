@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "engine/CCAccelerometerDelegate.h"
+#include "engine/CCLayer.h"
 #include "engine/CCNode.h"
+#include "engine/CCSet.h"
+#include "engine/CCTouch.h"
 #include "engine/CCNotificationCenter.h"
 #include "scripting/tolua_fix.h"
 #include "tests/scripting/LuaTestSupport.h"
@@ -104,6 +108,81 @@ TEST_F(LuaEngineEventsTest, ForwardersEmptyTheStack) {
     EXPECT_EQ(lua_gettop(L), 0);
     engine->removeScriptHandler(copy);
     EXPECT_EQ(engine->executeSchedule(copy, 1.0f), 0);
+}
+
+TEST_F(LuaEngineEventsTest, LayerTouchEventsPassPhaseAndPosition) {
+    CCLayer* layer = CCLayer::create();
+    CCTouch* touch = new CCTouch();
+    touch->setTouchInfo(3, 10, 20);
+    EXPECT_EQ(engine->executeLayerTouchEvent(layer, CCTOUCHBEGAN, touch), 0);  // no handler
+    layer->registerScriptTouchHandler(handler, false, 0, true);
+    // Without a GL view the director leaves view coordinates as they are.
+    const char* phases[] = {"began", "moved", "ended", "cancelled"};
+    for (int phase = 0; phase < 4; ++phase) {
+        EXPECT_EQ(engine->executeLayerTouchEvent(layer, phase, touch), 0) << phase;
+        EXPECT_EQ(lastCall(), std::string("3:") + phases[phase] + ",10,20");
+    }
+    EXPECT_EQ(engine->executeLayerTouchEvent(layer, 4, touch), 0);
+    EXPECT_EQ(callCount(), 4);
+    // Claiming a touch takes a true or a non-zero number; nothing returned does not claim.
+    ok("answer = true");
+    EXPECT_EQ(engine->executeLayerTouchEvent(layer, CCTOUCHBEGAN, touch), 1);
+    ok("answer = nil");
+    EXPECT_EQ(engine->executeLayerTouchEvent(layer, CCTOUCHBEGAN, touch), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    layer->unregisterScriptTouchHandler();
+    touch->release();
+}
+
+TEST_F(LuaEngineEventsTest, MultiTouchHandlersGetOneTableOfThreeNumbersPerTouch) {
+    ok("function multi(phase, t) calls[#calls + 1] = phase .. ':' .. #t "
+       "  local sum = 0 for i = 1, #t do sum = sum + t[i] end total = sum end");
+    lua_getglobal(L, "multi");
+    int multi = toluafix_ref_function(L, -1, 0);
+    lua_pop(L, 1);
+    CCLayer* layer = CCLayer::create();
+    layer->registerScriptTouchHandler(multi, true, 0, false);
+    CCSet* touches = new CCSet();
+    for (int id = 0; id < 3; ++id) {
+        CCTouch* touch = new CCTouch();
+        touch->setTouchInfo(id, 1.0f + id, 2.0f + id);
+        touches->addObject(touch);
+        touch->release();
+    }
+    EXPECT_EQ(engine->executeLayerTouchesEvent(layer, CCTOUCHMOVED, touches), 0);
+    EXPECT_EQ(lastCall(), "moved:9");
+    EXPECT_EQ(number("total"), (1 + 2 + 3) + (2 + 3 + 4) + (0 + 1 + 2));
+    EXPECT_EQ(lua_gettop(L), 0);
+    layer->unregisterScriptTouchHandler();
+    touches->release();
+}
+
+TEST_F(LuaEngineEventsTest, KeypadAndAccelerometerEvents) {
+    CCLayer* layer = CCLayer::create();
+    EXPECT_EQ(engine->executeLayerKeypadEvent(layer, kTypeBackClicked), 0);
+    layer->registerScriptKeypadHandler(handler);
+    EXPECT_EQ(engine->executeLayerKeypadEvent(layer, kTypeBackClicked), 0);
+    EXPECT_EQ(lastCall(), "1:backClicked");
+    EXPECT_EQ(engine->executeLayerKeypadEvent(layer, kTypeMenuClicked), 0);
+    EXPECT_EQ(lastCall(), "1:menuClicked");
+    EXPECT_EQ(engine->executeLayerKeypadEvent(layer, 0), 0);
+    EXPECT_EQ(callCount(), 2);
+
+    CCAcceleration sample;
+    sample.x = 0.5;
+    sample.y = -0.25;
+    sample.z = 0.1;
+    sample.timestamp = 12.0;
+    EXPECT_EQ(engine->executeAccelerometerEvent(layer, &sample), 0);
+    EXPECT_EQ(callCount(), 2);
+    layer->registerScriptAccelerateHandler(handler);
+    ok("answer = 2");
+    EXPECT_EQ(engine->executeAccelerometerEvent(layer, &sample), 2);
+    // Narrowed to float on the way: 0.1 arrives as the float nearest to it.
+    EXPECT_EQ(lastCall(), "4:0.5,-0.25,0.10000000149012,12");
+    EXPECT_EQ(lua_gettop(L), 0);
+    layer->unregisterScriptKeypadHandler();
+    layer->unregisterScriptAccelerateHandler();
 }
 
 }  // namespace
