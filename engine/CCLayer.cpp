@@ -27,7 +27,12 @@ void detachAccelerometer(CCAccelerometerDelegate* layer) {
 }
 }  // namespace
 
-CCLayer::CCLayer() { setAnchorPoint(CCPoint(0.5f, 0.5f)); }
+CCLayer::CCLayer() {
+    // A layer covers the window from its position: its origin, not its centre, goes there (as for a scene).
+    // Without this a full-window layer at (0, 0) would be drawn shifted by half its size.
+    m_bIgnoreAnchorPointForPosition = true;
+    setAnchorPoint(CCPoint(0.5f, 0.5f));
+}
 
 CCLayer::~CCLayer() {
     CC_SAFE_RELEASE(m_pScriptTouchHandlerEntry);

@@ -1,5 +1,7 @@
 #include "engine/CCTouch.h"
 
+#include "engine/CCDirector.h"
+
 namespace tessera {
 
 void CCTouch::setTouchInfo(int id, float x, float y) {
@@ -11,5 +13,11 @@ void CCTouch::setTouchInfo(int id, float x, float y) {
         m_startPointCaptured = true;
     }
 }
+
+CCPoint CCTouch::getLocation() const { return CCDirector::sharedDirector()->convertToGL(m_point); }
+
+CCPoint CCTouch::getPreviousLocation() const { return CCDirector::sharedDirector()->convertToGL(m_prevPoint); }
+
+CCPoint CCTouch::getDelta() const { return getLocation() - getPreviousLocation(); }
 
 }  // namespace tessera

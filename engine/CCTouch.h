@@ -18,6 +18,11 @@ public:
     // Positions as the GL view gave them (origin top left).
     CCPoint getLocationInView() const { return m_point; }
     CCPoint getPreviousLocationInView() const { return m_prevPoint; }
+    // The same converted to GL coordinates (origin bottom left) through the director.
+    CCPoint getLocation() const;
+    CCPoint getPreviousLocation() const;
+    // getLocation() - getPreviousLocation().
+    CCPoint getDelta() const;
     // The slot the GL view gave this touch (0 to 4).
     int getID() const { return m_nId; }
 

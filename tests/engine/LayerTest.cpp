@@ -76,6 +76,7 @@ TEST_F(LayerTest, InitTakesTheWindowSizeAndCentredAnchor) {
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->getContentSize().equals(director->getWinSize()));
     EXPECT_TRUE(layer->getAnchorPoint().equals(CCPoint(0.5f, 0.5f)));
+    EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
     EXPECT_FALSE(layer->isTouchEnabled());
     EXPECT_FALSE(layer->isAccelerometerEnabled());
     EXPECT_FALSE(layer->isKeypadEnabled());
