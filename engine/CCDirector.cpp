@@ -22,6 +22,7 @@
 #include "engine/CCTypeInfo.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/kmGLMatrix.h"
+#include "engine/render/CCDrawingPrimitives.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/ccGLStateCache.h"
 
@@ -516,7 +517,8 @@ void CCDirector::purgeDirector() {
     m_pobScenesStack->removeAllObjects();
     stopAnimation();
 
-    // The font, primitive, animation, sprite-frame and texture caches come first once they exist.
+    // The font, animation, sprite-frame and texture caches come first once they exist.
+    ccDrawFree();
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();

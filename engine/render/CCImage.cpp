@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/CCFileUtils.h"
 #include "engine/CCLog.h"
 #include "engine/render/CCImageCodecs.h"
 #include "engine/render/CCTextRasterizer.h"
@@ -25,6 +27,27 @@ void CCImage::adopt(unsigned char* pixels, unsigned width, unsigned height, int 
     m_nBitsPerComponent = bits;
     m_bHasAlpha = true;
     m_bPreMulti = premultiplied;
+}
+
+bool CCImage::initWithImageFile(const char* path, EImageFormat format) {
+    if (!path) return false;
+    const std::string full = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    return initWithImageFileThreadSafe(full.c_str(), format);
+}
+
+bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat format) {
+    if (!fullpath) return false;
+    unsigned long size = 0;
+    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileDataUnscrambled(fullpath, "rb", &size);
+    bool ok = false;
+    if (data && size > 0) {
+        if (size > static_cast<unsigned long>(INT32_MAX))
+            CCLog("CCImage: %s is too large to decode", fullpath);
+        else
+            ok = initWithImageData(data, static_cast<int>(size), format, 0, 0, 8);
+    }
+    delete[] data;
+    return ok;
 }
 
 bool CCImage::initWithImageData(const void* data, int length, EImageFormat format, int width, int height,

@@ -5,7 +5,10 @@
 #include <functional>
 #include <zlib.h>
 
+#include "engine/CCFileUtils.h"
 #include "engine/render/CCImage.h"
+#include "platform/CCFileUtilsLinux.h"
+#include "tests/support/TempFolder.h"
 #include "tests/engine/render/ImageFixtures.h"
 
 using namespace tessera;
@@ -286,6 +289,31 @@ TEST(ImageCorpus, KnownSizesAndOpaquePixels) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Image files are stored with their leading bytes scrambled and read back through the descrambling read.
+TEST(ImageFile, ReadsThroughTheDescramblingRead) {
+    TempFolder bundle, writable;
+    CCFileUtilsLinux::setBundleFolder(bundle.path() + "/");
+    CCFileUtilsLinux::setWritableFolder(writable.path());
+    Bytes file = makePng(png(2, 1, 6, 8, {200, 100, 50, 128, 10, 20, 30, 255}));
+    bundle.writeScrambled("pics/a.png", std::string(file.begin(), file.end()));
+    bundle.write("pics/plain.png", std::string(file.begin(), file.end()));
+    CCImage byName, byPath, plain, missing;
+    EXPECT_TRUE(byName.initWithImageFile("pics/a.png"));
+    EXPECT_EQ(byName.getWidth(), 2);
+    EXPECT_TRUE(byPath.initWithImageFileThreadSafe(bundle.at("pics/a.png").c_str(), CCImage::kFmtUnKnown));
+    EXPECT_EQ(0, std::memcmp(byName.getData(), byPath.getData(), 8));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(plain.initWithImageFile("pics/plain.png"));
+    EXPECT_FALSE(missing.initWithImageFile("pics/none.png"));
+    EXPECT_FALSE(missing.initWithImageFile(nullptr));
+    ::testing::internal::GetCapturedStdout();
+    CCFileUtils::purgeFileUtils();
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/CCObject.h"
+
+namespace tessera {
+
+// The object a copyWithZone writes into: the zone's object when a subclass passed one, else a new T.
+template <typename T> T* ccCopyTarget(CCZone* zone) {
+    if (zone && zone->m_pCopyObject) return static_cast<T*>(zone->m_pCopyObject);
+    return new T();
+}
+
+// An autoreleased copy of an action, for re-initialising a copy with copies of its parts.
+template <typename T> T* ccAutoreleasedCopy(T* action) {
+    return static_cast<T*>(action->copy()->autorelease());
+}
+
+}  // namespace tessera

@@ -1,0 +1,24 @@
+#include "engine/actions/CCActionInstant.h"
+
+#include "engine/actions/CCActionCopy.h"
+
+namespace tessera {
+
+CCObject* CCActionInstant::copyWithZone(CCZone* zone) {
+    CCActionInstant* copy = ccCopyTarget<CCActionInstant>(zone);
+    CCZone own(copy);
+    CCFiniteTimeAction::copyWithZone(&own);
+    return copy;
+}
+
+void CCActionInstant::update(float) {}
+
+bool CCActionInstant::isDone() { return true; }
+
+void CCActionInstant::step(float) { update(1.0f); }
+
+CCFiniteTimeAction* CCActionInstant::reverse() {
+    return static_cast<CCFiniteTimeAction*>(copy()->autorelease());
+}
+
+}  // namespace tessera

@@ -1,0 +1,51 @@
+#include "engine/actions/CCCallFuncN.h"
+
+#include "engine/CCNode.h"
+#include "engine/CCTypeInfo.h"
+#include "engine/actions/CCActionCopy.h"
+
+namespace tessera {
+
+CCCallFuncN* CCCallFuncN::create(int handler) {
+    CCCallFuncN* action = new CCCallFuncN();
+    action->m_nScriptHandler = handler;
+    action->autorelease();
+    return action;
+}
+
+CCCallFuncN* CCCallFuncN::create(CCObject* selectorTarget, SEL_CallFuncN selector) {
+    CCCallFuncN* action = new CCCallFuncN();
+    if (!action->initWithTarget(selectorTarget, selector)) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
+bool CCCallFuncN::initWithTarget(CCObject* selectorTarget, SEL_CallFuncN selector) {
+    if (!setTargetCallback(selectorTarget)) return false;
+    m_pCallFuncN = selector;
+    return true;
+}
+
+uint32_t CCCallFuncN::getClassTypeInfo() { return ccTypeKeyOf<CCCallFunc>(); }
+
+CCObject* CCCallFuncN::copyWithZone(CCZone* zone) {
+    CCCallFuncN* copy = ccCopyTarget<CCCallFuncN>(zone);
+    CCZone own(copy);
+    CCCallFunc::copyWithZone(&own);
+    copy->initWithTarget(m_pSelectorTarget, m_pCallFuncN);
+    return copy;
+}
+
+void CCCallFuncN::execute() {
+    // Through locals: GCC's sanitizer misreads a member-pointer call made straight on inherited members.
+    CCObject* selectorTarget = m_pSelectorTarget;
+    SEL_CallFuncN selector = m_pCallFuncN;
+    CCNode* node = m_pTarget;
+    if (selector && selectorTarget) (selectorTarget->*selector)(node);
+    callScriptHandler(m_pTarget);
+}
+
+}  // namespace tessera

@@ -1,0 +1,60 @@
+#include "engine/actions/CCFlip.h"
+
+#include "engine/actions/CCActionCopy.h"
+#include "engine/render/CCSprite.h"
+
+namespace tessera {
+
+CCFlipX* CCFlipX::create(bool x) {
+    CCFlipX* action = new CCFlipX();
+    action->initWithFlipX(x);
+    action->autorelease();
+    return action;
+}
+
+bool CCFlipX::initWithFlipX(bool x) {
+    m_bFlipX = x;
+    return true;
+}
+
+CCObject* CCFlipX::copyWithZone(CCZone* zone) {
+    CCFlipX* copy = ccCopyTarget<CCFlipX>(zone);
+    CCZone own(copy);
+    CCActionInstant::copyWithZone(&own);
+    copy->initWithFlipX(m_bFlipX);
+    return copy;
+}
+
+void CCFlipX::update(float) {
+    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget)) sprite->setFlipX(m_bFlipX);
+}
+
+CCFiniteTimeAction* CCFlipX::reverse() { return CCFlipX::create(!m_bFlipX); }
+
+CCFlipY* CCFlipY::create(bool y) {
+    CCFlipY* action = new CCFlipY();
+    action->initWithFlipY(y);
+    action->autorelease();
+    return action;
+}
+
+bool CCFlipY::initWithFlipY(bool y) {
+    m_bFlipY = y;
+    return true;
+}
+
+CCObject* CCFlipY::copyWithZone(CCZone* zone) {
+    CCFlipY* copy = ccCopyTarget<CCFlipY>(zone);
+    CCZone own(copy);
+    CCActionInstant::copyWithZone(&own);
+    copy->initWithFlipY(m_bFlipY);
+    return copy;
+}
+
+void CCFlipY::update(float) {
+    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget)) sprite->setFlipY(m_bFlipY);
+}
+
+CCFiniteTimeAction* CCFlipY::reverse() { return CCFlipY::create(!m_bFlipY); }
+
+}  // namespace tessera

@@ -1,0 +1,92 @@
+#include "engine/actions/CCRepeat.h"
+
+#include <cmath>
+
+#include "engine/actions/CCActionCopy.h"
+#include "engine/actions/CCActionInstant.h"
+
+namespace tessera {
+
+CCRepeat::~CCRepeat() { CC_SAFE_RELEASE(m_pInnerAction); }
+
+CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times) {
+    if (!action) return nullptr;
+    CCRepeat* repeat = new CCRepeat();
+    repeat->initWithAction(action, times);
+    repeat->autorelease();
+    return repeat;
+}
+
+bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times) {
+    if (!action) return false;
+    initWithDuration(action->getDuration() * static_cast<float>(times));
+    m_uRequestedTimes = times;
+    m_uTimes = times;
+    setInnerAction(action);
+    m_bActionInstant = dynamic_cast<CCActionInstant*>(action) != nullptr;
+    // The instant action also runs when time reaches the end of the last repetition, hence one fewer.
+    if (m_bActionInstant && m_uTimes > 0) m_uTimes -= 1;
+    m_uTotal = 0;
+    return true;
+}
+
+void CCRepeat::setInnerAction(CCFiniteTimeAction* action) {
+    if (m_pInnerAction == action) return;
+    CC_SAFE_RETAIN(action);
+    CC_SAFE_RELEASE(m_pInnerAction);
+    m_pInnerAction = action;
+}
+
+CCObject* CCRepeat::copyWithZone(CCZone* zone) {
+    CCRepeat* copy = ccCopyTarget<CCRepeat>(zone);
+    CCZone own(copy);
+    CCActionInterval::copyWithZone(&own);
+    copy->initWithAction(ccAutoreleasedCopy(m_pInnerAction), m_uRequestedTimes);
+    return copy;
+}
+
+void CCRepeat::startWithTarget(CCNode* target) {
+    m_uTotal = 0;
+    m_fNextDt = m_pInnerAction->getDuration() / m_fDuration;
+    CCActionInterval::startWithTarget(target);
+    m_pInnerAction->startWithTarget(target);
+}
+
+void CCRepeat::stop() {
+    m_pInnerAction->stop();
+    CCActionInterval::stop();
+}
+
+void CCRepeat::update(float dt) {
+    const float times = static_cast<float>(m_uTimes);
+    if (dt >= m_fNextDt) {
+        const float share = m_pInnerAction->getDuration() / m_fDuration;
+        while (dt > m_fNextDt && m_uTotal < m_uTimes) {
+            m_pInnerAction->update(1.0f);
+            m_uTotal++;
+            m_pInnerAction->stop();
+            m_pInnerAction->startWithTarget(m_pTarget);
+            m_fNextDt += share;
+        }
+        if (dt >= 1.0f && m_uTotal < m_uTimes) m_uTotal++;
+        if (!m_bActionInstant) {
+            if (m_uTotal == m_uTimes) {
+                m_pInnerAction->update(1.0f);
+                m_pInnerAction->stop();
+            } else {
+                m_pInnerAction->update((dt - (m_fNextDt - share)) * times);
+            }
+        }
+    } else {
+        m_pInnerAction->update(fmodf(dt * times, 1.0f));
+    }
+}
+
+bool CCRepeat::isDone() { return m_uTotal == m_uTimes; }
+
+CCRepeat* CCRepeat::reverse() {
+    CCFiniteTimeAction* inner = m_pInnerAction->reverse();
+    return inner ? create(inner, m_uRequestedTimes) : nullptr;
+}
+
+}  // namespace tessera

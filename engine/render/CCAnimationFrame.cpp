@@ -1,0 +1,44 @@
+#include "engine/render/CCAnimationFrame.h"
+
+#include "engine/CCDictionary.h"
+#include "engine/render/CCSpriteFrame.h"
+
+namespace tessera {
+
+CCAnimationFrame::CCAnimationFrame() : m_pSpriteFrame(nullptr), m_fDelayUnits(0.0f), m_pUserInfo(nullptr) {}
+
+CCAnimationFrame::~CCAnimationFrame() {
+    CC_SAFE_RELEASE(m_pSpriteFrame);
+    CC_SAFE_RELEASE(m_pUserInfo);
+}
+
+bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits, CCDictionary* userInfo) {
+    setSpriteFrame(spriteFrame);
+    setUserInfo(userInfo);
+    m_fDelayUnits = delayUnits;
+    return true;
+}
+
+void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame) {
+    if (spriteFrame == m_pSpriteFrame) return;
+    CC_SAFE_RETAIN(spriteFrame);
+    CC_SAFE_RELEASE(m_pSpriteFrame);
+    m_pSpriteFrame = spriteFrame;
+}
+
+void CCAnimationFrame::setUserInfo(CCDictionary* userInfo) {
+    if (userInfo == m_pUserInfo) return;
+    CC_SAFE_RETAIN(userInfo);
+    CC_SAFE_RELEASE(m_pUserInfo);
+    m_pUserInfo = userInfo;
+}
+
+CCObject* CCAnimationFrame::copyWithZone(CCZone*) {
+    CCAnimationFrame* copy = new CCAnimationFrame();
+    CCSpriteFrame* frame = m_pSpriteFrame ? static_cast<CCSpriteFrame*>(m_pSpriteFrame->copy()->autorelease()) : nullptr;
+    CCDictionary* info = m_pUserInfo ? static_cast<CCDictionary*>(m_pUserInfo->copy()->autorelease()) : nullptr;
+    copy->initWithSpriteFrame(frame, m_fDelayUnits, info);
+    return copy;
+}
+
+}  // namespace tessera
