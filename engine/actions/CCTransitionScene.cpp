@@ -98,9 +98,8 @@ void CCTransitionScene::onEnter() {
 void CCTransitionScene::onExit() {
     CCScene::onExit();
     setTouchDispatch(true);
-    // The hand-over made the incoming scene the director's next scene; any other next scene means the
-    // transition was cut short, and then both scenes leave with it.
-    m_bInterrupted = CCDirector::sharedDirector()->m_pNextScene != m_pInScene;
+    // A transition cut short takes both scenes with it.
+    m_bInterrupted = isCutShort();
     if (m_bInterrupted) {
         stopSceneActions();
         resetScene(m_pInScene, true);
@@ -140,6 +139,11 @@ void CCTransitionScene::handOver(float) {
     m_bIsSendCleanupToOutScene = director->m_bSendCleanupToScene;
     director->replaceScene(m_pInScene);
     m_pOutScene->setVisible(true);
+}
+
+bool CCTransitionScene::isCutShort() const {
+    // The hand-over makes the incoming scene the director's next scene; any other next scene cuts in.
+    return CCDirector::sharedDirector()->m_pNextScene != m_pInScene;
 }
 
 void CCTransitionScene::runOnScene(CCScene* scene, CCAction* action) {

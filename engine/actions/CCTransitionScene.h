@@ -66,6 +66,8 @@ protected:
     // what it started.
     void runOnScene(CCScene* scene, CCAction* action);
     static void resetScene(CCScene* scene, bool visible);
+    // True while the director is leaving this transition for a scene other than its incoming one.
+    bool isCutShort() const;
 
     CCScene* m_pInScene;
     CCScene* m_pOutScene;

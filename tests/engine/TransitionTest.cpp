@@ -347,6 +347,8 @@ TEST_F(TransitionTest, WithoutARunningSceneTheOutSceneIsANewEmptyScene) {
 
 TEST_F(TransitionTest, RefusesANullOrRunningInScene) {
     startWithOutScene();
+    // The in scene is never run here: its cleanup lets the action manager drop its spinner.
+    m_in.scene->cleanup();
     struct Refusal {
         const char* name;
         std::function<CCObject*(CCScene*)> make;
