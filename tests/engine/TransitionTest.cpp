@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -420,6 +422,56 @@ TEST_F(TransitionTest, FadeGoesThroughItsColourOnScreen) {
     EXPECT_EQ(centre(), (std::vector<uint8_t>{0, 0, 255, 255}));
     EXPECT_EQ(fade->getChildByTag(kSceneFade), nullptr);
     fade->release();
+}
+
+// The flips turn the out scene through its quarter turn from angle Z 0, then the in scene through the last
+// quarter from its own start angle, at the azimuths of each class.
+TEST_F(TransitionTest, FlipsTurnEachSceneThroughItsQuarterTurn) {
+    struct Flip {
+        const char* name;
+        std::function<CCTransitionScene*(float, CCScene*, int)> make;
+        int orientation;
+        float angleZ, deltaZ, inAngleX, outAngleX;
+    };
+    const Flip flips[] = {
+        {"FlipX right over", [](float t, CCScene* s, int o) { return CCTransitionFlipX::create(t, s, o); }, 1, 270, 90, 0, 0},
+        {"FlipX left over", [](float t, CCScene* s, int o) { return CCTransitionFlipX::create(t, s, o); }, 0, 90, -90, 0, 0},
+        {"FlipY up over", [](float t, CCScene* s, int o) { return CCTransitionFlipY::create(t, s, o); }, 0, 270, 90, 90, 90},
+        {"FlipY down over", [](float t, CCScene* s, int o) { return CCTransitionFlipY::create(t, s, o); }, 1, 90, -90, 90, 90},
+        {"FlipAngular right over", [](float t, CCScene* s, int o) { return CCTransitionFlipAngular::create(t, s, o); }, 1, 270, 90, -45, 45},
+        {"ZoomFlipX left over", [](float t, CCScene* s, int o) { return CCTransitionZoomFlipX::create(t, s, o); }, 0, 90, -90, 0, 0},
+        {"ZoomFlipY up over", [](float t, CCScene* s, int o) { return CCTransitionZoomFlipY::create(t, s, o); }, 0, 270, 90, 90, 90},
+        {"ZoomFlipAngular left over", [](float t, CCScene* s, int o) { return CCTransitionZoomFlipAngular::create(t, s, o); }, 0, 90, -90, -45, 45},
+    };
+    auto expectEye = [](CCScene* scene, float angleZ, float angleX) {
+        const double rad = M_PI / 180;
+        float x, y, z;
+        scene->getCamera()->getEyeXYZ(&x, &y, &z);
+        EXPECT_NEAR(x / FLT_EPSILON, std::sin(angleZ * rad) * std::cos(angleX * rad), 1e-3);
+        EXPECT_NEAR(y / FLT_EPSILON, std::sin(angleZ * rad) * std::sin(angleX * rad), 1e-3);
+        EXPECT_NEAR(z / FLT_EPSILON, std::cos(angleZ * rad), 1e-3);
+    };
+    CCScene* current = CCScene::create();
+    m_director->runWithScene(current);
+    frame();
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.name);
+        CCScene* next = CCScene::create();
+        m_director->replaceScene(f.make(1.0f, next, f.orientation));
+        frame();      // switch
+        EXPECT_FALSE(next->isVisible());
+        frame(0);     // first step
+        frame(0.25);  // a quarter through: the out scene half-way through its turn
+        expectEye(current, f.deltaZ / 2, f.outAngleX);
+        EXPECT_FALSE(next->isVisible());
+        frame(0.5);   // three quarters: the in scene half-way through its turn
+        EXPECT_TRUE(next->isVisible());
+        EXPECT_FALSE(current->isVisible());
+        expectEye(next, f.angleZ + f.deltaZ / 2, f.inAngleX);
+        for (int i = 0; i < 40 && m_director->getRunningScene() != next; ++i) frame();
+        ASSERT_EQ(m_director->getRunningScene(), next);
+        current = next;
+    }
 }
 
 // Notes its name each time it is drawn.
