@@ -204,6 +204,17 @@ TEST_P(EachTransition, ReplaceSceneRunsToTheEndAndCleansUpTheOutScene) {
     EXPECT_TRUE(m_in.scene->isRunning());
 
     int frames = 0;
+    if (c.animates) {
+        // Both scenes' own actions go on while the transition runs.
+        const float outTurn = m_out.spinner->getRotation();
+        const float inTurn = m_in.spinner->getRotation();
+        frame();
+        frame();
+        frames = 2;
+        EXPECT_GT(m_out.spinner->getRotation(), outTurn);
+        EXPECT_GT(m_in.spinner->getRotation(), inTurn);
+    }
+
     int finishFrame = -1;
     while (m_director->getRunningScene() == transition && frames < 200) {
         touches.tap(0, 10, 10);
