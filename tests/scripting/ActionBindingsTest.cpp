@@ -355,12 +355,17 @@ TEST_F(ActionBindingsTest, OverloadsAndErrorsOfNodesSchedulesAndActions) {
     ok("n = nil m = nil c = nil dead = nil constPoint = nil");
 }
 
-TEST_F(ActionBindingsTest, AnActionLeftToThePoolIsDeadToTheScript) {
-    ok("a = CCMoveBy:create(1, ccp(1, 1))");
+TEST_F(ActionBindingsTest, ObjectsLeftToThePoolAreDeadToTheScript) {
+    scene() = SceneBindingsTest::scene;
+    ok("a = CCMoveBy:create(1, ccp(1, 1)) n = newNode() n:runAction(CCDelayTime:create(1)) "
+       "m = n:getActionManager() targets = m:pauseAllRunningActions()");
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::sharedPoolManager()->push();
     EXPECT_EQ(errorOf("a:getDuration()"), "invalid 'self' in function 'getDuration'");
-    ok("a = nil");
+    // The set of paused targets went with the pool: its Lua value reaches the engine as nothing.
+    ok("m:resumeTargets(targets)");
+    EXPECT_EQ(text("n:getActionManager() == m"), "true");
+    ok("a = nil n = nil m = nil targets = nil");
 }
 
 }  // namespace
