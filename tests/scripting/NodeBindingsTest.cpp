@@ -110,6 +110,8 @@ TEST_F(NodeBindingsTest, PlainPropertiesAndTheirConversions) {
         EXPECT_EQ(number(c.get), c.expected);
     }
     EXPECT_EQ(text("n:description()"), "<CCNode | Tag = 12>");
+    EXPECT_EQ(text("kCCNodeTagInvalid .. kCCNodeOnEnter .. kCCNodeOnExit .. CC_GL_ALL .. kCCActionTagInvalid"), "-1010-1");
+    EXPECT_EQ(number("CCNode:create():getTag()"), -1);
     EXPECT_EQ(text("n:isRunning()"), "false");
     EXPECT_EQ(text("n:getGrid()"), "nil");
     EXPECT_EQ(text("n:getShaderProgram()"), "nil");
