@@ -6,6 +6,7 @@
 #include "engine/CCNode.h"
 #include "engine/CCSet.h"
 #include "engine/CCTouch.h"
+#include "engine/render/CCTexture2D.h"
 #include "scripting/LuaConversions.h"
 #include "engine/CCNotificationCenter.h"
 #include "engine/actions/CCCallFunc.h"
@@ -198,6 +199,15 @@ int CCLuaEngine::executeMenuItemEvent(CCMenuItem* menuItem) {
     return result;
 }
 
+int CCLuaEngine::executeTextureEvent(int handler, CCTexture2D* texture) {
+    if (!handler) return 0;
+    m_stack->clean();
+    m_stack->pushCCObject(texture, "CCTexture2D");
+    int result = m_stack->executeFunctionByHandler(handler, 1);
+    m_stack->clean();
+    return result;
+}
+
 int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* action, CCObject* target) {
     int handler = action ? action->getScriptHandler() : 0;
     if (!handler) return 0;
@@ -211,9 +221,8 @@ int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* action, CCObject* target
     return result;
 }
 
-// The sources of these events (edit boxes, textures) are not part of the engine yet; each is connected here
-// by the change that adds its class. Until then nothing is called.
+// The source of this event (edit boxes) is not part of the engine yet; it is connected here by the change
+// that adds its class. Until then nothing is called.
 int CCLuaEngine::executeEditBoxEvent(extension::CCEditBox*, int) { return 0; }
-int CCLuaEngine::executeTextureEvent(int, CCTexture2D*) { return 0; }
 
 }  // namespace tessera
