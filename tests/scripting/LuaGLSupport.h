@@ -32,8 +32,8 @@ protected:
         // Globals first: the Lua values of engine objects go before the engine tears down.
         run("for k, v in pairs(_G) do if type(v) == 'userdata' then _G[k] = nil end end collectgarbage()");
         EXPECT_EQ(lua_gettop(L), 0);
+        // The Lua engine stays installed for the rest of the process, as the host keeps it.
         GLViewTest::TearDown();
-        CCScriptEngineManager::purgeSharedManager();
     }
 
     // Runs a chunk; the error text, or "" on success. The stack is as before.

@@ -34,8 +34,8 @@ protected:
     }
     void TearDown() override {
         run("item = nil seen = nil");
+        // The Lua engine stays installed for the rest of the process, as the host keeps it.
         test::GLViewTest::TearDown();
-        CCScriptEngineManager::purgeSharedManager();
     }
     std::string run(const std::string& code) {
         if (luaL_loadstring(L, code.c_str()) || lua_pcall(L, 0, 1, 0)) {

@@ -52,11 +52,6 @@ public:
     std::function<void(CCObject*)> onTapHook;
 };
 
-Listener* newListener() {
-    Listener* listener = new Listener();
-    listener->autorelease();
-    return listener;
-}
 
 CCNode* image(float w, float h) {
     CCNode* node = CCNode::create();
@@ -65,7 +60,19 @@ CCNode* image(float w, float h) {
 }
 
 // The items run in the scene so that their actions step with the frames.
-class MenuItemTest : public MenuTest {};
+class MenuItemTest : public MenuTest {
+protected:
+    void TearDown() override {
+        MenuTest::TearDown();
+        for (Listener* listener : listeners) listener->release();
+    }
+    // Items do not retain their listener: the test keeps it past the frames' pool drains.
+    Listener* newListener() {
+        listeners.push_back(new Listener());
+        return listeners.back();
+    }
+    std::vector<Listener*> listeners;
+};
 
 TEST_F(MenuItemTest, ItemRectAndActivationOrder) {
     auto* engine = test::RecordingScriptEngine::install();  // before the item: it takes the script type
@@ -359,6 +366,7 @@ TEST_F(MenuItemTest, ToggleKeepsTheActionsOfTheSubItemItHides) {
     toggle->setSelectedIndex(1);
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(m_director->getActionManager()->numberOfRunningActionsInTarget(a), 1u);
+    a->stopAllActions();  // the action manager would keep the hidden item alive past the director
 }
 
 }  // namespace
