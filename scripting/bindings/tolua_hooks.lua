@@ -22,7 +22,19 @@ local function isEngineObject(typeName)
     return false
 end
 
+-- Results the binding Parts mark as plain boxes (pushed outside the mapping), by Lua class and function.
+local plainBoxResults = {
+    CCPointArray = {create = true, reverse = true},
+    CCCardinalSplineTo = {getPoints = true},
+    CCEaseIn = {create = true}, CCEaseOut = {create = true}, CCEaseInOut = {create = true},
+    CCEaseElasticIn = {create = true}, CCEaseElasticOut = {create = true}, CCEaseElasticInOut = {create = true},
+    CCEaseBounceIn = {create = true}, CCEaseBounceOut = {create = true}, CCEaseBounceInOut = {create = true},
+}
+
+local currentFunction = nil
 function get_push_function(typeName)
+    local owner = currentFunction and currentFunction.parent and plainBoxResults[currentFunction.parent.name]
+    if owner and owner[currentFunction.lname] then return "tolua_pushusertype" end
     if isEngineObject(typeName) then return "tolua_push_ccobject" end
     return _push_functions[typeName] or "tolua_pushusertype"
 end
@@ -33,7 +45,6 @@ _to_functions["LUA_FUNCTION"] = "toluafix_ref_function"
 
 -- The "invalid 'self'" error names the operation by its Lua name (endToLua, not end), like every other
 -- error of the binding.
-local currentFunction = nil
 local functionSupcode = classFunction.supcode
 function classFunction:supcode(localConstructor)
     currentFunction = self

@@ -144,6 +144,15 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCAnimate", "CCTargetedAction", "CCActionInstant", "CCShow", "CCHide", "CCToggleVisibility", "CCFlipX",
           "CCFlipY", "CCPlace", "CCCallFunc", "CCCallFuncN", "CCActionManager"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The camera, point-array, spline and easing classes.
+    for (const char* name :
+         {"CCActionCamera", "CCOrbitCamera", "CCPointArray", "CCCardinalSplineTo", "CCCardinalSplineBy",
+          "CCCatmullRomTo", "CCCatmullRomBy", "CCActionEase", "CCEaseRateAction", "CCEaseIn", "CCEaseOut",
+          "CCEaseInOut", "CCEaseExponentialIn", "CCEaseExponentialOut", "CCEaseExponentialInOut", "CCEaseSineIn",
+          "CCEaseSineOut", "CCEaseSineInOut", "CCEaseElastic", "CCEaseElasticIn", "CCEaseElasticOut",
+          "CCEaseElasticInOut", "CCEaseBounce", "CCEaseBounceIn", "CCEaseBounceOut", "CCEaseBounceInOut",
+          "CCEaseBackIn", "CCEaseBackOut", "CCEaseBackInOut"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
