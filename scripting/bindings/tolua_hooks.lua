@@ -29,6 +29,7 @@ local plainBoxResults = {
     CCEaseIn = {create = true}, CCEaseOut = {create = true}, CCEaseInOut = {create = true},
     CCEaseElasticIn = {create = true}, CCEaseElasticOut = {create = true}, CCEaseElasticInOut = {create = true},
     CCEaseBounceIn = {create = true}, CCEaseBounceOut = {create = true}, CCEaseBounceInOut = {create = true},
+    CCLayerRGBA = {create = true, new = true, new_local = true},
 }
 
 local currentFunction = nil

@@ -153,6 +153,15 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCEaseElasticInOut", "CCEaseBounce", "CCEaseBounceIn", "CCEaseBounceOut", "CCEaseBounceInOut",
           "CCEaseBackIn", "CCEaseBackOut", "CCEaseBackInOut"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The layers, the scene and the transitions.
+    for (const char* name :
+         {"CCLayer", "CCLayerRGBA", "CCLayerColor", "CCLayerGradient", "CCLayerMultiplex", "CCScene",
+          "CCTransitionScene", "CCTransitionSceneOriented", "CCTransitionRotoZoom", "CCTransitionJumpZoom",
+          "CCTransitionMoveInL", "CCTransitionMoveInR", "CCTransitionMoveInT", "CCTransitionMoveInB",
+          "CCTransitionSlideInL", "CCTransitionSlideInR", "CCTransitionSlideInB", "CCTransitionSlideInT",
+          "CCTransitionShrinkGrow", "CCTransitionFlipX", "CCTransitionFlipY", "CCTransitionFlipAngular",
+          "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
