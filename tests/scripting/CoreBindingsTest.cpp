@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/CCArray.h"
+#include "engine/CCDirector.h"
+#include "engine/CCNodeRGBA.h"
+#include "engine/CCNotificationCenter.h"
+#include "engine/CCString.h"
+#include "engine/CCTouchDispatcher.h"
+#include "tests/scripting/LuaTestSupport.h"
+
+using namespace tessera;
+using tessera::test::LuaEngineTest;
+
+namespace {
+
+// A Lua chunk with what it must give: `expected` is tostring of the value the chunk returns, or, when it is
+// null, `error` is the first line of the error the chunk raises.
+struct Snippet {
+    const char* code;
+    const char* expected;
+    const char* error = nullptr;
+};
+
+class CoreBindingsTest : public LuaEngineTest {
+protected:
+    static std::string firstLine(const std::string& error) { return error.substr(0, error.find('\n')); }
+
+    void expectAll(const std::vector<Snippet>& snippets) {
+        for (const Snippet& s : snippets) {
+            if (s.expected)
+                EXPECT_EQ(text(std::string("(function() ") + s.code + "\nend)()"), s.expected) << s.code;
+            else
+                EXPECT_EQ(firstLine(errorOf(s.code)), s.error) << s.code;
+        }
+    }
+};
+
+TEST_F(CoreBindingsTest, ObjectsCountTheirReferences) {
+    expectAll({
+        {"return CCString:create('a'):retainCount()", "1"},
+        {"local s = CCString:create('a') s:retain() local n = s:retainCount() s:release() return n", "2"},
+        {"return CCString:create('a'):isSingleReference()", "true"},
+        {"return CCString:create('a'):isEqual(CCString:create('a'))", "true"},
+        {"return CCArray:create():isEqual(CCArray:create())", "false"},
+        {"local s = CCString:create('a') s:retain() return s:autorelease() == s", "true"},
+        {"return tolua.type(CCString:create('a'):autorelease())", "CCString"},
+        {"return CCObject.retain(nil)", nullptr, "invalid 'self' in function 'retain'"},
+        {"return CCString:create('a'):isEqual(1)", nullptr, "error in function 'isEqual'."},
+    });
+    // A copy has one reference of its own and is in no pool: it outlives the pool that held the original.
+    ok("copied = CCString:create('text'):copy()");
+    EXPECT_EQ(number("copied:retainCount()"), 1);
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::sharedPoolManager()->push();
+    EXPECT_EQ(text("tolua.cast(copied, 'CCString'):getCString()"), "text");
+    ok("copied:release() copied = nil");
+}
+
+TEST_F(CoreBindingsTest, ArraysHoldObjectsAndCheckTheirIndexes) {
+    ok("a = CCArray:create() x = CCString:create('x') y = CCString:create('y') a:addObject(x) a:addObject(y)");
+    expectAll({
+        {"return a:count()", "2"},
+        {"return a:objectAtIndex(1) == y", "true"},
+        {"return a:lastObject() == y", "true"},
+        {"return a:indexOfObject(y)", "1"},
+        {"return a:indexOfObject(CCString:create('z'))", "4294967295"},
+        {"return a:containsObject(x)", "true"},
+        {"return CCArray:create():lastObject()", "nil"},
+        {"return CCArray:create():randomObject()", "nil"},
+        {"return CCArray:createWithObject(x):count()", "1"},
+        // A copy holds copies of the objects.
+        {"local b = CCArray:createWithArray(a) return b:isEqualToArray(a) and b:indexOfObject(x)", "4294967295"},
+        {"return CCArray:createWithCapacity(9):capacity()", "9"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:reverseObjects() return b:objectAtIndex(0) == y", "true"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:exchangeObjectAtIndex(0, 1) return b:objectAtIndex(0) == y",
+         "true"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:exchangeObject(x, y) return b:indexOfObject(x)", "1"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:insertObject(CCString:create('z'), 2) return b:count()", "3"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:removeObjectsInArray(a) "
+         "return b:count()",
+         "0"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:removeLastObject() return b:lastObject() == x", "true"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:fastRemoveObjectAtIndex(0) return b:objectAtIndex(0) == y",
+         "true"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:fastRemoveObject(y) return b:count()", "1"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:replaceObjectAtIndex(0, y) return b:indexOfObject(y)", "0"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:removeAllObjects() b:reduceMemoryFootprint() return b:count()",
+         "0"},
+        // Indexes the array does not have, and nil where it must hold an object.
+        {"return a:objectAtIndex(2)", nullptr, "index out of range in function 'objectAtIndex'"},
+        {"a:insertObject(x, 3)", nullptr, "index out of range in function 'insertObject'"},
+        {"a:removeObjectAtIndex(7)", nullptr, "index out of range in function 'removeObjectAtIndex'"},
+        {"a:fastRemoveObjectAtIndex(2)", nullptr, "index out of range in function 'fastRemoveObjectAtIndex'"},
+        {"a:exchangeObjectAtIndex(0, 2)", nullptr, "index out of range in function 'exchangeObjectAtIndex'"},
+        {"a:replaceObjectAtIndex(2, x)", nullptr, "index out of range in function 'replaceObjectAtIndex'"},
+        {"a:addObject(nil)", nullptr, "error in function 'addObject'."},
+        {"a:insertObject(nil, 0)", nullptr, "error in function 'insertObject'."},
+        {"a:replaceObjectAtIndex(0, nil)", nullptr, "error in function 'replaceObjectAtIndex'."},
+        {"CCArray:createWithObject(nil)", nullptr, "error in function 'createWithObject'."},
+        {"a:addObject(x, 1)", nullptr, "error in function 'addObject'."},
+        {"a:objectAtIndex('one')", nullptr, "error in function 'objectAtIndex'."},
+    });
+    EXPECT_NE(errorOf("a:addObject(nil)").find("argument #2 is 'nil'; 'CCObject' expected."), std::string::npos);
+    EXPECT_EQ(number("a:count()"), 2);  // nothing above changed it
+}
+
+TEST_F(CoreBindingsTest, RemovingReleasesUnlessTheFlagSaysNo) {
+    ok("a = CCArray:create() s = CCString:create('s') s:retain()");
+    EXPECT_EQ(number("(function() a:addObject(s) local n = s:retainCount() a:removeObject(s) "
+                     "return n - s:retainCount() end)()"),
+              1);
+    EXPECT_EQ(number("(function() a:addObject(s) local n = s:retainCount() a:removeObject(s, false) "
+                     "return n - s:retainCount() end)()"),
+              0);
+    EXPECT_EQ(number("(function() a:addObject(s) local n = s:retainCount() a:removeObjectAtIndex(0) "
+                     "return n - s:retainCount() end)()"),
+              1);
+    ok("s:release() s:release() s = nil");  // the retain of the test and the addObject left unreleased
+}
+
+TEST_F(CoreBindingsTest, DictionaryOverloadsTryIntegerKeysFirst) {
+    ok("d = CCDictionary:create() v = CCString:create('v')");
+    expectAll({
+        {"return d:setObject(v, 'k')", "k"},
+        {"return select('#', d:setObject(v, 'k'))", "1"},
+        {"local n = CCDictionary:create() return select('#', n:setObject(v, 3))", "0"},
+        {"local o, k = d:objectForKey('k') return tostring(o == v) .. ',' .. k", "true,k"},
+        {"local o, k = d:objectForKey('a') return tostring(o) .. ',' .. k", "nil,a"},
+        // A numeric text passes the number test: the integer-key overload serves it.
+        {"local n = CCDictionary:create() n:setObject(v, 12) "
+         "return select('#', n:objectForKey('12')) .. ',' .. tostring(n:objectForKey('12') == v)",
+         "1,true"},
+        {"return d:valueForKey('missing'):getCString()", ""},
+        {"return tolua.type((d:valueForKey('missing')))", "const CCString"},
+        {"local s, k = d:valueForKey('k') return s:getCString() .. ',' .. k", "v,k"},
+        {"return d:count()", "1"},
+        {"return d:allKeys():count()", "1"},
+        {"return d:allKeysForObject(v):count()", "1"},
+        {"local n = CCDictionary:createWithDictionary(d) return n:removeObjectForKey('k') .. n:count()", "k0"},
+        {"local n = CCDictionary:create() n:setObject(v, 4) return select('#', n:removeObjectForKey(4))", "0"},
+        {"local n = CCDictionary:createWithDictionary(d) n:removeObjectsForKeys(n:allKeys()) return n:count()",
+         "0"},
+        {"local n = CCDictionary:createWithDictionary(d) n:removeAllObjects() return n:count()", "0"},
+        {"return d:objectForKey({})", nullptr, "error in function 'objectForKey'."},
+        {"return d:setObject(nil, 'k')", nullptr, "error in function 'setObject'."},
+        {"return CCDictionary.objectForKey(nil, 'k')", nullptr, "invalid 'self' in function 'objectForKey'"},
+        {"return CCDictionary.count(nil)", nullptr, "invalid 'self' in function 'count'"},
+    });
+}
+
+TEST_F(CoreBindingsTest, StringsConvertTheirText) {
+    expectAll({
+        {"return CCString:create('42'):intValue()", "42"},
+        {"return CCString:create('7'):uintValue()", "7"},
+        {"return CCString:create('2.5'):floatValue()", "2.5"},
+        {"return CCString:create('0.125'):doubleValue()", "0.125"},
+        {"return CCString:create('true'):boolValue()", "true"},
+        {"return CCString:create('0'):boolValue()", "false"},
+        {"return CCString:create('hello'):length()", "5"},
+        {"return CCString:create('b'):compare('a') > 0", "true"},
+        {"return CCString:create('a'):isEqual(CCString:create('b'))", "false"},
+        {"return '[' .. CCString:create(nil):getCString() .. ']'", "[]"},
+        {"return CCString:createWithData('hello', 3):getCString()", "hel"},
+        // A length beyond the text takes the text only.
+        {"return CCString:createWithData('hi', 100):getCString()", "hi"},
+        {"return CCString:createWithContentsOfFile('no/such/file.txt')", "nil"},
+        {"return CCString.getCString(nil)", nullptr, "invalid 'self' in function 'getCString'"},
+        {"return CCString:create({})", nullptr, "error in function 'create'."},
+    });
+}
+
+TEST_F(CoreBindingsTest, LuaLogWritesOneLine) {
+    testing::internal::CaptureStdout();
+    ok("CCLuaLog('from a script')");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "from a script\n");
+    EXPECT_EQ(firstLine(errorOf("CCLuaLog({})")), "error in function 'CCLuaLog'.");
+}
+
+TEST_F(CoreBindingsTest, DirectorFromScripts) {
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setWinSize(CCSize(480, 320));
+    expectAll({
+        {"return CCDirector:sharedDirector():getRunningScene()", "nil"},
+        {"local s = CCDirector:sharedDirector():getWinSize() return s.width .. 'x' .. s.height", "480x320"},
+        // A copy: changing it leaves the director's size alone.
+        {"local s = CCDirector:sharedDirector():getWinSize() s.width = 1 "
+         "return CCDirector:sharedDirector():getWinSize().width",
+         "480"},
+        {"return CCDirector:sharedDirector()['end']", "nil"},
+        {"return type(CCDirector.endToLua)", "function"},
+        {"local d = CCDirector:sharedDirector() d:setDisplayStats(true) return d:isDisplayStats()", "true"},
+        {"local d = CCDirector:sharedDirector() d:setContentScaleFactor(2) return d:getContentScaleFactor()",
+         "2"},
+        {"return CCDirector:sharedDirector():isPaused()", "false"},
+        {"return tolua.type(CCDirector:sharedDirector():getScheduler())", "CCScheduler"},
+        {"return tolua.type(CCDirector:sharedDirector():getActionManager())", "CCActionManager"},
+        {"local t = CCDirector:sharedDirector():getTouchDispatcher() t:setDispatchEvents(false) "
+         "return t:isDispatchEvents()",
+         "false"},
+        {"return CCDirector:sharedDirector():getNotificationNode()", "nil"},
+        {"return CCDirector:sharedDirector():getTotalFrames()", "0"},
+        {"return CCDirector:sharedDirector():runWithScene(nil)", nullptr, "error in function 'runWithScene'."},
+        {"return CCDirector:sharedDirector():replaceScene(nil)", nullptr, "error in function 'replaceScene'."},
+        {"return CCDirector:sharedDirector():pushScene(nil)", nullptr, "error in function 'pushScene'."},
+        {"return CCDirector:sharedDirector():convertToGL(nil)", nullptr, "error in function 'convertToGL'."},
+        {"return CCDirector.getWinSize(nil)", nullptr, "invalid 'self' in function 'getWinSize'"},
+        {"return CCDirector.endToLua(nil)", nullptr, "invalid 'self' in function 'endToLua'"},
+    });
+    EXPECT_TRUE(director->getTouchDispatcher() && !director->getTouchDispatcher()->isDispatchEvents());
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 2.0f);
+}
+
+// The colour interface of a node, reached as its CCRGBAProtocol box.
+TEST_F(CoreBindingsTest, ColourInterfaceCallsTheNodesOverrides) {
+    CCNodeRGBA* node = CCNodeRGBA::create();
+    tolua_pushusertype(L, static_cast<CCRGBAProtocol*>(node), "CCRGBAProtocol");
+    lua_setglobal(L, "rgba");
+    expectAll({
+        {"rgba:setOpacity(300) return rgba:getOpacity()", "44"},  // the low eight bits
+        {"rgba:setColor(ccc3(1, 2, 3)) local c = rgba:getColor() return c.r .. c.g .. c.b", "123"},
+        {"return tolua.type(rgba:getColor())", "const ccColor3B"},
+        {"rgba:setCascadeOpacityEnabled(true) return rgba:isCascadeOpacityEnabled()", "true"},
+        {"rgba:setCascadeColorEnabled(true) return rgba:isCascadeColorEnabled()", "true"},
+        {"rgba:setOpacityModifyRGB(true) return rgba:isOpacityModifyRGB()", "false"},
+        {"rgba:updateDisplayedOpacity(128) return rgba:getDisplayedOpacity()", "22"},
+        {"rgba:updateDisplayedColor(ccc3(255, 0, 255)) local c = rgba:getDisplayedColor() return c.r .. ',' .. c.g",
+         "1,0"},
+        {"rgba:setColor(nil)", nullptr, "error in function 'setColor'."},
+    });
+    EXPECT_EQ(node->getOpacity(), 44);
+    EXPECT_EQ(node->getColor().b, 3);
+    ok("rgba = nil");
+}
+
+TEST_F(CoreBindingsTest, NotificationObserversRunTheirOwnHandlers) {
+    ok("seen = {} target = CCArray:create() other = CCArray:create() "
+       "centre = CCNotificationCenter:sharedNotificationCenter() "
+       "centre:registerScriptObserver(target, function(name) seen[#seen + 1] = 'a:' .. name end, 'ping') "
+       "centre:registerScriptObserver(other, function(name) seen[#seen + 1] = 'b:' .. name end, 'ping')");
+    ok("centre:postNotification('ping') centre:postNotification('ping', target) centre:postNotification('pong')");
+    EXPECT_EQ(text("table.concat(seen, ' ')"), "a:ping b:ping a:ping b:ping");
+    expectAll({
+        {"return centre:getObserverHandlerByName('ping') > 0", "true"},
+        {"return centre:getObserverHandlerByName('none')", "-1"},
+        {"return centre:getScriptHandler()", "0"},
+        {"return tolua.type(centre)", "CCNotificationCenter"},
+        {"centre:registerScriptObserver(target, 5, 'bad')", nullptr, "error in function 'registerScriptObserver'."},
+        {"centre:registerScriptObserver(target, nil, 'bad')", nullptr,
+         "error in function 'registerScriptObserver'."},
+        {"return centre:getObserverHandlerByName('bad')", "-1"},
+        {"centre:postNotification({})", nullptr, "error in function 'postNotification'."},
+        {"centre:delete()", nullptr, "the shared notification centre cannot be deleted in function 'delete'"},
+        {"CCNotificationCenter.postNotification(nil, 'ping')", nullptr,
+         "invalid 'self' in function 'postNotification'"},
+    });
+    ok("centre:unregisterScriptObserver(target, 'ping') seen = {} centre:postNotification('ping')");
+    EXPECT_EQ(text("table.concat(seen, ' ')"), "b:ping");
+    EXPECT_EQ(number("centre:removeAllObservers(other)"), 1);
+    ok("seen = {} centre:postNotification('ping')");
+    EXPECT_EQ(number("#seen"), 0);
+    ok("target = nil other = nil centre = nil");
+}
+
+TEST_F(CoreBindingsTest, NotificationCentresMadeByScripts) {
+    // Plain boxes: new keeps its centre, new_local hands it to the collector, delete frees it once.
+    ok("kept = CCNotificationCenter:new() temp = CCNotificationCenter()");
+    EXPECT_EQ(text("tolua.type(temp)"), "CCNotificationCenter");
+    ok("seen = 0 kept:registerScriptObserver(nil, function() seen = seen + 1 end, 'x') kept:postNotification('x')");
+    EXPECT_EQ(number("seen"), 1);
+    ok("temp = nil collectgarbage('collect')");
+    ok("kept:delete()");
+    EXPECT_EQ(errorOf("kept:postNotification('x')"), "invalid 'self' in function 'postNotification'");
+    EXPECT_EQ(errorOf("kept:delete()"), "invalid 'self' in function 'delete'");
+    ok("kept = nil");
+}
+
+}  // namespace
