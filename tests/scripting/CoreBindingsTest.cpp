@@ -9,7 +9,11 @@
 #include "engine/CCNotificationCenter.h"
 #include "engine/CCString.h"
 #include "engine/CCTouchDispatcher.h"
+#include "platform/CCApplication.h"
+#include "platform/host/CCEGLView.h"
 #include "tests/scripting/LuaTestSupport.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/TempFolder.h"
 
 using namespace tessera;
 using tessera::test::LuaEngineTest;
@@ -275,6 +279,151 @@ TEST_F(CoreBindingsTest, NotificationCentresMadeByScripts) {
     EXPECT_EQ(errorOf("kept:postNotification('x')"), "invalid 'self' in function 'postNotification'");
     EXPECT_EQ(errorOf("kept:delete()"), "invalid 'self' in function 'delete'");
     ok("kept = nil");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreBindingsTest, FileUtilitiesResolveAndKeepSearchPaths) {
+    test::TempFolder folder;
+    folder.write("found/a.txt", "A");
+    folder.write("found/b.txt", "B");
+    folder.write("found/c.txt", "C");
+    folder.write("found/lookup.plist",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>metadata</key>"
+                 "<dict><key>version</key><integer>1</integer></dict><key>filenames</key><dict><key>old.txt</key>"
+                 "<string>c.txt</string></dict></dict></plist>\n");
+    lua_pushstring(L, folder.path().c_str());
+    lua_setglobal(L, "root");
+    ok("fu = CCFileUtils:sharedFileUtils() fu:purgeCachedEntries() base = fu:getSearchPathLength() "
+       "fu:addSearchPath(root .. '/found')");
+    expectAll({
+        {"return fu:getSearchPathLength() - base", "1"},
+        {"return fu:getSearchPath(base) == root .. '/found/'", "true"},
+        {"return '[' .. fu:getSearchPath(base + 5) .. ']'", "[]"},
+        {"return '[' .. fu:getSearchPath(-1) .. ']'", "[]"},
+        {"return fu:fullPathForFilename('a.txt') == root .. '/found/a.txt'", "true"},
+        {"fu:loadFilenameLookupDictionaryFromFile('lookup.plist') "
+         "return fu:fullPathForFilename('old.txt') == root .. '/found/c.txt'",
+         "true"},
+        {"fu:addFileToLookupDictionary('b.txt', 'alias.txt') "
+         "return fu:fullPathForFilename('alias.txt') == root .. '/found/b.txt'",
+         "true"},
+        {"return fu:fullPathFromRelativeFile('c.png', '/x/y/z.plist')", "/x/y/c.png"},
+        {"fu:setPopupNotify(false) local off = fu:isPopupNotify() fu:setPopupNotify(true) "
+         "return tostring(off) .. ',' .. tostring(fu:isPopupNotify())",
+         "false,true"},
+        {"return fu:getWritablePath():sub(-1)", "/"},
+        {"return fu:getWriteablePath() == fu:getWritablePath() and fu:getWriteableDataPath() == fu:getWritablePath()",
+         "true"},
+        {"fu:insertSearchPath(root, 0) return fu:getSearchPath(0) == root .. '/'", "true"},
+        {"fu:delSearchPath(root) return fu:getSearchPath(0) == root .. '/'", "false"},
+        {"fu:addSearchResolutionsOrder('hd') return 'ok'", "ok"},
+        {"return CCFileUtils:sharedFileUtils() == fu", "true"},
+        {"fu:insertSearchPath(root, 'first')", nullptr, "error in function 'insertSearchPath'."},
+        {"return CCFileUtils.getWritablePath(nil)", nullptr, "invalid 'self' in function 'getWritablePath'"},
+        // Missing texts reach the engine as null and are refused there without harm.
+        {"fu:addSearchPath(nil) fu:insertSearchPath(nil, 0) fu:delSearchPath(nil) fu:addSearchResolutionsOrder(nil) "
+         "fu:loadFilenameLookupDictionaryFromFile(nil) fu:addFileToLookupDictionary(nil, nil) "
+         "return '[' .. fu:fullPathForFilename(nil) .. fu:fullPathFromRelativeFile(nil, nil) .. ']'",
+         "[]"},
+    });
+    ok("fu:delSearchPath(root .. '/found') fu = nil");
+}
+
+TEST_F(CoreBindingsTest, ContainersFromFiles) {
+    test::TempFolder folder;
+    std::string plist = folder.write(
+        "d.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>name</key><string>tess</string>"
+        "<key>list</key><array><string>a</string><string>b</string></array></dict></plist>\n");
+    std::string array = folder.write(
+        "a.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><string>x</string></array></plist>\n");
+    std::string textFile = folder.write("t.txt", "file text");
+    lua_pushstring(L, plist.c_str());
+    lua_setglobal(L, "dictPath");
+    lua_pushstring(L, array.c_str());
+    lua_setglobal(L, "arrayPath");
+    lua_pushstring(L, textFile.c_str());
+    lua_setglobal(L, "textPath");
+    expectAll({
+        {"return CCDictionary:createWithContentsOfFile(dictPath):valueForKey('name'):getCString()", "tess"},
+        {"return CCArray:createWithContentsOfFile(arrayPath):count()", "1"},
+        {"return CCString:createWithContentsOfFile(textPath):getCString()", "file text"},
+    });
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptedApplication : public CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class HostBindingsTest : public test::LuaEngineTestOn<test::HeadlessHostTest> {
+protected:
+    HostBindingsTest() { m_profile.languages = {"fr"}; }
+    static std::string firstLine(const std::string& error) { return error.substr(0, error.find('\n')); }
+};
+
+TEST_F(HostBindingsTest, ApplicationObjectFromScripts) {
+    EXPECT_EQ(text("CCApplication:sharedApplication()"), "nil");
+    ScriptedApplication application;
+    ok("app = CCApplication:sharedApplication()");
+    EXPECT_EQ(number("app:getCurrentLanguage()"), number("kLanguageFrench"));
+    EXPECT_EQ(number("app:getTargetPlatform()"), number("kTargetIphone"));
+    EXPECT_EQ(text("app:launchApp('other')"), "false");
+    ok("app:openURL('http://example.org/x') app:setPasteboard('copied')");
+    host::RecordingHostApplication* device = hostPlatform().recordingApplication();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->openedURLs.size(), 1u);
+    EXPECT_EQ(device->openedURLs[0], "http://example.org/x");
+    EXPECT_EQ(device->pasteboard(), "copied");
+    // The shared application stays: delete refuses it rather than destroy what the program runs on.
+    EXPECT_EQ(errorOf("app:delete()"), "the shared application cannot be deleted in function 'delete'");
+    EXPECT_EQ(CCApplication::sharedApplication(), &application);
+    EXPECT_EQ(firstLine(errorOf("app:openURL({})")), "error in function 'openURL'.");
+    ok("app = nil collectgarbage('collect')");
+    EXPECT_EQ(CCApplication::sharedApplication(), &application);
+}
+
+TEST_F(HostBindingsTest, MessageBoxShowsAnAlert) {
+    ok("CCMessageBox('the message', 'the title')");
+    const auto& shown = hostPlatform().recordingAlerts()->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "the title");
+    EXPECT_EQ(shown[0].message, "the message");
+    EXPECT_EQ(firstLine(errorOf("CCMessageBox('only one', {})")), "error in function 'CCMessageBox'.");
+}
+
+TEST_F(HostBindingsTest, GLViewFromScripts) {
+    CCDirector::sharedDirector()->setOpenGLView(&CCEGLView::sharedOpenGLView());
+    ok("view = CCEGLView:sharedOpenGLView() frame = view:getFrameSize()");
+    EXPECT_EQ(text("tolua.type(frame)"), "const CCSize");
+    EXPECT_EQ(number("frame.width"), CCEGLView::kDefaultFrameWidth);
+    // The frame box is the view's own size: later changes show through it.
+    ok("view:setFrameSize(200, 100)");
+    EXPECT_EQ(number("frame.width"), 200);
+    ok("view:setDesignResolutionSize(100, 100, kResolutionShowAll)");
+    EXPECT_EQ(number("view:getDesignResolutionSize().height"), 100);
+    EXPECT_EQ(number("view:getScaleX()"), 1);
+    EXPECT_EQ(number("view:getScaleY()"), 1);
+    EXPECT_EQ(number("view:getViewPortRect().origin.x"), 50);
+    EXPECT_EQ(number("view:getVisibleSize().width"), 100);
+    EXPECT_EQ(number("view:getVisibleOrigin().x"), 0);
+    ok("view:setViewPortInPoints(0, 0, 10, 10) view:setScissorInPoints(0, 0, 10, 10) view:setTouchDelegate(nil)");
+    EXPECT_EQ(text("CCDirector:sharedDirector():getOpenGLView() == view"), "true");
+    EXPECT_EQ(text("tolua.type(CCDirector:sharedDirector():getOpenGLView())"), "CCEGLView");
+    EXPECT_EQ(firstLine(errorOf("view:setFrameSize(1)")), "error in function 'setFrameSize'.");
+    EXPECT_EQ(errorOf("CCEGLViewProtocol.getScaleX(nil)"), "invalid 'self' in function 'getScaleX'");
+    ok("view = nil frame = nil");
+    CCDirector::sharedDirector()->setOpenGLView(nullptr);
 }
 
 }  // namespace
