@@ -12,6 +12,7 @@
 #include "platform/CCApplication.h"
 #include "platform/host/CCEGLView.h"
 #include "tests/scripting/LuaTestSupport.h"
+#include "tests/support/GLTestContext.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -424,6 +425,85 @@ TEST_F(HostBindingsTest, GLViewFromScripts) {
     EXPECT_EQ(errorOf("CCEGLViewProtocol.getScaleX(nil)"), "invalid 'self' in function 'getScaleX'");
     ok("view = nil frame = nil");
     CCDirector::sharedDirector()->setOpenGLView(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 1 picture stored as the engine keeps image files (scrambled): an opaque red pixel whose first byte
+// is not zero and a transparent one.
+std::string writePicture(const test::TempFolder& folder, const std::string& name) {
+    const std::string plain = folder.at(name + ".plain.png");
+    EXPECT_TRUE(test::writeRGBAPng(plain, 2, 1, {255, 0, 0, 255, 0, 0, 0, 0}));
+    return folder.writeScrambled(name, test::readFileBytes(plain));
+}
+
+TEST_F(CoreBindingsTest, ImagesLoadRenderAndSave) {
+    test::TempFolder folder;
+    lua_pushstring(L, writePicture(folder, "red.png").c_str());
+    lua_setglobal(L, "picture");
+    lua_pushstring(L, folder.at("saved.png").c_str());
+    lua_setglobal(L, "savedPath");
+    ok("img = CCImage()");
+    expectAll({
+        {"return img:initWithImageFile(picture)", "true"},
+        {"return img:getWidth() .. 'x' .. img:getHeight()", "2x1"},
+        {"return img:getDataLen()", "2"},
+        {"return img:getBitsPerComponent()", "8"},
+        {"return img:hasAlpha()", "true"},
+        {"return img:isPremultipliedAlpha()", "true"},
+        // The pixel bytes end before the first zero: red's 255, then its zero green.
+        {"return #img:getData() .. ':' .. img:getData():byte(1)", "1:255"},
+        {"return img:initWithImageFileThreadSafe(picture, CCImage.kFmtPng)", "true"},
+        {"return img:saveToFile(savedPath)", "true"},
+        {"return img:saveToFile(savedPath, false)", "true"},
+        {"return img:initWithImageFile('no-such-picture.png')", "false"},
+        {"return CCImage():getData()", "nil"},
+        {"local t = CCImage() return t:initWithString('Hi', 0, 0, CCImage.kAlignCenter, nil, 24) and t:getWidth() > 0 and t:getHeight() > 0", "true"},
+        {"local t = CCImage() return t:initWithString('Hi', 64, 32, CCImage.kAlignLeft, 'no font of that name', 20) "
+         "and t:getWidth() .. 'x' .. t:getHeight()",
+         "64x32"},
+        // A userdata shorter than the length given is refused before any byte is read.
+        {"return img:initWithImageData(ccp(1, 2), 4096)", nullptr,
+         "length beyond the data in function 'initWithImageData'"},
+        {"return img:initWithImageData(ccp(1, 2), 4)", "false"},
+        {"return img:initWithImageData('text', 4)", nullptr, "error in function 'initWithImageData'."},
+        {"return img:initWithImageFile(picture, 1, 2)", nullptr, "error in function 'initWithImageFile'."},
+        {"return CCImage.saveToFile(nil, 'x.png')", nullptr, "invalid 'self' in function 'saveToFile'"},
+    });
+    EXPECT_EQ(test::readFileBytes(folder.at("saved.png")).substr(1, 3), "PNG");
+    ok("img = nil");
+}
+
+TEST_F(CoreBindingsTest, ImageDataStartingWithZeroIsTheEmptyText) {
+    test::TempFolder folder;
+    const std::string plain = folder.at("dark.plain.png");
+    ASSERT_TRUE(test::writeRGBAPng(plain, 1, 1, {0, 10, 20, 255}));
+    lua_pushstring(L, folder.writeScrambled("dark.png", test::readFileBytes(plain)).c_str());
+    lua_setglobal(L, "picture");
+    EXPECT_EQ(text("(function() local i = CCImage() i:initWithImageFile(picture) return '[' .. i:getData() .. ']' "
+                   "end)()"),
+              "[]");
+}
+
+TEST_F(CoreBindingsTest, ImageLifetimes) {
+    // new: the script's own reference, given up by delete; the destroyed image's box then refuses calls.
+    ok("kept = CCImage:new()");
+    EXPECT_EQ(text("tolua.type(kept)"), "CCImage");
+    ok("kept:delete()");
+    EXPECT_EQ(errorOf("kept:getWidth()"), "invalid 'self' in function 'getWidth'");
+    // new_local: collected with its box, unless the engine still holds it (then the collector only releases).
+    CCArray* holder = CCArray::create();
+    holder->retain();
+    stack->pushCCObject(holder, "CCArray");
+    lua_setglobal(L, "holder");
+    ok("local held = CCImage:new_local() holder:addObject(held) held = nil collectgarbage('collect')");
+    ASSERT_EQ(holder->count(), 1u);
+    CCObject* image = holder->objectAtIndex(0);
+    EXPECT_EQ(image->retainCount(), 1u);
+    ok("holder = nil kept = nil");
+    holder->release();
 }
 
 }  // namespace
