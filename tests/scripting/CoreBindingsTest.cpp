@@ -261,9 +261,14 @@ TEST_F(CoreBindingsTest, NotificationObserversRunTheirOwnHandlers) {
         {"CCNotificationCenter.postNotification(nil, 'ping')", nullptr,
          "invalid 'self' in function 'postNotification'"},
     });
+    // An observer whose function fails is reported through the scripts' handler; the post goes on.
+    ok("centre:registerScriptObserver(other, function() error('observer failed') end, 'fails') "
+       "centre:registerScriptObserver(target, function() seen[#seen + 1] = 'after' end, 'fails') "
+       "seen = {} centre:postNotification('fails')");
+    EXPECT_EQ(text("table.concat(seen, ' ')"), "after");
     ok("centre:unregisterScriptObserver(target, 'ping') seen = {} centre:postNotification('ping')");
     EXPECT_EQ(text("table.concat(seen, ' ')"), "b:ping");
-    EXPECT_EQ(number("centre:removeAllObservers(other)"), 1);
+    EXPECT_EQ(number("centre:removeAllObservers(other)"), 2);
     ok("seen = {} centre:postNotification('ping')");
     EXPECT_EQ(number("#seen"), 0);
     ok("target = nil other = nil centre = nil");
