@@ -264,8 +264,10 @@ TEST_F(CoreBindingsTest, NotificationObserversRunTheirOwnHandlers) {
     // An observer whose function fails is reported through the scripts' handler; the post goes on.
     ok("centre:registerScriptObserver(other, function() error('observer failed') end, 'fails') "
        "centre:registerScriptObserver(target, function() seen[#seen + 1] = 'after' end, 'fails') "
-       "seen = {} centre:postNotification('fails')");
+       "function __G__TRACKBACK__(message) reported = message end "
+       "seen = {} centre:postNotification('fails') __G__TRACKBACK__ = nil");
     EXPECT_EQ(text("table.concat(seen, ' ')"), "after");
+    EXPECT_NE(text("reported").find("observer failed"), std::string::npos);
     ok("centre:unregisterScriptObserver(target, 'ping') seen = {} centre:postNotification('ping')");
     EXPECT_EQ(text("table.concat(seen, ' ')"), "b:ping");
     EXPECT_EQ(number("centre:removeAllObservers(other)"), 2);
