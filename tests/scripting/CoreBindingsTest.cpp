@@ -51,7 +51,7 @@ TEST_F(CoreBindingsTest, ObjectsCountTheirReferences) {
         {"return CCString:create('a'):isEqual(CCString:create('a'))", "true"},
         {"return CCArray:create():isEqual(CCArray:create())", "false"},
         {"local s = CCString:create('a') s:retain() return s:autorelease() == s", "true"},
-        {"return tolua.type(CCString:create('a'):autorelease())", "CCString"},
+        {"local s = CCString:create('a') s:retain() return tolua.type(s:autorelease())", "CCString"},
         {"return CCObject.retain(nil)", nullptr, "invalid 'self' in function 'retain'"},
         {"return CCString:create('a'):isEqual(1)", nullptr, "error in function 'isEqual'."},
     });

@@ -102,7 +102,8 @@ TEST_F(DrawingBindingsTest, ColoursAndSizes) {
     ok("ccDrawSolidRect(ccp(0, 10), ccp(5, 15), ccc4f(0, 1, 0, 1)) ccDrawLine(c(10, 12), c(20, 12))");
     EXPECT_EQ(at(2, 12), kGreen);
     EXPECT_NEAR(at(15, 12)[0], 128, 1);
-    ok("ccDrawColor4F(1, 1, 1, 1) ccPointSize(5) ccDrawPoint(c(40, 40))");
+    ok("CCDirector:sharedDirector():setContentScaleFactor(1) ccDrawColor4F(1, 1, 1, 1) ccPointSize(5) "
+       "ccDrawPoint(c(40, 40))");
     EXPECT_EQ(at(42, 40), kWhite);
     EXPECT_EQ(at(44, 40), kBlack);
     ok("ccDrawSolidPoly(ccp(50, 50), 1, ccc4f(1, 0, 0, 1))");
