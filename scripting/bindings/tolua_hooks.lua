@@ -113,6 +113,12 @@ local argumentChecks = {
                                             "length beyond the data")},
     ["CCNotificationCenter:delete"] = {refuse("self == CCNotificationCenter::sharedNotificationCenter()",
                                               "the shared notification centre cannot be deleted")},
+    -- A script may still hold the box of a shared object that is purged: it is emptied first.
+    ["CCFileUtils:purgeFileUtils"] = {
+        code = 'tessera::tolua_clear_box_of(tolua_S,CCFileUtils::sharedFileUtils(),"CCFileUtils");'},
+    ["CCNotificationCenter:purgeNotificationCenter"] = {
+        code = 'tessera::tolua_clear_box_of(tolua_S,CCNotificationCenter::sharedNotificationCenter(),' ..
+               '"CCNotificationCenter");'},
     [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
@@ -122,6 +128,10 @@ function pre_call_hook(f)
     local class = f.parent and _global_classes[f.parent.name] and f.parent.name or ""
     local checks = argumentChecks[class .. ":" .. f.lname]
     if not checks then return end
+    if checks.code then
+        output("  " .. checks.code)
+        return
+    end
     for _, check in ipairs(checks) do
         if check.reason then
             output('  if (' .. check[1] .. ') tolua_error(tolua_S,"' .. check.reason .. " in function '" ..

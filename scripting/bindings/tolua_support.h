@@ -52,6 +52,10 @@ void tolua_destroy(lua_State* L, T* self) {
 // happens, and the object may still be pushed again while the engine holds it.
 void tolua_clear_box(lua_State* L, int index, void* object);
 
+// Empties the box tolua++ keeps for object under typeName (or a base sharing its box table), if there is
+// one: used before a shared object is purged, so that a box a script still holds refuses later calls.
+void tolua_clear_box_of(lua_State* L, void* object, const char* typeName);
+
 template <class T>
 void tolua_delete(lua_State* L, T* self) {
     bool referenced = false;

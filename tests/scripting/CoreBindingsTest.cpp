@@ -340,6 +340,16 @@ TEST_F(CoreBindingsTest, FileUtilitiesResolveAndKeepSearchPaths) {
     ok("fu:delSearchPath(root .. '/found') fu = nil");
 }
 
+TEST_F(CoreBindingsTest, BoxesOfPurgedSharedObjectsRefuseCalls) {
+    ok("fu = CCFileUtils:sharedFileUtils() CCFileUtils:purgeFileUtils()");
+    EXPECT_EQ(errorOf("fu:getWritablePath()"), "invalid 'self' in function 'getWritablePath'");
+    EXPECT_EQ(text("CCFileUtils:sharedFileUtils():getWritablePath():sub(-1)"), "/");
+    ok("centre = CCNotificationCenter:sharedNotificationCenter() CCNotificationCenter:purgeNotificationCenter()");
+    EXPECT_EQ(errorOf("centre:postNotification('x')"), "invalid 'self' in function 'postNotification'");
+    EXPECT_EQ(number("CCNotificationCenter:sharedNotificationCenter():getScriptHandler()"), 0);
+    ok("fu = nil centre = nil");
+}
+
 TEST_F(CoreBindingsTest, ContainersFromFiles) {
     test::TempFolder folder;
     std::string plist = folder.write(
