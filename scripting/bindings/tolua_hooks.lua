@@ -5,11 +5,18 @@
 -- Engine objects (every class derived from CCObject, declared in this package or not) are pushed through
 -- the object-reference mapping. A const-qualified result ("const CCString") stays a plain box.
 -- A class declared by a later segment is known by the base its tolua_usertype statement gives (below).
+-- Engine classes that results name while their Lua classes are declared by other segments or modules
+-- (or not yet): a plain box of one of them would outlive its object. The grid and the shader program stay
+-- plain boxes by design (their type names carry no base).
+local engineObjectsDeclaredElsewhere = {
+    CCArray = true, CCDictionary = true, CCSet = true, CCString = true, CCTouch = true, CCCamera = true,
+    CCImage = true, CCAnimation = true, CCAnimationFrame = true, CCScene = true, CCDirector = true,
+}
 local declaredBases
 local function isEngineObject(typeName)
     local seen = {}
     while typeName and typeName ~= "" and not seen[typeName] do
-        if typeName == "CCObject" then return true end
+        if typeName == "CCObject" or engineObjectsDeclaredElsewhere[typeName] then return true end
         seen[typeName] = true
         local class = _global_classes[typeName]
         typeName = class and class.btype or declaredBases[typeName]
@@ -119,6 +126,8 @@ local argumentChecks = {
     ["CCNotificationCenter:purgeNotificationCenter"] = {
         code = 'tessera::tolua_clear_box_of(tolua_S,CCNotificationCenter::sharedNotificationCenter(),' ..
                '"CCNotificationCenter");'},
+    ["CCUserDefault:purgeSharedUserDefault"] = {
+        code = 'tessera::tolua_clear_box_of(tolua_S,CCUserDefault::sharedUserDefault(),"CCUserDefault");'},
     [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},

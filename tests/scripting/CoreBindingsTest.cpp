@@ -9,7 +9,10 @@
 #include "engine/CCNotificationCenter.h"
 #include "engine/CCString.h"
 #include "engine/CCTouchDispatcher.h"
+#include "engine/CCUserDefault.h"
 #include "platform/CCApplication.h"
+#include "platform/CCFileUtilsLinux.h"
+#include "platform/host/UserDefaultsStore.h"
 #include "platform/host/CCEGLView.h"
 #include "tests/scripting/LuaTestSupport.h"
 #include "tests/support/GLTestContext.h"
@@ -521,6 +524,55 @@ TEST_F(CoreBindingsTest, ImageLifetimes) {
     EXPECT_EQ(image->retainCount(), 1u);
     ok("holder = nil kept = nil");
     holder->release();
+}
+
+}  // namespace
+
+namespace {
+
+// User defaults in a fresh writable folder and caches folder.
+class UserDefaultBindingsTest : public CoreBindingsTest {
+protected:
+    void SetUp() override {
+        CoreBindingsTest::SetUp();
+        CCFileUtilsLinux::setWritableFolder(writable.path());
+        host::UserDefaultsStore::setCachesFolder(caches.path());
+    }
+    void TearDown() override {
+        CCUserDefault::purgeSharedUserDefault();
+        CoreBindingsTest::TearDown();
+    }
+    test::TempFolder writable;
+    test::TempFolder caches;
+};
+
+TEST_F(UserDefaultBindingsTest, SettingsKeepTheirKinds) {
+    ok("ud = CCUserDefault:sharedUserDefault()");
+    expectAll({
+        {"ud:setBoolForKey('b', true) return ud:getBoolForKey('b')", "true"},
+        {"ud:setIntegerForKey('i', 42.9) return ud:getIntegerForKey('i')", "42"},
+        {"ud:setIntegerForKey('big', 1e12) return ud:getIntegerForKey('big')", "2147483647"},
+        {"ud:setFloatForKey('f', 0.5) return ud:getFloatForKey('f')", "0.5"},
+        {"ud:setDoubleForKey('d', 0.1) return ud:getDoubleForKey('d')", "0.1"},
+        {"ud:setStringForKey('s', 'text') return ud:getStringForKey('s')", "text"},
+        {"ud:setStringForKey('s', nil) return '[' .. ud:getStringForKey('s') .. ']'", "[]"},
+        // Keys never set answer the defaults; scripts cannot pass their own.
+        {"return '[' .. ud:getStringForKey('never') .. ']'", "[]"},
+        {"return ud:getBoolForKey('never')", "false"},
+        {"return ud:getIntegerForKey('never') + ud:getFloatForKey('never') + ud:getDoubleForKey('never')", "0"},
+        {"return ud:getIntegerForKey('never', 5)", nullptr, "error in function 'getIntegerForKey'."},
+        {"return ud:getBoolForKey(nil)", "false"},
+        {"ud:setIntegerForKey(nil, 1) return 'ignored'", "ignored"},
+        {"return type(CCUserDefault:getXMLFilePath())", "string"},
+        {"return CCUserDefault:sharedUserDefault() == ud", "true"},
+        {"return CCUserDefault.flush(nil)", nullptr, "invalid 'self' in function 'flush'"},
+    });
+    ok("ud:setStringForKey('kept', 'across purges') ud:flush() CCUserDefault:purgeSharedUserDefault()");
+    // The purged object's box refuses calls; a new shared object reads what was written.
+    EXPECT_EQ(errorOf("ud:getStringForKey('kept')"), "invalid 'self' in function 'getStringForKey'");
+    EXPECT_EQ(text("CCUserDefault:sharedUserDefault():getStringForKey('kept')"), "across purges");
+    EXPECT_TRUE(writable.exists("UserDefaults.plist"));
+    ok("ud = nil");
 }
 
 }  // namespace

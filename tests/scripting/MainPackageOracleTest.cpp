@@ -134,7 +134,17 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     for (const char* name : {"kmMat4", "ccColor3B", "ccAnimationFrameData", "CCObject", "CCPoint", "CCSize",
                              "CCRect", "CCArray", "CCDictionary", "CCString", "CCEGLViewProtocol", "CCEGLView",
                              "CCRGBAProtocol", "CCFileUtils", "CCAffineTransform", "CCApplication",
-                             "CCTouchDispatcher", "CCDirector", "CCNotificationCenter", "CCImage"})
+                             "CCTouchDispatcher", "CCDirector", "CCUserDefault", "CCNotificationCenter", "CCImage"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The node, texture, menu-item, scheduler and action classes.
+    for (const char* name :
+         {"CCNode", "CCNodeRGBA", "ccTexParams", "CCTexture2D", "CCTextureCache", "CCMenuItem", "CCTimer",
+          "CCScheduler", "CCAction", "CCFiniteTimeAction", "CCActionInterval", "CCSpeed", "CCFollow", "CCSequence",
+          "CCRepeat", "CCRepeatForever", "CCSpawn", "CCRotateTo", "CCRotateBy", "CCMoveTo", "CCMoveBy", "CCSkewTo",
+          "CCSkewBy", "CCJumpBy", "CCJumpTo", "ccBezierConfig", "CCBezierBy", "CCBezierTo", "CCScaleTo", "CCScaleBy",
+          "CCBlink", "CCFadeIn", "CCFadeOut", "CCFadeTo", "CCTintTo", "CCTintBy", "CCDelayTime", "CCReverseTime",
+          "CCAnimate", "CCTargetedAction", "CCActionInstant", "CCShow", "CCHide", "CCToggleVisibility", "CCFlipX",
+          "CCFlipY", "CCPlace", "CCCallFunc", "CCCallFuncN", "CCActionManager"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -213,11 +223,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 36);
-    EXPECT_EQ(r.classFunctions, 249);
-    EXPECT_EQ(r.fields, 71);
+    EXPECT_EQ(r.classes, 87);
+    EXPECT_EQ(r.classFunctions, 530);
+    EXPECT_EQ(r.fields, 79);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 25);
+    EXPECT_EQ(r.collectors, 28);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }
