@@ -241,11 +241,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 87);
-    EXPECT_EQ(r.classFunctions, 530);
-    EXPECT_EQ(r.fields, 79);
+    EXPECT_EQ(r.classes, 142);
+    EXPECT_EQ(r.classFunctions, 690);
+    EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 28);
+    EXPECT_EQ(r.collectors, 29);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }
