@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCGeometry.h"
+#include "engine/actions/CCPointArray.h"
 #include "engine/ccTypes.h"
 #include "engine/render/ccGLFunctions.h"
 
@@ -34,6 +35,11 @@ void ccDrawQuadBezier(const CCPoint& origin, const CCPoint& control, const CCPoi
                       unsigned int segments);
 void ccDrawCubicBezier(const CCPoint& origin, const CCPoint& control1, const CCPoint& control2,
                        const CCPoint& destination, unsigned int segments);
+
+// A cardinal spline through the array's points: segments + 1 vertices (the last at the last point).
+// tension 0.5 is the Catmull-Rom curve. Null or empty arrays draw nothing.
+void ccDrawCardinalSpline(CCPointArray* config, float tension, unsigned int segments);
+void ccDrawCatmullRom(CCPointArray* points, unsigned int segments);
 
 void ccDrawColor4F(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 // Each byte / 255.
