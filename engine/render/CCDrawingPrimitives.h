@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/CCGeometry.h"
-#include "engine/actions/CCPointArray.h"
 #include "engine/ccTypes.h"
 #include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
+
+class CCPointArray;
 
 // Immediate drawing of points, lines and shapes in the current model-view coordinates, meant for a node's
 // draw. All share the program "ShaderPosition_uColor", one draw colour (initially opaque white) and one point
@@ -36,8 +37,8 @@ void ccDrawQuadBezier(const CCPoint& origin, const CCPoint& control, const CCPoi
 void ccDrawCubicBezier(const CCPoint& origin, const CCPoint& control1, const CCPoint& control2,
                        const CCPoint& destination, unsigned int segments);
 
-// A cardinal spline through the array's points: segments + 1 vertices (the last at the last point).
-// tension 0.5 is the Catmull-Rom curve. Null or empty arrays draw nothing.
+// Cardinal spline through the array's points, drawn as segments + 1 vertices; tension 0.5 is Catmull-Rom.
+// A null or empty array draws nothing.
 void ccDrawCardinalSpline(CCPointArray* config, float tension, unsigned int segments);
 void ccDrawCatmullRom(CCPointArray* points, unsigned int segments);
 
