@@ -16,7 +16,7 @@ class CCTextureAtlas;
 class CCSpriteBatchNode : public CCNode, public CCTextureProtocol {
 public:
     // 29 quads when 0 is asked for.
-    static const unsigned int kDefaultCapacity = 29;
+    static constexpr unsigned int kDefaultCapacity = 29;
 
     CCSpriteBatchNode();
     ~CCSpriteBatchNode() override;

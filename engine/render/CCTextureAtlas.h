@@ -18,7 +18,7 @@ class CCTexture2D;
 class CCTextureAtlas : public CCObject {
 public:
     // 65536 vertices / 4 per quad.
-    static const unsigned int kMaxQuads = 16384;
+    static constexpr unsigned int kMaxQuads = 16384;
 
     CCTextureAtlas();
     ~CCTextureAtlas() override;
