@@ -41,6 +41,11 @@ CCSpriteBatchNode::CCSpriteBatchNode()
     : m_pobTextureAtlas(nullptr), m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, m_pobDescendants(nullptr) {}
 
 CCSpriteBatchNode::~CCSpriteBatchNode() {
+    // A sprite that outlives the batch (a script still holds it) must not keep pointing at it.
+    if (m_pobDescendants) {
+        for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
+            static_cast<CCSprite*>(m_pobDescendants->objectAtIndex(i))->setBatchNode(nullptr);
+    }
     CC_SAFE_RELEASE(m_pobTextureAtlas);
     CC_SAFE_RELEASE(m_pobDescendants);
 }

@@ -295,3 +295,17 @@ TEST_F(SpriteBatchNodeTest, ASceneDrawsTheSamePixelsBatchedAndUnbatchedWithOneCa
     static_cast<CCNode*>(plain->getChildren()->objectAtIndex(1))->setPosition(CCPoint(40, 30));
     EXPECT_EQ(render(batch), render(plain));
 }
+
+TEST_F(SpriteBatchNodeTest, ASpriteThatOutlivesItsBatchDrawsAloneAgain) {
+    CCSpriteBatchNode* shortLived = new CCSpriteBatchNode();
+    ASSERT_TRUE(shortLived->initWithTexture(sheet, 4));
+    CCSprite* kept = sprite(1);
+    kept->retain();
+    shortLived->addChild(kept);
+    ASSERT_EQ(kept->getBatchNode(), shortLived);
+    shortLived->release();
+    EXPECT_EQ(kept->getBatchNode(), nullptr);
+    EXPECT_EQ(kept->getTextureAtlas(), nullptr);
+    EXPECT_EQ(kept->getAtlasIndex(), kNoIndex);
+    kept->release();
+}
