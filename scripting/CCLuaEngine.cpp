@@ -6,6 +6,7 @@
 #include "engine/CCNode.h"
 #include "engine/CCSet.h"
 #include "engine/CCTouch.h"
+#include "engine/render/CCTexture2D.h"
 #include "scripting/LuaConversions.h"
 #include "engine/CCNotificationCenter.h"
 
@@ -186,12 +187,19 @@ int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* notificationCent
     return result;
 }
 
-// The sources of these events (menu items, call-func actions, edit boxes, textures)
-// are not part of the engine yet; each is connected here by the change that adds its class. Until then
-// nothing is called.
+int CCLuaEngine::executeTextureEvent(int handler, CCTexture2D* texture) {
+    if (!handler) return 0;
+    m_stack->clean();
+    m_stack->pushCCObject(texture, "CCTexture2D");
+    int result = m_stack->executeFunctionByHandler(handler, 1);
+    m_stack->clean();
+    return result;
+}
+
+// The sources of these events (menu items, call-func actions, edit boxes) are not part of the engine yet;
+// each is connected here by the change that adds its class. Until then nothing is called.
 int CCLuaEngine::executeMenuItemEvent(CCMenuItem*) { return 0; }
 int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc*, CCObject*) { return 0; }
 int CCLuaEngine::executeEditBoxEvent(extension::CCEditBox*, int) { return 0; }
-int CCLuaEngine::executeTextureEvent(int, CCTexture2D*) { return 0; }
 
 }  // namespace tessera

@@ -8,6 +8,7 @@
 #include "engine/CCSet.h"
 #include "engine/CCTouch.h"
 #include "engine/CCNotificationCenter.h"
+#include "engine/render/CCTexture2D.h"
 #include "scripting/tolua_fix.h"
 #include "tests/scripting/LuaTestSupport.h"
 #include "tests/scripting/spike/SpikeWidget.h"
@@ -95,6 +96,22 @@ TEST_F(LuaEngineEventsTest, NotificationsReachTheObserversHandler) {
     EXPECT_EQ(lua_gettop(L), 0);
     centre->unregisterScriptObserver(target, "hello");
     target->release();
+}
+
+TEST_F(LuaEngineEventsTest, TextureEventsPassTheTextureOrNil) {
+    if (luaL_getmetatable(L, "CCTexture2D"), lua_isnil(L, -1)) tolua_usertype(L, "CCTexture2D");
+    lua_settop(L, 0);
+    CCTexture2D* texture = new CCTexture2D();
+    EXPECT_EQ(engine->executeTextureEvent(0, texture), 0);
+    EXPECT_EQ(callCount(), 0);
+    ok("answer = 5");
+    lua_pushinteger(L, 77);  // left over by someone else: the event must not pass it on
+    EXPECT_EQ(engine->executeTextureEvent(handler, texture), 5);
+    EXPECT_EQ(lastCall(), "1:CCTexture2D");
+    EXPECT_EQ(engine->executeTextureEvent(handler, nullptr), 5);
+    EXPECT_EQ(lastCall(), "1:nil");
+    EXPECT_EQ(lua_gettop(L), 0);
+    texture->release();
 }
 
 TEST_F(LuaEngineEventsTest, ForwardersEmptyTheStack) {
