@@ -1,0 +1,231 @@
+#include "engine/render/CCMotionStreak.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/CCDirector.h"
+#include "engine/CCLog.h"
+#include "engine/CCPointExtension.h"
+#include "engine/render/CCGLProgram.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccVertex.h"
+
+namespace tessera {
+
+namespace {
+
+// One sample per frame at 60 frames a second for a whole day is far beyond any trail; a longer fade would only
+// ask for absurd allocations.
+const float kMaxFadeSeconds = 86400.0f;
+
+}  // namespace
+
+CCMotionStreak::CCMotionStreak()
+    : m_bFastMode(false), m_bStartingPositionInitialized(false), m_pTexture(nullptr),
+      m_tBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, m_tPositionR(), m_fStroke(0.0f), m_fFadeDelta(0.0f),
+      m_fMinSeg(0.0f), m_uMaxPoints(0), m_uNuPoints(0), m_uPreviousNuPoints(0), m_pPointVertexes(nullptr),
+      m_pPointState(nullptr), m_pVertices(nullptr), m_pColorPointer(nullptr), m_pTexCoords(nullptr) {}
+
+CCMotionStreak::~CCMotionStreak() {
+    CC_SAFE_RELEASE(m_pTexture);
+    free(m_pPointState);
+    free(m_pPointVertexes);
+    free(m_pVertices);
+    free(m_pColorPointer);
+    free(m_pTexCoords);
+}
+
+CCMotionStreak* CCMotionStreak::create(float fade, float minSeg, float stroke, const ccColor3B& color,
+                                       const char* imagePath) {
+    auto* streak = new CCMotionStreak();
+    if (streak->initWithFade(fade, minSeg, stroke, color, imagePath)) {
+        streak->autorelease();
+        return streak;
+    }
+    delete streak;
+    return nullptr;
+}
+
+CCMotionStreak* CCMotionStreak::create(float fade, float minSeg, float stroke, const ccColor3B& color,
+                                       CCTexture2D* texture) {
+    auto* streak = new CCMotionStreak();
+    if (streak->initWithFade(fade, minSeg, stroke, color, texture)) {
+        streak->autorelease();
+        return streak;
+    }
+    delete streak;
+    return nullptr;
+}
+
+bool CCMotionStreak::initWithFade(float fade, float minSeg, float stroke, const ccColor3B& color,
+                                  const char* imagePath) {
+    CCTexture2D* texture = imagePath ? CCTextureCache::sharedTextureCache()->addImage(imagePath) : nullptr;
+    return initWithFade(fade, minSeg, stroke, color, texture);
+}
+
+bool CCMotionStreak::initWithFade(float fade, float minSeg, float stroke, const ccColor3B& color,
+                                  CCTexture2D* texture) {
+    if (!(fade > 0.0f) || fade > kMaxFadeSeconds) {
+        CCLog("Motion streak: fade time %g s is not between 0 and %g s", static_cast<double>(fade),
+              static_cast<double>(kMaxFadeSeconds));
+        return false;
+    }
+    CCNode::setPosition(CCPointZero);
+    setAnchorPoint(CCPointZero);
+    ignoreAnchorPointForPosition(true);
+    m_bStartingPositionInitialized = false;
+    m_tPositionR = CCPointZero;
+    m_bFastMode = true;
+    m_fMinSeg = (minSeg == -1.0f) ? stroke / 5.0f : minSeg;
+    m_fMinSeg *= m_fMinSeg;
+
+    m_fStroke = stroke;
+    m_fFadeDelta = 1.0f / fade;
+    m_uMaxPoints = static_cast<unsigned int>(static_cast<int>(fade * 60.0f) + 2);
+    m_uNuPoints = 0;
+    m_uPreviousNuPoints = 0;
+    m_pPointState = static_cast<float*>(calloc(m_uMaxPoints, sizeof(float)));
+    m_pPointVertexes = static_cast<CCPoint*>(calloc(m_uMaxPoints, sizeof(CCPoint)));
+    m_pVertices = static_cast<ccVertex2F*>(calloc(m_uMaxPoints * 2, sizeof(ccVertex2F)));
+    m_pTexCoords = static_cast<ccTex2F*>(calloc(m_uMaxPoints * 2, sizeof(ccTex2F)));
+    m_pColorPointer = static_cast<unsigned char*>(calloc(m_uMaxPoints * 8, 1));
+    if (!m_pPointState || !m_pPointVertexes || !m_pVertices || !m_pTexCoords || !m_pColorPointer) {
+        CCLog("Motion streak: out of memory for %u samples", m_uMaxPoints);
+        return false;
+    }
+
+    m_tBlendFunc.src = GL_SRC_ALPHA;
+    m_tBlendFunc.dst = GL_ONE_MINUS_SRC_ALPHA;
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    setTexture(texture);
+    setColor(color);
+    scheduleUpdate();
+    return true;
+}
+
+void CCMotionStreak::setPosition(const CCPoint& position) {
+    m_bStartingPositionInitialized = true;
+    m_tPositionR = position;
+}
+
+void CCMotionStreak::tintWithColor(ccColor3B colors) {
+    setColor(colors);
+    for (unsigned int i = 0; i < m_uNuPoints * 2; ++i) {
+        m_pColorPointer[i * 4] = colors.r;
+        m_pColorPointer[i * 4 + 1] = colors.g;
+        m_pColorPointer[i * 4 + 2] = colors.b;
+    }
+}
+
+void CCMotionStreak::reset() { m_uNuPoints = 0; }
+
+CCTexture2D* CCMotionStreak::getTexture() { return m_pTexture; }
+
+void CCMotionStreak::setTexture(CCTexture2D* texture) {
+    if (m_pTexture == texture) return;
+    CC_SAFE_RETAIN(texture);
+    CC_SAFE_RELEASE(m_pTexture);
+    m_pTexture = texture;
+}
+
+void CCMotionStreak::setBlendFunc(ccBlendFunc blendFunc) { m_tBlendFunc = blendFunc; }
+ccBlendFunc CCMotionStreak::getBlendFunc() { return m_tBlendFunc; }
+
+unsigned char CCMotionStreak::getOpacity() { return 0; }
+void CCMotionStreak::setOpacity(unsigned char) {}
+void CCMotionStreak::setOpacityModifyRGB(bool) {}
+bool CCMotionStreak::isOpacityModifyRGB() { return false; }
+
+void CCMotionStreak::update(float delta) {
+    if (!m_bStartingPositionInitialized) return;
+
+    delta *= m_fFadeDelta;
+    unsigned int mov = 0;
+    for (unsigned int i = 0; i < m_uNuPoints; ++i) {
+        m_pPointState[i] -= delta;
+        if (m_pPointState[i] <= 0) {
+            ++mov;
+            continue;
+        }
+        const unsigned int newIdx = i - mov;
+        if (mov > 0) {
+            m_pPointState[newIdx] = m_pPointState[i];
+            m_pPointVertexes[newIdx] = m_pPointVertexes[i];
+            m_pVertices[newIdx * 2] = m_pVertices[i * 2];
+            m_pVertices[newIdx * 2 + 1] = m_pVertices[i * 2 + 1];
+            // Only r, g, b move: the alpha is written from the state just below.
+            std::memcpy(&m_pColorPointer[newIdx * 8], &m_pColorPointer[i * 8], 3);
+            std::memcpy(&m_pColorPointer[newIdx * 8 + 4], &m_pColorPointer[i * 8 + 4], 3);
+        }
+        const unsigned char alpha = static_cast<unsigned char>(static_cast<int>(m_pPointState[newIdx] * 255.0f));
+        m_pColorPointer[newIdx * 8 + 3] = alpha;
+        m_pColorPointer[newIdx * 8 + 7] = alpha;
+    }
+    m_uNuPoints -= mov;
+
+    bool appendNewPoint = true;
+    if (m_uNuPoints >= m_uMaxPoints) {
+        appendNewPoint = false;
+    } else if (m_uNuPoints > 0) {
+        bool a1 = ccpDistanceSQ(m_pPointVertexes[m_uNuPoints - 1], m_tPositionR) < m_fMinSeg;
+        bool a2 = m_uNuPoints == 1 ? false
+                                   : ccpDistanceSQ(m_pPointVertexes[m_uNuPoints - 2], m_tPositionR) < m_fMinSeg * 2.0f;
+        if (a1 || a2) appendNewPoint = false;
+    }
+
+    if (appendNewPoint) {
+        m_pPointVertexes[m_uNuPoints] = m_tPositionR;
+        m_pPointState[m_uNuPoints] = 1.0f;
+        const unsigned int offset = m_uNuPoints * 8;
+        const ccColor3B& c = getDisplayedColor();
+        const unsigned char rgba[4] = {c.r, c.g, c.b, 255};
+        std::memcpy(&m_pColorPointer[offset], rgba, 4);
+        std::memcpy(&m_pColorPointer[offset + 4], rgba, 4);
+
+        if (m_uNuPoints > 0 && m_bFastMode) {
+            if (m_uNuPoints > 1)
+                ccVertexLineToPolygon(m_pPointVertexes, m_fStroke, m_pVertices, m_uNuPoints, 1);
+            else
+                ccVertexLineToPolygon(m_pPointVertexes, m_fStroke, m_pVertices, 0, 2);
+        }
+        ++m_uNuPoints;
+    }
+
+    if (!m_bFastMode) ccVertexLineToPolygon(m_pPointVertexes, m_fStroke, m_pVertices, 0, m_uNuPoints);
+
+    if (m_uNuPoints && m_uPreviousNuPoints != m_uNuPoints) {
+        const float texDelta = 1.0f / static_cast<float>(m_uNuPoints);
+        for (unsigned int i = 0; i < m_uNuPoints; ++i) {
+            m_pTexCoords[i * 2] = ccTex2F{0, texDelta * static_cast<float>(i)};
+            m_pTexCoords[i * 2 + 1] = ccTex2F{1, texDelta * static_cast<float>(i)};
+        }
+        m_uPreviousNuPoints = m_uNuPoints;
+    }
+}
+
+void CCMotionStreak::draw() {
+    if (m_uNuPoints <= 1) return;
+    // Without a texture there is nothing to stretch along the strip.
+    if (!m_pTexture) return;
+    CCGLProgram* program = getShaderProgram();
+    if (!program) return;
+    ccGLEnable(m_eGLServerState);
+    program->use();
+    program->setUniformsForBuiltins();
+    program->setUniformForShaderParam(this);
+    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    ccGLBindTexture2D(m_pTexture->getName());
+
+    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pVertices);
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoords);
+    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, m_pColorPointer);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_uNuPoints * 2));
+    ++g_uNumberOfDraws;
+}
+
+}  // namespace tessera
