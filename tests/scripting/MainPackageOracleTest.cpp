@@ -134,9 +134,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     for (const char* name : {"kmMat4", "ccColor3B", "ccAnimationFrameData", "CCPoint", "CCSize", "CCRect",
                              "CCAffineTransform"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
-    // The node, texture, menu-item, scheduler and action classes.
+    // The node, texture, sprite, menu-item, scheduler and action classes.
     for (const char* name :
-         {"CCNode", "CCNodeRGBA", "ccTexParams", "CCTexture2D", "CCTextureCache", "CCMenuItem", "CCTimer",
+         {"CCNode", "CCNodeRGBA", "ccTexParams", "CCTexture2D", "CCTextureAtlas", "CCTextureCache", "CCSprite",
+          "CCSpriteBatchNode", "CCSpriteFrame", "CCSpriteFrameCache", "CCMenuItem", "CCTimer",
           "CCScheduler", "CCAction", "CCFiniteTimeAction", "CCActionInterval", "CCSpeed", "CCFollow", "CCSequence",
           "CCRepeat", "CCRepeatForever", "CCSpawn", "CCRotateTo", "CCRotateBy", "CCMoveTo", "CCMoveBy", "CCSkewTo",
           "CCSkewBy", "CCJumpBy", "CCJumpTo", "ccBezierConfig", "CCBezierBy", "CCBezierTo", "CCScaleTo", "CCScaleBy",
