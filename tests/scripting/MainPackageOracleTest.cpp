@@ -224,8 +224,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 87);
-    EXPECT_EQ(r.classFunctions, 530);
+    EXPECT_EQ(r.classes, 92);
+    EXPECT_EQ(r.classFunctions, 653);
     EXPECT_EQ(r.fields, 79);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 28);
