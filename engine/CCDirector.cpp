@@ -23,7 +23,9 @@
 #include "engine/actions/CCActionManager.h"
 #include "engine/kmGLMatrix.h"
 #include "engine/render/CCDrawingPrimitives.h"
+#include "engine/render/CCAnimationCache.h"
 #include "engine/render/CCShaderCache.h"
+#include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/ccGLStateCache.h"
 
 namespace tessera {
@@ -517,8 +519,10 @@ void CCDirector::purgeDirector() {
     m_pobScenesStack->removeAllObjects();
     stopAnimation();
 
-    // The font, animation, sprite-frame and texture caches come first once they exist.
+    // The font and texture caches join here once they are purged with the director.
     ccDrawFree();
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();

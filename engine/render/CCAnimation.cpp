@@ -1,26 +1,29 @@
 #include "engine/render/CCAnimation.h"
 
 #include "engine/CCArray.h"
+#include "engine/CCLog.h"
 #include "engine/render/CCAnimationFrame.h"
 #include "engine/render/CCSpriteFrame.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureCache.h"
 
 namespace tessera {
 
 CCAnimation::CCAnimation()
-    : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_pFrames(nullptr), m_bRestoreOriginalFrame(false), m_uLoops(1) {}
+    : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_pFrames(nullptr), m_bRestoreOriginalFrame(false), m_uLoops(0) {}
 
 CCAnimation::~CCAnimation() { CC_SAFE_RELEASE(m_pFrames); }
 
 CCAnimation* CCAnimation::create() {
     CCAnimation* animation = new CCAnimation();
-    animation->initWithAnimationFrames(CCArray::create(), 0.0f, 1);
+    animation->initWithSpriteFrames(nullptr, 0.0f);
     animation->autorelease();
     return animation;
 }
 
 CCAnimation* CCAnimation::create(CCArray* animationFrames, float delayPerUnit, unsigned int loops) {
     CCAnimation* animation = new CCAnimation();
-    if (!animation->initWithAnimationFrames(animationFrames, delayPerUnit, loops)) {
+    if (!animation->initWithFrames(animationFrames, delayPerUnit, loops)) {
         animation->release();
         return nullptr;
     }
@@ -29,26 +32,46 @@ CCAnimation* CCAnimation::create(CCArray* animationFrames, float delayPerUnit, u
 }
 
 CCAnimation* CCAnimation::createWithSpriteFrames(CCArray* spriteFrames, float delay) {
-    CCAnimation* animation = create(CCArray::create(), delay, 1);
-    for (unsigned int i = 0; spriteFrames && i < spriteFrames->count(); ++i) {
-        if (auto* frame = dynamic_cast<CCSpriteFrame*>(spriteFrames->objectAtIndex(i))) animation->addSpriteFrame(frame);
-    }
+    CCAnimation* animation = new CCAnimation();
+    animation->initWithSpriteFrames(spriteFrames, delay);
+    animation->autorelease();
     return animation;
 }
 
-bool CCAnimation::initWithAnimationFrames(CCArray* animationFrames, float delayPerUnit, unsigned int loops) {
+bool CCAnimation::initWithSpriteFrames(CCArray* spriteFrames, float delay) {
+    m_uLoops = 1;
+    m_fDelayPerUnit = delay;
+    setFrames(CCArray::create());
+    for (unsigned int i = 0; spriteFrames && i < spriteFrames->count(); ++i) {
+        CCObject* object = spriteFrames->objectAtIndex(i);
+        if (!object) break;
+        auto* spriteFrame = dynamic_cast<CCSpriteFrame*>(object);
+        if (!spriteFrame) {
+            CCLog("CCAnimation: entry %u is not a sprite frame; skipped", i);
+            continue;
+        }
+        addSpriteFrame(spriteFrame);
+    }
+    return true;
+}
+
+bool CCAnimation::initWithFrames(CCArray* animationFrames, float delayPerUnit, unsigned int loops) {
     CCArray* frames = CCArray::create();
     float total = 0.0f;
     for (unsigned int i = 0; animationFrames && i < animationFrames->count(); ++i) {
         auto* frame = dynamic_cast<CCAnimationFrame*>(animationFrames->objectAtIndex(i));
-        if (!frame) return false;
-        frames->addObject(frame);
+        if (!frame) {
+            CCLog("CCAnimation: entry %u is not an animation frame; animation refused", i);
+            return false;
+        }
+        // The animation owns copies, so later changes to the frames it was built from do not reach it.
+        frames->addObject(frame->copy()->autorelease());
         total += frame->getDelayUnits();
     }
-    setFrames(frames);
-    m_fTotalDelayUnits = total;
     m_fDelayPerUnit = delayPerUnit;
     m_uLoops = loops;
+    setFrames(frames);
+    m_fTotalDelayUnits += total;
     return true;
 }
 
@@ -61,6 +84,21 @@ void CCAnimation::addSpriteFrame(CCSpriteFrame* spriteFrame) {
     m_fTotalDelayUnits += 1.0f;
 }
 
+void CCAnimation::addSpriteFrameWithFileName(const char* fileName) {
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(fileName);
+    if (!texture) {
+        CCLog("CCAnimation: cannot load the image \"%s\"; no frame added", fileName ? fileName : "(null)");
+        return;
+    }
+    CCRect rect = CCRectZero;
+    rect.size = texture->getContentSize();
+    addSpriteFrame(CCSpriteFrame::createWithTexture(texture, rect));
+}
+
+void CCAnimation::addSpriteFrameWithTexture(CCTexture2D* texture, const CCRect& rect) {
+    addSpriteFrame(CCSpriteFrame::createWithTexture(texture, rect));
+}
+
 void CCAnimation::setFrames(CCArray* frames) {
     if (frames == m_pFrames) return;
     CC_SAFE_RETAIN(frames);
@@ -68,10 +106,10 @@ void CCAnimation::setFrames(CCArray* frames) {
     m_pFrames = frames;
 }
 
-CCObject* CCAnimation::copyWithZone(CCZone*) {
-    CCAnimation* copy = new CCAnimation();
-    copy->initWithAnimationFrames(m_pFrames, m_fDelayPerUnit, m_uLoops);
-    copy->m_bRestoreOriginalFrame = m_bRestoreOriginalFrame;
+CCObject* CCAnimation::copyWithZone(CCZone* zone) {
+    CCAnimation* copy = zone && zone->m_pCopyObject ? static_cast<CCAnimation*>(zone->m_pCopyObject) : new CCAnimation();
+    copy->initWithFrames(m_pFrames, m_fDelayPerUnit, m_uLoops);
+    copy->setRestoreOriginalFrame(m_bRestoreOriginalFrame);
     return copy;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/CCGeometry.h"
 #include "engine/CCObject.h"
 
 namespace tessera {
 
 class CCArray;
 class CCSpriteFrame;
+class CCTexture2D;
 
 // A sprite-frame animation: frames (CCAnimationFrame) shown for their delay units times the delay per unit
 // (seconds), played `loops` times, optionally putting the sprite's original frame back at the end.
@@ -16,15 +18,20 @@ public:
 
     // An empty animation (loops 1). Autoreleased.
     static CCAnimation* create();
-    // The animation frames are retained (through the array); total delay units summed from them.
-    // Autoreleased; null when the array holds anything but animation frames.
+    // Copies of the animation frames; total delay units summed from them. Autoreleased; null (log line) when
+    // the array holds anything but animation frames.
     static CCAnimation* create(CCArray* animationFrames, float delayPerUnit, unsigned int loops);
-    // One frame of delay units 1 per sprite frame. Autoreleased.
+    // One frame of 1 delay unit per sprite frame; loops 1. Autoreleased.
     static CCAnimation* createWithSpriteFrames(CCArray* spriteFrames, float delay);
 
-    bool initWithAnimationFrames(CCArray* animationFrames, float delayPerUnit, unsigned int loops);
-    // Appends a frame of delay units 1.
+    bool initWithSpriteFrames(CCArray* spriteFrames, float delay);
+    bool initWithFrames(CCArray* animationFrames, float delayPerUnit, unsigned int loops);
+    // Each appends a frame of 1 delay unit.
     void addSpriteFrame(CCSpriteFrame* spriteFrame);
+    // The whole image; an image that cannot be loaded adds nothing (log line).
+    void addSpriteFrameWithFileName(const char* fileName);
+    // Rect in points.
+    void addSpriteFrameWithTexture(CCTexture2D* texture, const CCRect& rect);
 
     virtual float getTotalDelayUnits() { return m_fTotalDelayUnits; }
     virtual float getDelayPerUnit() { return m_fDelayPerUnit; }
@@ -32,13 +39,14 @@ public:
     // One loop, in seconds.
     virtual float getDuration() { return m_fTotalDelayUnits * m_fDelayPerUnit; }
     virtual CCArray* getFrames() { return m_pFrames; }
+    // Retains the array; the total delay units stay as they were.
     virtual void setFrames(CCArray* frames);
-    bool getRestoreOriginalFrame() const { return m_bRestoreOriginalFrame; }
-    void setRestoreOriginalFrame(bool restore) { m_bRestoreOriginalFrame = restore; }
-    unsigned int getLoops() const { return m_uLoops; }
-    void setLoops(unsigned int loops) { m_uLoops = loops; }
+    virtual bool getRestoreOriginalFrame() { return m_bRestoreOriginalFrame; }
+    virtual void setRestoreOriginalFrame(bool restore) { m_bRestoreOriginalFrame = restore; }
+    virtual unsigned int getLoops() { return m_uLoops; }
+    virtual void setLoops(unsigned int loops) { m_uLoops = loops; }
 
-    // A new animation holding the same frame objects (in a new array) with the same timing and flags.
+    // A new animation with copies of the frames, the same timing and flags.
     CCObject* copyWithZone(CCZone* zone) override;
 
 protected:

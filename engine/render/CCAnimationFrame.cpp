@@ -33,8 +33,9 @@ void CCAnimationFrame::setUserInfo(CCDictionary* userInfo) {
     m_pUserInfo = userInfo;
 }
 
-CCObject* CCAnimationFrame::copyWithZone(CCZone*) {
-    CCAnimationFrame* copy = new CCAnimationFrame();
+CCObject* CCAnimationFrame::copyWithZone(CCZone* zone) {
+    CCAnimationFrame* copy =
+        zone && zone->m_pCopyObject ? static_cast<CCAnimationFrame*>(zone->m_pCopyObject) : new CCAnimationFrame();
     CCSpriteFrame* frame = m_pSpriteFrame ? static_cast<CCSpriteFrame*>(m_pSpriteFrame->copy()->autorelease()) : nullptr;
     CCDictionary* info = m_pUserInfo ? static_cast<CCDictionary*>(m_pUserInfo->copy()->autorelease()) : nullptr;
     copy->initWithSpriteFrame(frame, m_fDelayUnits, info);

@@ -28,6 +28,10 @@ ccGLFunctionTable realFunctions() {
     t.bindVertexArrayOES = nullptr;
     t.genVertexArraysOES = nullptr;
     t.deleteVertexArraysOES = nullptr;
+    t.mapBufferOES = nullptr;
+    t.unmapBufferOES = nullptr;
+    t.drawElements = glDrawElements;
+    t.drawArrays = glDrawArrays;
     return t;
 }
 

@@ -7,8 +7,8 @@ namespace tessera {
 
 // The GL entry points through which the state cache and the shader programs change GL state.
 // Every slot starts at the real GL function; tests may swap in wrappers that count and forward.
-// The vertex-array-object slots are null until the platform's GL view fills them from its context
-// (the OES extension has no link-time symbol); null means the driver offers no vertex-array objects.
+// The vertex-array-object and mapped-buffer slots are null until the platform's GL view fills them from its
+// context (the OES extensions have no link-time symbol); null means the driver does not offer them.
 // Main thread only, like all GL.
 struct ccGLFunctionTable {
     void (*useProgram)(GLuint program);
@@ -33,6 +33,11 @@ struct ccGLFunctionTable {
     void (*bindVertexArrayOES)(GLuint array);
     void (*genVertexArraysOES)(GLsizei n, GLuint* arrays);
     void (*deleteVertexArraysOES)(GLsizei n, const GLuint* arrays);
+    void* (*mapBufferOES)(GLenum target, GLenum access);
+    GLboolean (*unmapBufferOES)(GLenum target);
+    // Draw calls of the texture atlas and the sprite, so tests can count them.
+    void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
+    void (*drawArrays)(GLenum mode, GLint first, GLsizei count);
 };
 
 // The process-wide table.

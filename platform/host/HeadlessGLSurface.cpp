@@ -19,10 +19,18 @@ std::string eglFailure(const char* what) {
     return buf;
 }
 
-// The OES vertex-array entry points exist only through the loader; hand them to the engine's GL table.
+// The OES vertex-array and mapped-buffer entry points exist only through the loader; hand them to the
+// engine's GL table.
 void installVertexArrayFunctions() {
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     ccGLFunctionTable& gl = ccGLFunctions();
+    if (ext && std::strstr(ext, "GL_OES_mapbuffer")) {
+        gl.mapBufferOES = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(eglGetProcAddress("glMapBufferOES"));
+        gl.unmapBufferOES = reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(eglGetProcAddress("glUnmapBufferOES"));
+    } else {
+        gl.mapBufferOES = nullptr;
+        gl.unmapBufferOES = nullptr;
+    }
     if (!ext || !std::strstr(ext, "GL_OES_vertex_array_object")) {
         gl.bindVertexArrayOES = nullptr;
         gl.genVertexArraysOES = nullptr;
@@ -145,6 +153,8 @@ HeadlessGLSurface::~HeadlessGLSurface() {
         gl.bindVertexArrayOES = nullptr;
         gl.genVertexArraysOES = nullptr;
         gl.deleteVertexArraysOES = nullptr;
+        gl.mapBufferOES = nullptr;
+        gl.unmapBufferOES = nullptr;
     }
     // The display stays initialised for the life of the process: EGL hands every caller the same one,
     // and terminating it unloads Mesa's driver under allocations it still holds.

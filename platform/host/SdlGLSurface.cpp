@@ -77,6 +77,13 @@ bool SdlGLSurface::init(int width, int height, const std::string& title, std::st
         gl.genVertexArraysOES = nullptr;
         gl.deleteVertexArraysOES = nullptr;
     }
+    if (ext && std::strstr(ext, "GL_OES_mapbuffer")) {
+        gl.mapBufferOES = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(SDL_GL_GetProcAddress("glMapBufferOES"));
+        gl.unmapBufferOES = reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(SDL_GL_GetProcAddress("glUnmapBufferOES"));
+    } else {
+        gl.mapBufferOES = nullptr;
+        gl.unmapBufferOES = nullptr;
+    }
     glViewport(0, 0, m_width, m_height);
     return true;
 }
@@ -87,6 +94,8 @@ SdlGLSurface::~SdlGLSurface() {
         gl.bindVertexArrayOES = nullptr;
         gl.genVertexArraysOES = nullptr;
         gl.deleteVertexArraysOES = nullptr;
+        gl.mapBufferOES = nullptr;
+        gl.unmapBufferOES = nullptr;
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     }

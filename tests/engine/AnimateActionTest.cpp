@@ -40,7 +40,7 @@ public:
 
 using Shown = std::vector<std::string>;
 
-CCSpriteFrame* frameNamed(int name) { return CCSpriteFrame::create(CCRect(float(name), 0, 8, 8)); }
+CCSpriteFrame* frameNamed(int name) { return CCSpriteFrame::createWithTexture(nullptr, CCRect(float(name), 0, 8, 8)); }
 
 // Frames f0, f1, ... with the given delay units.
 CCAnimation* animation(std::initializer_list<float> units, float delayPerUnit, unsigned int loops) {

@@ -67,6 +67,23 @@ void deleteVAOs(GLsizei n, const GLuint* a) {
         real().deleteVertexArraysOES(n, a);
 }
 
+void* mapBuffer(GLenum target, GLenum access) {
+    record("glMapBufferOES", "0x%04X, 0x%04X", target, access);
+    return real().mapBufferOES ? real().mapBufferOES(target, access) : nullptr;
+}
+GLboolean unmapBuffer(GLenum target) {
+    record("glUnmapBufferOES", "0x%04X", target);
+    return real().unmapBufferOES ? real().unmapBufferOES(target) : GL_FALSE;
+}
+void drawElements(GLenum mode, GLsizei n, GLenum type, const void* indices) {
+    record("glDrawElements", "%u, %d, %u, %zu", mode, n, type, reinterpret_cast<size_t>(indices));
+    real().drawElements(mode, n, type, indices);
+}
+void drawArrays(GLenum mode, GLint first, GLsizei n) {
+    record("glDrawArrays", "%u, %d, %d", mode, first, n);
+    real().drawArrays(mode, first, n);
+}
+
 }  // namespace
 
 GLCallRecorder::GLCallRecorder() : m_saved(ccGLFunctions()) {
@@ -97,6 +114,13 @@ GLCallRecorder::GLCallRecorder() : m_saved(ccGLFunctions()) {
     t.bindVertexArrayOES = bindVAO;
     t.genVertexArraysOES = genVAOs;
     t.deleteVertexArraysOES = deleteVAOs;
+    // Only a driver with mapped buffers gets the wrappers: an empty slot means "no mapping" to the engine.
+    if (m_saved.mapBufferOES) {
+        t.mapBufferOES = mapBuffer;
+        t.unmapBufferOES = unmapBuffer;
+    }
+    t.drawElements = drawElements;
+    t.drawArrays = drawArrays;
 }
 
 GLCallRecorder::~GLCallRecorder() {

@@ -1,0 +1,230 @@
+// 10,000 32 x 32 sprites in one batch node, every one moving every frame, on a 640 x 960 headless Mesa surface.
+// Three figures: the engine's CPU time per frame (moves, sort and quad updates, no GL), the whole engine frame
+// (moves, visit, upload, one draw call, finished), and the floor: a minimal raw GLES2 program in the same
+// process that moves and draws the same quads with one draw call. Frame figures are wall time (the Mesa
+// rasteriser works on threads of its own) and end with glFinish.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/CCAutoreleasePool.h"
+#include "engine/CCConfiguration.h"
+#include "engine/CCDirector.h"
+#include "engine/kmGLMatrix.h"
+#include "engine/kmMat4.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCSprite.h"
+#include "engine/render/CCSpriteBatchNode.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureAtlas.h"
+#include "engine/render/ccGLStateCache.h"
+#include "platform/host/HeadlessGLSurface.h"
+
+using namespace tessera;
+
+namespace {
+
+constexpr int kSprites = 10000;
+constexpr int kWidth = 640;
+constexpr int kHeight = 960;
+constexpr float kSize = 32;
+
+// Where sprite i is in frame f: a small circle around its home, so every sprite moves every frame.
+inline void placeOf(int i, int frame, float* x, float* y) {
+    const float homeX = static_cast<float>((i * 37) % (kWidth - 32) + 16);
+    const float homeY = static_cast<float>((i * 53) % (kHeight - 32) + 16);
+    const float angle = static_cast<float>(frame) * 0.05f + static_cast<float>(i) * 0.01f;
+    *x = homeX + 8 * std::cos(angle);
+    *y = homeY + 8 * std::sin(angle);
+}
+
+// One GL context for the whole run (the surface is one per process), with the 2D projection in pixels.
+struct Stage {
+    Stage() {
+        std::string error;
+        surface = host::HeadlessGLSurface::create(kWidth, kHeight, &error);
+        if (!surface) {
+            std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+            std::exit(1);
+        }
+        CCPoolManager::sharedPoolManager()->push();
+        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        glViewport(0, 0, kWidth, kHeight);
+        kmGLMatrixMode(KM_GL_PROJECTION);
+        kmGLLoadIdentity();
+        kmMat4 ortho;
+        kmMat4OrthographicProjection(&ortho, 0, kWidth, 0, kHeight, -1, 1);
+        kmGLMultMatrix(&ortho);
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+
+        std::vector<unsigned char> pixels(32 * 32 * 4);
+        for (int i = 0; i < 32 * 32; ++i) {
+            pixels[i * 4] = static_cast<unsigned char>(i % 32 * 8);
+            pixels[i * 4 + 1] = static_cast<unsigned char>(i / 32 * 8);
+            pixels[i * 4 + 2] = 128;
+            pixels[i * 4 + 3] = 255;
+        }
+        texture = new CCTexture2D();
+        texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 32, 32, CCSize(32, 32));
+
+        batch = CCSpriteBatchNode::createWithTexture(texture, kSprites);
+        batch->retain();
+        for (int i = 0; i < kSprites; ++i) {
+            CCSprite* sprite = CCSprite::createWithTexture(texture);
+            float x, y;
+            placeOf(i, 0, &x, &y);
+            sprite->setPosition(CCPoint(x, y));
+            batch->addChild(sprite);
+            sprites.push_back(sprite);
+        }
+    }
+
+    void move(int frame) {
+        for (int i = 0; i < kSprites; ++i) {
+            float x, y;
+            placeOf(i, frame, &x, &y);
+            sprites[static_cast<size_t>(i)]->setPosition(CCPoint(x, y));
+        }
+    }
+
+    std::unique_ptr<host::HeadlessGLSurface> surface;
+    CCTexture2D* texture = nullptr;
+    CCSpriteBatchNode* batch = nullptr;
+    std::vector<CCSprite*> sprites;
+};
+
+Stage& stage() {
+    static Stage s;
+    return s;
+}
+
+// The floor: the same textured quads, positions recomputed, uploaded and drawn with one call by plain GLES2.
+class RawQuads {
+public:
+    RawQuads() {
+        const char* vs =
+            "attribute vec2 a_position; attribute vec2 a_texCoord; uniform mat4 u_mvp; varying vec2 v_uv;\n"
+            "void main() { v_uv = a_texCoord; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
+        const char* fs =
+            "precision mediump float; varying vec2 v_uv; uniform sampler2D u_tex;\n"
+            "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
+        m_program = glCreateProgram();
+        for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(m_program, shader);
+            glDeleteShader(shader);
+        }
+        glBindAttribLocation(m_program, 0, "a_position");
+        glBindAttribLocation(m_program, 1, "a_texCoord");
+        glLinkProgram(m_program);
+        m_mvp = glGetUniformLocation(m_program, "u_mvp");
+
+        m_vertices.resize(static_cast<size_t>(kSprites) * 4 * 4);
+        std::vector<GLushort> indices(static_cast<size_t>(kSprites) * 6);
+        for (int q = 0; q < kSprites; ++q) {
+            const GLushort b = static_cast<GLushort>(q * 4);
+            const GLushort quad[6] = {b, static_cast<GLushort>(b + 1), static_cast<GLushort>(b + 2),
+                                      static_cast<GLushort>(b + 3), static_cast<GLushort>(b + 2),
+                                      static_cast<GLushort>(b + 1)};
+            std::copy(quad, quad + 6, indices.begin() + q * 6);
+        }
+        glGenBuffers(2, m_buffers);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    void frame(int frame, GLuint texture) {
+        // Corners top-left, bottom-left, top-right, bottom-right, as the engine's atlas has them.
+        float* v = m_vertices.data();
+        for (int i = 0; i < kSprites; ++i, v += 16) {
+            float x, y;
+            placeOf(i, frame, &x, &y);
+            const float l = x - kSize / 2, r = x + kSize / 2, b = y - kSize / 2, t = y + kSize / 2;
+            const float quad[16] = {l, t, 0, 0, l, b, 0, 1, r, t, 1, 0, r, b, 1, 1};
+            std::copy(quad, quad + 16, v);
+        }
+        // The atlas leaves its vertex-array object bound; plain buffers need the default one.
+        ccGLBindVAO(0);
+        glUseProgram(m_program);
+        kmMat4 projection;
+        kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+        glUniformMatrix4fv(m_mvp, 1, GL_FALSE, projection.mat);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
+                     GL_DYNAMIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glDisableVertexAttribArray(2);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+        glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+private:
+    GLuint m_program = 0;
+    GLint m_mvp = -1;
+    GLuint m_buffers[2] = {0, 0};
+    std::vector<float> m_vertices;
+};
+
+void BM_SpriteBatch_EngineCPU(benchmark::State& state) {
+    Stage& s = stage();
+    int frame = 0;
+    for (auto _ : state) {
+        s.move(++frame);
+        // What the batch node's visit does before GL: sort (nothing to do) and rewrite the dirty quads.
+        s.batch->sortAllChildren();
+        CCArray* children = s.batch->getChildren();
+        for (unsigned int i = 0; i < children->count(); ++i)
+            static_cast<CCNode*>(children->objectAtIndex(i))->updateTransform();
+    }
+    benchmark::DoNotOptimize(s.batch->getTextureAtlas()->getQuads());
+    state.counters["sprites"] = kSprites;
+}
+BENCHMARK(BM_SpriteBatch_EngineCPU)->Unit(benchmark::kMillisecond);
+
+void BM_SpriteBatch_Frame(benchmark::State& state) {
+    Stage& s = stage();
+    int frame = 0;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        s.move(++frame);
+        s.batch->visit();
+        glFinish();
+    }
+    state.counters["sprites"] = kSprites;
+}
+BENCHMARK(BM_SpriteBatch_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawGLES2_Frame(benchmark::State& state) {
+    Stage& s = stage();
+    static RawQuads raw;
+    int frame = 0;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        raw.frame(++frame, s.texture->getName());
+        glFinish();
+    }
+    state.counters["sprites"] = kSprites;
+}
+BENCHMARK(BM_RawGLES2_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "engine/render/CCAtlasNode.h"
+
+#include "engine/CCLog.h"
+#include "engine/render/CCGLProgram.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureAtlas.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/render/ccGLStateCache.h"
+
+namespace tessera {
+
+CCAtlasNode::CCAtlasNode()
+    : m_uItemsPerRow(0), m_uItemsPerColumn(0), m_uItemWidth(0), m_uItemHeight(0), m_tColorUnmodified{255, 255, 255},
+      m_pTextureAtlas(nullptr), m_bIsOpacityModifyRGB(false), m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
+      m_uQuadsToDraw(0), m_nUniformColor(0), m_bIgnoreContentScaleFactor(false) {}
+
+CCAtlasNode::~CCAtlasNode() { CC_SAFE_RELEASE(m_pTextureAtlas); }
+
+CCAtlasNode* CCAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
+                                 unsigned int itemsToRender) {
+    CCAtlasNode* node = new CCAtlasNode();
+    if (!node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
+                                   unsigned int itemsToRender) {
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(tile);
+    return initWithTexture(texture, tileWidth, tileHeight, itemsToRender);
+}
+
+bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, unsigned int tileHeight,
+                                  unsigned int itemsToRender) {
+    if (!texture) {
+        CCLog("CCAtlasNode: refused a missing texture");
+        return false;
+    }
+    m_uItemWidth = tileWidth;
+    m_uItemHeight = tileHeight;
+    m_tColorUnmodified = ccc3(255, 255, 255);
+    m_bIsOpacityModifyRGB = true;
+    m_tBlendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+
+    CCTextureAtlas* atlas = new CCTextureAtlas();
+    if (!atlas->initWithTexture(texture, itemsToRender)) {
+        atlas->release();
+        return false;
+    }
+    setTextureAtlas(atlas);
+    atlas->release();
+
+    updateBlendFunc();
+    updateOpacityModifyRGB();
+    calculateMaxItems();
+    m_uQuadsToDraw = itemsToRender;
+
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor));
+    m_nUniformColor = getShaderProgram() ? glGetUniformLocation(getShaderProgram()->getProgram(), "u_color") : -1;
+    return true;
+}
+
+void CCAtlasNode::calculateMaxItems() {
+    CCSize size = m_pTextureAtlas->getTexture()->getContentSize();
+    if (m_bIgnoreContentScaleFactor) size = m_pTextureAtlas->getTexture()->getContentSizeInPixels();
+    // A zero item size would divide by zero; such a grid has no items.
+    m_uItemsPerColumn = m_uItemHeight ? static_cast<int>(size.height / static_cast<float>(m_uItemHeight)) : 0;
+    m_uItemsPerRow = m_uItemWidth ? static_cast<int>(size.width / static_cast<float>(m_uItemWidth)) : 0;
+}
+
+void CCAtlasNode::updateAtlasValues() {}
+
+void CCAtlasNode::draw() {
+    CCGLProgram* program = getShaderProgram();
+    if (!program || !m_pTextureAtlas) return;
+    ccGLEnable(m_eGLServerState);
+    program->use();
+    program->setUniformsForBuiltins();
+    program->setUniformForShaderParam(this);
+    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    GLfloat colors[4] = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f, m_displayedColor.b / 255.0f,
+                         m_displayedOpacity / 255.0f};
+    program->setUniformLocationWith4fv(m_nUniformColor, colors, 1);
+    m_pTextureAtlas->drawNumberOfQuads(m_uQuadsToDraw, 0);
+}
+
+const ccColor3B& CCAtlasNode::getColor() {
+    if (m_bIsOpacityModifyRGB) return m_tColorUnmodified;
+    return CCNodeRGBA::getColor();
+}
+
+void CCAtlasNode::setColor(const ccColor3B& color) {
+    ccColor3B tmp = color;
+    m_tColorUnmodified = color;
+    if (m_bIsOpacityModifyRGB) {
+        tmp.r = static_cast<GLubyte>(tmp.r * m_displayedOpacity / 255);
+        tmp.g = static_cast<GLubyte>(tmp.g * m_displayedOpacity / 255);
+        tmp.b = static_cast<GLubyte>(tmp.b * m_displayedOpacity / 255);
+    }
+    CCNodeRGBA::setColor(tmp);
+}
+
+void CCAtlasNode::setOpacity(unsigned char opacity) {
+    CCNodeRGBA::setOpacity(opacity);
+    if (m_bIsOpacityModifyRGB) setColor(m_tColorUnmodified);
+}
+
+void CCAtlasNode::setOpacityModifyRGB(bool value) {
+    ccColor3B oldColor = getColor();
+    m_bIsOpacityModifyRGB = value;
+    setColor(oldColor);
+}
+
+bool CCAtlasNode::isOpacityModifyRGB() { return m_bIsOpacityModifyRGB; }
+
+void CCAtlasNode::updateOpacityModifyRGB() {
+    m_bIsOpacityModifyRGB = m_pTextureAtlas->getTexture()->hasPremultipliedAlpha();
+}
+
+void CCAtlasNode::updateBlendFunc() {
+    if (!m_pTextureAtlas->getTexture()->hasPremultipliedAlpha()) m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+}
+
+void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas) {
+    CC_SAFE_RETAIN(atlas);
+    CC_SAFE_RELEASE(m_pTextureAtlas);
+    m_pTextureAtlas = atlas;
+}
+
+CCTexture2D* CCAtlasNode::getTexture() { return m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr; }
+
+void CCAtlasNode::setTexture(CCTexture2D* texture) {
+    if (!m_pTextureAtlas) return;
+    m_pTextureAtlas->setTexture(texture);
+    if (!texture) return;
+    updateBlendFunc();
+    updateOpacityModifyRGB();
+}
+
+}  // namespace tessera

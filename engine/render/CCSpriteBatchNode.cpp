@@ -1,0 +1,428 @@
+#include "engine/render/CCSpriteBatchNode.h"
+
+#include "engine/CCLog.h"
+#include "engine/kmGLMatrix.h"
+#include "engine/render/CCGLProgram.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCSprite.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureAtlas.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/render/ccGLStateCache.h"
+
+namespace tessera {
+
+namespace {
+
+CCSprite* spriteAt(CCArray* array, unsigned int i) { return static_cast<CCSprite*>(array->array->items[i]); }
+
+// The sprite children of a batched sprite or of the batch node, in order. A plain node that was a sprite's
+// child before the sprite joined the batch has no quad and is passed over.
+template <typename Fn> void forEachSpriteChild(CCNode* node, Fn fn) {
+    CCArray* children = node->getChildren();
+    if (!children) return;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        CCObject* object = children->array->items[i];
+        if (!object) break;
+        if (auto* sprite = dynamic_cast<CCSprite*>(object)) fn(sprite);
+    }
+}
+
+// Quads a sprite and its sprite subtree take.
+unsigned int quadsOf(CCSprite* sprite) {
+    unsigned int n = 1;
+    forEachSpriteChild(sprite, [&](CCSprite* child) { n += quadsOf(child); });
+    return n;
+}
+
+}  // namespace
+
+CCSpriteBatchNode::CCSpriteBatchNode()
+    : m_pobTextureAtlas(nullptr), m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, m_pobDescendants(nullptr) {}
+
+CCSpriteBatchNode::~CCSpriteBatchNode() {
+    // A sprite that outlives the batch (a script still holds it) must not keep pointing at it.
+    if (m_pobDescendants) {
+        for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
+            static_cast<CCSprite*>(m_pobDescendants->objectAtIndex(i))->setBatchNode(nullptr);
+    }
+    CC_SAFE_RELEASE(m_pobTextureAtlas);
+    CC_SAFE_RELEASE(m_pobDescendants);
+}
+
+CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
+    CCSpriteBatchNode* node = new CCSpriteBatchNode();
+    node->initWithTexture(texture, capacity);
+    node->autorelease();
+    return node;
+}
+
+CCSpriteBatchNode* CCSpriteBatchNode::create(const char* imageFile, unsigned int capacity) {
+    CCSpriteBatchNode* node = new CCSpriteBatchNode();
+    node->initWithFile(imageFile, capacity);
+    node->autorelease();
+    return node;
+}
+
+bool CCSpriteBatchNode::initWithFile(const char* imageFile, unsigned int capacity) {
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(imageFile);
+    if (!texture) CCLog("CCSpriteBatchNode: cannot load the texture \"%s\"", imageFile ? imageFile : "(null)");
+    return initWithTexture(texture, capacity);
+}
+
+bool CCSpriteBatchNode::init() {
+    CCTexture2D* texture = new CCTexture2D();
+    texture->autorelease();
+    return initWithTexture(texture, 0);
+}
+
+bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capacity) {
+    if (!texture) return false;
+    m_blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    if (capacity == 0) capacity = kDefaultCapacity;
+    CCTextureAtlas* atlas = new CCTextureAtlas();
+    if (!atlas->initWithTexture(texture, capacity)) {
+        atlas->release();
+        return false;
+    }
+    setTextureAtlas(atlas);
+    atlas->release();
+    updateBlendFunc();
+
+    CC_SAFE_RELEASE(m_pChildren);
+    m_pChildren = new CCArray();
+    m_pChildren->initWithCapacity(capacity);
+    CC_SAFE_RELEASE(m_pobDescendants);
+    m_pobDescendants = new CCArray();
+    m_pobDescendants->initWithCapacity(capacity);
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    return true;
+}
+
+void CCSpriteBatchNode::setTextureAtlas(CCTextureAtlas* atlas) {
+    if (atlas == m_pobTextureAtlas) return;
+    CC_SAFE_RETAIN(atlas);
+    CC_SAFE_RELEASE(m_pobTextureAtlas);
+    m_pobTextureAtlas = atlas;
+}
+
+void CCSpriteBatchNode::updateBlendFunc() {
+    if (!m_pobTextureAtlas->getTexture()->hasPremultipliedAlpha())
+        m_blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+}
+
+CCTexture2D* CCSpriteBatchNode::getTexture() { return m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr; }
+
+void CCSpriteBatchNode::setTexture(CCTexture2D* texture) {
+    if (!m_pobTextureAtlas || !texture) return;
+    m_pobTextureAtlas->setTexture(texture);
+    updateBlendFunc();
+}
+
+// ---- capacity
+
+bool CCSpriteBatchNode::increaseAtlasCapacity() {
+    unsigned int capacity = m_pobTextureAtlas->getCapacity();
+    if (capacity >= CCTextureAtlas::kMaxQuads) return false;
+    unsigned int grown = (capacity + 1) * 4 / 3;
+    // The last step stops at the largest atlas 16-bit indices can address.
+    if (grown > CCTextureAtlas::kMaxQuads) grown = CCTextureAtlas::kMaxQuads;
+    m_pobTextureAtlas->resizeCapacity(grown);
+    return m_pobTextureAtlas->getCapacity() == grown;
+}
+
+bool CCSpriteBatchNode::makeRoomForQuad() {
+    if (m_pobTextureAtlas->getTotalQuads() < m_pobTextureAtlas->getCapacity()) return true;
+    if (increaseAtlasCapacity()) return true;
+    CCLog("CCSpriteBatchNode: refused a sprite: the batch holds %u quads, the most 16-bit indices address",
+          m_pobTextureAtlas->getTotalQuads());
+    return false;
+}
+
+// ---- children
+
+bool CCSpriteBatchNode::acceptsChild(CCNode* child) {
+    if (!m_pobTextureAtlas) {
+        CCLog("CCSpriteBatchNode::addChild: the batch node has no texture; child refused");
+        return false;
+    }
+    auto* sprite = dynamic_cast<CCSprite*>(child);
+    if (!sprite) {
+        CCLog("CCSpriteBatchNode::addChild: only sprites can be children of a batch node");
+        return false;
+    }
+    CCTexture2D* theirs = sprite->getTexture();
+    if (!theirs || theirs->getName() != m_pobTextureAtlas->getTexture()->getName()) {
+        CCLog("CCSpriteBatchNode::addChild: the sprite does not use the batch node's texture");
+        return false;
+    }
+    return true;
+}
+
+void CCSpriteBatchNode::addChild(CCNode* child) { CCNode::addChild(child); }
+void CCSpriteBatchNode::addChild(CCNode* child, int zOrder) { CCNode::addChild(child, zOrder); }
+
+void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag) {
+    // What CCNode::addChild refuses (null, a child with a parent) it refuses with its own log line.
+    if (!child || child->getParent()) {
+        CCNode::addChild(child, zOrder, tag);
+        return;
+    }
+    if (!acceptsChild(child)) return;
+    auto* sprite = static_cast<CCSprite*>(child);
+    // The whole subtree needs room; a batch at the limit refuses before anything changes.
+    if (m_pobTextureAtlas->getTotalQuads() + quadsOf(sprite) > CCTextureAtlas::kMaxQuads) {
+        CCLog("CCSpriteBatchNode: refused a sprite: the batch holds %u quads, the most 16-bit indices address",
+              m_pobTextureAtlas->getTotalQuads());
+        return;
+    }
+    CCNode::addChild(child, zOrder, tag);
+    if (child->getParent() == this) appendChild(sprite);
+}
+
+bool CCSpriteBatchNode::appendChild(CCSprite* sprite) {
+    if (!makeRoomForQuad()) return false;
+    m_bReorderChildDirty = true;
+    sprite->setBatchNode(this);
+    sprite->setDirty(true);
+
+    m_pobDescendants->addObject(sprite);
+    unsigned int index = m_pobDescendants->count() - 1;
+    sprite->setAtlasIndex(index);
+    ccV3F_C4B_T2F_Quad quad = sprite->getQuad();
+    m_pobTextureAtlas->insertQuad(&quad, index);
+
+    bool ok = true;
+    forEachSpriteChild(sprite, [&](CCSprite* child) { ok = appendChild(child) && ok; });
+    return ok;
+}
+
+bool CCSpriteBatchNode::insertChild(CCSprite* sprite, unsigned int index) {
+    if (!makeRoomForQuad()) return false;
+    if (index > m_pobDescendants->count()) index = m_pobDescendants->count();
+    sprite->setBatchNode(this);
+    sprite->setAtlasIndex(index);
+    sprite->setDirty(true);
+
+    ccV3F_C4B_T2F_Quad quad = sprite->getQuad();
+    m_pobTextureAtlas->insertQuad(&quad, index);
+    ccArrayInsertObjectAtIndex(m_pobDescendants->array, sprite, index);
+    for (unsigned int i = index + 1; i < m_pobDescendants->count(); ++i) {
+        CCSprite* later = spriteAt(m_pobDescendants, i);
+        later->setAtlasIndex(later->getAtlasIndex() + 1);
+    }
+
+    bool ok = true;
+    forEachSpriteChild(sprite, [&](CCSprite* child) {
+        ok = insertChild(child, atlasIndexForChild(child, child->getZOrder())) && ok;
+    });
+    return ok;
+}
+
+void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
+    if (!m_pobTextureAtlas || !sprite) return;
+    unsigned int atlasIndex = sprite->getAtlasIndex();
+    if (atlasIndex < m_pobTextureAtlas->getTotalQuads()) m_pobTextureAtlas->removeQuadAtIndex(atlasIndex);
+    sprite->setBatchNode(nullptr);
+
+    unsigned int index = m_pobDescendants->indexOfObject(sprite);
+    if (index != CC_INVALID_INDEX) {
+        m_pobDescendants->removeObjectAtIndex(index);
+        for (unsigned int i = index; i < m_pobDescendants->count(); ++i) {
+            CCSprite* later = spriteAt(m_pobDescendants, i);
+            later->setAtlasIndex(later->getAtlasIndex() - 1);
+        }
+    }
+    forEachSpriteChild(sprite, [&](CCSprite* child) { removeSpriteFromAtlas(child); });
+}
+
+void CCSpriteBatchNode::removeChild(CCNode* child, bool cleanup) {
+    if (!child || !m_pChildren || !m_pChildren->containsObject(child)) return;
+    removeSpriteFromAtlas(static_cast<CCSprite*>(child));
+    CCNode::removeChild(child, cleanup);
+}
+
+void CCSpriteBatchNode::removeChildAtIndex(unsigned int index, bool doCleanup) {
+    if (!m_pChildren || index >= m_pChildren->count()) {
+        CCLog("CCSpriteBatchNode::removeChildAtIndex: no child at index %u", index);
+        return;
+    }
+    removeChild(static_cast<CCNode*>(m_pChildren->objectAtIndex(index)), doCleanup);
+}
+
+void CCSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
+    if (m_pobDescendants) {
+        for (unsigned int i = 0; i < m_pobDescendants->count(); ++i) {
+            CCObject* object = m_pobDescendants->array->items[i];
+            if (!object) break;
+            static_cast<CCSprite*>(object)->setBatchNode(nullptr);
+        }
+    }
+    CCNode::removeAllChildrenWithCleanup(cleanup);
+    if (m_pobDescendants) m_pobDescendants->removeAllObjects();
+    if (m_pobTextureAtlas) m_pobTextureAtlas->removeAllQuads();
+}
+
+void CCSpriteBatchNode::reorderChild(CCNode* child, int zOrder) {
+    if (!child || zOrder == child->getZOrder()) return;
+    CCNode::reorderChild(child, zOrder);
+}
+
+void CCSpriteBatchNode::sortAllChildren() {
+    if (!m_bReorderChildDirty) return;
+    // The plain node sort is the insertion sort by z-order, ties by arrival.
+    CCNode::sortAllChildren();
+    if (m_pChildren && m_pChildren->count() > 0) {
+        forEachSpriteChild(this, [](CCSprite* child) { child->sortAllChildren(); });
+        unsigned int index = 0;
+        forEachSpriteChild(this, [&](CCSprite* child) { assignAtlasIndices(child, &index); });
+    }
+    m_bReorderChildDirty = false;
+}
+
+void CCSpriteBatchNode::placeSprite(CCSprite* sprite, unsigned int* runningIndex) {
+    unsigned int oldIndex = sprite->getAtlasIndex();
+    sprite->setAtlasIndex(*runningIndex);
+    sprite->setOrderOfArrival(0);
+    if (oldIndex != *runningIndex) swap(oldIndex, *runningIndex);
+    ++*runningIndex;
+}
+
+void CCSpriteBatchNode::assignAtlasIndices(CCSprite* sprite, unsigned int* runningIndex) {
+    CCArray* children = sprite->getChildren();
+    if (!children || children->count() == 0) {
+        placeSprite(sprite, runningIndex);
+        return;
+    }
+    bool placed = false;
+    if (static_cast<CCNode*>(children->objectAtIndex(0))->getZOrder() >= 0) {
+        placeSprite(sprite, runningIndex);
+        placed = true;
+    }
+    forEachSpriteChild(sprite, [&](CCSprite* child) {
+        if (!placed && child->getZOrder() >= 0) {
+            placeSprite(sprite, runningIndex);
+            placed = true;
+        }
+        assignAtlasIndices(child, runningIndex);
+    });
+    if (!placed) placeSprite(sprite, runningIndex);
+}
+
+void CCSpriteBatchNode::swap(unsigned int oldIndex, unsigned int newIndex) {
+    CCObject** items = m_pobDescendants->array->items;
+    ccV3F_C4B_T2F_Quad* quads = m_pobTextureAtlas->getQuads();
+    static_cast<CCSprite*>(items[newIndex])->setAtlasIndex(oldIndex);
+    std::swap(items[oldIndex], items[newIndex]);
+    std::swap(quads[oldIndex], quads[newIndex]);
+}
+
+unsigned int CCSpriteBatchNode::rebuildIndexInOrder(CCSprite* parent, unsigned int index) {
+    CCArray* children = parent->getChildren();
+    if (children) {
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            auto* child = static_cast<CCSprite*>(children->array->items[i]);
+            if (child && child->getZOrder() < 0) index = rebuildIndexInOrder(child, index);
+        }
+    }
+    if (!parent->isEqual(this)) {
+        parent->setAtlasIndex(index);
+        ++index;
+    }
+    if (children) {
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            auto* child = static_cast<CCSprite*>(children->array->items[i]);
+            if (child && child->getZOrder() >= 0) index = rebuildIndexInOrder(child, index);
+        }
+    }
+    return index;
+}
+
+unsigned int CCSpriteBatchNode::highestAtlasIndexInChild(CCSprite* sprite) {
+    while (sprite->getChildren() && sprite->getChildren()->count() > 0)
+        sprite = static_cast<CCSprite*>(sprite->getChildren()->lastObject());
+    return sprite->getAtlasIndex();
+}
+
+unsigned int CCSpriteBatchNode::lowestAtlasIndexInChild(CCSprite* sprite) {
+    while (sprite->getChildren() && sprite->getChildren()->count() > 0)
+        sprite = static_cast<CCSprite*>(sprite->getChildren()->objectAtIndex(0));
+    return sprite->getAtlasIndex();
+}
+
+unsigned int CCSpriteBatchNode::atlasIndexForChild(CCSprite* sprite, int z) {
+    CCNode* parent = sprite->getParent();
+    CCArray* siblings = parent ? parent->getChildren() : nullptr;
+    unsigned int childIndex = siblings ? siblings->indexOfObject(sprite) : CC_INVALID_INDEX;
+    // A sprite that is not among its parent's children goes at the end.
+    if (childIndex == CC_INVALID_INDEX) return m_pobDescendants ? m_pobDescendants->count() : 0;
+    bool ignoreParent = parent == this;
+    CCSprite* previous = childIndex > 0 ? static_cast<CCSprite*>(siblings->objectAtIndex(childIndex - 1)) : nullptr;
+
+    if (ignoreParent) {
+        if (childIndex == 0) return 0;
+        return highestAtlasIndexInChild(previous) + 1;
+    }
+    auto* parentSprite = static_cast<CCSprite*>(parent);
+    if (childIndex == 0) return z < 0 ? parentSprite->getAtlasIndex() : parentSprite->getAtlasIndex() + 1;
+    if ((previous->getZOrder() < 0 && z < 0) || (previous->getZOrder() >= 0 && z >= 0))
+        return highestAtlasIndexInChild(previous) + 1;
+    return parentSprite->getAtlasIndex() + 1;
+}
+
+void CCSpriteBatchNode::insertSpriteQuad(CCSprite* sprite, unsigned int index) {
+    if (!m_pobTextureAtlas || !sprite) return;
+    while (index >= m_pobTextureAtlas->getCapacity() ||
+           m_pobTextureAtlas->getCapacity() == m_pobTextureAtlas->getTotalQuads()) {
+        if (!increaseAtlasCapacity()) {
+            CCLog("CCSpriteBatchNode: refused a quad at index %u: beyond the 16-bit index limit", index);
+            return;
+        }
+    }
+    sprite->setBatchNode(this);
+    sprite->setAtlasIndex(index);
+    ccV3F_C4B_T2F_Quad quad = sprite->getQuad();
+    m_pobTextureAtlas->insertQuad(&quad, index);
+    sprite->setDirty(true);
+    sprite->updateTransform();
+}
+
+CCSpriteBatchNode* CCSpriteBatchNode::addChildAtAtlasIndex(CCSprite* sprite, unsigned int z, int tag) {
+    if (!m_pobDescendants || !sprite) return this;
+    sprite->setAtlasIndex(z);
+    // Kept in ascending atlas-index order, which removeSpriteFromAtlas relies on.
+    unsigned int at = 0;
+    while (at < m_pobDescendants->count() && spriteAt(m_pobDescendants, at)->getAtlasIndex() < z) ++at;
+    ccArrayInsertObjectAtIndex(m_pobDescendants->array, sprite, at);
+    CCNode::addChild(sprite, static_cast<int>(z), tag);
+    reorderBatch(false);
+    return this;
+}
+
+// ---- drawing
+
+void CCSpriteBatchNode::visit() {
+    if (!m_bVisible) return;
+    kmGLPushMatrix();
+    // Grid effects join here once the grid classes exist.
+    sortAllChildren();
+    transform();
+    draw();
+    kmGLPopMatrix();
+    setOrderOfArrival(0);
+}
+
+void CCSpriteBatchNode::draw() {
+    if (!m_pobTextureAtlas || m_pobTextureAtlas->getTotalQuads() == 0) return;
+    CCGLProgram* program = getShaderProgram();
+    if (!program) return;
+    ccGLEnable(m_eGLServerState);
+    program->use();
+    program->setUniformsForBuiltins();
+    program->setUniformForShaderParam(this);
+    forEachSpriteChild(this, [](CCSprite* child) { child->updateTransform(); });
+    ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
+    m_pobTextureAtlas->drawQuads();
+}
+
+}  // namespace tessera
