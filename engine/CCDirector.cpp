@@ -22,6 +22,7 @@
 #include "engine/CCTouchDispatcher.h"
 #include "engine/CCTypeInfo.h"
 #include "engine/actions/CCActionManager.h"
+#include "engine/actions/CCTransitionScene.h"
 #include "engine/kmGLMatrix.h"
 #include "engine/render/CCDrawingPrimitives.h"
 #include "engine/render/CCAnimationCache.h"
@@ -263,10 +264,12 @@ void CCDirector::popToSceneStackLevel(int level) {
 void CCDirector::end() { m_bPurgeDirecotorInNextLoop = true; }
 
 void CCDirector::setNextScene() {
-    // Transition scenes enter and leave their inner scenes themselves; none exist in this build yet, so
-    // every scene is treated as a plain one.
-    bool runningIsTransition = false;
-    bool newIsTransition = false;
+    // Transitions enter and leave their two scenes themselves: the scene a transition replaces gets no exit
+    // calls from here, and the scene a transition hands over (which it has already entered) no enter calls.
+    // A scene that cuts a transition short has not been entered by it and is entered here.
+    auto* runningTransition = dynamic_cast<CCTransitionScene*>(m_pRunningScene);
+    bool newIsTransition = dynamic_cast<CCTransitionScene*>(m_pNextScene) != nullptr;
+    bool enteredByTransition = runningTransition && runningTransition->m_pInScene == m_pNextScene;
     if (!newIsTransition && m_pRunningScene) {
         m_pRunningScene->onExitTransitionDidStart();
         m_pRunningScene->onExit();
@@ -277,7 +280,7 @@ void CCDirector::setNextScene() {
     m_pRunningScene = m_pNextScene;
     m_pNextScene->retain();
     m_pNextScene = nullptr;
-    if (!runningIsTransition && m_pRunningScene) {
+    if (!enteredByTransition && m_pRunningScene) {
         m_pRunningScene->onEnter();
         m_pRunningScene->onEnterTransitionDidFinish();
     }

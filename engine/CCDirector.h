@@ -12,6 +12,7 @@ class CCActionManager;
 class CCArray;
 class CCNode;
 class CCScene;
+class CCTransitionScene;
 class CCEGLViewProtocol;
 class CCTouchDispatcher;
 class CCKeypadDispatcher;
@@ -35,6 +36,9 @@ extern unsigned int g_uNumberOfDraws;
 // view. Each frame (mainLoop) steps the scheduler, switches to a pending scene, draws, presents and drains
 // the autorelease pool. Main thread only.
 class CCDirector : public CCObject {
+    // Transitions read the send-cleanup flag and the pending scene at their hand-over.
+    friend class CCTransitionScene;
+
 public:
     // The first call creates and initialises the director; a later call after its destruction makes a new one.
     static CCDirector* sharedDirector();

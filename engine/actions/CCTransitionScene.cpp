@@ -1,0 +1,189 @@
+#include "engine/actions/CCTransitionScene.h"
+
+#include <typeinfo>
+
+#include "engine/CCCamera.h"
+#include "engine/CCDirector.h"
+#include "engine/CCLog.h"
+#include "engine/CCTouchDispatcher.h"
+#include "engine/actions/CCAction.h"
+
+namespace tessera {
+
+namespace {
+void setTouchDispatch(bool on) {
+    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    if (dispatcher) dispatcher->setDispatchEvents(on);
+}
+}  // namespace
+
+CCTransitionScene::CCTransitionScene()
+    : m_pInScene(nullptr), m_pOutScene(nullptr), m_fDuration(0.0f), m_bIsInSceneOnTop(false),
+      m_bIsSendCleanupToOutScene(false), m_bInterrupted(false), m_pSceneActions(nullptr),
+      m_bReplacedOutScene(false) {}
+
+CCTransitionScene::~CCTransitionScene() {
+    CC_SAFE_RELEASE(m_pSceneActions);
+    CC_SAFE_RELEASE(m_pInScene);
+    CC_SAFE_RELEASE(m_pOutScene);
+}
+
+CCTransitionScene* CCTransitionScene::create(float t, CCScene* scene) {
+    CCTransitionScene* transition = new CCTransitionScene();
+    if (!transition->initWithDuration(t, scene)) {
+        delete transition;
+        return nullptr;
+    }
+    transition->autorelease();
+    return transition;
+}
+
+bool CCTransitionScene::initWithDuration(float t, CCScene* scene) {
+    if (!scene) {
+        CCLog("CCTransitionScene::initWithDuration: no incoming scene given");
+        return false;
+    }
+    CCDirector* director = CCDirector::sharedDirector();
+    if (scene == director->getRunningScene()) {
+        CCLog("CCTransitionScene::initWithDuration: the incoming scene is the running scene");
+        return false;
+    }
+    if (!CCScene::init()) return false;
+    m_fDuration = t;
+    scene->retain();
+    CC_SAFE_RELEASE(m_pInScene);
+    m_pInScene = scene;
+
+    CCScene* out = director->getRunningScene();
+    if (!out) out = CCScene::create();
+    CC_SAFE_RETAIN(out);
+    CC_SAFE_RELEASE(m_pOutScene);
+    m_pOutScene = out;
+    sceneOrder();
+    return m_pOutScene != nullptr;
+}
+
+void CCTransitionScene::sceneOrder() { m_bIsInSceneOnTop = true; }
+
+void CCTransitionScene::draw() {
+    CCScene::draw();
+    if (m_bIsInSceneOnTop) {
+        m_pOutScene->visit();
+        m_pInScene->visit();
+    } else {
+        m_pInScene->visit();
+        m_pOutScene->visit();
+    }
+}
+
+void CCTransitionScene::onEnter() {
+    CCScene::onEnter();
+    CCDirector* director = CCDirector::sharedDirector();
+    // The director's flag still says how this transition was installed: true for replaceScene.
+    if (!m_pSceneActions) {
+        m_bReplacedOutScene = director->m_bSendCleanupToScene;
+        m_pSceneActions = CCArray::create();
+        m_pSceneActions->retain();
+    }
+    m_bInterrupted = false;
+    setTouchDispatch(false);
+    m_pOutScene->onExitTransitionDidStart();
+    m_pInScene->onEnter();
+
+    // A bare transition starts no animation; it ends at once rather than leave touches off for good.
+    const std::type_info& type = typeid(*this);
+    if (type == typeid(CCTransitionScene) || type == typeid(CCTransitionSceneOriented)) finish();
+}
+
+void CCTransitionScene::onExit() {
+    CCScene::onExit();
+    setTouchDispatch(true);
+    // A transition cut short takes both scenes with it.
+    m_bInterrupted = isCutShort();
+    if (m_bInterrupted) {
+        stopSceneActions();
+        resetScene(m_pInScene, true);
+        resetScene(m_pOutScene, true);
+        m_pOutScene->onExit();
+        m_pInScene->onExitTransitionDidStart();
+        m_pInScene->onExit();
+    } else {
+        if (m_pSceneActions) m_pSceneActions->removeAllObjects();
+        m_pOutScene->onExit();
+        m_pInScene->onEnterTransitionDidFinish();
+    }
+}
+
+void CCTransitionScene::cleanup() {
+    CCScene::cleanup();
+    if (m_bIsSendCleanupToOutScene || (m_bInterrupted && m_bReplacedOutScene)) m_pOutScene->cleanup();
+    if (m_bInterrupted) m_pInScene->cleanup();
+}
+
+void CCTransitionScene::finish() {
+    resetScene(m_pInScene, true);
+    resetScene(m_pOutScene, false);
+    schedule(schedule_selector(CCTransitionScene::handOver), 0);
+}
+
+void CCTransitionScene::revealInScene() {
+    m_pInScene->setVisible(true);
+    m_pOutScene->setVisible(false);
+}
+
+void CCTransitionScene::handOver(float) {
+    unschedule(schedule_selector(CCTransitionScene::handOver));
+    CCDirector* director = CCDirector::sharedDirector();
+    // A transition that another scene change has already displaced must not take the director back.
+    if (director->getRunningScene() != this) return;
+    m_bIsSendCleanupToOutScene = director->m_bSendCleanupToScene;
+    director->replaceScene(m_pInScene);
+    m_pOutScene->setVisible(true);
+}
+
+bool CCTransitionScene::isCutShort() const {
+    // The hand-over makes the incoming scene the director's next scene; any other next scene cuts in.
+    return CCDirector::sharedDirector()->m_pNextScene != m_pInScene;
+}
+
+void CCTransitionScene::runOnScene(CCScene* scene, CCAction* action) {
+    scene->runAction(action);
+    if (m_pSceneActions) m_pSceneActions->addObject(action);
+}
+
+void CCTransitionScene::stopSceneActions() {
+    if (!m_pSceneActions) return;
+    CCObject* object = nullptr;
+    CCARRAY_FOREACH(m_pSceneActions, object) {
+        auto* action = static_cast<CCAction*>(object);
+        CCNode* target = action->getOriginalTarget();
+        if (target) target->stopAction(action);
+    }
+    m_pSceneActions->removeAllObjects();
+}
+
+void CCTransitionScene::resetScene(CCScene* scene, bool visible) {
+    scene->setVisible(visible);
+    scene->setPosition(CCPoint(0, 0));
+    scene->setScale(1.0f);
+    scene->setRotation(0.0f);
+    scene->getCamera()->restore();
+}
+
+CCTransitionSceneOriented* CCTransitionSceneOriented::create(float t, CCScene* scene, int orientation) {
+    CCTransitionSceneOriented* transition = new CCTransitionSceneOriented();
+    if (!transition->initWithDuration(t, scene, orientation)) {
+        delete transition;
+        return nullptr;
+    }
+    transition->autorelease();
+    return transition;
+}
+
+bool CCTransitionSceneOriented::initWithDuration(float t, CCScene* scene, int orientation) {
+    if (!CCTransitionScene::initWithDuration(t, scene)) return false;
+    m_eOrientation = orientation;
+    return true;
+}
+
+}  // namespace tessera
