@@ -21,6 +21,7 @@
 #include "engine/CCTime.h"
 #include "engine/CCTouchDispatcher.h"
 #include "engine/CCTypeInfo.h"
+#include "engine/CCUserDefault.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/actions/CCTransitionScene.h"
 #include "engine/kmGLMatrix.h"
@@ -606,7 +607,7 @@ void CCDirector::purgeDirector() {
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();
-    // The user defaults are forgotten here once the platform provides them.
+    CCUserDefault::purgeSharedUserDefault();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
 

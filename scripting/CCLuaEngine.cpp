@@ -9,6 +9,8 @@
 #include "engine/render/CCTexture2D.h"
 #include "scripting/LuaConversions.h"
 #include "engine/CCNotificationCenter.h"
+#include "engine/actions/CCCallFunc.h"
+#include "engine/ui/CCMenuItem.h"
 
 namespace tessera {
 
@@ -187,6 +189,16 @@ int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* notificationCent
     return result;
 }
 
+int CCLuaEngine::executeMenuItemEvent(CCMenuItem* menuItem) {
+    int handler = menuItem ? menuItem->getScriptTapHandler() : 0;
+    if (!handler) return 0;
+    m_stack->pushInt(menuItem->getTag());
+    m_stack->pushCCObject(menuItem, "CCMenuItem");
+    int result = m_stack->executeFunctionByHandler(handler, 2);
+    m_stack->clean();
+    return result;
+}
+
 int CCLuaEngine::executeTextureEvent(int handler, CCTexture2D* texture) {
     if (!handler) return 0;
     m_stack->clean();
@@ -196,10 +208,21 @@ int CCLuaEngine::executeTextureEvent(int handler, CCTexture2D* texture) {
     return result;
 }
 
-// The sources of these events (menu items, call-func actions, edit boxes) are not part of the engine yet;
-// each is connected here by the change that adds its class. Until then nothing is called.
-int CCLuaEngine::executeMenuItemEvent(CCMenuItem*) { return 0; }
-int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc*, CCObject*) { return 0; }
+int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* action, CCObject* target) {
+    int handler = action ? action->getScriptHandler() : 0;
+    if (!handler) return 0;
+    int numArgs = 0;
+    if (target) {
+        m_stack->pushCCObject(target, "CCNode");
+        numArgs = 1;
+    }
+    int result = m_stack->executeFunctionByHandler(handler, numArgs);
+    m_stack->clean();
+    return result;
+}
+
+// The source of this event (edit boxes) is not part of the engine yet; it is connected here by the change
+// that adds its class. Until then nothing is called.
 int CCLuaEngine::executeEditBoxEvent(extension::CCEditBox*, int) { return 0; }
 
 }  // namespace tessera

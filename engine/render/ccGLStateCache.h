@@ -24,6 +24,8 @@ enum {
 
 // Server-state flags a node hands to ccGLEnable.
 typedef unsigned int ccGLServerState;
+// No flag: every server state the cache tracks is left as it is.
+enum { CC_GL_ALL = 0 };
 
 // Number of texture units the cache remembers; binds on higher units go to GL uncached.
 const unsigned int kCCMaxActiveTexture = 16;

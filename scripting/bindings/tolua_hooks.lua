@@ -4,8 +4,16 @@
 
 -- Engine objects (every class derived from CCObject, declared in this package or not) are pushed through
 -- the object-reference mapping. A const-qualified result ("const CCString") stays a plain box.
+-- Engine classes that results name while their Lua classes are declared by other segments or modules
+-- (or not yet): a plain box of one of them would outlive its object. The grid and the shader program stay
+-- plain boxes by design.
+local engineObjectsDeclaredElsewhere = {
+    CCArray = true, CCDictionary = true, CCSet = true, CCString = true, CCTouch = true, CCCamera = true,
+    CCImage = true, CCAnimation = true, CCAnimationFrame = true, CCScene = true, CCDirector = true,
+}
+
 local function isEngineObject(typeName)
-    if typeName == "CCObject" then return true end
+    if typeName == "CCObject" or engineObjectsDeclaredElsewhere[typeName] then return true end
     local class = _global_classes[typeName]
     while class do
         if class.btype == "CCObject" then return true end

@@ -134,6 +134,16 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     for (const char* name : {"kmMat4", "ccColor3B", "ccAnimationFrameData", "CCPoint", "CCSize", "CCRect",
                              "CCAffineTransform"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The node, texture, menu-item, scheduler and action classes.
+    for (const char* name :
+         {"CCNode", "CCNodeRGBA", "ccTexParams", "CCTexture2D", "CCTextureCache", "CCMenuItem", "CCTimer",
+          "CCScheduler", "CCAction", "CCFiniteTimeAction", "CCActionInterval", "CCSpeed", "CCFollow", "CCSequence",
+          "CCRepeat", "CCRepeatForever", "CCSpawn", "CCRotateTo", "CCRotateBy", "CCMoveTo", "CCMoveBy", "CCSkewTo",
+          "CCSkewBy", "CCJumpBy", "CCJumpTo", "ccBezierConfig", "CCBezierBy", "CCBezierTo", "CCScaleTo", "CCScaleBy",
+          "CCBlink", "CCFadeIn", "CCFadeOut", "CCFadeTo", "CCTintTo", "CCTintBy", "CCDelayTime", "CCReverseTime",
+          "CCAnimate", "CCTargetedAction", "CCActionInstant", "CCShow", "CCHide", "CCToggleVisibility", "CCFlipX",
+          "CCFlipY", "CCPlace", "CCCallFunc", "CCCallFuncN", "CCActionManager"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 

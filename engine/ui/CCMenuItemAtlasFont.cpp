@@ -1,0 +1,31 @@
+#include "engine/ui/CCMenuItemAtlasFont.h"
+
+#include "engine/render/CCLabelAtlas.h"
+
+namespace tessera {
+
+CCMenuItemAtlasFont* CCMenuItemAtlasFont::create(const char* value, const char* charMapFile, int itemWidth,
+                                                 int itemHeight, char startCharMap) {
+    return create(value, charMapFile, itemWidth, itemHeight, startCharMap, nullptr, nullptr);
+}
+
+CCMenuItemAtlasFont* CCMenuItemAtlasFont::create(const char* value, const char* charMapFile, int itemWidth,
+                                                 int itemHeight, char startCharMap, CCObject* listener,
+                                                 SEL_MenuHandler selector) {
+    CCMenuItemAtlasFont* item = new CCMenuItemAtlasFont();
+    item->initWithString(value, charMapFile, itemWidth, itemHeight, startCharMap, listener, selector);
+    item->autorelease();
+    return item;
+}
+
+bool CCMenuItemAtlasFont::initWithString(const char* value, const char* charMapFile, int itemWidth,
+                                         int itemHeight, char startCharMap, CCObject* listener,
+                                         SEL_MenuHandler selector) {
+    // A character map that cannot be loaded leaves the item without a label.
+    CCLabelAtlas* label = CCLabelAtlas::create(value ? value : "", charMapFile, static_cast<unsigned int>(itemWidth),
+                                               static_cast<unsigned int>(itemHeight),
+                                               static_cast<unsigned char>(startCharMap));
+    return initWithLabel(label, listener, selector);
+}
+
+}  // namespace tessera

@@ -1,0 +1,104 @@
+#include "engine/ui/CCMenuItemToggle.h"
+
+#include "engine/CCArray.h"
+#include "engine/CCPointExtension.h"
+
+namespace tessera {
+
+CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0), m_pSubItems(nullptr) {}
+
+CCMenuItemToggle::~CCMenuItemToggle() { CC_SAFE_RELEASE(m_pSubItems); }
+
+CCMenuItemToggle* CCMenuItemToggle::create(CCMenuItem* item) {
+    CCMenuItemToggle* toggle = new CCMenuItemToggle();
+    toggle->initWithItem(item);
+    toggle->autorelease();
+    return toggle;
+}
+
+CCMenuItemToggle* CCMenuItemToggle::createWithTarget(CCObject* listener, SEL_MenuHandler selector,
+                                                     CCArray* menuItems) {
+    CCMenuItemToggle* toggle = new CCMenuItemToggle();
+    toggle->initWithTarget(listener, selector, menuItems);
+    toggle->autorelease();
+    return toggle;
+}
+
+bool CCMenuItemToggle::initWithItem(CCMenuItem* item) {
+    CCArray* items = CCArray::create();
+    if (item) items->addObject(item);
+    return initWithTarget(nullptr, nullptr, items);
+}
+
+bool CCMenuItemToggle::initWithTarget(CCObject* listener, SEL_MenuHandler selector, CCArray* menuItems) {
+    CCMenuItem::initWithTarget(listener, selector);
+    CCArray* items = CCArray::create();
+    if (menuItems) items->addObjectsFromArray(menuItems);
+    setSubItems(items);
+    m_uSelectedIndex = 0xFFFFFFFF;
+    setSelectedIndex(0);
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+    return true;
+}
+
+void CCMenuItemToggle::addSubItem(CCMenuItem* item) {
+    if (item) m_pSubItems->addObject(item);
+}
+
+CCMenuItem* CCMenuItemToggle::selectedItem() {
+    if (!m_pSubItems || m_uSelectedIndex >= m_pSubItems->count()) return nullptr;
+    return static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
+}
+
+unsigned int CCMenuItemToggle::getSelectedIndex() { return m_uSelectedIndex; }
+
+void CCMenuItemToggle::setSelectedIndex(unsigned int index) {
+    if (index == m_uSelectedIndex || !m_pSubItems || m_pSubItems->count() == 0) return;
+    if (index >= m_pSubItems->count()) return;
+    m_uSelectedIndex = index;
+    // Without cleanup: the sub-item keeps its actions while it is not shown.
+    if (CCNode* current = getChildByTag(kCCCurrentItemTag)) current->removeFromParentAndCleanup(false);
+    CCMenuItem* item = static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(index));
+    addChild(item, 0, kCCCurrentItemTag);
+    const CCSize& size = item->getContentSize();
+    setContentSize(size);
+    item->setPosition(ccp(size.width / 2, size.height / 2));
+}
+
+CCArray* CCMenuItemToggle::getSubItems() { return m_pSubItems; }
+
+void CCMenuItemToggle::setSubItems(CCArray* subItems) {
+    CC_SAFE_RETAIN(subItems);
+    CC_SAFE_RELEASE(m_pSubItems);
+    m_pSubItems = subItems;
+}
+
+void CCMenuItemToggle::activate() {
+    if (m_bEnabled && m_pSubItems && m_pSubItems->count() > 0) {
+        // From "no sub-item shown" (index past the end) the first activation shows sub-item 0.
+        unsigned int next = m_uSelectedIndex >= m_pSubItems->count() ? 0 : (m_uSelectedIndex + 1) % m_pSubItems->count();
+        setSelectedIndex(next);
+    }
+    CCMenuItem::activate();
+}
+
+void CCMenuItemToggle::selected() {
+    CCMenuItem::selected();
+    if (CCMenuItem* item = selectedItem()) item->selected();
+}
+
+void CCMenuItemToggle::unselected() {
+    CCMenuItem::unselected();
+    if (CCMenuItem* item = selectedItem()) item->unselected();
+}
+
+void CCMenuItemToggle::setEnabled(bool enabled) {
+    if (m_bEnabled == enabled) return;
+    CCMenuItem::setEnabled(enabled);
+    if (!m_pSubItems) return;
+    for (unsigned int i = 0; i < m_pSubItems->count(); ++i)
+        static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(i))->setEnabled(enabled);
+}
+
+}  // namespace tessera
