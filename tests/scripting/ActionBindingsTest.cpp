@@ -50,7 +50,7 @@ protected:
         });
         lua_register(L, "newAnimation", [](lua_State* state) -> int {
             CCArray* frames = CCArray::create();
-            for (int i = 0; i < 3; ++i) frames->addObject(CCSpriteFrame::create(CCRect(10.0f * i, 0, 8, 8)));
+            for (int i = 0; i < 3; ++i) frames->addObject(CCSpriteFrame::createWithTexture(nullptr, CCRect(10.0f * i, 0, 8, 8)));
             return push(state, CCAnimation::createWithSpriteFrames(frames, 0.25f), "CCAnimation");
         });
         lua_register(L, "rotationY", [](lua_State* state) -> int {
