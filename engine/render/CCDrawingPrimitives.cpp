@@ -6,6 +6,7 @@
 
 #include "engine/CCDirector.h"
 #include "engine/CCLog.h"
+#include "engine/actions/CCPointArray.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/ccGLStateCache.h"
@@ -157,6 +158,35 @@ void ccDrawCubicBezier(const CCPoint& origin, const CCPoint& control1, const CCP
     v[segments] = {destination.x, destination.y};
     drawVertices(GL_LINE_STRIP, v.data(), segments + 1, s_color);
 }
+
+void ccDrawCardinalSpline(CCPointArray* config, float tension, unsigned int segments) {
+    // No points or no segments: nothing to interpolate (the step 1/segments is undefined).
+    if (!config || config->count() == 0 || segments == 0 || segments > 0x3fffffffu) return;
+    std::vector<ccVertex2F> v(static_cast<size_t>(segments) + 1);
+    const float deltaT = 1.0f / static_cast<float>(config->count());
+    for (unsigned int i = 0; i <= segments; ++i) {
+        float dt = static_cast<float>(i) / static_cast<float>(segments);
+        unsigned int p;
+        float lt;
+        if (dt == 1.0f) {
+            p = config->count() - 1;
+            lt = 1.0f;
+        } else {
+            p = static_cast<unsigned int>(dt / deltaT);
+            lt = (dt - deltaT * static_cast<float>(p)) / deltaT;
+        }
+        // p - 1 wraps for p = 0 and is then clamped to the last point, as the array's index rule has it.
+        CCPoint pp0 = config->getControlPointAtIndex(p - 1);
+        CCPoint pp1 = config->getControlPointAtIndex(p + 0);
+        CCPoint pp2 = config->getControlPointAtIndex(p + 1);
+        CCPoint pp3 = config->getControlPointAtIndex(p + 2);
+        CCPoint out = ccCardinalSplineAt(pp0, pp1, pp2, pp3, tension, lt);
+        v[i] = {out.x, out.y};
+    }
+    drawVertices(GL_LINE_STRIP, v.data(), segments + 1, s_color);
+}
+
+void ccDrawCatmullRom(CCPointArray* points, unsigned int segments) { ccDrawCardinalSpline(points, 0.5f, segments); }
 
 void ccDrawColor4F(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { s_color = {r, g, b, a}; }
 

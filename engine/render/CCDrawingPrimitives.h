@@ -6,6 +6,8 @@
 
 namespace tessera {
 
+class CCPointArray;
+
 // Immediate drawing of points, lines and shapes in the current model-view coordinates, meant for a node's
 // draw. All share the program "ShaderPosition_uColor", one draw colour (initially opaque white) and one point
 // size (initially 1 pixel). Each call issues one glDrawArrays (a rectangle outline four). Null point arrays,
@@ -34,6 +36,11 @@ void ccDrawQuadBezier(const CCPoint& origin, const CCPoint& control, const CCPoi
                       unsigned int segments);
 void ccDrawCubicBezier(const CCPoint& origin, const CCPoint& control1, const CCPoint& control2,
                        const CCPoint& destination, unsigned int segments);
+
+// Cardinal spline through the array's points, drawn as segments + 1 vertices; tension 0.5 is Catmull-Rom.
+// A null or empty array draws nothing.
+void ccDrawCardinalSpline(CCPointArray* config, float tension, unsigned int segments);
+void ccDrawCatmullRom(CCPointArray* points, unsigned int segments);
 
 void ccDrawColor4F(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 // Each byte / 255.

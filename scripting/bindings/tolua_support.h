@@ -47,14 +47,21 @@ void tolua_destroy(lua_State* L, T* self) {
         delete self;
 }
 
-// delete called from a script: as the collector, then a freed record's box is emptied so that later calls
-// through it fail cleanly (an engine object's box is emptied by its destruction, if that happens).
+// delete called from a script: as the collector, then the box is emptied so that later calls through it
+// fail cleanly. A box of the object references is left alone: the object's destruction empties it, if that
+// happens, and the object may still be pushed again while the engine holds it.
 void tolua_clear_box(lua_State* L, int index, void* object);
+
+// Empties the box tolua++ keeps for object under typeName (or a base sharing its box table), if there is
+// one: used before a shared object is purged, so that a box a script still holds refuses later calls.
+void tolua_clear_box_of(lua_State* L, void* object, const char* typeName);
 
 template <class T>
 void tolua_delete(lua_State* L, T* self) {
+    bool referenced = false;
+    if constexpr (std::is_base_of_v<CCObject, T>) referenced = self && static_cast<CCObject*>(self)->m_nLuaID != 0;
     tolua_destroy(L, self);
-    if constexpr (!std::is_base_of_v<CCObject, T>) tolua_clear_box(L, 1, self);
+    if (!referenced) tolua_clear_box(L, 1, self);
 }
 
 }  // namespace tessera

@@ -74,13 +74,18 @@ TEST_F(LuaEngineEventsTest, ScheduleAndControlEvents) {
     lua_setglobal(L, "last");
     EXPECT_EQ(engine->executeEvent(handler, "began", source, "SpikeWidget"), 1);
     EXPECT_EQ(lastCall(), "2:began,SpikeWidget=last");
-    // Without a type name the source goes as a CCObject.
+    // Without a type name the source goes as a CCObject: tolua++ keeps one box per object, and the box the
+    // script already holds knows the object as the SpikeWidget it is.
     EXPECT_EQ(engine->executeEvent(handler, "ended", source), 1);
+    EXPECT_EQ(lastCall(), "2:ended,SpikeWidget=last");
+    test::SpikeWidget* fresh = new test::SpikeWidget();
+    EXPECT_EQ(engine->executeEvent(handler, "ended", fresh), 1);
     EXPECT_EQ(lastCall(), "2:ended,CCObject");
     EXPECT_EQ(engine->executeEvent(handler + 1000, "lost", source), 0);
     EXPECT_EQ(lua_gettop(L), 0);
     ok("last = nil");
     source->release();
+    fresh->release();
 }
 
 TEST_F(LuaEngineEventsTest, NotificationsReachTheObserversHandler) {

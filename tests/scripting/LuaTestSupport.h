@@ -13,18 +13,23 @@ TOLUA_API int tolua_BindingSpike_open(lua_State* L);
 
 namespace tessera::test {
 
-// The process's Lua engine, installed as the script engine, with a pool for autoreleased objects.
-// Checks after every test that the Lua stack is empty again.
-class LuaEngineTest : public ::testing::Test {
+// The process's Lua engine, installed as the script engine, with a pool for autoreleased objects, on top of
+// another fixture (a GL context, for instance). Checks after every test that the Lua stack is empty again.
+template <class Base>
+class LuaEngineTestOn : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         CCPoolManager::sharedPoolManager()->push();
         engine = CCLuaEngine::defaultEngine();
         CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
         stack = engine->getLuaStack();
         L = stack->getLuaState();
     }
-    void TearDown() override { EXPECT_EQ(lua_gettop(L), 0) << "the Lua stack was left with values"; }
+    void TearDown() override {
+        EXPECT_EQ(lua_gettop(L), 0) << "the Lua stack was left with values";
+        Base::TearDown();
+    }
 
     // Runs a chunk unprotected by the scripts' handler; returns the error text, or "" on success.
     // The stack is as before afterwards.
@@ -77,5 +82,7 @@ protected:
     CCLuaStack* stack = nullptr;
     lua_State* L = nullptr;
 };
+
+using LuaEngineTest = LuaEngineTestOn<::testing::Test>;
 
 }  // namespace tessera::test

@@ -131,8 +131,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
         lua_pop(L, 1);
     }
     // What the bindings built so far register; later packages add theirs.
-    for (const char* name : {"kmMat4", "ccColor3B", "ccAnimationFrameData", "CCPoint", "CCSize", "CCRect",
-                             "CCAffineTransform"})
+    for (const char* name : {"kmMat4", "ccColor3B", "ccAnimationFrameData", "CCObject", "CCPoint", "CCSize",
+                             "CCRect", "CCArray", "CCDictionary", "CCString", "CCEGLViewProtocol", "CCEGLView",
+                             "CCRGBAProtocol", "CCFileUtils", "CCAffineTransform", "CCApplication",
+                             "CCTouchDispatcher", "CCDirector", "CCUserDefault", "CCNotificationCenter", "CCImage"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     // The node, texture, menu-item, scheduler and action classes.
     for (const char* name :
@@ -145,6 +147,148 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCFlipY", "CCPlace", "CCCallFunc", "CCCallFuncN", "CCActionManager"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What tolua_MainPackage_open adds to a state that has only the standard libraries.
+struct Registration {
+    std::set<std::string> typeNames;
+    int classes = 0, classFunctions = 0, fields = 0, arrays = 0, collectors = 0;
+    int freeFunctions = 0;
+    std::map<std::string, double> globalNumbers;
+};
+
+Registration registerInFreshState() {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    std::set<std::string> before;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_GLOBALSINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING) before.insert(lua_tostring(L, -2));
+        lua_pop(L, 1);
+    }
+    tolua_MainPackage_open(L);
+    lua_settop(L, 0);
+
+    Registration r;
+    // A type name is a registry key whose metatable maps back to it; tolua++ adds a "const" form of each.
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+            std::string name = lua_tostring(L, -2);
+            lua_pushvalue(L, -1);
+            lua_rawget(L, LUA_REGISTRYINDEX);
+            if (lua_isstring(L, -1) && name == lua_tostring(L, -1) && name.rfind("const ", 0) != 0 &&
+                name != "tolua_commonclass")
+                r.typeNames.insert(name);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushnil(L);
+    while (lua_next(L, LUA_GLOBALSINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && !before.count(lua_tostring(L, -2))) {
+            std::string name = lua_tostring(L, -2);
+            if (lua_type(L, -1) == LUA_TNUMBER) r.globalNumbers[name] = lua_tonumber(L, -1);
+            if (lua_iscfunction(L, -1)) r.freeFunctions++;
+            if (lua_istable(L, -1) && r.typeNames.count(name)) {
+                ClassLine c = describe(L);
+                r.classes++;
+                r.classFunctions += c.functions;
+                r.fields += c.fields;
+                r.arrays += c.arrays;
+                r.collectors += c.collector;
+            }
+        }
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+    return r;
+}
+
+TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSoFar) {
+    Registration r = registerInFreshState();
+
+    // Every class of the package and the ten names that are types only.
+    std::set<std::string> expectedTypes;
+    for (const auto& entry : readClassLines()) expectedTypes.insert(entry.first);
+    for (const char* name : {"CCControlSaturationBrightnessPicker", "CCControlHuePicker", "std::vector<CCPoint*>",
+                             "CCTextureProtocol", "Tile", "CCGLProgram", "CCGridBase", "EGLTouchDelegate",
+                             "SEL_CCControlHandler", "tCCParticle"})
+        expectedTypes.insert(name);
+    EXPECT_EQ(expectedTypes.size(), 260u);
+    EXPECT_EQ(r.typeNames, expectedTypes);
+
+    // Totals of the segments bound so far; a segment that adds classes raises these.
+    EXPECT_EQ(r.classes, 87);
+    EXPECT_EQ(r.classFunctions, 530);
+    EXPECT_EQ(r.fields, 79);
+    EXPECT_EQ(r.arrays, 1);
+    EXPECT_EQ(r.collectors, 28);
+    // All 86 free functions belong to segments already bound.
+    EXPECT_EQ(r.freeFunctions, 86);
+}
+
+// Reads tests/data/lua/main_package_constants.txt: "<name> <value>", or "<Class>.<name> <value>".
+std::vector<std::pair<std::string, double>> readConstants() {
+    std::ifstream in(std::string(TESSERA_TEST_DATA_DIR) + "/lua/main_package_constants.txt");
+    EXPECT_TRUE(in.good());
+    std::vector<std::pair<std::string, double>> constants;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name;
+        double value = 0;
+        fields >> name >> value;
+        constants.emplace_back(name, value);
+    }
+    return constants;
+}
+
+TEST(MainPackageCountTest, EveryConstantCarriesItsValue) {
+    Registration r = registerInFreshState();
+    std::vector<std::pair<std::string, double>> constants = readConstants();
+    int global = 0, inClasses = 0;
+    std::set<std::string> globalNames;
+    for (const auto& [name, value] : constants) {
+        if (name.find('.') != std::string::npos) {
+            inClasses++;
+            continue;
+        }
+        global++;
+        globalNames.insert(name);
+        auto it = r.globalNumbers.find(name);
+        if (it == r.globalNumbers.end())
+            ADD_FAILURE() << name << " is not registered";
+        else
+            EXPECT_EQ(it->second, value) << name;
+    }
+    // 447 registrations: the ten blend factors are registered twice under the same names.
+    EXPECT_EQ(global, 447);
+    EXPECT_EQ(inClasses, 15);
+    EXPECT_EQ(globalNames.size(), 437u);
+    EXPECT_EQ(r.globalNumbers.size(), globalNames.size()) << "a number is registered that the list lacks";
+}
+
+using MainPackageConstantsTest = LuaEngineTest;
+
+TEST_F(MainPackageConstantsTest, ConstantsSeenFromScripts) {
+    struct Case {
+        const char* expression;
+        double value;
+    } cases[] = {
+        {"GL_TEXTURE5", 33989},          {"kCCMenuHandlerPriority", -128}, {"kCCFlipedAll", 3758096384.0},
+        {"CCImage.kAlignCenter", 51},    {"kResolutionUnKnown", 5},         {"CCControlButtonMarginLR", 0},
+        {"CCControlButtonMarginTB", 0},  {"GL_STENCIL_INDEX", 36168},       {"GL_STENCIL_INDEX8", 36168},
+        {"GL_BLEND_EQUATION", 32777},    {"GL_BLEND_EQUATION_RGB", 32777},  {"CCImage.kFmtUnKnown", 5},
+        {"kCCDirectorProjectionDefault", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(number(c.expression), c.value) << c.expression;
+    EXPECT_EQ(text("type(CCPoint)"), "table");
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+// Operations of the main package that are no single engine call: the bindings call these where the
+// package declares them tolua_outside.
+#include "engine/CCString.h"
+#include "engine/render/CCImage.h"
+
+struct lua_State;
+
+namespace tessera {
+
+// The image's pixel bytes up to the first zero byte, never past the end of the pixel buffer; null when the
+// image has no data. The text stays valid until the next call.
+const char* tolua_CCImage_getData(CCImage* image);
+
+// CCString::createWithData with the text's bytes; a length beyond the text is cut to the text's length.
+CCString* tolua_CCString_createWithData(const char* data, unsigned int length);
+
+// True when the value at index is a full userdata shorter than length bytes (light userdata carry no size
+// and are taken as they are).
+bool tolua_userdataShorterThan(lua_State* L, int index, int length);
+
+}  // namespace tessera
