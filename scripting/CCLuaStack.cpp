@@ -29,6 +29,48 @@ void resetPackagePaths(lua_State* L) {
     lua_pop(L, 1);
 }
 
+// Message handler of script files: hands the error to the scripts' "__G__TRACKBACK__" when they have one,
+// and answers the message with the Lua traceback for the log.
+int scriptFileMessageHandler(lua_State* L) {
+    lua_getglobal(L, "__G__TRACKBACK__");
+    if (lua_isfunction(L, -1)) {
+        lua_pushvalue(L, 1);
+        // An error inside the scripts' own handler must not hide the first one.
+        if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+    } else {
+        lua_pop(L, 1);
+    }
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "traceback");
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_pushinteger(L, 2);
+            if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) return 1;
+        }
+    }
+    lua_settop(L, 1);
+    return 1;
+}
+
+// Logs the failure of a script file (message on top of the stack, popped). A file that does not load never
+// ran, so its message goes to the scripts' handler from here.
+void reportScriptFileError(lua_State* L, const std::string& path, bool loading) {
+    const char* message = lua_tostring(L, -1);
+    std::string text = message ? message : "(error object is not a string)";
+    CCLog("%s %s: %s", loading ? "cannot load" : "error running", path.c_str(), text.c_str());
+    if (loading) {
+        lua_getglobal(L, "__G__TRACKBACK__");
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, -2);
+            if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 }  // namespace
 
 void CCLuaStack::setBridgeOpener(BridgeOpener opener) { s_bridgeOpener = opener; }
@@ -105,15 +147,22 @@ int CCLuaStack::executeScriptFile(const char* filename) {
     int error = luaL_loadfile(m_state, path.c_str());
     if (error) {
         --m_callFromLua;
-        lua_pop(m_state, 1);
+        reportScriptFileError(m_state, path, true);
         return 1;
     }
-    error = lua_pcall(m_state, 0, LUA_MULTRET, 0);
+    // The handler goes below the chunk; it looks "__G__TRACKBACK__" up when the error happens, so a script
+    // that defines the global and then fails is reported through it.
+    lua_pushcfunction(m_state, scriptFileMessageHandler);
+    lua_insert(m_state, -2);
+    const int handler = lua_gettop(m_state) - 1;
+    error = lua_pcall(m_state, 0, LUA_MULTRET, handler);
     --m_callFromLua;
     if (error) {
-        lua_pop(m_state, 1);
+        reportScriptFileError(m_state, path, false);
+        lua_remove(m_state, handler);
         return 1;
     }
+    lua_remove(m_state, handler);
     return 0;
 }
 

@@ -7,8 +7,8 @@
 namespace tessera {
 
 // Owns the one Lua state the game's scripts run in and everything the engine does with it. Every call into
-// Lua is protected: script errors reach only the scripts' own "__G__TRACKBACK__" and come back as 0 (or 1
-// from executeScriptFile). Main thread only.
+// Lua is protected: script errors reach the scripts' own "__G__TRACKBACK__" and come back as 0 (or 1 from
+// executeScriptFile, which also logs them). Main thread only.
 class CCLuaStack : public CCObject {
 public:
     // Opens the platform's bridge table during init; set by the platform before the stack is created.
@@ -37,7 +37,8 @@ public:
     virtual int reallocateScriptHandler(int handler);
     // The chunk's converted result; 0 when it does not compile or fails.
     virtual int executeString(const char* code);
-    // 0 on success (the chunk's results stay on the stack); 1 when the file does not load or fails.
+    // 0 on success (the chunk's results stay on the stack); 1 when the file does not load or fails. A failure
+    // is logged with the path and reaches "__G__TRACKBACK__" when the scripts have defined it by then.
     virtual int executeScriptFile(const char* filename);
     // 0 when the global is not a function.
     virtual int executeGlobalFunction(const char* name);

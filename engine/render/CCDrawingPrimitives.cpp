@@ -175,8 +175,9 @@ void ccDrawCardinalSpline(CCPointArray* config, float tension, unsigned int segm
             p = static_cast<unsigned int>(dt / deltaT);
             lt = (dt - deltaT * static_cast<float>(p)) / deltaT;
         }
-        // p - 1 wraps for p = 0 and is then clamped to the last point, as the array's index rule has it.
-        CCPoint pp0 = config->getControlPointAtIndex(p - 1);
+        // The first segment has no point before it: it uses its own start, as the spline actions do,
+        // rather than wrapping round to the last point.
+        CCPoint pp0 = config->getControlPointAtIndex(p == 0 ? 0 : p - 1);
         CCPoint pp1 = config->getControlPointAtIndex(p + 0);
         CCPoint pp2 = config->getControlPointAtIndex(p + 1);
         CCPoint pp3 = config->getControlPointAtIndex(p + 2);

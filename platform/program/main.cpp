@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/AppDelegate.h"
 #include "engine/CCDirector.h"
 #include "engine/CCLog.h"
 #include "platform/AppController.h"
 #include "platform/CCDirectorCaller.h"
+#include "platform/CCFileUtilsLinux.h"
 #include "platform/EAGLView.h"
 #include "platform/HostRunLoop.h"
 #include "platform/host/HeadlessEventSource.h"
@@ -20,7 +22,6 @@
 #include "platform/host/PngFile.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
-#include "platform/program/GameApplication.h"
 
 using namespace tessera;
 
@@ -190,7 +191,9 @@ int main(int argc, char** argv) {
     unsigned long long frames = options.frames >= 0 ? static_cast<unsigned long long>(options.frames) : (headless ? 60 : 0);
     int status = 0;
     {
-        GameApplication application(options.game, options.writable);
+        CCFileUtilsLinux::setBundleFolder(options.game);
+        CCFileUtilsLinux::setWritableFolder(options.writable);
+        AppDelegate application;
         AppController controller;
         if (!controller.didFinishLaunchingWithOptions()) {
             status = 1;

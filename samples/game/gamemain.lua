@@ -2,6 +2,14 @@
 -- play screen where a gem moves back and forth. Design size 640 x 960 points (origin bottom left).
 -- Each screen it reaches is written to "sample_state.txt" in the writable folder, so runs can be checked.
 
+-- Script errors come here (the host also logs them).
+function __G__TRACKBACK__(message)
+    if CCLuaLog then
+        CCLuaLog("LUA ERROR: " .. tostring(message))
+    end
+    return message
+end
+
 local director = CCDirector:sharedDirector()
 local fileUtils = CCFileUtils:sharedFileUtils()
 

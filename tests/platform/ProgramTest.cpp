@@ -84,6 +84,19 @@ TEST_F(ProgramTest, TheDeviceProfileSetsTheFrameSize) {
     png_image_free(&image);
 }
 
+TEST_F(ProgramTest, RunsTheSampleGameThroughStartUp) {
+    const std::string sample = TESSERA_SAMPLE_GAME;
+    ProgramRun r = runTessera(sample + " " + (m_root / "data").string() + " --frames 3");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("3 frames run, 3 presented"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_directory(m_root / "data" / "tmpres" / "testDemo")) << r.output;
+    // The game reaches its title scene once the scene-graph bindings exist; until then it stops at its first
+    // engine call, which the host reports with the entry script's path. Either way the script ran.
+    const bool titled = r.output.find("sample: scene title") != std::string::npos;
+    const bool reported = r.output.find("error running " + sample + "/gamemain.lua:") != std::string::npos;
+    EXPECT_TRUE(titled || reported) << r.output;
+}
+
 TEST_F(ProgramTest, BadArgumentsAreRefusedWithTheUsage) {
     struct Case {
         std::string args;

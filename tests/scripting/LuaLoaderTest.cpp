@@ -60,21 +60,56 @@ TEST_F(LuaLoaderTest, AMissingModuleIsLoggedAndSearchedOnAlongThePackagePath) {
     EXPECT_NE(error.find("no field package.preload['nowhere']nowhere\n"), std::string::npos) << error;
 }
 
-TEST_F(LuaLoaderTest, ScriptFilesRunWithoutTheTracebackAndReportOne) {
+TEST_F(LuaLoaderTest, ScriptFilesReportFailuresToTheTracebackAndTheLogAndAnswerOne) {
     folder.write("main.lua", "ran = (ran or 0) + 1 return 5, 6");
     folder.write("syntax.lua", "this is not lua");
     folder.write("fails.lua", "error('no')");
-    ok("function __G__TRACKBACK__(m) reported = m end");
+    ok("reported = {} function __G__TRACKBACK__(m) reported[#reported + 1] = m end");
     EXPECT_EQ(stack->executeScriptFile("main.lua"), 0);
     EXPECT_EQ(lua_gettop(L), 2);  // the chunk's results stay on the stack
     stack->clean();
     EXPECT_EQ(engine->executeScriptFile("main.lua"), 0);
     EXPECT_EQ(lua_gettop(L), 0);
     EXPECT_EQ(number("ran"), 2);
-    EXPECT_EQ(engine->executeScriptFile("syntax.lua"), 1);
+    EXPECT_EQ(text("#reported"), "0");
+
+    struct Case {
+        const char* file;
+        std::string log;     // the whole first log line
+        std::string report;  // what the scripts' handler was given
+    } cases[] = {
+        {"syntax.lua", "Tessera: cannot load " + folder.path() + "/syntax.lua: " + folder.path() + "/syntax.lua:1:",
+         folder.path() + "/syntax.lua:1: '=' expected near 'is'"},
+        {"fails.lua", "Tessera: error running " + folder.path() + "/fails.lua: " + folder.path() + "/fails.lua:1: no",
+         folder.path() + "/fails.lua:1: no"},
+        {"missing.lua", "Tessera: cannot load missing.lua: cannot open missing.lua", "cannot open missing.lua"},
+    };
+    for (const Case& c : cases) {
+        ok("reported = {}");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(engine->executeScriptFile(c.file), 1) << c.file;
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.rfind(c.log, 0), 0u) << log;
+        EXPECT_EQ(text("#reported"), "1") << c.file;
+        EXPECT_EQ(text("reported[1]").rfind(c.report, 0), 0u) << text("reported[1]");
+        EXPECT_EQ(lua_gettop(L), 0) << c.file;
+    }
+    // The runtime failure's log line carries the Lua traceback.
+    testing::internal::CaptureStdout();
+    engine->executeScriptFile("fails.lua");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("stack traceback:"), std::string::npos);
+
+    // Without a handler the failure is still logged.
+    ok("__G__TRACKBACK__ = nil");
+    testing::internal::CaptureStdout();
     EXPECT_EQ(engine->executeScriptFile("fails.lua"), 1);
-    EXPECT_EQ(engine->executeScriptFile("missing.lua"), 1);
-    EXPECT_EQ(text("reported"), "nil");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("fails.lua:1: no"), std::string::npos);
+    // A handler that fails itself does not hide the first error.
+    ok("function __G__TRACKBACK__(m) error('handler broke') end");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(engine->executeScriptFile("fails.lua"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("fails.lua:1: no"), std::string::npos);
+    EXPECT_EQ(lua_gettop(L), 0);
     EXPECT_EQ(stack->getCallFromLua(), 0);
 }
 

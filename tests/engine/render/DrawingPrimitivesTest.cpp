@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/CCAutoreleasePool.h"
@@ -11,6 +12,7 @@
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/actions/CCPointArray.h"
 #include "tests/support/GLTestContext.h"
 
 using namespace tessera;
@@ -232,3 +234,66 @@ TEST_F(DrawingPrimitivesTest, OneFrameOfEveryPrimitive) {
     EXPECT_EQ(at(10, 8), (Pixel{0, 0, 255, 255}));
     EXPECT_EQ(at(44, 44), kWhite);
 }
+
+namespace {
+
+CCPointArray* pointsOf(std::initializer_list<CCPoint> points) {
+    CCPointArray* array = CCPointArray::create(static_cast<unsigned int>(points.size()));
+    for (const CCPoint& p : points)
+        array->addControlPoint(p);
+    return array;
+}
+
+std::vector<uint8_t> wholeFrame() {
+    std::vector<uint8_t> rgba(64 * 64 * 4);
+    glFinish();
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+}  // namespace
+
+TEST_F(DrawingPrimitivesTest, SplinesPassThroughTheirPointsInOneDrawAndNothingDrawsNothing) {
+    CCPointArray* arch = pointsOf({c(8, 8), c(32, 56), c(56, 8)});
+    const unsigned int before = g_uNumberOfDraws;
+    ccDrawCatmullRom(arch, 60);
+    EXPECT_EQ(g_uNumberOfDraws, before + 1);
+    // A line strip leaves its very last pixel unlit; the curve's end is beside it.
+    EXPECT_EQ(at(8, 8), kWhite);
+    EXPECT_EQ(at(32, 56), kWhite);
+    bool nearEnd = false;
+    for (int x = 54; x <= 56; ++x)
+        for (int y = 8; y <= 10; ++y)
+            nearEnd = nearEnd || at(x, y) == kWhite;
+    EXPECT_TRUE(nearEnd);
+    EXPECT_EQ(at(32, 8), kBlack) << "a curve, not the chord";
+    EXPECT_EQ(at(32, 30), kBlack) << "nothing inside the arch";
+    saveFrame("catmull_rom_arch");
+
+    // Catmull-Rom is the cardinal spline of tension 0.5; tension 0 bends further, so its frame differs.
+    std::vector<uint8_t> catmullRom = wholeFrame();
+    glClear(GL_COLOR_BUFFER_BIT);
+    ccDrawCardinalSpline(arch, 0.5f, 60);
+    EXPECT_EQ(wholeFrame(), catmullRom);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ccDrawCardinalSpline(arch, 0.0f, 60);
+    EXPECT_NE(wholeFrame(), catmullRom);
+
+    // Nothing to draw: no draw.
+    const unsigned int draws = g_uNumberOfDraws;
+    ccDrawCatmullRom(nullptr, 8);
+    ccDrawCatmullRom(CCPointArray::create(4), 8);
+    ccDrawCardinalSpline(pointsOf({c(1, 1), c(9, 9)}), 0.5f, 0);
+    EXPECT_EQ(g_uNumberOfDraws, draws);
+}
+
+TEST_F(DrawingPrimitivesTest, SplineStartsTowardItsSecondPointNotFromTheLastOne) {
+    // A loose spline (tension -3) whose last point lies far below and right: were the first segment to
+    // borrow the last point as its predecessor, it would swing out left of its start, to x near 0.
+    ccDrawCardinalSpline(pointsOf({c(8, 40), c(32, 40), c(60, 4)}), -3.0f, 60);
+    EXPECT_EQ(at(32, 40), kWhite) << "through the second point";
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 64; ++y)
+            ASSERT_EQ(at(x, y), kBlack) << x << ", " << y;
+}
+
