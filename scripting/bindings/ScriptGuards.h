@@ -3,11 +3,50 @@
 // Checks that stand between scripts and the engine operations that take raw memory or unchecked indexes:
 // a script's mistake becomes a Lua error instead of a write through a bad pointer. The bindings reach these
 // through tolua_outside declarations, so each runs after tolua++'s argument checks, with the object.
+#include "engine/ccTypes.h"
 #include "scripting/LuaHeaders.h"
 
 namespace tessera {
 
 class CCTexture2D;
+class CCTextureAtlas;
+class CCSprite;
+class CCSpriteBatchNode;
+
+// Atlas operations with every index and count checked against the atlas's capacity and total.
+void atlasSetQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quads);
+// A copy of the first quad (zeros for an atlas without quads); the atlas is marked dirty as by getQuads.
+ccV3F_C4B_T2F_Quad atlasGetQuadsFromScript(CCTextureAtlas* atlas);
+void atlasUpdateQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad, unsigned int index);
+void atlasInsertQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad, unsigned int index);
+void atlasInsertQuadFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int fromIndex,
+                                        unsigned int newIndex);
+void atlasRemoveQuadAtIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index);
+void atlasDrawNumberOfQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int n);
+void atlasDrawNumberOfQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int n, unsigned int start);
+void atlasIncreaseTotalQuadsWithFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int amount);
+void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int oldIndex, unsigned int amount,
+                                       unsigned int newIndex);
+void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index, unsigned int newIndex);
+void atlasFillWithEmptyQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index,
+                                                unsigned int amount);
+
+// A sprite's atlas index and atlas are its batch node's bookkeeping: an index past the atlas, or an atlas
+// other than the batch node's own (none when the sprite draws on its own), is refused.
+void spriteSetAtlasIndexFromScript(CCSprite* sprite, lua_State* L, unsigned int atlasIndex);
+void spriteSetTextureAtlasFromScript(CCSprite* sprite, lua_State* L, CCTextureAtlas* atlas);
+
+// A batch node's atlas must hold its sprites; its sprites are pointed at the new one.
+void batchNodeSetTextureAtlasFromScript(CCSpriteBatchNode* batch, lua_State* L, CCTextureAtlas* atlas);
+// Sprites given to the batch node's index operations must be its own (or, to add, no batch node's).
+void batchNodeInsertChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, unsigned int index);
+void batchNodeAppendChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
+void batchNodeRemoveSpriteFromAtlasFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
+unsigned int batchNodeRebuildIndexInOrderFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* parent,
+                                                   unsigned int index);
+unsigned int batchNodeHighestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
+unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
+unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, int z);
 
 // Scripts have no block the engine handed them to free: anything but nil is refused.
 void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data);

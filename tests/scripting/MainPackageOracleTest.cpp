@@ -136,9 +136,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
                              "CCRGBAProtocol", "CCFileUtils", "CCAffineTransform", "CCApplication",
                              "CCTouchDispatcher", "CCDirector", "CCUserDefault", "CCNotificationCenter", "CCImage"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
-    // The node, texture, menu-item, scheduler and action classes.
+    // The node, texture, sprite, menu-item, scheduler and action classes.
     for (const char* name :
-         {"CCNode", "CCNodeRGBA", "ccTexParams", "CCTexture2D", "CCTextureCache", "CCMenuItem", "CCTimer",
+         {"CCNode", "CCNodeRGBA", "ccTexParams", "CCTexture2D", "CCTextureAtlas", "CCTextureCache", "CCSprite",
+          "CCSpriteBatchNode", "CCSpriteFrame", "CCSpriteFrameCache", "CCMenuItem", "CCTimer",
           "CCScheduler", "CCAction", "CCFiniteTimeAction", "CCActionInterval", "CCSpeed", "CCFollow", "CCSequence",
           "CCRepeat", "CCRepeatForever", "CCSpawn", "CCRotateTo", "CCRotateBy", "CCMoveTo", "CCMoveBy", "CCSkewTo",
           "CCSkewBy", "CCJumpBy", "CCJumpTo", "ccBezierConfig", "CCBezierBy", "CCBezierTo", "CCScaleTo", "CCScaleBy",
@@ -223,8 +224,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 87);
-    EXPECT_EQ(r.classFunctions, 530);
+    EXPECT_EQ(r.classes, 92);
+    EXPECT_EQ(r.classFunctions, 653);
     EXPECT_EQ(r.fields, 79);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 28);
