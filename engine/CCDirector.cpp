@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/CCAccelerometer.h"
@@ -26,7 +27,13 @@
 #include "engine/kmGLMatrix.h"
 #include "engine/render/CCDrawingPrimitives.h"
 #include "engine/render/CCAnimationCache.h"
+#include "engine/render/CCImage.h"
+#include "engine/render/CCLabelAtlas.h"
+#include "engine/render/CCLabelBMFont.h"
 #include "engine/render/CCShaderCache.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/render/ccFPSImages.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/ccGLStateCache.h"
 
@@ -106,7 +113,9 @@ bool CCDirector::init() {
 }
 
 CCDirector::~CCDirector() {
-    // The statistics labels stay null until the label atlas exists (createStatsLabel).
+    CC_SAFE_RELEASE(m_pFPSLabel);
+    CC_SAFE_RELEASE(m_pSPFLabel);
+    CC_SAFE_RELEASE(m_pDrawsLabel);
     CC_SAFE_RELEASE(m_pRunningScene);
     CC_SAFE_RELEASE(m_pNotificationNode);
     CC_SAFE_RELEASE(m_pobScenesStack);
@@ -323,15 +332,76 @@ void CCDirector::showStats() {
             m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
             m_uFrames = 0;
             m_fAccumDt = 0.0f;
-            // The label atlas draws these texts once it exists; see createStatsLabel.
+            // At most 9 characters and the terminator: a longer text is cut.
+            snprintf(m_pszFPS, 10, "%.3f", static_cast<double>(m_fSecondsPerFrame));
+            m_pSPFLabel->setString(m_pszFPS);
+            snprintf(m_pszFPS, 10, "%.1f", static_cast<double>(m_fFrameRate));
+            m_pFPSLabel->setString(m_pszFPS);
+            snprintf(m_pszFPS, 10, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            m_pDrawsLabel->setString(m_pszFPS);
         }
+        m_pDrawsLabel->visit();
+        m_pFPSLabel->visit();
+        m_pSPFLabel->visit();
     }
     g_uNumberOfDraws = 0;
 }
 
 void CCDirector::createStatsLabel() {
-    // The labels need the label atlas and the statistics image; until they exist there are no labels and
-    // showStats only counts frames and resets the draw counter.
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    if (m_pFPSLabel && m_pSPFLabel) {
+        CC_SAFE_RELEASE_NULL(m_pFPSLabel);
+        CC_SAFE_RELEASE_NULL(m_pSPFLabel);
+        CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+        cache->removeTextureForKey("cc_fps_images");
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+
+    // Without a view there is no GL context to make textures in: the statistics wait for one.
+    if (!m_pobOpenGLView) return;
+
+    const CCTexture2DPixelFormat currentFormat = CCTexture2D::defaultAlphaPixelFormat();
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+    CCImage* image = new CCImage();
+    if (!image->initWithImageData(cc_fps_images_png, static_cast<int>(cc_fps_images_len), CCImage::kFmtUnKnown, 0,
+                                  0, 8)) {
+        image->release();
+        CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+        return;
+    }
+    CCTexture2D* texture = cache->addUIImage(image, "cc_fps_images");
+    image->release();
+    if (!texture) {
+        CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+        return;
+    }
+
+    const float factor = m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize().height / 320.0f : 1.0f;
+    auto makeLabel = [&](const char* text) {
+        auto* label = new CCLabelAtlas();
+        label->setIgnoreContentScaleFactor(true);
+        if (!label->initWithString(text, texture, 12, 32, '.')) {
+            label->release();
+            return static_cast<CCLabelAtlas*>(nullptr);
+        }
+        label->setScale(factor);
+        return label;
+    };
+    m_pFPSLabel = makeLabel("00.0");
+    m_pSPFLabel = makeLabel("0.000");
+    m_pDrawsLabel = makeLabel("000");
+    CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+
+    const CCPoint origin = getVisibleOrigin();
+    if (!m_pFPSLabel || !m_pSPFLabel || !m_pDrawsLabel) {
+        CC_SAFE_RELEASE_NULL(m_pFPSLabel);
+        CC_SAFE_RELEASE_NULL(m_pSPFLabel);
+        CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+        return;
+    }
+    m_pDrawsLabel->setPosition(CCPoint(0, 34 * factor) + origin);
+    m_pSPFLabel->setPosition(CCPoint(0, 17 * factor) + origin);
+    m_pFPSLabel->setPosition(origin);
 }
 
 void CCDirector::pause() {
@@ -503,7 +573,8 @@ CCPoint CCDirector::convertToUI(const CCPoint& glPoint) {
 }
 
 void CCDirector::purgeCachedData() {
-    // The bitmap-font and texture caches join here when they come into the engine.
+    CCLabelBMFont::purgeCachedData();
+    if (m_pobOpenGLView) CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 
@@ -523,10 +594,16 @@ void CCDirector::purgeDirector() {
     m_pobScenesStack->removeAllObjects();
     stopAnimation();
 
+    CC_SAFE_RELEASE_NULL(m_pFPSLabel);
+    CC_SAFE_RELEASE_NULL(m_pSPFLabel);
+    CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+
     // The font and texture caches join here once they are purged with the director.
+    CCLabelBMFont::purgeCachedData();
     ccDrawFree();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();

@@ -136,7 +136,7 @@ public:
     // Drops cached data that can be rebuilt (called on a memory warning and by scripts).
     void purgeCachedData();
 
-    // Builds the statistics labels; without the label atlas (not in this build) there are none.
+    // Builds the statistics labels over the built-in character map; none without a GL view.
     void createStatsLabel();
 
 protected:

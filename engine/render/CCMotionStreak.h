@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CCBlendProtocol.h"
 #include "engine/CCNodeRGBA.h"
+#include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {
 
@@ -11,7 +11,7 @@ class CCTexture2D;
 // fade seconds, and draws them as a textured strip stroke points wide whose alpha follows each sample's
 // remaining life. The node itself stays at its origin: setting its position moves the trail, so the ribbon is
 // drawn in the parent's space. Main thread only.
-class CCMotionStreak : public CCNodeRGBA, public CCBlendProtocol {
+class CCMotionStreak : public CCNodeRGBA, public CCTextureProtocol {
 public:
     CCMotionStreak();
     ~CCMotionStreak() override;
@@ -43,9 +43,9 @@ public:
     void setOpacityModifyRGB(bool value) override;
     bool isOpacityModifyRGB() override;
 
-    virtual CCTexture2D* getTexture();
+    CCTexture2D* getTexture() override;
     // Retains the new texture, releases the old one.
-    virtual void setTexture(CCTexture2D* texture);
+    void setTexture(CCTexture2D* texture) override;
     void setBlendFunc(ccBlendFunc blendFunc) override;
     ccBlendFunc getBlendFunc() override;
 

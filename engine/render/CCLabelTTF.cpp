@@ -1,0 +1,157 @@
+#include "engine/render/CCLabelTTF.h"
+
+#include "engine/CCDirector.h"
+#include "engine/render/CCGLProgram.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCTexture2D.h"
+
+namespace tessera {
+
+CCLabelTTF::CCLabelTTF()
+    : m_tDimensions(), m_hAlignment(kCCTextAlignmentCenter), m_vAlignment(kCCVerticalTextAlignmentTop),
+      m_pFontName(nullptr), m_fFontSize(0.0f), m_string(), m_shadowEnabled(false), m_shadowOffset(),
+      m_shadowOpacity(0.0f), m_shadowBlur(0.0f), m_strokeEnabled(false), m_strokeColor{0, 0, 0},
+      m_strokeSize(0.0f), m_textFillColor{255, 255, 255} {}
+
+CCLabelTTF::~CCLabelTTF() { delete m_pFontName; }
+
+CCLabelTTF* CCLabelTTF::create() {
+    auto* label = new CCLabelTTF();
+    if (label->init()) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize) {
+    return create(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentCenter, kCCVerticalTextAlignmentTop);
+}
+
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
+                               CCTextAlignment hAlignment) {
+    return create(string, fontName, fontSize, dimensions, hAlignment, kCCVerticalTextAlignmentTop);
+}
+
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
+                               CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment) {
+    auto* label = new CCLabelTTF();
+    if (label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+bool CCLabelTTF::init() {
+    return initWithString("", "Helvetica", 12, CCSizeZero, kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop);
+}
+
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize) {
+    return initWithString(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop);
+}
+
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
+                                CCTextAlignment hAlignment) {
+    return initWithString(string, fontName, fontSize, dimensions, hAlignment, kCCVerticalTextAlignmentTop);
+}
+
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
+                                CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment) {
+    if (!CCSprite::init()) return false;
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    m_tDimensions = dimensions;
+    m_hAlignment = hAlignment;
+    m_vAlignment = vAlignment;
+    delete m_pFontName;
+    m_pFontName = new std::string(fontName ? fontName : "");
+    m_fFontSize = fontSize;
+    setString(string);
+    return true;
+}
+
+void CCLabelTTF::setString(const char* label) {
+    const char* text = label ? label : "";
+    if (m_string.compare(text) == 0) return;
+    m_string = text;
+    updateTexture();
+}
+
+const char* CCLabelTTF::getString() { return m_string.c_str(); }
+
+void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment) {
+    if (alignment == m_hAlignment) return;
+    m_hAlignment = alignment;
+    if (!m_string.empty()) updateTexture();
+}
+
+void CCLabelTTF::setVerticalAlignment(CCVerticalTextAlignment verticalAlignment) {
+    if (verticalAlignment == m_vAlignment) return;
+    m_vAlignment = verticalAlignment;
+    if (!m_string.empty()) updateTexture();
+}
+
+void CCLabelTTF::setDimensions(const CCSize& dim) {
+    if (dim.width == m_tDimensions.width && dim.height == m_tDimensions.height) return;
+    m_tDimensions = dim;
+    if (!m_string.empty()) updateTexture();
+}
+
+void CCLabelTTF::setFontSize(float fontSize) {
+    if (m_fFontSize == fontSize) return;
+    m_fFontSize = fontSize;
+    if (!m_string.empty()) updateTexture();
+}
+
+const char* CCLabelTTF::getFontName() { return m_pFontName ? m_pFontName->c_str() : ""; }
+
+void CCLabelTTF::setFontName(const char* fontName) {
+    const char* name = fontName ? fontName : "";
+    if (m_pFontName && m_pFontName->compare(name) == 0) return;
+    delete m_pFontName;
+    m_pFontName = new std::string(name);
+    if (!m_string.empty()) updateTexture();
+}
+
+ccFontDefinition CCLabelTTF::textDefinition() {
+    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    ccFontDefinition def;
+    def.m_fontName = getFontName();
+    // Truncated toward zero, not rounded: 12.9 points at scale 1 render at 12 pixels. Sizes beyond the int
+    // range would make the conversion undefined; they saturate.
+    const float pixels = m_fFontSize * scale;
+    def.m_fontSize = pixels >= 2147483520.0f ? 2147483647 : (pixels <= -2147483648.0f ? (-2147483647 - 1)
+                                                                                       : static_cast<int>(pixels));
+    def.m_alignment = m_hAlignment;
+    def.m_vertAlignment = m_vAlignment;
+    def.m_dimensions = CCSize(m_tDimensions.width * scale, m_tDimensions.height * scale);
+    def.m_fontFillColor = m_textFillColor;
+    def.m_shadow.m_shadowEnabled = m_shadowEnabled;
+    if (m_shadowEnabled) {
+        def.m_shadow.m_shadowOffset = CCSize(m_shadowOffset.width * scale, m_shadowOffset.height * scale);
+        def.m_shadow.m_shadowBlur = m_shadowBlur;
+        def.m_shadow.m_shadowOpacity = m_shadowOpacity;
+    }
+    def.m_stroke.m_strokeEnabled = m_strokeEnabled;
+    if (m_strokeEnabled) {
+        def.m_stroke.m_strokeColor = m_strokeColor;
+        def.m_stroke.m_strokeSize = m_strokeSize * scale;
+    }
+    return def;
+}
+
+bool CCLabelTTF::updateTexture() {
+    auto* tex = new CCTexture2D();
+    ccFontDefinition def = textDefinition();
+    // A failed rendering leaves an empty texture: the label then shows nothing, as an empty text would.
+    tex->initWithString(m_string.c_str(), &def);
+    setTexture(tex);
+    tex->release();
+    CCRect rect(0, 0, tex->getContentSize().width, tex->getContentSize().height);
+    setTextureRect(rect);
+    return true;
+}
+
+}  // namespace tessera

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/CCNodeRGBA.h"
+#include "engine/ccTypes.h"
+
+namespace tessera {
+
+class CCSprite;
+
+enum CCProgressTimerType {
+    kCCProgressTimerTypeRadial = 0,
+    kCCProgressTimerTypeBar = 1,
+};
+
+// Shows part of a sprite by a percentage: a sector sweeping clockwise from twelve o'clock around the midpoint
+// (radial; counter-clockwise when reversed) or a band growing from the midpoint along the axes the bar change rate
+// selects (bar). It draws its own vertices cut from the sprite's quad, with the sprite's texture, blend function
+// and colour at the last rebuild; the timer's own colour and opacity do not reach the drawing. Main thread only.
+class CCProgressTimer : public CCNodeRGBA {
+public:
+    CCProgressTimer();
+    ~CCProgressTimer() override;
+
+    // Autoreleased.
+    static CCProgressTimer* create(CCSprite* sp);
+    bool initWithSprite(CCSprite* sp);
+
+    CCProgressTimerType getType() { return m_eType; }
+    // Drops the geometry; the next percentage change rebuilds it.
+    void setType(CCProgressTimerType type);
+    float getPercentage() { return m_fPercentage; }
+    // Stored clamped to 0..100; rebuilds when the value differs from the stored one.
+    void setPercentage(float percentage);
+    CCSprite* getSprite() { return m_pSprite; }
+    // Retains the new sprite, takes its content size and drops the geometry. Null leaves a timer that draws
+    // nothing, with content size (0, 0).
+    void setSprite(CCSprite* sprite);
+    // Drops the geometry.
+    void setReverseProgress(bool reverse);
+    bool isReverseDirection() { return m_bReverseDirection; }
+    // Stores the flag only.
+    void setReverseDirection(bool value) { m_bReverseDirection = value; }
+
+    // Unit square of the sprite, (0, 0) bottom-left; clamped into it.
+    virtual CCPoint getMidpoint();
+    virtual void setMidpoint(CCPoint point);
+    // How much each axis of the bar follows the percentage.
+    virtual CCPoint getBarChangeRate() { return m_tBarChangeRate; }
+    virtual void setBarChangeRate(CCPoint rate) { m_tBarChangeRate = rate; }
+
+    void setAnchorPoint(const CCPoint& anchorPoint) override;
+    void draw() override;
+    void setOpacityModifyRGB(bool value) override;
+    bool isOpacityModifyRGB() override;
+
+    // The vertices of the last rebuild (null when dropped).
+    int getVertexDataCount() const { return m_nVertexDataCount; }
+    const ccV2F_C4B_T2F* getVertexData() const { return m_pVertexData; }
+
+protected:
+    ccTex2F textureCoordFromAlphaPoint(CCPoint alpha);
+    ccVertex2F vertexFromAlphaPoint(CCPoint alpha);
+    void updateProgress();
+    void updateBar();
+    void updateRadial();
+    void updateColor();
+    CCPoint boundaryTexCoord(char index);
+    void freeVertexData();
+
+    CCProgressTimerType m_eType;
+    float m_fPercentage;
+    CCSprite* m_pSprite;
+    int m_nVertexDataCount;
+    ccV2F_C4B_T2F* m_pVertexData;
+    CCPoint m_tMidpoint;
+    CCPoint m_tBarChangeRate;
+    bool m_bReverseDirection;
+};
+
+}  // namespace tessera

@@ -1,0 +1,384 @@
+#include "engine/render/CCRenderTexture.h"
+
+#include <GLES2/gl2ext.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/CCConfiguration.h"
+#include "engine/CCDirector.h"
+#include "engine/CCFileUtils.h"
+#include "engine/CCLog.h"
+#include "engine/kmGLMatrix.h"
+#include "engine/kmMat4.h"
+#include "engine/ccUtils.h"
+#include "engine/render/CCImage.h"
+#include "engine/render/CCSprite.h"
+#include "engine/render/ccGLStateCache.h"
+
+namespace tessera {
+
+CCRenderTexture::CCRenderTexture()
+    : m_pSprite(nullptr), m_uFBO(0), m_uDepthRenderBufffer(0), m_nOldFBO(0), m_pTexture(nullptr),
+      m_pTextureCopy(nullptr), m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888), m_uClearFlags(0),
+      m_sClearColor{0, 0, 0, 0}, m_fClearDepth(0.0f), m_nClearStencil(0), m_bAutoDraw(false) {}
+
+CCRenderTexture::~CCRenderTexture() {
+    CC_SAFE_RELEASE(m_pSprite);
+    CC_SAFE_RELEASE(m_pTextureCopy);
+    releaseGLObjects();
+    CC_SAFE_RELEASE(m_pTexture);
+}
+
+void CCRenderTexture::releaseGLObjects() {
+    if (m_uFBO) glDeleteFramebuffers(1, &m_uFBO);
+    if (m_uDepthRenderBufffer) glDeleteRenderbuffers(1, &m_uDepthRenderBufffer);
+    m_uFBO = 0;
+    m_uDepthRenderBufffer = 0;
+}
+
+CCRenderTexture* CCRenderTexture::create(int w, int h) {
+    return create(w, h, kCCTexture2DPixelFormat_RGBA8888, 0);
+}
+
+CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat) {
+    return create(w, h, eFormat, 0);
+}
+
+CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat) {
+    auto* rt = new CCRenderTexture();
+    if (rt->initWithWidthAndHeight(w, h, eFormat, uDepthStencilFormat)) {
+        rt->autorelease();
+        return rt;
+    }
+    delete rt;
+    return nullptr;
+}
+
+bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat eFormat,
+                                             GLuint uDepthStencilFormat) {
+    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const double pw = static_cast<double>(w) * scale;
+    const double ph = static_cast<double>(h) * scale;
+    CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+    const double maxSize = conf->getMaxTextureSize() > 0 ? conf->getMaxTextureSize() : 4096;
+    if (!(pw >= 1.0 && ph >= 1.0 && pw <= maxSize && ph <= maxSize)) {
+        CCLog("Render texture: %d x %d points (%.0f x %.0f pixels) is not between 1 and %.0f pixels a side", w, h, pw,
+              ph, maxSize);
+        return false;
+    }
+    const int pixelW = static_cast<int>(pw);
+    const int pixelH = static_cast<int>(ph);
+
+    GLint oldFBO = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFBO);
+
+    unsigned int powW = static_cast<unsigned int>(pixelW);
+    unsigned int powH = static_cast<unsigned int>(pixelH);
+    if (!conf->supportsNPOT()) {
+        powW = ccNextPOT(powW);
+        powH = ccNextPOT(powH);
+    }
+    if (powW > maxSize || powH > maxSize) {
+        CCLog("Render texture: %u x %u pixels exceeds the GL's texture size", powW, powH);
+        return false;
+    }
+
+    void* data = calloc(static_cast<size_t>(powW) * powH, 4);
+    if (!data) {
+        CCLog("Render texture: out of memory for %u x %u pixels", powW, powH);
+        return false;
+    }
+
+    m_ePixelFormat = eFormat;
+    auto* texture = new (std::nothrow) CCTexture2D();
+    if (!texture || !texture->initWithData(data, m_ePixelFormat, powW, powH,
+                                           CCSize(static_cast<float>(pixelW), static_cast<float>(pixelH)))) {
+        CC_SAFE_RELEASE(texture);
+        free(data);
+        return false;
+    }
+
+    GLint oldRBO = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &oldRBO);
+
+    if (conf->checkForGLExtension("GL_QCOM")) {
+        m_pTextureCopy = new (std::nothrow) CCTexture2D();
+        if (m_pTextureCopy)
+            m_pTextureCopy->initWithData(data, m_ePixelFormat, powW, powH,
+                                         CCSize(static_cast<float>(pixelW), static_cast<float>(pixelH)));
+    }
+
+    glGenFramebuffers(1, &m_uFBO);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+
+    if (uDepthStencilFormat != 0) {
+        glGenRenderbuffers(1, &m_uDepthRenderBufffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_uDepthRenderBufffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, uDepthStencilFormat, static_cast<GLsizei>(powW),
+                              static_cast<GLsizei>(powH));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_uDepthRenderBufffer);
+        if (uDepthStencilFormat == GL_DEPTH24_STENCIL8_OES)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_uDepthRenderBufffer);
+    }
+
+    // A framebuffer GL cannot draw into (a format that is not colour-renderable, a refused depth format) would
+    // make every later begin draw nowhere: refuse it here.
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        CCLog("Render texture: framebuffer incomplete (status 0x%04X) for %s %u x %u, depth-stencil format 0x%04X",
+              status, texture->stringForFormat(), powW, powH, uDepthStencilFormat);
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
+        releaseGLObjects();
+        texture->release();
+        CC_SAFE_RELEASE(m_pTextureCopy);
+        free(data);
+        // Drain what the refused calls left so the next GL error check reports its own call.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return false;
+    }
+
+    texture->setAliasTexParameters();
+    // The render texture keeps its own reference: the attachment, begin and newCCImage need the texture even
+    // after setSprite replaced the sprite that shows it.
+    m_pTexture = texture;
+    setSprite(CCSprite::createWithTexture(m_pTexture));
+    if (m_pSprite) {
+        m_pSprite->setScaleY(-1);
+        m_pSprite->setBlendFunc(ccBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
+    }
+
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
+
+    m_bAutoDraw = false;
+    if (m_pSprite) addChild(m_pSprite);
+    free(data);
+    return true;
+}
+
+void CCRenderTexture::setSprite(CCSprite* sprite) {
+    CC_SAFE_RETAIN(sprite);
+    CC_SAFE_RELEASE(m_pSprite);
+    m_pSprite = sprite;
+}
+
+void CCRenderTexture::begin() {
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLPushMatrix();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setProjection(director->getProjection());
+
+    const CCSize texSize = m_pTexture ? m_pTexture->getContentSizeInPixels() : CCSizeZero;
+    glViewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
+
+    // Drawing in window coordinates fills the texture at the window's scale.
+    const CCSize size = director->getWinSizeInPixels();
+    if (texSize.width > 0 && texSize.height > 0 && size.width > 0 && size.height > 0) {
+        const float widthRatio = size.width / texSize.width;
+        const float heightRatio = size.height / texSize.height;
+        kmMat4 orthoMatrix;
+        kmMat4OrthographicProjection(&orthoMatrix, -1.0f / widthRatio, 1.0f / widthRatio, -1.0f / heightRatio,
+                                     1.0f / heightRatio, -1, 1);
+        kmGLMultMatrix(&orthoMatrix);
+    }
+
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
+
+    if (m_pTextureCopy && m_pTexture && CCConfiguration::sharedConfiguration()->checkForGLExtension("GL_QCOM")) {
+        // Some Qualcomm drivers keep stale tiles unless the attachment is cleared through another texture first.
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTextureCopy->getName(), 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTexture->getName(), 0);
+    }
+}
+
+void CCRenderTexture::beginWithClear(float r, float g, float b, float a) {
+    beginWithClear(r, g, b, a, 0, 0, GL_COLOR_BUFFER_BIT);
+}
+
+void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float depthValue) {
+    beginWithClear(r, g, b, a, depthValue, 0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue) {
+    beginWithClear(r, g, b, a, depthValue, stencilValue,
+                   GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue,
+                                     GLbitfield flags) {
+    begin();
+    GLfloat clearColor[4] = {0, 0, 0, 0};
+    GLfloat depthClearValue = 0;
+    GLint stencilClearValue = 0;
+    if (flags & GL_COLOR_BUFFER_BIT) {
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+        glClearColor(r, g, b, a);
+    }
+    if (flags & GL_DEPTH_BUFFER_BIT) {
+        glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthClearValue);
+        glClearDepthf(depthValue);
+    }
+    if (flags & GL_STENCIL_BUFFER_BIT) {
+        glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClearValue);
+        glClearStencil(stencilValue);
+    }
+    glClear(flags);
+    if (flags & GL_COLOR_BUFFER_BIT) glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    if (flags & GL_DEPTH_BUFFER_BIT) glClearDepthf(depthClearValue);
+    if (flags & GL_STENCIL_BUFFER_BIT) glClearStencil(stencilClearValue);
+}
+
+void CCRenderTexture::end() {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
+    CCDirector::sharedDirector()->setViewport();
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLPopMatrix();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPopMatrix();
+}
+
+void CCRenderTexture::clear(float r, float g, float b, float a) {
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+void CCRenderTexture::clearDepth(float depthValue) {
+    begin();
+    GLfloat depthClearValue = 0;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthClearValue);
+    glClearDepthf(depthValue);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(depthClearValue);
+    end();
+}
+
+void CCRenderTexture::clearStencil(int stencilValue) {
+    GLint stencilClearValue = 0;
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClearValue);
+    glClearStencil(stencilValue);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(stencilClearValue);
+}
+
+void CCRenderTexture::visit() {
+    if (!m_bVisible) return;
+    kmGLPushMatrix();
+    // Like the node's own visit, this has no grid steps until the grid effects exist.
+    transform();
+    if (m_pSprite) m_pSprite->visit();
+    draw();
+    kmGLPopMatrix();
+    m_uOrderOfArrival = 0;
+}
+
+void CCRenderTexture::draw() {
+    if (!m_bAutoDraw) return;
+    begin();
+    if (m_uClearFlags) {
+        GLfloat oldClearColor[4] = {0, 0, 0, 0};
+        GLfloat oldDepthClearValue = 0;
+        GLint oldStencilClearValue = 0;
+        if (m_uClearFlags & GL_COLOR_BUFFER_BIT) {
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, oldClearColor);
+            glClearColor(m_sClearColor.r, m_sClearColor.g, m_sClearColor.b, m_sClearColor.a);
+        }
+        if (m_uClearFlags & GL_DEPTH_BUFFER_BIT) {
+            glGetFloatv(GL_DEPTH_CLEAR_VALUE, &oldDepthClearValue);
+            glClearDepthf(m_fClearDepth);
+        }
+        if (m_uClearFlags & GL_STENCIL_BUFFER_BIT) {
+            glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &oldStencilClearValue);
+            glClearStencil(m_nClearStencil);
+        }
+        glClear(m_uClearFlags);
+        if (m_uClearFlags & GL_COLOR_BUFFER_BIT)
+            glClearColor(oldClearColor[0], oldClearColor[1], oldClearColor[2], oldClearColor[3]);
+        if (m_uClearFlags & GL_DEPTH_BUFFER_BIT) glClearDepthf(oldDepthClearValue);
+        if (m_uClearFlags & GL_STENCIL_BUFFER_BIT) glClearStencil(oldStencilClearValue);
+    }
+    sortAllChildren();
+    if (m_pChildren) {
+        // Re-read at every step: a child's visit may change the list. Each child is kept alive for its visit.
+        for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
+            auto* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
+            if (child == m_pSprite) continue;
+            child->retain();
+            child->visit();
+            child->release();
+        }
+    }
+    end();
+}
+
+CCImage* CCRenderTexture::newCCImage(bool flipImage) {
+    if (!m_pTexture) return nullptr;
+    const CCSize s = m_pTexture->getContentSizeInPixels();
+    const int savedBufferWidth = static_cast<int>(s.width);
+    const int savedBufferHeight = static_cast<int>(s.height);
+    if (savedBufferWidth <= 0 || savedBufferHeight <= 0) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(savedBufferWidth) * 4;
+    const size_t bytes = rowBytes * static_cast<size_t>(savedBufferHeight);
+
+    auto* buffer = new (std::nothrow) GLubyte[bytes];
+    auto* tempData = new (std::nothrow) GLubyte[bytes];
+    if (!buffer || !tempData) {
+        delete[] buffer;
+        delete[] tempData;
+        CCLog("Render texture: out of memory reading %d x %d pixels", savedBufferWidth, savedBufferHeight);
+        return nullptr;
+    }
+
+    begin();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, savedBufferWidth, savedBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, tempData);
+    end();
+
+    const GLubyte* rows = tempData;
+    if (flipImage) {
+        for (int i = 0; i < savedBufferHeight; ++i)
+            std::memcpy(&buffer[i * rowBytes], &tempData[(savedBufferHeight - i - 1) * rowBytes], rowBytes);
+        rows = buffer;
+    }
+    auto* image = new CCImage();
+    if (!image->initWithImageData(rows, static_cast<int>(bytes), CCImage::kFmtRawData, savedBufferWidth,
+                                  savedBufferHeight, 8)) {
+        image->release();
+        image = nullptr;
+    }
+    delete[] buffer;
+    delete[] tempData;
+    return image;
+}
+
+bool CCRenderTexture::saveToFile(const char* szFilePath) {
+    if (!szFilePath) return false;
+    CCImage* image = newCCImage(true);
+    if (!image) return false;
+    const bool ok = image->saveToFile(szFilePath, false);
+    image->release();
+    return ok;
+}
+
+bool CCRenderTexture::saveToFile(const char* name, tCCImageFormat format) {
+    (void)format;  // the image writer decides the encoding from the name
+    if (!name) return false;
+    CCImage* image = newCCImage(true);
+    if (!image) return false;
+    const std::string fullpath = CCFileUtils::sharedFileUtils()->getWritablePath() + name;
+    const bool ok = image->saveToFile(fullpath.c_str(), true);
+    image->release();
+    return ok;
+}
+
+}  // namespace tessera
