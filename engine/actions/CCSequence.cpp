@@ -1,5 +1,6 @@
 #include "engine/actions/CCSequence.h"
 
+#include "engine/actions/CCActionChain.h"
 #include "engine/CCArray.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/actions/ExtraAction.h"
@@ -28,28 +29,10 @@ CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...) {
 }
 
 CCSequence* CCSequence::createWithVariableList(CCFiniteTimeAction* action1, va_list args) {
-    if (!action1) return nullptr;
-    CCFiniteTimeAction* chain = action1;
-    bool alone = true;
-    while (CCFiniteTimeAction* next = va_arg(args, CCFiniteTimeAction*)) {
-        chain = createWithTwoActions(chain, next);
-        alone = false;
-    }
-    if (alone) return createWithTwoActions(chain, ExtraAction::create());
-    return static_cast<CCSequence*>(chain);
+    return ccChainActions<CCSequence>(action1, args);
 }
 
-CCSequence* CCSequence::create(CCArray* actions) {
-    if (!actions || actions->count() == 0) return nullptr;
-    CCFiniteTimeAction* chain = dynamic_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0));
-    if (!chain) return nullptr;
-    if (actions->count() == 1) return createWithTwoActions(chain, ExtraAction::create());
-    for (unsigned int i = 1; i < actions->count(); ++i) {
-        chain = createWithTwoActions(chain, dynamic_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i)));
-        if (!chain) return nullptr;
-    }
-    return static_cast<CCSequence*>(chain);
-}
+CCSequence* CCSequence::create(CCArray* actions) { return ccChainActions<CCSequence>(actions); }
 
 bool CCSequence::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     if (!one || !two) return false;

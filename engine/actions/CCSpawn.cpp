@@ -1,5 +1,6 @@
 #include "engine/actions/CCSpawn.h"
 
+#include "engine/actions/CCActionChain.h"
 #include "engine/CCArray.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/actions/CCDelayTime.h"
@@ -30,28 +31,10 @@ CCSpawn* CCSpawn::create(CCFiniteTimeAction* action1, ...) {
 }
 
 CCSpawn* CCSpawn::createWithVariableList(CCFiniteTimeAction* action1, va_list args) {
-    if (!action1) return nullptr;
-    CCFiniteTimeAction* chain = action1;
-    bool alone = true;
-    while (CCFiniteTimeAction* next = va_arg(args, CCFiniteTimeAction*)) {
-        chain = createWithTwoActions(chain, next);
-        alone = false;
-    }
-    if (alone) return createWithTwoActions(chain, ExtraAction::create());
-    return static_cast<CCSpawn*>(chain);
+    return ccChainActions<CCSpawn>(action1, args);
 }
 
-CCSpawn* CCSpawn::create(CCArray* actions) {
-    if (!actions || actions->count() == 0) return nullptr;
-    CCFiniteTimeAction* chain = dynamic_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0));
-    if (!chain) return nullptr;
-    if (actions->count() == 1) return createWithTwoActions(chain, ExtraAction::create());
-    for (unsigned int i = 1; i < actions->count(); ++i) {
-        chain = createWithTwoActions(chain, dynamic_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i)));
-        if (!chain) return nullptr;
-    }
-    return static_cast<CCSpawn*>(chain);
-}
+CCSpawn* CCSpawn::create(CCArray* actions) { return ccChainActions<CCSpawn>(actions); }
 
 bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     if (!one || !two) return false;
