@@ -8,6 +8,7 @@
 
 namespace tessera {
 
+class CCAtlasNode;
 class CCTexture2D;
 class CCTextureAtlas;
 class CCSprite;
@@ -47,6 +48,11 @@ unsigned int batchNodeRebuildIndexInOrderFromScript(CCSpriteBatchNode* batch, lu
 unsigned int batchNodeHighestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
 unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
 unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, int z);
+
+// An atlas node draws its count of quads from its atlas: it needs an atlas, and the count must fit the atlas's
+// capacity.
+void atlasNodeSetTextureAtlasFromScript(CCAtlasNode* node, lua_State* L, CCTextureAtlas* atlas);
+void atlasNodeSetQuadsToDrawFromScript(CCAtlasNode* node, lua_State* L, unsigned int quadsToDraw);
 
 // Scripts have no block the engine handed them to free: anything but nil is refused.
 void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data);
