@@ -62,10 +62,13 @@ protected:
     Pixel drawnAt(int x, int y) { return pixelAt(x, 480 - y); }
     // Pixels of a rectangle (design points from the bottom left) brighter than grey in every channel.
     int brightIn(int left, int bottom, int width, int height) {
+        std::vector<uint8_t> all;  // top row first, as pixelAt reads it
+        EXPECT_TRUE(m_view->getSurface()->readPixels(all));
+        const int surfaceWidth = m_view->getSurface()->pixelWidth();
         int count = 0;
-        for (int y = bottom; y < bottom + height; y += 2)
-            for (int x = left; x < left + width; x += 2) {
-                Pixel p = drawnAt(x, y);
+        for (int y = bottom; y < bottom + height; ++y)
+            for (int x = left; x < left + width; ++x) {
+                const uint8_t* p = &all[(static_cast<size_t>(479 - y) * surfaceWidth + x) * 4];
                 count += p[0] > 128 && p[1] > 128 && p[2] > 128;
             }
         return count;
@@ -145,7 +148,8 @@ TEST_F(LabelBindingsTest, TrueTypeLabelDrawsAsTheSampleGameMakesIt) {
     )");
     frame();
     saveFrame("label-ttf");
-    EXPECT_GT(brightIn(80, 380, 160, 40), 40) << "the game's label shows white text";
+    EXPECT_GT(brightIn(80, 380, 160, 40), 200) << "the game's label shows white text";
+    EXPECT_EQ(brightIn(0, 300, 320, 60), 0);
     EXPECT_EQ(drawnAt(160, 200), kWhite);
     EXPECT_EQ(drawnAt(10, 200), kBlack);
     ok("block:setColor(ccc3(255, 0, 0))");
