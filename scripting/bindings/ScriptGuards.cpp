@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/CCArray.h"
+#include "engine/render/CCAnimation.h"
+#include "engine/render/CCAnimationFrame.h"
 #include "engine/render/CCAtlasNode.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
@@ -225,6 +227,13 @@ void atlasNodeSetQuadsToDrawFromScript(CCAtlasNode* node, lua_State* L, unsigned
     if (quadsToDraw > capacity)
         refuse(L, "setQuadsToDraw: %u quads are past the atlas capacity %u", quadsToDraw, capacity);
     node->setQuadsToDraw(quadsToDraw);
+}
+
+void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray* frames) {
+    for (unsigned int i = 0; frames && i < frames->count(); ++i)
+        if (!dynamic_cast<CCAnimationFrame*>(frames->objectAtIndex(i)))
+            refuse(L, "setFrames: entry %u is not a CCAnimationFrame", i);
+    animation->setFrames(frames);
 }
 
 }  // namespace tessera

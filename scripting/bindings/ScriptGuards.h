@@ -8,6 +8,8 @@
 
 namespace tessera {
 
+class CCAnimation;
+class CCArray;
 class CCAtlasNode;
 class CCTexture2D;
 class CCTextureAtlas;
@@ -53,6 +55,10 @@ unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua
 // capacity.
 void atlasNodeSetTextureAtlasFromScript(CCAtlasNode* node, lua_State* L, CCTextureAtlas* atlas);
 void atlasNodeSetQuadsToDrawFromScript(CCAtlasNode* node, lua_State* L, unsigned int quadsToDraw);
+
+// An animation's frames are read as animation frames: an array holding anything else is refused (nil is
+// taken: no frames).
+void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray* frames);
 
 // Scripts have no block the engine handed them to free: anything but nil is refused.
 void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data);

@@ -165,8 +165,9 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCTransitionShrinkGrow", "CCTransitionFlipX", "CCTransitionFlipY", "CCTransitionFlipAngular",
           "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
-    // The atlas node and the three label kinds.
-    for (const char* name : {"CCAtlasNode", "CCLabelAtlas", "CCLabelBMFont", "CCLabelTTF"})
+    // The motion streak, the animations, the atlas node, the camera and the three label kinds.
+    for (const char* name : {"CCMotionStreak", "CCAnimationFrame", "CCAnimation", "CCAnimationCache", "CCAtlasNode",
+                             "CCCamera", "CCLabelAtlas", "CCLabelBMFont", "CCLabelTTF"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -245,11 +246,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 151);
-    EXPECT_EQ(r.classFunctions, 876);
+    EXPECT_EQ(r.classes, 156);
+    EXPECT_EQ(r.classFunctions, 944);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 31);
+    EXPECT_EQ(r.collectors, 33);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }
