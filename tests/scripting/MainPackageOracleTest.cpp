@@ -163,7 +163,11 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCTransitionMoveInL", "CCTransitionMoveInR", "CCTransitionMoveInT", "CCTransitionMoveInB",
           "CCTransitionSlideInL", "CCTransitionSlideInR", "CCTransitionSlideInB", "CCTransitionSlideInT",
           "CCTransitionShrinkGrow", "CCTransitionFlipX", "CCTransitionFlipY", "CCTransitionFlipAngular",
-          "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade"})
+          "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade",
+          "CCTransitionCrossFade"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The progress actions.
+    for (const char* name : {"CCProgressTo", "CCProgressFromTo"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -242,8 +246,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 147);
-    EXPECT_EQ(r.classFunctions, 813);
+    EXPECT_EQ(r.classes, 150);
+    EXPECT_EQ(r.classFunctions, 816);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 29);
