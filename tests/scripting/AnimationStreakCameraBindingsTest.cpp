@@ -28,14 +28,7 @@ class AnimationStreakCameraBindingsTest : public test::LuaGLTest {
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
-        std::vector<uint8_t> rgba(4 * 2 * 4);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x) {
-                uint8_t* p = &rgba[(y * 4 + x) * 4];
-                p[0] = x < 2 ? 255 : 0;
-                p[2] = x < 2 ? 0 : 255;
-                p[3] = 255;
-            }
+        const std::vector<uint8_t> rgba = test::redBlueSheet();
         ASSERT_TRUE(test::writeRGBAPng(folder.at("plain-sheet.png"), 4, 2, rgba));
         ASSERT_TRUE(test::writeRGBAPng(folder.at("plain-white.png"), 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)));
         // Image files are stored scrambled, as the engine's descrambling read expects.
@@ -314,11 +307,7 @@ TEST_F(AnimationStreakCameraBindingsTest, BadArgumentsGiveLuaErrorsNeverACrash) 
         scene:addChild(streak)
         cam = CCCamera:new_local()
     )");
-    struct Case {
-        const char* call;
-        const char* error;  // "" when the call is accepted
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::ScriptCall> cases = {
         {"anim:setFrames(arrayOf(red))", "setFrames: entry 0 is not a CCAnimationFrame"},
         {"anim:setFrames(arrayOf(anim:getFrames():objectAtIndex(0), CCString:create('x')))",
          "setFrames: entry 1 is not a CCAnimationFrame"},
@@ -371,14 +360,7 @@ TEST_F(AnimationStreakCameraBindingsTest, BadArgumentsGiveLuaErrorsNeverACrash) 
         {"CCCamera.init(nil)", "invalid 'self' in function 'init'"},
         {"CCCamera.getZEye()", "error in function 'getZEye'."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
-        if (*c.error)
-            EXPECT_EQ(errorOf(c.call), c.error);
-        else
-            ok(c.call);
-        frame(0.05);
-    }
+    expectCalls(cases, 0.05);
     EXPECT_EQ(lua_gettop(L), 0);
 }
 

@@ -334,11 +334,7 @@ TEST_F(LabelBindingsTest, BadArgumentsGiveLuaErrorsNeverACrash) {
     ok("t = CCLabelTTF:create('x', 'DejaVu Sans', 12) b = CCLabelBMFont:create('A', fnt) "
        "a = CCLabelAtlas:create('0', charmap, 8, 8, 48) n = CCAtlasNode:create(charmap, 8, 8, 2) "
        "scene:addChild(t) scene:addChild(b) scene:addChild(a) scene:addChild(n)");
-    struct Case {
-        const char* call;
-        const char* error;  // "" when the call is accepted
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::ScriptCall> cases = {
         {"CCLabelTTF.create()", "error in function 'create'."},
         {"CCLabelTTF:create('x', 'DejaVu Sans', 'big')", "error in function 'create'."},
         {"CCLabelTTF:create('x', 'DejaVu Sans', 12, nil, 0)", "error in function 'create'."},
@@ -392,14 +388,7 @@ TEST_F(LabelBindingsTest, BadArgumentsGiveLuaErrorsNeverACrash) {
         // The atlas itself shrunk under the node: the node draws only what the atlas holds.
         {"n:getTextureAtlas():resizeCapacity(0)", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
-        if (*c.error)
-            EXPECT_EQ(errorOf(c.call), c.error);
-        else
-            ok(c.call);
-        frame();
-    }
+    expectCalls(cases, 1.0 / 60);
     EXPECT_EQ(number("n:getQuadsToDraw()"), 2);
     EXPECT_EQ(lua_gettop(L), 0);
 }

@@ -2,14 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/CCDirector.h"
 #include "scripting/CCLuaEngine.h"
 #include "tests/support/GLViewTestContext.h"
 
 namespace tessera::test {
+
+// A 4 x 2 RGBA image, opaque red on its left half and opaque blue on its right.
+inline std::vector<uint8_t> redBlueSheet() {
+    std::vector<uint8_t> rgba(4 * 2 * 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &rgba[(y * 4 + x) * 4];
+            p[0] = x < 2 ? 255 : 0;
+            p[2] = x < 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    return rgba;
+}
+
+// A script call and the first line of the error it must raise, or "" when it must be accepted.
+struct ScriptCall {
+    const char* call;
+    const char* error;
+};
 
 // A 320 x 480 headless GL view (one pixel per design point, 2D projection) with the Lua engine installed as
 // the script engine before any node is made, so nodes take its script type.
@@ -61,6 +82,19 @@ protected:
         static const std::regex position(R"(^(\[string ".*?"\]|[^:\s]+):\d+: )");
         error = std::regex_replace(error, position, "", std::regex_constants::format_first_only);
         return error.substr(0, error.find('\n'));
+    }
+    // Runs the calls in order, each checked against its expected error. With frameSeconds >= 0 a frame of
+    // that length is drawn after each call, so a call that left a node unusable fails where it was made.
+    void expectCalls(const std::vector<ScriptCall>& calls, double frameSeconds = -1) {
+        for (const ScriptCall& c : calls) {
+            SCOPED_TRACE(c.call);
+            if (*c.error)
+                EXPECT_EQ(errorOf(c.call), c.error);
+            else
+                ok(c.call);
+            if (frameSeconds >= 0)
+                frame(frameSeconds);
+        }
     }
     void give(const char* name, CCObject* object, const char* type) {
         stack->pushCCObject(object, type);

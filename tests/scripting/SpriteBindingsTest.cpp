@@ -22,14 +22,7 @@ class SpriteBindingsTest : public test::LuaGLTest {
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
-        std::vector<uint8_t> rgba(4 * 2 * 4);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x) {
-                uint8_t* p = &rgba[(y * 4 + x) * 4];
-                p[0] = x < 2 ? 255 : 0;
-                p[2] = x < 2 ? 0 : 255;
-                p[3] = 255;
-            }
+        const std::vector<uint8_t> rgba = test::redBlueSheet();
         ASSERT_TRUE(test::writeRGBAPng(folder.at("plain.png"), 4, 2, rgba));
         // Image files are stored scrambled, as the engine's descrambling read expects.
         std::string sheet = folder.writeScrambled("sheet.png", folder.read("plain.png"));
@@ -170,11 +163,7 @@ TEST_F(SpriteBindingsTest, BatchNodesDrawTheirSpritesFromOneAtlas) {
 TEST_F(SpriteBindingsTest, ScriptsCannotPointSpritesOrAtlasesAtMemoryTheyDoNotOwn) {
     ok("batch = CCSpriteBatchNode:create(sheet, 2) s = CCSprite:create(sheet) batch:addChild(s) "
        "atlas = batch:getTextureAtlas() lone = CCSprite:create(sheet) q = s:getQuad()");
-    struct Case {
-        const char* call;
-        const char* error;  // "" when the call is accepted
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::ScriptCall> cases = {
         {"s:setAtlasIndex(1)", ""},
         {"s:setAtlasIndex(2)", "setAtlasIndex: index 2 is past the atlas capacity 2"},
         {"s:setTextureAtlas(atlas)", ""},
@@ -204,13 +193,7 @@ TEST_F(SpriteBindingsTest, ScriptsCannotPointSpritesOrAtlasesAtMemoryTheyDoNotOw
         {"batch:atlasIndexForChild(nil, 0)", "atlasIndexForChild: the sprite is not one of this batch node's"},
         {"batch:removeChildAtIndex(9, true)", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
-        if (*c.error)
-            EXPECT_EQ(errorOf(c.call), c.error);
-        else
-            ok(c.call);
-    }
+    expectCalls(cases);
     EXPECT_EQ(number("atlas:getTotalQuads()"), 2);
     EXPECT_EQ(number("tolua.type(atlas:getQuads()) == 'ccV3F_C4B_T2F_Quad' and 1 or 0"), 1);
 }
