@@ -165,6 +165,8 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCTransitionShrinkGrow", "CCTransitionFlipX", "CCTransitionFlipY", "CCTransitionFlipAngular",
           "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The render texture.
+    EXPECT_TRUE(seen.count("CCRenderTexture")) << "CCRenderTexture is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -242,8 +244,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 147);
-    EXPECT_EQ(r.classFunctions, 813);
+    EXPECT_EQ(r.classes, 148);
+    EXPECT_EQ(r.classFunctions, 824);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 29);
