@@ -11,7 +11,8 @@ namespace tessera {
 class CCSprite;
 class CCImage;
 
-enum tCCImageFormat {
+// A fixed underlying type: a script may hand any int (the encoding follows the file name anyway).
+enum tCCImageFormat : int {
     kCCImageFormatJPEG = 0,
     kCCImageFormatPNG = 1,
 };

@@ -162,6 +162,7 @@ TEST_F(RenderTextureBindingsTest, BadInputGivesAnErrorOrALogLineNeverACrash) {
         {"CCRenderTexture:create(8, -3)", "is not between 1 and"},
         {"CCRenderTexture:create(1e12, 8)", "is not between 1 and"},
         {"CCRenderTexture:create(8, 8, 99)", "unknown pixel format"},
+        {"CCRenderTexture:create(8, 8, -1)", "unknown pixel format"},
         {"CCRenderTexture:create(8, 8, kCCTexture2DPixelFormat_RGBA8888, 12345)", "framebuffer incomplete"},
     };
     for (const auto& r : refused) {
@@ -194,6 +195,11 @@ TEST_F(RenderTextureBindingsTest, BadInputGivesAnErrorOrALogLineNeverACrash) {
     text("rt:saveToFile('../' .. outside, kCCImageFormatPNG)");
     EXPECT_NE(testing::internal::GetCapturedStdout().find("no file name inside the writable folder"),
               std::string::npos);
+
+    // The format number does not choose the encoding: any number passes, the name decides.
+    EXPECT_EQ(text("rt:saveToFile('any.png', 99) and rt:saveToFile('any.jpg', -5)"), "true");
+    EXPECT_TRUE(isPng(writable.read("any.png")));
+    EXPECT_TRUE(isJpeg(writable.read("any.jpg")));
 
     // An end without its begin is logged and ignored: the frame still reaches the screen afterwards.
     testing::internal::CaptureStdout();
