@@ -18,6 +18,7 @@
 #include "engine/actions/CCActionManager.h"
 #include "engine/actions/CCActionRotate.h"
 #include "engine/actions/CCRepeatForever.h"
+#include "engine/actions/CCTransitionCrossFade.h"
 #include "engine/actions/CCTransitionFade.h"
 #include "engine/actions/CCTransitionFlip.h"
 #include "engine/actions/CCTransitionMoveIn.h"
@@ -97,6 +98,7 @@ std::vector<TransitionCase> allTransitions() {
         {"ZoomFlipY", [](float t, CCScene* s) { return CCTransitionZoomFlipY::create(t, s, 1); }, true},
         {"ZoomFlipAngular", [](float t, CCScene* s) { return CCTransitionZoomFlipAngular::create(t, s, 1); }, true},
         {"Fade", [](float t, CCScene* s) { return CCTransitionFade::create(t, s); }, true},
+        {"CrossFade", [](float t, CCScene* s) { return CCTransitionCrossFade::create(t, s); }, true},
     };
 }
 
@@ -372,6 +374,7 @@ TEST_F(TransitionTest, RefusesANullOrRunningInScene) {
         {"FlipX", [](CCScene* s) { return CCTransitionFlipX::create(1, s, 0); }},
         {"Fade", [](CCScene* s) { return CCTransitionFade::create(1, s, ccc3(1, 2, 3)); }},
         {"MoveInL", [](CCScene* s) { return CCTransitionMoveInL::create(1, s); }},
+        {"CrossFade", [](CCScene* s) { return CCTransitionCrossFade::create(1, s); }},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -547,6 +550,80 @@ TEST_F(TransitionTest, SlideInsMoveByHalfAPointLessThanTheWindowInTheirDrawingOr
         ASSERT_EQ(m_director->getRunningScene(), next);
         current = next;
     }
+}
+
+// The cross-fade shows frozen snapshots: the out scene's red fades away over the in scene's blue, neither
+// scene is drawn while it runs, and a change to a scene during the fade does not show.
+TEST_F(TransitionTest, CrossFadeBlendsSnapshotsOfBothScenes) {
+    std::vector<std::string> drawn;
+    m_out.scene = CCScene::create();
+    m_out.scene->retain();
+    m_out.scene->addChild(CCLayerColor::create(ccc4(255, 0, 0, 255)));
+    m_out.scene->addChild(DrawProbe::create("out", &drawn));
+    m_in.scene = CCScene::create();
+    m_in.scene->retain();
+    CCLayerColor* inLayer = CCLayerColor::create(ccc4(0, 0, 255, 255));
+    m_in.scene->addChild(inLayer);
+    m_in.scene->addChild(DrawProbe::create("in", &drawn));
+    m_director->runWithScene(m_out.scene);
+    frame();
+    auto centre = [this] { return pixelAt(m_frameWidth / 2, m_frameHeight / 2); };
+
+    CCTransitionCrossFade* fade = CCTransitionCrossFade::create(1.0f, m_in.scene);
+    ASSERT_NE(fade, nullptr);
+    fade->retain();
+    m_director->replaceScene(fade);
+    drawn.clear();
+    frame();  // switch: each scene is drawn once, into its snapshot
+    EXPECT_EQ(drawn, (std::vector<std::string>{"in", "out"}));
+    CCNode* layer = fade->getChildByTag(kSceneFade);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getZOrder(), 2);
+    EXPECT_EQ(centre(), (std::vector<uint8_t>{255, 0, 0, 255}));
+    frame(0);  // first step of the fade: opacity 255
+    EXPECT_EQ(centre(), (std::vector<uint8_t>{255, 0, 0, 255}));
+    drawn.clear();
+    // Turned green now, the live in scene would show green; the snapshot keeps it blue.
+    inLayer->setColor(ccc3(0, 255, 0));
+    for (int step = 1; step <= 3; ++step) {
+        frame(0.25);
+        SCOPED_TRACE("step " + std::to_string(step));
+        int alpha = static_cast<int>(255 * (1 - step * 0.25f));
+        std::vector<uint8_t> p = centre();
+        EXPECT_NEAR(p[0], alpha, 3);
+        EXPECT_NEAR(p[1], 0, 3);
+        EXPECT_NEAR(p[2], 255 - alpha, 3);
+        if (step == 2) saveFrame("cross_fade_half_way");
+    }
+    EXPECT_TRUE(drawn.empty()) << "a scene was drawn during the cross-fade";
+    EXPECT_TRUE(m_out.scene->isVisible());
+    for (int i = 0; i < 3 && m_director->getRunningScene() != m_in.scene; ++i) frame(0.25);
+    ASSERT_EQ(m_director->getRunningScene(), m_in.scene);
+    EXPECT_EQ(centre(), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_EQ(fade->getChildByTag(kSceneFade), nullptr);
+    fade->release();
+}
+
+// A window too large for a render texture leaves nothing to fade: the cross-fade ends at once.
+TEST_F(TransitionTest, CrossFadeWithoutSnapshotsEndsAtOnce) {
+    startWithOutScene();
+    CCTransitionCrossFade* fade = CCTransitionCrossFade::create(1.0f, m_in.scene);
+    ASSERT_NE(fade, nullptr);
+    m_director->replaceScene(fade);
+    const CCSize window = m_director->getWinSize();
+    m_director->setWinSize(CCSize(1.0e6f, 1.0e6f));
+    ::testing::internal::CaptureStdout();
+    frame();  // switch: no render texture can be made
+    std::string log = ::testing::internal::GetCapturedStdout();
+    m_director->setWinSize(window);
+    EXPECT_NE(log.find("Render texture:"), std::string::npos) << log;
+    EXPECT_EQ(fade->getChildByTag(kSceneFade), nullptr);
+    for (int i = 0; i < 3 && m_director->getRunningScene() != m_in.scene; ++i) frame();
+    ASSERT_EQ(m_director->getRunningScene(), m_in.scene);
+    EXPECT_TRUE(m_director->getTouchDispatcher()->isDispatchEvents());
+    expectRestingScene(m_in.scene, "in scene");
+    TouchDriver(*m_view).tap(0, 5, 5);
+    EXPECT_EQ(m_in.layer->began, 1);
 }
 
 }  // namespace
