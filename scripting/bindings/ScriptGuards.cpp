@@ -6,6 +6,7 @@
 
 #include "engine/CCArray.h"
 #include "engine/render/CCSprite.h"
+#include "engine/ui/CCMenuItem.h"
 #include "engine/render/CCSpriteBatchNode.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureAtlas.h"
@@ -208,6 +209,15 @@ unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch
 unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, int z) {
     requireOwnSprite(batch, L, sprite, "atlasIndexForChild");
     return batch->atlasIndexForChild(sprite, z);
+}
+
+bool onlyMenuItemsFor(CCObject* toggle, CCArray* items) {
+    if (!items) return false;
+    for (unsigned int i = 0; i < items->count(); ++i) {
+        CCObject* item = items->objectAtIndex(i);
+        if (item == toggle || !dynamic_cast<CCMenuItem*>(item)) return false;
+    }
+    return true;
 }
 
 }  // namespace tessera

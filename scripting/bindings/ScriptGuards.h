@@ -8,6 +8,8 @@
 
 namespace tessera {
 
+class CCArray;
+class CCObject;
 class CCTexture2D;
 class CCTextureAtlas;
 class CCSprite;
@@ -50,5 +52,8 @@ unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua
 
 // Scripts have no block the engine handed them to free: anything but nil is refused.
 void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data);
+
+// A toggle takes sub-items that are menu items, other than itself.
+bool onlyMenuItemsFor(CCObject* toggle, CCArray* items);
 
 }  // namespace tessera

@@ -165,8 +165,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCTransitionShrinkGrow", "CCTransitionFlipX", "CCTransitionFlipY", "CCTransitionFlipAngular",
           "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
-    // The render texture.
-    EXPECT_TRUE(seen.count("CCRenderTexture")) << "CCRenderTexture is not registered";
+    // The render texture, the menu classes and the parallax node.
+    for (const char* name : {"CCRenderTexture", "CCMenu", "CCMenuItemLabel", "CCMenuItemAtlasFont", "CCMenuItemFont",
+                             "CCMenuItemSprite", "CCMenuItemImage", "CCMenuItemToggle", "CCParallaxNode"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -244,8 +246,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 148);
-    EXPECT_EQ(r.classFunctions, 824);
+    EXPECT_EQ(r.classes, 156);
+    EXPECT_EQ(r.classFunctions, 915);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 29);
