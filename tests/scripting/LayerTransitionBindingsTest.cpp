@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <string>
+#include <vector>
 
 #include "engine/CCCamera.h"
 #include "engine/CCDirector.h"
@@ -79,6 +80,7 @@ TEST_F(LayerTransitionBindingsTest, EveryTransitionClassRunsFromLua) {
         "CCTransitionZoomFlipAngular:create(0.3, s)",
         "CCTransitionFade:create(0.3, s)",
         "CCTransitionFade:create(0.3, s, ccc3(255, 0, 0))",
+        "CCTransitionCrossFade:create(0.3, s)",
     };
     for (const char* creator : creators) {
         SCOPED_TRACE(creator);
@@ -132,6 +134,7 @@ TEST_F(LayerTransitionBindingsTest, FlipOrientationDefaultsAndRefusals) {
     // A nil scene reaches the engine, which refuses it: nil.
     EXPECT_EQ(text("CCTransitionMoveInL:create(1, nil)"), "nil");
     EXPECT_EQ(text("CCTransitionFlipX:create(1, nil)"), "nil");
+    EXPECT_EQ(text("CCTransitionCrossFade:create(1, nil)"), "nil");
     ok("first = nil s = nil");
 }
 
@@ -231,6 +234,49 @@ TEST_F(LayerTransitionBindingsTest, KeypadHandlerAndLayerClasses) {
     ok("c:setColor(copy) r:setColor(copy) r:setColor(live)");
     ok("m = CCLayerMultiplex:createWithLayer(CCLayer:create()) m:addLayer(CCLayer:create()) m:switchTo(1)");
     ok("s, l, c, g, r, live, copy, m = nil");
+}
+
+// A script replaces its scene with a cross-fade through the director; its scenes' handlers see the events
+// of a transition in order (a Lua engine gets no transition events), and the director lets go of the
+// transition at the end.
+TEST_F(LayerTransitionBindingsTest, ACrossFadeFromLuaRunsToTheEnd) {
+    ok(R"(
+        events = {}
+        function watch(scene, name)
+            scene:registerScriptHandler(function(event) events[#events + 1] = name .. ":" .. event end)
+            return scene
+        end
+        a = watch(CCScene:create(), "a")
+        a:addChild(CCLayerColor:create(ccc4(255, 0, 0, 255)))
+    )");
+    runGlobalScene("a");
+    ok(R"(
+        events = {}
+        b = watch(CCScene:create(), "b")
+        b:addChild(CCLayerColor:create(ccc4(0, 0, 255, 255)))
+        t = CCTransitionCrossFade:create(0.5, b)
+        CCDirector:sharedDirector():replaceScene(t)
+    )");
+    EXPECT_EQ(text("tolua.type(t)"), "CCTransitionCrossFade");
+    frame();
+    ASSERT_EQ(m_director->getRunningScene(), global<CCScene>("t"));
+    EXPECT_NE(global<CCScene>("t")->getChildByTag(kSceneFade), nullptr);
+    EXPECT_EQ(text("table.concat(events, ' ')"), "b:enter");
+    EXPECT_EQ(pixelAt(160, 240), (std::vector<uint8_t>{255, 0, 0, 255}));
+    int frames = 0;
+    while (m_director->getRunningScene() != global<CCScene>("b") && frames < 60) {
+        frame();
+        ++frames;
+    }
+    ASSERT_EQ(m_director->getRunningScene(), global<CCScene>("b"));
+    EXPECT_GE(frames, 30);
+    EXPECT_EQ(text("table.concat(events, ' ')"), "b:enter a:exit a:cleanup");
+    // The director let go of the transition and its out scene: their boxes are empty.
+    EXPECT_EQ(global<CCScene>("t"), nullptr);
+    EXPECT_EQ(global<CCScene>("a"), nullptr);
+    EXPECT_TRUE(m_director->getTouchDispatcher()->isDispatchEvents());
+    EXPECT_EQ(pixelAt(160, 240), (std::vector<uint8_t>{0, 0, 255, 255}));
+    ok("a, b, t = nil");
 }
 
 }  // namespace

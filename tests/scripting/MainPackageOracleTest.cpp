@@ -163,7 +163,11 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCTransitionMoveInL", "CCTransitionMoveInR", "CCTransitionMoveInT", "CCTransitionMoveInB",
           "CCTransitionSlideInL", "CCTransitionSlideInR", "CCTransitionSlideInB", "CCTransitionSlideInT",
           "CCTransitionShrinkGrow", "CCTransitionFlipX", "CCTransitionFlipY", "CCTransitionFlipAngular",
-          "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade"})
+          "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade",
+          "CCTransitionCrossFade"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The progress actions.
+    for (const char* name : {"CCProgressTo", "CCProgressFromTo"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     // The render texture, the menu classes and the parallax node.
     for (const char* name : {"CCRenderTexture", "CCMenu", "CCMenuItemLabel", "CCMenuItemAtlasFont", "CCMenuItemFont",
@@ -246,8 +250,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 156);
-    EXPECT_EQ(r.classFunctions, 915);
+    EXPECT_EQ(r.classes, 159);
+    EXPECT_EQ(r.classFunctions, 918);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 29);
