@@ -1,8 +1,11 @@
 // 10,000 32 x 32 sprites in one batch node, every one moving every frame, on a 640 x 960 headless Mesa surface.
 // Three figures: the engine's CPU time per frame (moves, sort and quad updates, no GL), the whole engine frame
-// (moves, visit, upload, one draw call, finished), and the floor: a minimal raw GLES2 program in the same
-// process that moves and draws the same quads with one draw call. Frame figures are wall time (the Mesa
-// rasteriser works on threads of its own) and end with glFinish.
+// (moves, visit, upload, one draw call, finished), and two floors: a minimal raw GLES2 program in the same
+// process that moves and draws the same quads with one draw call, plain (texture only) and tinted (with the
+// per-vertex colour every sprite carries multiplied in, as the engine's sprite shader does). On Mesa's
+// software rasteriser the colour varying alone about doubles the cost of each pixel, so the tinted floor is
+// the one the engine frame compares with. Frame figures are wall time (the rasteriser works on threads of its
+// own) and end with glFinish.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,16 +110,22 @@ Stage& stage() {
     return s;
 }
 
-// The floor: the same textured quads, positions recomputed, uploaded and drawn with one call by plain GLES2.
+// The floor: the same textured quads, positions recomputed, uploaded and drawn with one call by plain GLES2;
+// tinted, each vertex also carries an RGBA colour that the fragment shader multiplies in.
 class RawQuads {
 public:
-    RawQuads() {
-        const char* vs =
-            "attribute vec2 a_position; attribute vec2 a_texCoord; uniform mat4 u_mvp; varying vec2 v_uv;\n"
-            "void main() { v_uv = a_texCoord; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
-        const char* fs =
-            "precision mediump float; varying vec2 v_uv; uniform sampler2D u_tex;\n"
-            "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
+    explicit RawQuads(bool tinted) : m_tinted(tinted) {
+        const char* vs = tinted
+            ? "attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; uniform mat4 u_mvp;\n"
+              "varying vec2 v_uv; varying lowp vec4 v_color;\n"
+              "void main() { v_uv = a_texCoord; v_color = a_color; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n"
+            : "attribute vec2 a_position; attribute vec2 a_texCoord; uniform mat4 u_mvp; varying vec2 v_uv;\n"
+              "void main() { v_uv = a_texCoord; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
+        const char* fs = tinted
+            ? "precision mediump float; varying vec2 v_uv; varying lowp vec4 v_color; uniform sampler2D u_tex;\n"
+              "void main() { gl_FragColor = v_color * texture2D(u_tex, v_uv); }\n"
+            : "precision mediump float; varying vec2 v_uv; uniform sampler2D u_tex;\n"
+              "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
         m_program = glCreateProgram();
         for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
             GLuint shader = glCreateShader(type);
@@ -126,10 +136,11 @@ public:
         }
         glBindAttribLocation(m_program, 0, "a_position");
         glBindAttribLocation(m_program, 1, "a_texCoord");
+        glBindAttribLocation(m_program, 2, "a_color");
         glLinkProgram(m_program);
         m_mvp = glGetUniformLocation(m_program, "u_mvp");
 
-        m_vertices.resize(static_cast<size_t>(kSprites) * 4 * 4);
+        m_vertices.resize(static_cast<size_t>(kSprites) * 4 * kFloatsPerVertex);
         std::vector<GLushort> indices(static_cast<size_t>(kSprites) * 6);
         for (int q = 0; q < kSprites; ++q) {
             const GLushort b = static_cast<GLushort>(q * 4);
@@ -146,13 +157,18 @@ public:
 
     void frame(int frame, GLuint texture) {
         // Corners top-left, bottom-left, top-right, bottom-right, as the engine's atlas has them.
+        // Opaque white in the colour slot, as an untinted sprite has.
+        float white;
+        const uint8_t rgba[4] = {255, 255, 255, 255};
+        std::memcpy(&white, rgba, sizeof white);
         float* v = m_vertices.data();
-        for (int i = 0; i < kSprites; ++i, v += 16) {
+        for (int i = 0; i < kSprites; ++i, v += 4 * kFloatsPerVertex) {
             float x, y;
             placeOf(i, frame, &x, &y);
             const float l = x - kSize / 2, r = x + kSize / 2, b = y - kSize / 2, t = y + kSize / 2;
-            const float quad[16] = {l, t, 0, 0, l, b, 0, 1, r, t, 1, 0, r, b, 1, 1};
-            std::copy(quad, quad + 16, v);
+            const float quad[4 * kFloatsPerVertex] = {l, t, 0, 0, white, l, b, 0, 1, white,
+                                                      r, t, 1, 0, white, r, b, 1, 1, white};
+            std::copy(quad, quad + 4 * kFloatsPerVertex, v);
         }
         // The atlas leaves its vertex-array object bound; plain buffers need the default one.
         ccGLBindVAO(0);
@@ -167,11 +183,17 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
                      GL_DYNAMIC_DRAW);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
-        glDisableVertexAttribArray(2);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
+        if (m_tinted) {
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(16));
+        } else {
+            glDisableVertexAttribArray(2);
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
         glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -179,6 +201,9 @@ public:
     }
 
 private:
+    // x, y, u, v and, in the fifth slot, four colour bytes (left unread by the plain floor).
+    static constexpr int kFloatsPerVertex = 5;
+    bool m_tinted;
     GLuint m_program = 0;
     GLint m_mvp = -1;
     GLuint m_buffers[2] = {0, 0};
@@ -216,7 +241,7 @@ BENCHMARK(BM_SpriteBatch_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawGLES2_Frame(benchmark::State& state) {
     Stage& s = stage();
-    static RawQuads raw;
+    static RawQuads raw(false);
     int frame = 0;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -226,5 +251,18 @@ void BM_RawGLES2_Frame(benchmark::State& state) {
     state.counters["sprites"] = kSprites;
 }
 BENCHMARK(BM_RawGLES2_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawGLES2_TintedFrame(benchmark::State& state) {
+    Stage& s = stage();
+    static RawQuads raw(true);
+    int frame = 0;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        raw.frame(++frame, s.texture->getName());
+        glFinish();
+    }
+    state.counters["sprites"] = kSprites;
+}
+BENCHMARK(BM_RawGLES2_TintedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

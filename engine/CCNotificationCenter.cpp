@@ -21,7 +21,19 @@ CCNotificationObserver::CCNotificationObserver(CCObject* target, SEL_CallFuncO s
     if (len) std::memcpy(m_name, name, len);
 }
 
-CCNotificationObserver::~CCNotificationObserver() { delete[] m_name; }
+namespace {
+// A script observer owns its handler: the function stays referenced in the script engine until released.
+void releaseScriptHandler(int handler) {
+    if (handler == 0) return;
+    if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
+        engine->removeScriptHandler(handler);
+}
+}  // namespace
+
+CCNotificationObserver::~CCNotificationObserver() {
+    releaseScriptHandler(m_nHandler);
+    delete[] m_name;
+}
 
 CCNotificationCenter::CCNotificationCenter() : m_observers(CCArray::createWithCapacity(3)) { m_observers->retain(); }
 
@@ -44,7 +56,10 @@ bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) c
 }
 
 void CCNotificationCenter::registerScriptObserver(CCObject* target, int handler, const char* name) {
-    if (observerExisted(target, name)) return;
+    if (observerExisted(target, name)) {
+        releaseScriptHandler(handler);  // the pair keeps its first handler; this one would never run
+        return;
+    }
     auto* observer = new CCNotificationObserver(target, nullptr, name, nullptr);
     observer->setHandler(handler);
     observer->autorelease();

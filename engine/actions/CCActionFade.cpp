@@ -17,12 +17,7 @@ CCFadeIn* CCFadeIn::create(float d) {
     return action;
 }
 
-CCObject* CCFadeIn::copyWithZone(CCZone* zone) {
-    CCFadeIn* copy = ccCopyTarget<CCFadeIn>(zone);
-    CCZone own(copy);
-    CCActionInterval::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCFadeIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeIn, CCActionInterval>(this, zone); }
 
 void CCFadeIn::update(float time) {
     if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) rgba->setOpacity(ccActionByte(255 * time));
@@ -37,12 +32,7 @@ CCFadeOut* CCFadeOut::create(float d) {
     return action;
 }
 
-CCObject* CCFadeOut::copyWithZone(CCZone* zone) {
-    CCFadeOut* copy = ccCopyTarget<CCFadeOut>(zone);
-    CCZone own(copy);
-    CCActionInterval::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCFadeOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeOut, CCActionInterval>(this, zone); }
 
 void CCFadeOut::update(float time) {
     if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) rgba->setOpacity(ccActionByte(255 * (1 - time)));

@@ -4,12 +4,7 @@
 
 namespace tessera {
 
-CCObject* CCActionInstant::copyWithZone(CCZone* zone) {
-    CCActionInstant* copy = ccCopyTarget<CCActionInstant>(zone);
-    CCZone own(copy);
-    CCFiniteTimeAction::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCActionInstant::copyWithZone(CCZone* zone) { return ccCopyAs<CCActionInstant, CCFiniteTimeAction>(this, zone); }
 
 void CCActionInstant::update(float) {}
 

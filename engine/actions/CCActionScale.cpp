@@ -53,12 +53,7 @@ CCScaleBy* CCScaleBy::create(float duration, float sx, float sy) {
     return action;
 }
 
-CCObject* CCScaleBy::copyWithZone(CCZone* zone) {
-    CCScaleBy* copy = ccCopyTarget<CCScaleBy>(zone);
-    CCZone own(copy);
-    CCScaleTo::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCScaleBy::copyWithZone(CCZone* zone) { return ccCopyAs<CCScaleBy, CCScaleTo>(this, zone); }
 
 void CCScaleBy::startWithTarget(CCNode* target) {
     CCScaleTo::startWithTarget(target);

@@ -104,12 +104,7 @@ CCCardinalSplineBy* CCCardinalSplineBy::create(float duration, CCPointArray* poi
     return makeSpline<CCCardinalSplineBy>(duration, points, tension);
 }
 
-CCObject* CCCardinalSplineBy::copyWithZone(CCZone* zone) {
-    CCCardinalSplineBy* copy = ccCopyTarget<CCCardinalSplineBy>(zone);
-    CCZone own(copy);
-    CCCardinalSplineTo::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCCardinalSplineBy::copyWithZone(CCZone* zone) { return ccCopyAs<CCCardinalSplineBy, CCCardinalSplineTo>(this, zone); }
 
 void CCCardinalSplineBy::startWithTarget(CCNode* target) {
     CCCardinalSplineTo::startWithTarget(target);
@@ -154,22 +149,12 @@ CCCatmullRomTo* CCCatmullRomTo::create(float dt, CCPointArray* points) {
     return makeSpline<CCCatmullRomTo>(dt, points, 0.5f);
 }
 
-CCObject* CCCatmullRomTo::copyWithZone(CCZone* zone) {
-    CCCatmullRomTo* copy = ccCopyTarget<CCCatmullRomTo>(zone);
-    CCZone own(copy);
-    CCCardinalSplineTo::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCCatmullRomTo::copyWithZone(CCZone* zone) { return ccCopyAs<CCCatmullRomTo, CCCardinalSplineTo>(this, zone); }
 
 CCCatmullRomBy* CCCatmullRomBy::create(float dt, CCPointArray* points) {
     return makeSpline<CCCatmullRomBy>(dt, points, 0.5f);
 }
 
-CCObject* CCCatmullRomBy::copyWithZone(CCZone* zone) {
-    CCCatmullRomBy* copy = ccCopyTarget<CCCatmullRomBy>(zone);
-    CCZone own(copy);
-    CCCardinalSplineBy::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCCatmullRomBy::copyWithZone(CCZone* zone) { return ccCopyAs<CCCatmullRomBy, CCCardinalSplineBy>(this, zone); }
 
 }  // namespace tessera

@@ -11,12 +11,7 @@ CCDelayTime* CCDelayTime::create(float d) {
     return action;
 }
 
-CCObject* CCDelayTime::copyWithZone(CCZone* zone) {
-    CCDelayTime* copy = ccCopyTarget<CCDelayTime>(zone);
-    CCZone own(copy);
-    CCActionInterval::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCDelayTime::copyWithZone(CCZone* zone) { return ccCopyAs<CCDelayTime, CCActionInterval>(this, zone); }
 
 void CCDelayTime::update(float) {}
 

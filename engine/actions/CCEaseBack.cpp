@@ -25,12 +25,7 @@ float backInOut(float t) {
 
 CCEaseBackIn* CCEaseBackIn::create(CCActionInterval* action) { return makeEase<CCEaseBackIn>(action); }
 
-CCObject* CCEaseBackIn::copyWithZone(CCZone* zone) {
-    CCEaseBackIn* copy = ccCopyTarget<CCEaseBackIn>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseBackIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBackIn, CCActionEase>(this, zone); }
 
 void CCEaseBackIn::update(float time) { m_pInner->update(backIn(time)); }
 
@@ -41,12 +36,7 @@ CCActionInterval* CCEaseBackIn::reverse() {
 
 CCEaseBackOut* CCEaseBackOut::create(CCActionInterval* action) { return makeEase<CCEaseBackOut>(action); }
 
-CCObject* CCEaseBackOut::copyWithZone(CCZone* zone) {
-    CCEaseBackOut* copy = ccCopyTarget<CCEaseBackOut>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseBackOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBackOut, CCActionEase>(this, zone); }
 
 void CCEaseBackOut::update(float time) { m_pInner->update(backOut(time)); }
 
@@ -57,12 +47,7 @@ CCActionInterval* CCEaseBackOut::reverse() {
 
 CCEaseBackInOut* CCEaseBackInOut::create(CCActionInterval* action) { return makeEase<CCEaseBackInOut>(action); }
 
-CCObject* CCEaseBackInOut::copyWithZone(CCZone* zone) {
-    CCEaseBackInOut* copy = ccCopyTarget<CCEaseBackInOut>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseBackInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBackInOut, CCActionEase>(this, zone); }
 
 void CCEaseBackInOut::update(float time) { m_pInner->update(backInOut(time)); }
 

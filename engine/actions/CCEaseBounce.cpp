@@ -21,12 +21,7 @@ float CCEaseBounce::bounceTime(float time) {
 
 CCEaseBounce* CCEaseBounce::create(CCActionInterval* action) { return makeEase<CCEaseBounce>(action); }
 
-CCObject* CCEaseBounce::copyWithZone(CCZone* zone) {
-    CCEaseBounce* copy = ccCopyTarget<CCEaseBounce>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseBounce::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBounce, CCActionEase>(this, zone); }
 
 CCActionInterval* CCEaseBounce::reverse() {
     CCActionInterval* inner = innerReverse();
@@ -35,12 +30,7 @@ CCActionInterval* CCEaseBounce::reverse() {
 
 CCEaseBounceIn* CCEaseBounceIn::create(CCActionInterval* action) { return makeEase<CCEaseBounceIn>(action); }
 
-CCObject* CCEaseBounceIn::copyWithZone(CCZone* zone) {
-    CCEaseBounceIn* copy = ccCopyTarget<CCEaseBounceIn>(zone);
-    CCZone own(copy);
-    CCEaseBounce::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseBounceIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBounceIn, CCEaseBounce>(this, zone); }
 
 void CCEaseBounceIn::update(float time) { m_pInner->update(1.0f - bounceTime(1.0f - time)); }
 
@@ -51,12 +41,7 @@ CCActionInterval* CCEaseBounceIn::reverse() {
 
 CCEaseBounceOut* CCEaseBounceOut::create(CCActionInterval* action) { return makeEase<CCEaseBounceOut>(action); }
 
-CCObject* CCEaseBounceOut::copyWithZone(CCZone* zone) {
-    CCEaseBounceOut* copy = ccCopyTarget<CCEaseBounceOut>(zone);
-    CCZone own(copy);
-    CCEaseBounce::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseBounceOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBounceOut, CCEaseBounce>(this, zone); }
 
 void CCEaseBounceOut::update(float time) { m_pInner->update(bounceTime(time)); }
 
@@ -69,12 +54,7 @@ CCEaseBounceInOut* CCEaseBounceInOut::create(CCActionInterval* action) {
     return makeEase<CCEaseBounceInOut>(action);
 }
 
-CCObject* CCEaseBounceInOut::copyWithZone(CCZone* zone) {
-    CCEaseBounceInOut* copy = ccCopyTarget<CCEaseBounceInOut>(zone);
-    CCZone own(copy);
-    CCEaseBounce::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseBounceInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBounceInOut, CCEaseBounce>(this, zone); }
 
 void CCEaseBounceInOut::update(float time) {
     float f = time < 0.5f ? (1.0f - bounceTime(1.0f - time * 2.0f)) * 0.5f : bounceTime(time * 2.0f - 1.0f) * 0.5f + 0.5f;

@@ -30,12 +30,7 @@ CCEaseElasticIn* CCEaseElasticIn::create(CCActionInterval* action, float period)
     return makeElastic<CCEaseElasticIn>(action, period);
 }
 
-CCObject* CCEaseElasticIn::copyWithZone(CCZone* zone) {
-    CCEaseElasticIn* copy = ccCopyTarget<CCEaseElasticIn>(zone);
-    CCZone own(copy);
-    CCEaseElastic::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseElasticIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseElasticIn, CCEaseElastic>(this, zone); }
 
 void CCEaseElasticIn::update(float time) {
     float f = time;
@@ -61,12 +56,7 @@ CCEaseElasticOut* CCEaseElasticOut::create(CCActionInterval* action, float perio
     return makeElastic<CCEaseElasticOut>(action, period);
 }
 
-CCObject* CCEaseElasticOut::copyWithZone(CCZone* zone) {
-    CCEaseElasticOut* copy = ccCopyTarget<CCEaseElasticOut>(zone);
-    CCZone own(copy);
-    CCEaseElastic::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseElasticOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseElasticOut, CCEaseElastic>(this, zone); }
 
 void CCEaseElasticOut::update(float time) {
     float f = time;
@@ -88,12 +78,7 @@ CCEaseElasticInOut* CCEaseElasticInOut::create(CCActionInterval* action, float p
     return makeElastic<CCEaseElasticInOut>(action, period);
 }
 
-CCObject* CCEaseElasticInOut::copyWithZone(CCZone* zone) {
-    CCEaseElasticInOut* copy = ccCopyTarget<CCEaseElasticInOut>(zone);
-    CCZone own(copy);
-    CCEaseElastic::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseElasticInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseElasticInOut, CCEaseElastic>(this, zone); }
 
 void CCEaseElasticInOut::update(float time) {
     float f = time;

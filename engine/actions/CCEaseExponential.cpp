@@ -18,12 +18,7 @@ float exponentialInOut(float t) {
 
 CCEaseExponentialIn* CCEaseExponentialIn::create(CCActionInterval* action) { return makeEase<CCEaseExponentialIn>(action); }
 
-CCObject* CCEaseExponentialIn::copyWithZone(CCZone* zone) {
-    CCEaseExponentialIn* copy = ccCopyTarget<CCEaseExponentialIn>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseExponentialIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseExponentialIn, CCActionEase>(this, zone); }
 
 void CCEaseExponentialIn::update(float time) { m_pInner->update(exponentialIn(time)); }
 
@@ -34,12 +29,7 @@ CCActionInterval* CCEaseExponentialIn::reverse() {
 
 CCEaseExponentialOut* CCEaseExponentialOut::create(CCActionInterval* action) { return makeEase<CCEaseExponentialOut>(action); }
 
-CCObject* CCEaseExponentialOut::copyWithZone(CCZone* zone) {
-    CCEaseExponentialOut* copy = ccCopyTarget<CCEaseExponentialOut>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseExponentialOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseExponentialOut, CCActionEase>(this, zone); }
 
 void CCEaseExponentialOut::update(float time) { m_pInner->update(exponentialOut(time)); }
 
@@ -50,12 +40,7 @@ CCActionInterval* CCEaseExponentialOut::reverse() {
 
 CCEaseExponentialInOut* CCEaseExponentialInOut::create(CCActionInterval* action) { return makeEase<CCEaseExponentialInOut>(action); }
 
-CCObject* CCEaseExponentialInOut::copyWithZone(CCZone* zone) {
-    CCEaseExponentialInOut* copy = ccCopyTarget<CCEaseExponentialInOut>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseExponentialInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseExponentialInOut, CCActionEase>(this, zone); }
 
 void CCEaseExponentialInOut::update(float time) { m_pInner->update(exponentialInOut(time)); }
 

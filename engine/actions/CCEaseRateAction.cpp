@@ -31,12 +31,7 @@ CCActionInterval* CCEaseRateAction::reverse() {
 
 CCEaseIn* CCEaseIn::create(CCActionInterval* action, float rate) { return makeRate<CCEaseIn>(action, rate); }
 
-CCObject* CCEaseIn::copyWithZone(CCZone* zone) {
-    CCEaseIn* copy = ccCopyTarget<CCEaseIn>(zone);
-    CCZone own(copy);
-    CCEaseRateAction::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseIn, CCEaseRateAction>(this, zone); }
 
 void CCEaseIn::update(float time) { m_pInner->update(finiteOr(powf(time, m_fRate), time)); }
 
@@ -47,12 +42,7 @@ CCActionInterval* CCEaseIn::reverse() {
 
 CCEaseOut* CCEaseOut::create(CCActionInterval* action, float rate) { return makeRate<CCEaseOut>(action, rate); }
 
-CCObject* CCEaseOut::copyWithZone(CCZone* zone) {
-    CCEaseOut* copy = ccCopyTarget<CCEaseOut>(zone);
-    CCZone own(copy);
-    CCEaseRateAction::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseOut, CCEaseRateAction>(this, zone); }
 
 void CCEaseOut::update(float time) { m_pInner->update(finiteOr(powf(time, 1.0f / m_fRate), time)); }
 
@@ -65,12 +55,7 @@ CCEaseInOut* CCEaseInOut::create(CCActionInterval* action, float rate) {
     return makeRate<CCEaseInOut>(action, rate);
 }
 
-CCObject* CCEaseInOut::copyWithZone(CCZone* zone) {
-    CCEaseInOut* copy = ccCopyTarget<CCEaseInOut>(zone);
-    CCZone own(copy);
-    CCEaseRateAction::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseInOut, CCEaseRateAction>(this, zone); }
 
 void CCEaseInOut::update(float time) {
     float u = time * 2.0f;

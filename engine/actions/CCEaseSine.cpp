@@ -13,12 +13,7 @@ const float kPi = 3.1415927f;
 
 CCEaseSineIn* CCEaseSineIn::create(CCActionInterval* action) { return makeEase<CCEaseSineIn>(action); }
 
-CCObject* CCEaseSineIn::copyWithZone(CCZone* zone) {
-    CCEaseSineIn* copy = ccCopyTarget<CCEaseSineIn>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseSineIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseSineIn, CCActionEase>(this, zone); }
 
 void CCEaseSineIn::update(float time) { m_pInner->update(1.0f - cosf(time * kHalfPi)); }
 
@@ -29,12 +24,7 @@ CCActionInterval* CCEaseSineIn::reverse() {
 
 CCEaseSineOut* CCEaseSineOut::create(CCActionInterval* action) { return makeEase<CCEaseSineOut>(action); }
 
-CCObject* CCEaseSineOut::copyWithZone(CCZone* zone) {
-    CCEaseSineOut* copy = ccCopyTarget<CCEaseSineOut>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseSineOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseSineOut, CCActionEase>(this, zone); }
 
 void CCEaseSineOut::update(float time) { m_pInner->update(sinf(time * kHalfPi)); }
 
@@ -45,12 +35,7 @@ CCActionInterval* CCEaseSineOut::reverse() {
 
 CCEaseSineInOut* CCEaseSineInOut::create(CCActionInterval* action) { return makeEase<CCEaseSineInOut>(action); }
 
-CCObject* CCEaseSineInOut::copyWithZone(CCZone* zone) {
-    CCEaseSineInOut* copy = ccCopyTarget<CCEaseSineInOut>(zone);
-    CCZone own(copy);
-    CCActionEase::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCEaseSineInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseSineInOut, CCActionEase>(this, zone); }
 
 void CCEaseSineInOut::update(float time) { m_pInner->update(-0.5f * (cosf(kPi * time) - 1.0f)); }
 

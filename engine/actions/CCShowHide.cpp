@@ -11,12 +11,7 @@ CCShow* CCShow::create() {
     return action;
 }
 
-CCObject* CCShow::copyWithZone(CCZone* zone) {
-    CCShow* copy = ccCopyTarget<CCShow>(zone);
-    CCZone own(copy);
-    CCActionInstant::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCShow::copyWithZone(CCZone* zone) { return ccCopyAs<CCShow, CCActionInstant>(this, zone); }
 
 void CCShow::update(float) {
     if (m_pTarget) m_pTarget->setVisible(true);
@@ -30,12 +25,7 @@ CCHide* CCHide::create() {
     return action;
 }
 
-CCObject* CCHide::copyWithZone(CCZone* zone) {
-    CCHide* copy = ccCopyTarget<CCHide>(zone);
-    CCZone own(copy);
-    CCActionInstant::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCHide::copyWithZone(CCZone* zone) { return ccCopyAs<CCHide, CCActionInstant>(this, zone); }
 
 void CCHide::update(float) {
     if (m_pTarget) m_pTarget->setVisible(false);
@@ -49,12 +39,7 @@ CCToggleVisibility* CCToggleVisibility::create() {
     return action;
 }
 
-CCObject* CCToggleVisibility::copyWithZone(CCZone* zone) {
-    CCToggleVisibility* copy = ccCopyTarget<CCToggleVisibility>(zone);
-    CCZone own(copy);
-    CCActionInstant::copyWithZone(&own);
-    return copy;
-}
+CCObject* CCToggleVisibility::copyWithZone(CCZone* zone) { return ccCopyAs<CCToggleVisibility, CCActionInstant>(this, zone); }
 
 void CCToggleVisibility::update(float) {
     if (m_pTarget) m_pTarget->setVisible(!m_pTarget->isVisible());

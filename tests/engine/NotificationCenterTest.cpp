@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,4 +194,34 @@ TEST(NotificationCenterSelectors, ScriptHandlerWinsOverSelector) {
         CCScriptEngineManager::purgeSharedManager();
     }
     CCPoolManager::purgePoolManager();
+}
+
+// The centre owns the handlers of script observers: each is released once, when its observer goes (or at
+// once, when a second registration of the same pair is ignored), so the script engine does not keep the
+// functions of removed observers alive. Observers are autoreleased, so they go when the pool drains.
+TEST_F(NotificationCenterTest, ScriptObserversReleaseTheirHandlersWhenTheyGo) {
+    auto drain = [] { CCPoolManager::sharedPoolManager()->pop(); };
+    auto released = [this] { return std::multiset<int>(engine->removedHandlers.begin(), engine->removedHandlers.end()); };
+    center->registerScriptObserver(&a, 11, "level");
+    center->registerScriptObserver(&a, 12, "level");  // ignored: its handler would never run
+    center->registerScriptObserver(&b, 21, "level");
+    center->registerScriptObserver(&b, 22, "other");
+    center->registerScriptObserver(&c, 31, "other");
+    drain();
+    EXPECT_EQ(released(), (std::multiset<int>{12}));
+
+    center->unregisterScriptObserver(&a, "level");
+    center->unregisterScriptObserver(&a, "level");  // nothing left to remove
+    drain();
+    EXPECT_EQ(released(), (std::multiset<int>{12, 11}));
+
+    EXPECT_EQ(center->removeAllObservers(&b), 2);
+    drain();
+    EXPECT_EQ(released(), (std::multiset<int>{12, 11, 21, 22}));
+    center->postNotification("other");
+    EXPECT_EQ(ran, (std::vector<int>{31}));
+
+    CCNotificationCenter::purgeNotificationCenter();
+    drain();  // the post's snapshot
+    EXPECT_EQ(released(), (std::multiset<int>{12, 11, 21, 22, 31}));
 }
