@@ -42,10 +42,11 @@ bool CCAnimate::initWithAnimation(CCAnimation* animation) {
     float accumulatedUnits = 0.0f;
     float unit = singleDuration / animation->getTotalDelayUnits();
     for (unsigned int i = 0; i < count; ++i) {
-        auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(i));
+        // The frames array is open to scripts: anything but an animation frame takes no time and is not shown.
+        auto* frame = dynamic_cast<CCAnimationFrame*>(frames->objectAtIndex(i));
         // With a zero-length loop this is 0 / 0, which compares false with every time: no frame is shown.
         float split = (accumulatedUnits * unit) / singleDuration;
-        accumulatedUnits += frame->getDelayUnits();
+        if (frame) accumulatedUnits += frame->getDelayUnits();
         m_splitTimes.push_back(split);
     }
     return true;
@@ -103,8 +104,8 @@ void CCAnimate::update(float t) {
     if (count > m_splitTimes.size()) count = static_cast<unsigned int>(m_splitTimes.size());
     for (unsigned int i = static_cast<unsigned int>(m_nNextFrame); i < count; ++i) {
         if (!(m_splitTimes[i] <= t)) break;
-        auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(i));
-        sprite->setDisplayFrame(frame->getSpriteFrame());
+        if (auto* frame = dynamic_cast<CCAnimationFrame*>(frames->objectAtIndex(i)))
+            sprite->setDisplayFrame(frame->getSpriteFrame());
         m_nNextFrame = static_cast<int>(i) + 1;
     }
 }
@@ -113,7 +114,9 @@ CCFiniteTimeAction* CCAnimate::reverse() {
     CCArray* frames = m_pAnimation->getFrames();
     unsigned int count = frames ? frames->count() : 0;
     CCArray* reversed = CCArray::createWithCapacity(count);
-    for (unsigned int i = count; i-- > 0;) reversed->addObject(frames->objectAtIndex(i)->copy()->autorelease());
+    for (unsigned int i = count; i-- > 0;)
+        if (auto* frame = dynamic_cast<CCAnimationFrame*>(frames->objectAtIndex(i)))
+            reversed->addObject(frame->copy()->autorelease());
     CCAnimation* animation = CCAnimation::create(reversed, m_pAnimation->getDelayPerUnit(), m_pAnimation->getLoops());
     animation->setRestoreOriginalFrame(m_pAnimation->getRestoreOriginalFrame());
     return create(animation);

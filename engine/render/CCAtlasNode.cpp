@@ -85,7 +85,10 @@ void CCAtlasNode::draw() {
     GLfloat colors[4] = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f, m_displayedColor.b / 255.0f,
                          m_displayedOpacity / 255.0f};
     program->setUniformLocationWith4fv(m_nUniformColor, colors, 1);
-    m_pTextureAtlas->drawNumberOfQuads(m_uQuadsToDraw, 0);
+    // The atlas may have been shrunk since the count was set; quads past its capacity do not exist.
+    unsigned int quads = m_uQuadsToDraw;
+    if (quads > m_pTextureAtlas->getCapacity()) quads = m_pTextureAtlas->getCapacity();
+    m_pTextureAtlas->drawNumberOfQuads(quads, 0);
 }
 
 const ccColor3B& CCAtlasNode::getColor() {

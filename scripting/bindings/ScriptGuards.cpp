@@ -5,11 +5,14 @@
 #include <cstdlib>
 
 #include "engine/CCArray.h"
+#include "engine/render/CCAnimation.h"
+#include "engine/render/CCAnimationFrame.h"
+#include "engine/render/CCAtlasNode.h"
 #include "engine/render/CCSprite.h"
-#include "engine/ui/CCMenuItem.h"
 #include "engine/render/CCSpriteBatchNode.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureAtlas.h"
+#include "engine/ui/CCMenuItem.h"
 
 namespace tessera {
 
@@ -209,6 +212,29 @@ unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch
 unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, int z) {
     requireOwnSprite(batch, L, sprite, "atlasIndexForChild");
     return batch->atlasIndexForChild(sprite, z);
+}
+
+void atlasNodeSetTextureAtlasFromScript(CCAtlasNode* node, lua_State* L, CCTextureAtlas* atlas) {
+    if (!atlas) refuse(L, "setTextureAtlas: an atlas node needs an atlas");
+    if (atlas->getCapacity() < node->getQuadsToDraw())
+        refuse(L, "setTextureAtlas: an atlas of %u quads cannot hold the node's %u quads to draw",
+                   atlas->getCapacity(), node->getQuadsToDraw());
+    node->setTextureAtlas(atlas);
+}
+
+void atlasNodeSetQuadsToDrawFromScript(CCAtlasNode* node, lua_State* L, unsigned int quadsToDraw) {
+    CCTextureAtlas* atlas = node->getTextureAtlas();
+    unsigned int capacity = atlas ? atlas->getCapacity() : 0;
+    if (quadsToDraw > capacity)
+        refuse(L, "setQuadsToDraw: %u quads are past the atlas capacity %u", quadsToDraw, capacity);
+    node->setQuadsToDraw(quadsToDraw);
+}
+
+void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray* frames) {
+    for (unsigned int i = 0; frames && i < frames->count(); ++i)
+        if (!dynamic_cast<CCAnimationFrame*>(frames->objectAtIndex(i)))
+            refuse(L, "setFrames: entry %u is not a CCAnimationFrame", i);
+    animation->setFrames(frames);
 }
 
 bool onlyMenuItemsFor(CCObject* toggle, CCArray* items) {

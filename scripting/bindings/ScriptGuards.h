@@ -8,7 +8,9 @@
 
 namespace tessera {
 
+class CCAnimation;
 class CCArray;
+class CCAtlasNode;
 class CCObject;
 class CCTexture2D;
 class CCTextureAtlas;
@@ -49,6 +51,15 @@ unsigned int batchNodeRebuildIndexInOrderFromScript(CCSpriteBatchNode* batch, lu
 unsigned int batchNodeHighestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
 unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
 unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, int z);
+
+// An atlas node draws its count of quads from its atlas: it needs an atlas, and the count must fit the atlas's
+// capacity.
+void atlasNodeSetTextureAtlasFromScript(CCAtlasNode* node, lua_State* L, CCTextureAtlas* atlas);
+void atlasNodeSetQuadsToDrawFromScript(CCAtlasNode* node, lua_State* L, unsigned int quadsToDraw);
+
+// An animation's frames are read as animation frames: an array holding anything else is refused (nil is
+// taken: no frames).
+void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray* frames);
 
 // Scripts have no block the engine handed them to free: anything but nil is refused.
 void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data);

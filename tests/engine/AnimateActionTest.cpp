@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/CCArray.h"
+#include "engine/CCString.h"
 #include "engine/actions/CCAnimate.h"
 #include "engine/actions/CCFlip.h"
 #include "engine/render/CCAnimation.h"
@@ -170,6 +171,23 @@ TEST_F(AnimateActionTest, FramesAddedAfterCreationAreNotShown) {
     animate->startWithTarget(sprite);
     animate->update(1.0f);
     EXPECT_EQ(sprite->take(), (Shown{"f0", "f1"}));
+}
+
+TEST_F(AnimateActionTest, EntriesThatAreNoAnimationFramesAreSkipped) {
+    // Scripts reach the frames array: a sprite frame or a string put there is not an animation frame.
+    CCAnimation* anim = animation({1, 1}, 0.1f, 1);
+    anim->getFrames()->insertObject(CCString::create("x"), 1);
+    anim->getFrames()->addObject(frameNamed(9));
+    CCAnimate* animate = CCAnimate::create(anim);
+    animate->startWithTarget(sprite);
+    animate->update(1.0f);
+    EXPECT_EQ(sprite->take(), (Shown{"f0", "f1"}));
+    CCAnimate* reversed = static_cast<CCAnimate*>(animate->reverse());
+    ASSERT_NE(reversed, nullptr);
+    EXPECT_EQ(reversed->getAnimation()->getFrames()->count(), 2u);
+    reversed->startWithTarget(sprite);
+    reversed->update(1.0f);
+    EXPECT_EQ(sprite->take(), (Shown{"f1", "f0"}));
 }
 
 TEST_F(AnimateActionTest, FlipActionsSetTheSpriteFlagsReverseIntoTheOppositeAndCopyTheirFlag) {

@@ -169,6 +169,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     // The progress actions.
     for (const char* name : {"CCProgressTo", "CCProgressFromTo"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The motion streak, the animations, the atlas node, the camera and the three label kinds.
+    for (const char* name : {"CCMotionStreak", "CCAnimationFrame", "CCAnimation", "CCAnimationCache", "CCAtlasNode",
+                             "CCCamera", "CCLabelAtlas", "CCLabelBMFont", "CCLabelTTF"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     // The render texture, the menu classes and the parallax node.
     for (const char* name : {"CCRenderTexture", "CCMenu", "CCMenuItemLabel", "CCMenuItemAtlasFont", "CCMenuItemFont",
                              "CCMenuItemSprite", "CCMenuItemImage", "CCMenuItemToggle", "CCParallaxNode"})
@@ -250,11 +254,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 159);
-    EXPECT_EQ(r.classFunctions, 918);
+    EXPECT_EQ(r.classes, 168);
+    EXPECT_EQ(r.classFunctions, 1049);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 29);
+    EXPECT_EQ(r.collectors, 33);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }
