@@ -1,5 +1,6 @@
 #include "engine/CCParallaxNode.h"
 
+#include "engine/CCLog.h"
 #include "engine/CCPointObject.h"
 
 namespace tessera {
@@ -19,6 +20,13 @@ CCParallaxNode* CCParallaxNode::create() {
 void CCParallaxNode::addChild(CCNode* child, unsigned int z, const CCPoint& parallaxRatio,
                               const CCPoint& positionOffset) {
     if (!child) return;
+    // The entry does not retain its child: only a child the tree accepted (not one with another parent, not
+    // an ancestor) gets one, or the entry would outlive it.
+    CCNode::addChild(child, static_cast<int>(z), child->getTag());
+    if (child->getParent() != this) {
+        CCLog("CCParallaxNode: the child could not be added; it gets no parallax ratio");
+        return;
+    }
     CCPointObject* entry = CCPointObject::create(parallaxRatio, positionOffset);
     entry->setChild(child);
     if (!m_pParallaxArray) m_pParallaxArray = ccArrayNew(5);
@@ -26,7 +34,6 @@ void CCParallaxNode::addChild(CCNode* child, unsigned int z, const CCPoint& para
 
     CCPoint pos = getPosition();
     child->setPosition(CCPoint(pos.x * parallaxRatio.x + positionOffset.x, pos.y * parallaxRatio.y + positionOffset.y));
-    CCNode::addChild(child, static_cast<int>(z), child->getTag());
 }
 
 void CCParallaxNode::addChild(CCNode*, unsigned int, int) {}

@@ -21,11 +21,17 @@
 namespace tessera {
 
 CCRenderTexture::CCRenderTexture()
-    : m_pSprite(nullptr), m_uFBO(0), m_uDepthRenderBufffer(0), m_nOldFBO(0), m_pTexture(nullptr),
+    : m_pSprite(nullptr), m_uFBO(0), m_uDepthRenderBufffer(0), m_nOldFBO(0), m_nBeginDepth(0), m_pTexture(nullptr),
       m_pTextureCopy(nullptr), m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888), m_uClearFlags(0),
       m_sClearColor{0, 0, 0, 0}, m_fClearDepth(0.0f), m_nClearStencil(0), m_bAutoDraw(false) {}
 
 CCRenderTexture::~CCRenderTexture() {
+    // A bracket left open (a script stopped by an error between its begin and end) would leave later drawing
+    // in a deleted framebuffer and the matrix stacks pushed.
+    if (m_nBeginDepth > 0) {
+        CCLog("CCRenderTexture: destroyed between begin and end; ending it");
+        while (m_nBeginDepth > 0) end();
+    }
     CC_SAFE_RELEASE(m_pSprite);
     CC_SAFE_RELEASE(m_pTextureCopy);
     releaseGLObjects();
@@ -191,7 +197,7 @@ void CCRenderTexture::begin() {
         kmGLMultMatrix(&orthoMatrix);
     }
 
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
+    if (m_nBeginDepth++ == 0) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
 
     if (m_pTextureCopy && m_pTexture && CCConfiguration::sharedConfiguration()->checkForGLExtension("GL_QCOM")) {
@@ -240,8 +246,20 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float d
 }
 
 void CCRenderTexture::end() {
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
-    CCDirector::sharedDirector()->setViewport();
+    // Without its begin there is no framebuffer to return to, and the pops would take the caller's matrices.
+    if (m_nBeginDepth == 0) {
+        CCLog("CCRenderTexture: end without begin ignored");
+        return;
+    }
+    if (--m_nBeginDepth > 0) {
+        // Still inside an outer bracket of this render texture: keep drawing into it.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
+        const CCSize texSize = m_pTexture ? m_pTexture->getContentSizeInPixels() : CCSizeZero;
+        glViewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
+        CCDirector::sharedDirector()->setViewport();
+    }
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLPopMatrix();
     kmGLMatrixMode(KM_GL_MODELVIEW);
@@ -370,9 +388,30 @@ bool CCRenderTexture::saveToFile(const char* szFilePath) {
     return ok;
 }
 
+namespace {
+
+// The named form writes inside the writable folder only: an absolute name or a ".." step would leave it.
+bool staysInsideFolder(const std::string& name) {
+    if (name.empty() || name[0] == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        if (name.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CCRenderTexture::saveToFile(const char* name, tCCImageFormat format) {
     (void)format;  // the image writer decides the encoding from the name
     if (!name) return false;
+    if (!staysInsideFolder(name)) {
+        CCLog("CCRenderTexture: \"%s\" is no file name inside the writable folder; nothing saved", name);
+        return false;
+    }
     CCImage* image = newCCImage(true);
     if (!image) return false;
     const std::string fullpath = CCFileUtils::sharedFileUtils()->getWritablePath() + name;

@@ -11,7 +11,8 @@ namespace tessera {
 class CCSprite;
 class CCImage;
 
-enum tCCImageFormat {
+// A fixed underlying type: a script may hand any int (the encoding follows the file name anyway).
+enum tCCImageFormat : int {
     kCCImageFormatJPEG = 0,
     kCCImageFormatPNG = 1,
 };
@@ -33,7 +34,8 @@ public:
     // out, or when the framebuffer is incomplete; the GL bindings found on entry are restored either way.
     bool initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat = 0);
 
-    // Each begin needs its end. Nesting different render textures works.
+    // Each begin needs its end. Nesting different render textures works, and so does nesting the same one (a
+    // clear inside a bracket); an end without its begin is refused with a log line.
     void begin();
     void beginWithClear(float r, float g, float b, float a);
     void beginWithClear(float r, float g, float b, float a, float depthValue);
@@ -81,6 +83,8 @@ protected:
     GLuint m_uFBO;
     GLuint m_uDepthRenderBufffer;
     GLint m_nOldFBO;
+    // Open begin brackets; the framebuffer found by the outermost begin is the one its end restores.
+    int m_nBeginDepth;
     CCTexture2D* m_pTexture;
     CCTexture2D* m_pTextureCopy;
     CCTexture2DPixelFormat m_ePixelFormat;

@@ -11,7 +11,8 @@ class CCImage;
 class CCGLProgram;
 struct ccFontDefinition;
 
-enum CCTexture2DPixelFormat {
+// A fixed underlying type: a script may hand any int, which the users check against the range.
+enum CCTexture2DPixelFormat : int {
     kCCTexture2DPixelFormat_RGBA8888 = 0,
     kCCTexture2DPixelFormat_RGB888 = 1,
     kCCTexture2DPixelFormat_RGB565 = 2,

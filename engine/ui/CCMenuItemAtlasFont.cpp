@@ -1,5 +1,6 @@
 #include "engine/ui/CCMenuItemAtlasFont.h"
 
+#include "engine/CCLog.h"
 #include "engine/render/CCLabelAtlas.h"
 
 namespace tessera {
@@ -21,7 +22,13 @@ CCMenuItemAtlasFont* CCMenuItemAtlasFont::create(const char* value, const char* 
 bool CCMenuItemAtlasFont::initWithString(const char* value, const char* charMapFile, int itemWidth,
                                          int itemHeight, char startCharMap, CCObject* listener,
                                          SEL_MenuHandler selector) {
-    // A character map that cannot be loaded leaves the item without a label.
+    // A character map that cannot be loaded, or cells of no size, leave the item without a label. A negative
+    // size would turn into an enormous unsigned cell size.
+    if (itemWidth < 0 || itemHeight < 0) {
+        CCLog("CCMenuItemAtlasFont: cell size %d x %d of \"%s\" is negative; the item has no label", itemWidth,
+              itemHeight, charMapFile ? charMapFile : "(null)");
+        return initWithLabel(nullptr, listener, selector);
+    }
     CCLabelAtlas* label = CCLabelAtlas::create(value ? value : "", charMapFile, static_cast<unsigned int>(itemWidth),
                                                static_cast<unsigned int>(itemHeight),
                                                static_cast<unsigned char>(startCharMap));

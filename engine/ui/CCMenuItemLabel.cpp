@@ -1,5 +1,6 @@
 #include "engine/ui/CCMenuItemLabel.h"
 
+#include "engine/CCLog.h"
 #include "engine/CCPointExtension.h"
 #include "engine/CCRGBAProtocol.h"
 #include "engine/actions/CCActionScale.h"
@@ -46,6 +47,11 @@ void CCMenuItemLabel::setLabel(CCNode* label) {
     if (label == m_pLabel) return;
     if (label) {
         addChild(label);
+        // The label is held as a child only: one the tree refused would be kept as a dangling pointer.
+        if (label->getParent() != this) {
+            CCLog("CCMenuItemLabel: the label could not become a child of the item; ignored");
+            return;
+        }
         label->setAnchorPoint(ccp(0, 0));
         setContentSize(label->getContentSize());
     }

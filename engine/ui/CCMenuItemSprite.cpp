@@ -49,6 +49,12 @@ bool CCMenuItemSprite::replaceImage(CCNode*& slot, CCNode* image, int tag) {
     }
     if (image) {
         addChild(image, 0, tag);
+        // The item holds its images as children only (unretained otherwise): a node the tree refused (it has
+        // another parent, or is an ancestor of the item) would be kept as a dangling pointer.
+        if (image->getParent() != this) {
+            CCLog("CCMenuItemSprite: the image could not become a child of the item; ignored");
+            return false;
+        }
         image->setAnchorPoint(ccp(0, 0));
     }
     if (slot) removeChild(slot, true);

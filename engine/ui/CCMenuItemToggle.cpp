@@ -1,6 +1,7 @@
 #include "engine/ui/CCMenuItemToggle.h"
 
 #include "engine/CCArray.h"
+#include "engine/CCLog.h"
 #include "engine/CCPointExtension.h"
 
 namespace tessera {
@@ -43,12 +44,20 @@ bool CCMenuItemToggle::initWithTarget(CCObject* listener, SEL_MenuHandler select
 }
 
 void CCMenuItemToggle::addSubItem(CCMenuItem* item) {
-    if (item) m_pSubItems->addObject(item);
+    if (!item) return;
+    // setSubItems(null) leaves no array to append to.
+    if (!m_pSubItems) {
+        m_pSubItems = CCArray::create();
+        m_pSubItems->retain();
+    }
+    m_pSubItems->addObject(item);
 }
 
 CCMenuItem* CCMenuItemToggle::selectedItem() {
     if (!m_pSubItems || m_uSelectedIndex >= m_pSubItems->count()) return nullptr;
-    return static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
+    // The array is the caller's and may hold other objects, even the toggle: those count as no sub-item.
+    CCMenuItem* item = dynamic_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
+    return item == this ? nullptr : item;
 }
 
 unsigned int CCMenuItemToggle::getSelectedIndex() { return m_uSelectedIndex; }
@@ -56,10 +65,15 @@ unsigned int CCMenuItemToggle::getSelectedIndex() { return m_uSelectedIndex; }
 void CCMenuItemToggle::setSelectedIndex(unsigned int index) {
     if (index == m_uSelectedIndex || !m_pSubItems || m_pSubItems->count() == 0) return;
     if (index >= m_pSubItems->count()) return;
+    CCMenuItem* item = dynamic_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(index));
+    if (!item || item == this) {
+        CCLog("CCMenuItemToggle: sub-item %u is no menu item of its own; the index stays %u", index,
+              m_uSelectedIndex);
+        return;
+    }
     m_uSelectedIndex = index;
     // Without cleanup: the sub-item keeps its actions while it is not shown.
     if (CCNode* current = getChildByTag(kCCCurrentItemTag)) current->removeFromParentAndCleanup(false);
-    CCMenuItem* item = static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(index));
     addChild(item, 0, kCCCurrentItemTag);
     const CCSize& size = item->getContentSize();
     setContentSize(size);
@@ -98,7 +112,8 @@ void CCMenuItemToggle::setEnabled(bool enabled) {
     CCMenuItem::setEnabled(enabled);
     if (!m_pSubItems) return;
     for (unsigned int i = 0; i < m_pSubItems->count(); ++i)
-        static_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(i))->setEnabled(enabled);
+        if (auto* item = dynamic_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(i)); item && item != this)
+            item->setEnabled(enabled);
 }
 
 }  // namespace tessera

@@ -12,6 +12,7 @@
 #include "engine/render/CCSpriteBatchNode.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureAtlas.h"
+#include "engine/ui/CCMenuItem.h"
 
 namespace tessera {
 
@@ -234,6 +235,15 @@ void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray*
         if (!dynamic_cast<CCAnimationFrame*>(frames->objectAtIndex(i)))
             refuse(L, "setFrames: entry %u is not a CCAnimationFrame", i);
     animation->setFrames(frames);
+}
+
+bool onlyMenuItemsFor(CCObject* toggle, CCArray* items) {
+    if (!items) return false;
+    for (unsigned int i = 0; i < items->count(); ++i) {
+        CCObject* item = items->objectAtIndex(i);
+        if (item == toggle || !dynamic_cast<CCMenuItem*>(item)) return false;
+    }
+    return true;
 }
 
 }  // namespace tessera

@@ -11,6 +11,7 @@ namespace tessera {
 class CCAnimation;
 class CCArray;
 class CCAtlasNode;
+class CCObject;
 class CCTexture2D;
 class CCTextureAtlas;
 class CCSprite;
@@ -62,5 +63,8 @@ void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray*
 
 // Scripts have no block the engine handed them to free: anything but nil is refused.
 void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data);
+
+// A toggle takes sub-items that are menu items, other than itself.
+bool onlyMenuItemsFor(CCObject* toggle, CCArray* items);
 
 }  // namespace tessera

@@ -140,6 +140,17 @@ local argumentChecks = {
                '"CCNotificationCenter");'},
     ["CCUserDefault:purgeSharedUserDefault"] = {
         code = 'tessera::tolua_clear_box_of(tolua_S,CCUserDefault::sharedUserDefault(),"CCUserDefault");'},
+    -- The menu, the parallax node and the toggle take no null children; a toggle's sub-items are menu items
+    -- and its index names one of them.
+    ["CCMenu:addChild"] = {requireObject("child", 2, "CCMenuItem")},
+    ["CCParallaxNode:addChild"] = {requireObject("child", 2, "CCNode")},
+    ["CCMenuItemToggle:addSubItem"] = {requireObject("item", 2, "CCMenuItem"),
+                                       refuse("item == self", "a toggle cannot be its own sub-item")},
+    ["CCMenuItemToggle:setSubItems"] = {requireObject("subItems", 2, "CCArray"),
+                                        refuse("!tessera::onlyMenuItemsFor(self,subItems)",
+                                               "sub-items must be menu items other than the toggle")},
+    ["CCMenuItemToggle:setSelectedIndex"] = {
+        refuse("!self->getSubItems() || index >= self->getSubItems()->count()", "index out of range")},
     [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},

@@ -173,6 +173,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     for (const char* name : {"CCMotionStreak", "CCAnimationFrame", "CCAnimation", "CCAnimationCache", "CCAtlasNode",
                              "CCCamera", "CCLabelAtlas", "CCLabelBMFont", "CCLabelTTF"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The render texture, the menu classes and the parallax node.
+    for (const char* name : {"CCRenderTexture", "CCMenu", "CCMenuItemLabel", "CCMenuItemAtlasFont", "CCMenuItemFont",
+                             "CCMenuItemSprite", "CCMenuItemImage", "CCMenuItemToggle", "CCParallaxNode"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -250,8 +254,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 159);
-    EXPECT_EQ(r.classFunctions, 947);
+    EXPECT_EQ(r.classes, 168);
+    EXPECT_EQ(r.classFunctions, 1049);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 33);

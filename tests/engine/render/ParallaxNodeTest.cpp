@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/CCAutoreleasePool.h"
 #include "engine/CCNode.h"
 #include "engine/CCParallaxNode.h"
@@ -134,6 +136,34 @@ TEST_F(ParallaxNodeTest, UnsignedThreeArgumentAddDoesNothingWhileTheNodeFormAdds
     node->setPosition(CCPoint(50, 50));
     node->visit();
     EXPECT_FLOAT_EQ(plain->getPosition().x, 4);  // moves with the node
+}
+
+TEST_F(ParallaxNodeTest, AChildTheTreeRefusesGetsNoEntry) {
+    CCParallaxNode* node = CCParallaxNode::create();
+    CCNode* elsewhere = CCNode::create();
+    CCNode* taken = CCNode::create();
+    taken->setPosition(CCPoint(3, 3));
+    elsewhere->addChild(taken);
+    CCNode* holder = CCNode::create();
+    holder->addChild(node);
+    testing::internal::CaptureStdout();
+    node->addChild(taken, 0u, CCPoint(2, 2), CCPoint(1, 1));   // has another parent
+    node->addChild(holder, 0u, CCPoint(2, 2), CCPoint(1, 1));  // an ancestor
+    node->addChild(node, 0u, CCPoint(2, 2), CCPoint(1, 1));    // itself
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("the child could not be added; it gets no parallax ratio"), std::string::npos) << log;
+    EXPECT_EQ(node->getParallaxArray()->count, 0u);
+    EXPECT_EQ(node->getChildrenCount(), 0u);
+    EXPECT_FLOAT_EQ(taken->getPosition().x, 3) << "the other parent's child is left as it was";
+    // Freed with its parent: the parallax node holds nothing that points at it.
+    node->retain();
+    holder->removeAllChildrenWithCleanup(true);
+    elsewhere->removeAllChildrenWithCleanup(true);
+    CCPoolManager::sharedPoolManager()->pop();
+    node->setPosition(CCPoint(8, 8));
+    node->visit();
+    node->release();
+    CCPoolManager::sharedPoolManager()->push();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/CCFileUtils.h"
 #include "engine/CCLayerColor.h"
 #include "engine/CCScene.h"
+#include "engine/kmGLMatrix.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCSprite.h"
@@ -171,6 +173,91 @@ TEST_F(RenderTextureTest, SavesPNGWithAlphaAndTheNamedFormWithoutAlpha) {
         back->release();
     }
     EXPECT_FALSE(rt->saveToFile(writable.at("no-such-folder/x.png").c_str()));
+}
+
+TEST_F(RenderTextureTest, BracketsNestOnOneRenderTextureAndAnUnmatchedEndIsRefused) {
+    CCRenderTexture* rt = CCRenderTexture::create(64, 96);
+    ASSERT_NE(rt, nullptr);
+    GLint screen = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    kmMat4 projection, modelview;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+
+    // A clear inside an open bracket of the same render texture: drawing goes on into it afterwards.
+    rt->begin();
+    rt->clear(0, 1, 0, 1);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_NE(bound, screen);
+    CCLayerColor* square = CCLayerColor::create(ccColor4B{0, 0, 255, 255}, 16, 16);
+    square->visit();
+    rt->end();
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, screen);
+    CCImage* image = rt->newCCImage(true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(rgbaAt(image, 4, 90), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(rgbaAt(image, 40, 40), (std::vector<int>{0, 255, 0, 255}));
+    image->release();
+
+    // One end too many: logged and ignored; the matrices and the framebuffer stay the caller's.
+    testing::internal::CaptureStdout();
+    rt->end();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("end without begin ignored"), std::string::npos);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, screen);
+    kmMat4 projectionAfter, modelviewAfter;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projectionAfter);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelviewAfter);
+    EXPECT_EQ(0, memcmp(&projection, &projectionAfter, sizeof projection));
+    EXPECT_EQ(0, memcmp(&modelview, &modelviewAfter, sizeof modelview));
+
+    // Destroyed inside an open bracket: the bracket is closed, so the screen is drawn on again.
+    CCRenderTexture* open = new CCRenderTexture();
+    ASSERT_TRUE(open->initWithWidthAndHeight(8, 8, kCCTexture2DPixelFormat_RGBA8888));
+    open->begin();
+    testing::internal::CaptureStdout();
+    open->release();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("destroyed between begin and end"), std::string::npos);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, screen);
+    m_director->runWithScene(paintedScene());
+    frame();
+    EXPECT_EQ(pixelAt(40, 80), (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
+TEST_F(RenderTextureTest, TheNamedFormStaysInsideTheWritableFolder) {
+    CCRenderTexture* rt = CCRenderTexture::create(8, 8);
+    ASSERT_NE(rt, nullptr);
+    rt->clear(1, 0, 0, 1);
+    writable.makeFolder("sub");
+    // The writable folder's parent is a folder of its own: nothing may land there.
+    const std::string parent = writable.path().substr(0, writable.path().rfind('/'));
+    const std::string escapee = "escapee-" + writable.path().substr(writable.path().rfind('/') + 1) + ".png";
+    const struct {
+        std::string name;
+        bool saved;
+    } cases[] = {
+        {"sub/inside.png", true},
+        {"sub/..png", true},  // a file name that merely starts with dots
+        {"../" + escapee, false},
+        {"sub/../../" + escapee, false},
+        {parent + "/" + escapee, false},
+        {"..", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(rt->saveToFile(c.name.c_str(), kCCImageFormatPNG), c.saved);
+        const std::string log = testing::internal::GetCapturedStdout();
+        if (!c.saved) {
+            EXPECT_NE(log.find("no file name inside the writable folder"), std::string::npos) << log;
+        }
+    }
+    EXPECT_TRUE(writable.exists("sub/inside.png"));
+    EXPECT_TRUE(readFileBytes(parent + "/" + escapee).empty()) << "written outside the writable folder";
 }
 
 TEST_F(RenderTextureTest, SizesFollowTheContentScaleFactor) {

@@ -370,3 +370,80 @@ TEST_F(MenuItemTest, ToggleKeepsTheActionsOfTheSubItemItHides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuItemTest, ToggleSkipsSubItemsThatAreNoMenuItemsOfItsOwn) {
+    CCMenuItemToggle* toggle = CCMenuItemToggle::create(sub("A", 10));
+    CCNode* plain = CCNode::create();
+    // The array is the caller's: it may hold a plain node, or the toggle itself.
+    toggle->setSubItems(CCArray::create(toggle->selectedItem(), plain, toggle, nullptr));
+    testing::internal::CaptureStdout();
+    toggle->setSelectedIndex(1);
+    toggle->setSelectedIndex(2);
+    toggle->activate();  // would go to the plain node
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("sub-item 1 is no menu item of its own"), std::string::npos) << log;
+    EXPECT_NE(log.find("sub-item 2 is no menu item of its own"), std::string::npos) << log;
+    EXPECT_EQ(toggle->getSelectedIndex(), 0u);
+    EXPECT_EQ(plain->getParent(), nullptr);
+    itemLog().clear();
+    toggle->setEnabled(false);  // passes to the menu items among them only
+    toggle->setEnabled(true);
+    toggle->selected();
+    EXPECT_EQ(itemLog(), (Log{"A+"}));
+
+    // The index left on an entry that is no menu item names no sub-item.
+    toggle->setSubItems(CCArray::create(plain, nullptr));
+    EXPECT_EQ(toggle->selectedItem(), nullptr);
+    toggle->selected();
+    toggle->unselected();
+    toggle->setSubItems(CCArray::create(toggle, nullptr));
+    EXPECT_EQ(toggle->selectedItem(), nullptr);
+    toggle->selected();
+
+    // Without an array a sub-item starts a new one.
+    toggle->setSubItems(nullptr);
+    toggle->addSubItem(sub("B", 20));
+    ASSERT_NE(toggle->getSubItems(), nullptr);
+    EXPECT_EQ(toggle->getSubItems()->count(), 1u);
+}
+
+TEST_F(MenuItemTest, ItemsKeepNoImageOrLabelTheTreeRefused) {
+    CCNode* elsewhere = CCNode::create();
+    CCNode* owned = image(30, 10);
+    elsewhere->addChild(owned);
+    CCNode* normal = image(10, 10);
+    CCMenuItemSprite* item = CCMenuItemSprite::create(normal, nullptr);
+    FakeLabel* label = FakeLabel::make("ab");
+    CCMenuItemLabel* labelItem = CCMenuItemLabel::create(label);
+    testing::internal::CaptureStdout();
+    item->setNormalImage(owned);
+    item->setSelectedImage(owned);
+    item->setDisabledImage(item);  // the item itself: a node cannot be its own child
+    labelItem->setLabel(owned);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CCMenuItemSprite: the image could not become a child of the item"), std::string::npos) << log;
+    EXPECT_NE(log.find("CCMenuItemLabel: the label could not become a child of the item"), std::string::npos) << log;
+    EXPECT_EQ(item->getNormalImage(), normal);
+    EXPECT_EQ(item->getSelectedImage(), nullptr);
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    EXPECT_EQ(item->getContentSize().width, 10);
+    EXPECT_EQ(labelItem->getLabel(), label);
+    EXPECT_EQ(labelItem->getContentSize().width, 20);
+    EXPECT_EQ(owned->getParent(), elsewhere);
+    // Freed with its parent at the end of the frame: nothing in the items points at it.
+    item->retain();
+    labelItem->retain();
+    elsewhere->removeAllChildrenWithCleanup(true);
+    frame();
+    item->setEnabled(false);
+    item->selected();
+    labelItem->setEnabled(false);
+    labelItem->setString("abc");
+    EXPECT_EQ(labelItem->getContentSize().width, 30);
+    item->release();
+    labelItem->release();
+}
+
+}  // namespace
