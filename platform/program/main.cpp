@@ -12,6 +12,7 @@
 #include "Classes/AppDelegate.h"
 #include "engine/CCDirector.h"
 #include "engine/CCLog.h"
+#include "engine/CCTime.h"
 #include "platform/AppController.h"
 #include "platform/CCDirectorCaller.h"
 #include "platform/CCFileUtilsLinux.h"
@@ -204,6 +205,13 @@ int main(int argc, char** argv) {
                     window->setCaptureFrames(true);
             HostRunLoop loop(controller);
             host::HostPlatform& host = host::HostPlatform::current();
+            // Headless runs are reproducible: each refresh moves the engine's clock on by one refresh
+            // interval, however long the frame took to draw, so frame N always shows the same moment.
+            cc_timeval clock{};
+            CCTime::gettimeofdayTessera(&clock, nullptr);
+            const long long refreshMicros = static_cast<long long>(1e6 / host.refresh().refreshRate());
+            if (headless)
+                CCTime::setTimeSource([&clock](cc_timeval* now) { *now = clock; });
             unsigned long long done = 0;
             while (!controller.quitRequestedFlag() && (frames == 0 || done < frames)) {
                 for (const Tap& t : options.taps) {
@@ -216,12 +224,19 @@ int main(int argc, char** argv) {
                 }
                 loop.turn();
                 ++done;
+                const long long micros = clock.tv_usec + refreshMicros;
+                clock.tv_sec += static_cast<int32_t>(micros / 1000000);
+                clock.tv_usec = static_cast<int32_t>(micros % 1000000);
             }
             CCLog("%llu frames run, %u presented", done, view->surface()->presentedFrames());
             if (!options.screenshot.empty()) {
                 std::vector<uint8_t> rgba;
                 host::GLSurface* surface = view->surface();
-                if (!surface->readPixels(rgba) ||
+                // The device shows its frame opaque, whatever alpha the blending left in the framebuffer.
+                const bool read = surface->readPixels(rgba);
+                for (size_t i = 3; i < rgba.size(); i += 4)
+                    rgba[i] = 255;
+                if (!read ||
                     !host::writeRGBAPng(options.screenshot, surface->pixelWidth(), surface->pixelHeight(), rgba)) {
                     std::fprintf(stderr, "tessera: the screenshot %s could not be written\n", options.screenshot.c_str());
                     status = 1;
@@ -233,6 +248,7 @@ int main(int argc, char** argv) {
             // Shut down as the device does when the director ends: the next main loop purges it.
             CCDirector::sharedDirector()->end();
             CCDirector::sharedDirector()->mainLoop();
+            CCTime::setTimeSource(nullptr);
         }
         CCDirectorCaller::destroy();
     }

@@ -35,6 +35,33 @@ ProgramRun runTessera(const std::string& args) {
     return r;
 }
 
+struct Picture {
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // The pixel at (x, y), top left origin, as {r, g, b, a}.
+    std::vector<uint8_t> at(unsigned x, unsigned y) const {
+        size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+bool readPng(const fs::path& file, Picture* picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    picture->width = image.width;
+    picture->height = image.height;
+    picture->rgba.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, picture->rgba.data(), 0, nullptr) != 0;
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,17 +84,12 @@ TEST_F(ProgramTest, RunsHeadlessWithoutADisplayAndWritesTheLastFrame) {
     EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("4 frames run, 4 presented"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_directory(m_root / "data" / "tmpscript" / "ui")) << "the writable folders are made";
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << shot;
-    EXPECT_EQ(image.width, 640u);
-    EXPECT_EQ(image.height, 960u);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr));
+    Picture picture;
+    ASSERT_TRUE(readPng(shot, &picture)) << shot;
+    EXPECT_EQ(picture.width, 640u);
+    EXPECT_EQ(picture.height, 960u);
     // An empty game: the director's clear colour, opaque black.
-    size_t at = (static_cast<size_t>(480) * 640 + 320) * 4;
-    EXPECT_EQ(std::vector<uint8_t>(px.begin() + at, px.begin() + at + 4), (std::vector<uint8_t>{0, 0, 0, 255}));
+    EXPECT_EQ(picture.at(320, 480), (std::vector<uint8_t>{0, 0, 0, 255}));
 }
 
 TEST_F(ProgramTest, TheDeviceProfileSetsTheFrameSize) {
@@ -76,25 +98,74 @@ TEST_F(ProgramTest, TheDeviceProfileSetsTheFrameSize) {
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + TESSERA_PROGRAM + " " + (m_root / "game").string() +
                       " " + (m_root / "data").string() + " --frames 1 --screenshot " + shot.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str()));
-    EXPECT_EQ(image.width, 384u);
-    EXPECT_EQ(image.height, 512u);
-    png_image_free(&image);
+    Picture picture;
+    ASSERT_TRUE(readPng(shot, &picture));
+    EXPECT_EQ(picture.width, 384u);
+    EXPECT_EQ(picture.height, 512u);
 }
 
-TEST_F(ProgramTest, RunsTheSampleGameThroughStartUp) {
+// The sample game on the default device (design 640 x 960 = the frame in pixels; PNG rows run top down, so a
+// design point (x, y) is pixel (x, 960 - y)). Its title screen, then a tap on Play fades over to the play
+// screen. A tap is given in points with a top left origin: design (320, 300) is point (160, 330).
+TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     const std::string sample = TESSERA_SAMPLE_GAME;
-    ProgramRun r = runTessera(sample + " " + (m_root / "data").string() + " --frames 3");
+    const fs::path data = m_root / "data";
+    const fs::path title = m_root / "title.png";
+    ProgramRun r = runTessera(sample + " " + data.string() + " --frames 3 --screenshot " + title.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("3 frames run, 3 presented"), std::string::npos) << r.output;
-    EXPECT_TRUE(fs::is_directory(m_root / "data" / "tmpres" / "testDemo")) << r.output;
-    // The game reaches its title scene once the scene-graph bindings exist; until then it stops at its first
-    // engine call, which the host reports with the entry script's path. Either way the script ran.
-    const bool titled = r.output.find("sample: scene title") != std::string::npos;
-    const bool reported = r.output.find("error running " + sample + "/gamemain.lua:") != std::string::npos;
-    EXPECT_TRUE(titled || reported) << r.output;
+    EXPECT_EQ(r.output.find("LUA ERROR"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_directory(data / "tmpres" / "testDemo")) << r.output;
+    EXPECT_EQ(readText(data / "sample_state.txt"), "scene title\n");
+
+    Picture picture;
+    ASSERT_TRUE(readPng(title, &picture));
+    ASSERT_EQ(picture.width, 640u);
+    ASSERT_EQ(picture.height, 960u);
+    auto isRed = [](const std::vector<uint8_t>& p) { return p[0] > 200 && p[1] < 100 && p[2] < 100; };
+    auto isYellow = [](const std::vector<uint8_t>& p) { return p[0] > 200 && p[1] > 150 && p[2] < 100; };
+    auto isGreen = [](const std::vector<uint8_t>& p) { return p[1] > 150 && p[0] < 120 && p[2] < 120; };
+    const std::vector<uint8_t> titleBackground = {20, 30, 60, 255};
+    EXPECT_EQ(picture.at(10, 10), titleBackground);
+    EXPECT_TRUE(isRed(picture.at(160, 260))) << "the hero at (160, 700)";
+    EXPECT_EQ(picture.at(160 + 80, 260), titleBackground) << "the hero is 128 points wide";
+    EXPECT_TRUE(isGreen(picture.at(480, 260))) << "the gem at (480, 700)";
+    EXPECT_TRUE(isYellow(picture.at(230, 660))) << "the Play button at (320, 300), left of its caption";
+    int caption = 0;  // the dark caption "Play" in the button's middle
+    for (unsigned x = 280; x < 360; ++x)
+        for (unsigned y = 645; y < 675; ++y)
+            caption += picture.at(x, y)[0] < 150;
+    EXPECT_GT(caption, 50) << "the caption \"Play\"";
+    EXPECT_EQ(picture.at(320 + 130, 660), titleBackground) << "the button is 240 points wide";
+    int lit = 0;  // the white title text around (320, 880)
+    for (unsigned x = 200; x < 440; ++x)
+        for (unsigned y = 60; y < 100; ++y)
+            lit += picture.at(x, y)[0] > 200 && picture.at(x, y)[2] > 200;
+    EXPECT_GT(lit, 100) << "the title label";
+
+    // Tap Play before frame 3; the fade takes 0.3 s, the run goes on for a second of frames.
+    fs::remove(data / "sample_state.txt");
+    const fs::path play = m_root / "play.png";
+    r = runTessera(sample + " " + data.string() + " --frames 60 --tap 160,330@3 --screenshot " + play.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readText(data / "sample_state.txt"), "scene title\ntap play\nscene play\n") << r.output;
+    ASSERT_TRUE(readPng(play, &picture));
+    EXPECT_EQ(picture.at(10, 10), (std::vector<uint8_t>{20, 70, 40, 255})) << "the play screen's background";
+    EXPECT_FALSE(isYellow(picture.at(230, 660))) << "the title screen is gone";
+    // Headless frames are 1/60 s of the game's clock however fast they draw: ten frames after the tap the
+    // fade is at its dark middle (0.15 s of 0.3 s).
+    r = runTessera(sample + " " + data.string() + " --frames 13 --tap 160,330@3 --screenshot " + play.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(readPng(play, &picture));
+    EXPECT_LT(picture.at(10, 10)[2], 20) << "the title's blue background is faded out";
+    EXPECT_LT(picture.at(160, 260)[0], 60) << "the hero is faded out";
+    // A tap that misses the button changes nothing.
+    fs::remove(data / "sample_state.txt");
+    r = runTessera(sample + " " + data.string() + " --frames 30 --tap 20,20@3 --screenshot " + play.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readText(data / "sample_state.txt"), "scene title\n");
+    ASSERT_TRUE(readPng(play, &picture));
+    EXPECT_EQ(picture.at(10, 10), titleBackground);
 }
 
 TEST_F(ProgramTest, BadArgumentsAreRefusedWithTheUsage) {
