@@ -58,13 +58,6 @@ protected:
     }
     // The pixel at (x, y) in design points from the bottom left.
     Pixel drawnAt(int x, int y) { return pixelAt(x, 480 - y); }
-    template <class T>
-    T* global(const char* name) {
-        lua_getglobal(L, name);
-        T* object = static_cast<T*>(tolua_tousertype(L, -1, nullptr));
-        lua_pop(L, 1);
-        return object;
-    }
     test::TempFolder folder;
 };
 

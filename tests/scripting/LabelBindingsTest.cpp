@@ -73,13 +73,6 @@ protected:
             }
         return count;
     }
-    template <class T>
-    T* global(const char* name) {
-        lua_getglobal(L, name);
-        T* object = static_cast<T*>(tolua_tousertype(L, -1, nullptr));
-        lua_pop(L, 1);
-        return object;
-    }
     test::TempFolder folder;
 };
 

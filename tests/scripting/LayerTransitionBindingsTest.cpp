@@ -24,13 +24,6 @@ namespace {
 // scene is made in the frame that hands it over.
 class LayerTransitionBindingsTest : public test::LuaGLTest {
 protected:
-    template <class T>
-    T* global(const char* name) {
-        lua_getglobal(L, name);
-        auto* object = static_cast<T*>(tolua_tousertype(L, -1, nullptr));
-        lua_pop(L, 1);
-        return object;
-    }
     // Runs the Lua global `name` as the first scene.
     void runGlobalScene(const char* name) {
         m_director->runWithScene(global<CCScene>(name));

@@ -96,6 +96,14 @@ protected:
                 frame(frameSeconds);
         }
     }
+    // The engine object in the Lua global `name` (null when it holds none).
+    template <class T>
+    T* global(const char* name) {
+        lua_getglobal(L, name);
+        T* object = static_cast<T*>(tolua_tousertype(L, -1, nullptr));
+        lua_pop(L, 1);
+        return object;
+    }
     void give(const char* name, CCObject* object, const char* type) {
         stack->pushCCObject(object, type);
         lua_setglobal(L, name);

@@ -17,6 +17,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/GLViewTestContext.h"
+#include "tests/support/Ink.h"
 
 using namespace tessera;
 using namespace tessera::test;
@@ -59,25 +60,14 @@ protected:
         return rt->newCCImage(true);
     }
 
-    struct Ink {
-        int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1, count = 0;
-        int maxRed = 0, maxGreen = 0, maxBlue = 0;
-    };
+    using Ink = test::Ink;
     // Where the non-black pixels are.
     static Ink inkOf(CCImage* image) {
         Ink ink;
         for (int y = 0; y < image->getHeight(); ++y) {
             for (int x = 0; x < image->getWidth(); ++x) {
                 const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
-                if (p[0] + p[1] + p[2] < 60) continue;
-                ++ink.count;
-                ink.minX = std::min(ink.minX, x);
-                ink.maxX = std::max(ink.maxX, x);
-                ink.minY = std::min(ink.minY, y);
-                ink.maxY = std::max(ink.maxY, y);
-                ink.maxRed = std::max<int>(ink.maxRed, p[0]);
-                ink.maxGreen = std::max<int>(ink.maxGreen, p[1]);
-                ink.maxBlue = std::max<int>(ink.maxBlue, p[2]);
+                if (p[0] + p[1] + p[2] >= 60) ink.add(x, y, p);
             }
         }
         return ink;

@@ -14,6 +14,7 @@
 #include "engine/ui/CCMenuItemFont.h"
 #include "tests/engine/ui/MenuFixture.h"
 #include "tests/support/GLTestContext.h"
+#include "tests/support/Ink.h"
 #include "tests/support/RecordingScriptEngine.h"
 #include "tests/support/TempFolder.h"
 
@@ -70,9 +71,7 @@ protected:
         return &frame[(static_cast<size_t>(479 - y) * 320 + x) * 4];
     }
 
-    struct Ink {
-        int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1, count = 0, maxRed = 0, maxGreen = 0, maxBlue = 0;
-    };
+    using Ink = test::Ink;
     // Where the frame shows a colour with the given dominant channel (0 red, 2 blue); y in design points.
     Ink inkOf(int channel) {
         Ink ink;
@@ -80,15 +79,7 @@ protected:
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 320; ++x) {
                 const uint8_t* p = px(frame, x, y);
-                if (p[channel] < 60 || p[channel] < p[(channel + 1) % 3] + 30) continue;
-                ++ink.count;
-                ink.minX = std::min(ink.minX, x);
-                ink.maxX = std::max(ink.maxX, x);
-                ink.minY = std::min(ink.minY, y);
-                ink.maxY = std::max(ink.maxY, y);
-                ink.maxRed = std::max<int>(ink.maxRed, p[0]);
-                ink.maxGreen = std::max<int>(ink.maxGreen, p[1]);
-                ink.maxBlue = std::max<int>(ink.maxBlue, p[2]);
+                if (p[channel] >= 60 && p[channel] >= p[(channel + 1) % 3] + 30) ink.add(x, y, p);
             }
         return ink;
     }
