@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CCAccelerometer.h"
 #include "engine/CCCamera.h"
 #include "engine/CCDirector.h"
 #include "engine/CCKeypadDispatcher.h"
@@ -206,6 +207,25 @@ TEST_F(LayerTransitionBindingsTest, KeypadHandlerAndLayerClasses) {
     m_director->getKeypadDispatcher()->dispatchKeypadMSG(kTypeMenuClicked);
     EXPECT_EQ(text("table.concat(keys, ' ')"), "backClicked menuClicked");
     ok("l:unregisterScriptKeypadHandler()");
+
+    // Accelerometer samples reach the layer's Lua function while the layer has the accelerometer on.
+    ok(R"(
+        samples = {}
+        l:registerScriptAccelerateHandler(function(x, y, z, t) samples[#samples + 1] = x .. ',' .. y .. ',' .. z .. ',' .. t end)
+    )");
+    CCAcceleration sample;
+    sample.x = 0.5;
+    sample.y = -0.25;
+    sample.z = 1;
+    sample.timestamp = 3;
+    m_director->getAccelerometer()->didAccelerate(&sample);
+    EXPECT_EQ(text("#samples"), "0") << "the accelerometer is off";
+    ok("l:setAccelerometerEnabled(true)");
+    m_director->getAccelerometer()->didAccelerate(&sample);
+    EXPECT_EQ(text("table.concat(samples, ' ')"), "0.5,-0.25,1,3");
+    ok("l:unregisterScriptAccelerateHandler()");
+    m_director->getAccelerometer()->didAccelerate(&sample);
+    EXPECT_EQ(text("#samples"), "1");
 
     // Colour layers: window-sized or given a size.
     ok("c = CCLayerColor:create(ccc4(1, 2, 3, 4)) local size = c:getContentSize() "
