@@ -7,18 +7,16 @@
 // the one the engine frame compares with. Frame figures are wall time (the rasteriser works on threads of its
 // own) and end with glFinish.
 //
-// When the engine frame's main-thread CPU time is several times the floor's, the extra time is page faults, not
-// GL work the engine asks for. The draw call's vertex stage runs on the calling thread in Mesa's generated code
-// (where those samples land) and writes into heap memory the driver, most likely, allocates per draw; when glibc hands the freed top of the heap back to
-// the kernel after a frame (trim, seen as extra brk calls), the next frame's draw faults those pages in afresh,
-// which is dear on a virtual machine. Whether that happens depends only on where the process's allocations
-// happen to lie: the engine's GL calls replayed by a raw program (the engine's sprite program and uniforms, the
-// vertex-array object, the orphaned mapped upload, 24-byte vertices, (GL_ONE, GL_ONE_MINUS_SRC_ALPHA), the
-// engine's own quads) cost what the tinted floor costs, uploading the atlas another way (plain glBufferData,
-// glBufferSubData) leaves the engine frame as slow, and with the heap kept
-// (GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000:glibc.malloc.mmap_threshold=1000000000) the engine frame
-// matches the tinted floor (measured: 6.2 ms main-thread CPU against 5.7 ms, 42 ms without the setting). Run
-// with that setting to compare GL work, without it to see what a game process meets.
+// The process keeps its freed heap as the tessera program does (host::keepFreedHeap). Without that, the engine
+// frame's main-thread CPU time was several times the floor's, and the extra time was page faults, not GL work
+// the engine asks for: the draw call's vertex stage runs on the calling thread in Mesa's generated code and
+// writes into heap memory the driver, most likely, allocates per draw; when glibc hands the freed top of the
+// heap back to the kernel after a frame (trim, seen as extra brk calls), the next frame's draw faults those
+// pages in afresh, which is dear on a virtual machine. Whether that happened depended only on where the
+// process's allocations happened to lie: the engine's GL calls replayed by a raw program (the engine's sprite
+// program and uniforms, the vertex-array object, the orphaned mapped upload, 24-byte vertices,
+// (GL_ONE, GL_ONE_MINUS_SRC_ALPHA), the engine's own quads) cost what the tinted floor costs, and uploading the
+// atlas another way (plain glBufferData, glBufferSubData) left the engine frame as slow.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -43,6 +41,7 @@
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/ccGLStateCache.h"
 #include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/ProcessHeap.h"
 
 using namespace tessera;
 
@@ -65,6 +64,7 @@ inline void placeOf(int i, int frame, float* x, float* y) {
 // One GL context for the whole run (the surface is one per process), with the 2D projection in pixels.
 struct Stage {
     Stage() {
+        host::keepFreedHeap();
         std::string error;
         surface = host::HeadlessGLSurface::create(kWidth, kHeight, &error);
         if (!surface) {

@@ -21,6 +21,7 @@
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/PngFile.h"
+#include "platform/host/ProcessHeap.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
 
@@ -149,6 +150,7 @@ std::string defaultWritableFolder(const std::string& game) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::keepFreedHeap();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {
