@@ -164,6 +164,18 @@ protected:
         ASSERT_EQ(m_director->getRunningScene(), m_out.scene);
     }
 
+    // After a transition was cut short: only the other scene runs, touches are on again, and the abandoned
+    // in and out scenes hold no actions (the director cleaned them up).
+    void expectOnlyTheOtherSceneRunning() {
+        ASSERT_EQ(m_director->getRunningScene(), m_other.scene);
+        EXPECT_TRUE(m_other.scene->isRunning());
+        EXPECT_FALSE(m_in.scene->isRunning());
+        EXPECT_FALSE(m_out.scene->isRunning());
+        EXPECT_TRUE(m_director->getTouchDispatcher()->isDispatchEvents());
+        EXPECT_EQ(actionsUnder(m_in.scene), 0u);
+        EXPECT_EQ(actionsUnder(m_out.scene), 0u);
+    }
+
     void expectRestingScene(CCScene* scene, const char* which) {
         SCOPED_TRACE(which);
         EXPECT_TRUE(scene->isVisible());
@@ -301,14 +313,7 @@ TEST_P(EachTransition, ReplacedMidwayLeavesNoSceneRunningOffScreen) {
     m_script->clear();
     m_director->replaceScene(m_other.scene);
     frame();
-    ASSERT_EQ(m_director->getRunningScene(), m_other.scene);
-    EXPECT_TRUE(m_other.scene->isRunning());
-    EXPECT_FALSE(m_in.scene->isRunning());
-    EXPECT_FALSE(m_out.scene->isRunning());
-    EXPECT_TRUE(m_director->getTouchDispatcher()->isDispatchEvents());
-    // Both abandoned scenes are cleaned up: the action manager lets go of them.
-    EXPECT_EQ(actionsUnder(m_in.scene), 0u);
-    EXPECT_EQ(actionsUnder(m_out.scene), 0u);
+    expectOnlyTheOtherSceneRunning();
     expectRestingScene(m_in.scene, "in scene");
     EXPECT_EQ(m_script->countOf("executeNodeEvent") > 0, true);
     std::vector<std::string> events = sceneEvents();
@@ -336,13 +341,7 @@ TEST_P(EachTransition, ASecondTransitionMidwayEndsOnItsOwnScene) {
     for (int i = 0; i < 200 && m_director->getRunningScene() != m_other.scene; ++i) frame();
     ASSERT_EQ(m_director->getRunningScene(), m_other.scene);
     for (int i = 0; i < 30; ++i) frame();
-    EXPECT_EQ(m_director->getRunningScene(), m_other.scene);
-    EXPECT_TRUE(m_other.scene->isRunning());
-    EXPECT_FALSE(m_in.scene->isRunning());
-    EXPECT_FALSE(m_out.scene->isRunning());
-    EXPECT_TRUE(m_director->getTouchDispatcher()->isDispatchEvents());
-    EXPECT_EQ(actionsUnder(m_in.scene), 0u);
-    EXPECT_EQ(actionsUnder(m_out.scene), 0u);
+    expectOnlyTheOtherSceneRunning();
     EXPECT_EQ(m_director->getSceneStackSize(), 1u);
 }
 
