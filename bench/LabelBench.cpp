@@ -90,6 +90,19 @@ private:
     std::string m_folder;
 };
 
+// Sets the label's text to one of the two texts in turn and draws it, once per iteration.
+template <class Label>
+void alternateText(benchmark::State& state, Label* label, const char* const texts[2]) {
+    label->retain();
+    label->setPosition(CCPoint(128, 128));
+    unsigned int i = 0;
+    for (auto _ : state) {
+        label->setString(texts[++i & 1]);
+        label->visit();
+    }
+    label->release();
+}
+
 // One frame of a score label: a new 40-character text, laid out and drawn.
 void BM_BitmapFontSetString40(benchmark::State& state) {
     LabelWorld& world = LabelWorld::get();
@@ -101,17 +114,11 @@ void BM_BitmapFontSetString40(benchmark::State& state) {
     const char* texts[2] = {"Score 0001234567 Level 12 Time 00:42:17 ", "Score 0001234568 Level 12 Time 00:42:18 "};
     CCLabelBMFont* label = CCLabelBMFont::create(texts[0], "bench.fnt");
     if (!label) {
+        CCPoolManager::sharedPoolManager()->pop();
         state.SkipWithError("the bitmap font did not load");
         return;
     }
-    label->retain();
-    label->setPosition(CCPoint(128, 128));
-    unsigned int i = 0;
-    for (auto _ : state) {
-        label->setString(texts[++i & 1]);
-        label->visit();
-    }
-    label->release();
+    alternateText(state, label, texts);
     CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_BitmapFontSetString40);
@@ -126,14 +133,7 @@ void BM_TrueTypeChineseSetString20(benchmark::State& state) {
     CCPoolManager::sharedPoolManager()->push();
     const char* texts[2] = {"欢迎来到游戏世界，今天的任务是寻找宝藏！", "欢迎来到游戏世界，明天的任务是寻找宝藏！"};
     CCLabelTTF* label = CCLabelTTF::create(texts[0], "DejaVu Sans", 20);
-    label->retain();
-    label->setPosition(CCPoint(128, 128));
-    unsigned int i = 0;
-    for (auto _ : state) {
-        label->setString(texts[++i & 1]);
-        label->visit();
-    }
-    label->release();
+    alternateText(state, label, texts);
     CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_TrueTypeChineseSetString20);

@@ -252,9 +252,8 @@ void BM_SpriteBatch_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteBatch_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RawGLES2_Frame(benchmark::State& state) {
+void runRawFrames(benchmark::State& state, RawQuads& raw) {
     Stage& s = stage();
-    static RawQuads raw(false);
     int frame = 0;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -263,18 +262,18 @@ void BM_RawGLES2_Frame(benchmark::State& state) {
     }
     state.counters["sprites"] = kSprites;
 }
+
+void BM_RawGLES2_Frame(benchmark::State& state) {
+    stage();  // the GL context first
+    static RawQuads raw(false);
+    runRawFrames(state, raw);
+}
 BENCHMARK(BM_RawGLES2_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawGLES2_TintedFrame(benchmark::State& state) {
-    Stage& s = stage();
+    stage();
     static RawQuads raw(true);
-    int frame = 0;
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        raw.frame(++frame, s.texture->getName());
-        glFinish();
-    }
-    state.counters["sprites"] = kSprites;
+    runRawFrames(state, raw);
 }
 BENCHMARK(BM_RawGLES2_TintedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
