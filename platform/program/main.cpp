@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "platform/host/ProcessHeap.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
+#include "platform/host/SteppedClock.h"
 
 using namespace tessera;
 
@@ -209,11 +211,13 @@ int main(int argc, char** argv) {
             host::HostPlatform& host = host::HostPlatform::current();
             // Headless runs are reproducible: each refresh moves the engine's clock on by one refresh
             // interval, however long the frame took to draw, so frame N always shows the same moment.
-            cc_timeval clock{};
-            CCTime::gettimeofdayTessera(&clock, nullptr);
-            const long long refreshMicros = static_cast<long long>(1e6 / host.refresh().refreshRate());
-            if (headless)
-                CCTime::setTimeSource([&clock](cc_timeval* now) { *now = clock; });
+            std::optional<host::SteppedClock> clock;
+            if (headless) {
+                cc_timeval now{};
+                CCTime::gettimeofdayTessera(&now, nullptr);
+                clock.emplace(now.tv_sec, now.tv_usec);
+            }
+            const double refreshSeconds = 1.0 / host.refresh().refreshRate();
             unsigned long long done = 0;
             while (!controller.quitRequestedFlag() && (frames == 0 || done < frames)) {
                 for (const Tap& t : options.taps) {
@@ -226,9 +230,8 @@ int main(int argc, char** argv) {
                 }
                 loop.turn();
                 ++done;
-                const long long micros = clock.tv_usec + refreshMicros;
-                clock.tv_sec += static_cast<int32_t>(micros / 1000000);
-                clock.tv_usec = static_cast<int32_t>(micros % 1000000);
+                if (clock)
+                    clock->advanceSeconds(refreshSeconds);
             }
             CCLog("%llu frames run, %u presented", done, view->surface()->presentedFrames());
             if (!options.screenshot.empty()) {
@@ -250,7 +253,6 @@ int main(int argc, char** argv) {
             // Shut down as the device does when the director ends: the next main loop purges it.
             CCDirector::sharedDirector()->end();
             CCDirector::sharedDirector()->mainLoop();
-            CCTime::setTimeSource(nullptr);
         }
         CCDirectorCaller::destroy();
     }

@@ -3,7 +3,7 @@
 #include <sys/time.h>
 
 #include "engine/CCTime.h"
-#include "tests/support/SteppedClock.h"
+#include "platform/host/SteppedClock.h"
 
 using namespace tessera;
 
@@ -20,7 +20,7 @@ TEST(Time, SystemClockFillsRecordAndIgnoresNull) {
 
 TEST(Time, InstalledSourceIsUsedAndRemovable) {
     {
-        test::SteppedClock clock(50, 999990);
+        host::SteppedClock clock(50, 999990);
         cc_timeval t{};
         CCTime::gettimeofdayTessera(&t, nullptr);
         EXPECT_EQ(t.tv_sec, 50);

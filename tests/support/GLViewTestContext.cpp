@@ -14,7 +14,7 @@ void GLViewTest::SetUp() {
     std::unique_ptr<host::HeadlessGLSurface> surface =
         host::HeadlessGLSurface::create(m_frameWidth, m_frameHeight, &error);
     ASSERT_TRUE(surface) << "no GL context for this test: " << error;
-    m_clock = std::make_unique<SteppedClock>();
+    m_clock = std::make_unique<host::SteppedClock>();
     m_application = std::make_unique<RecordingApplication>();
     ccGLInvalidateStateCache();
     m_view = new RecordingGLView(std::move(surface), &m_log);

@@ -10,7 +10,7 @@
 #include "engine/CCApplicationProtocol.h"
 #include "engine/CCDirector.h"
 #include "platform/host/CCEGLView.h"
-#include "tests/support/SteppedClock.h"
+#include "platform/host/SteppedClock.h"
 
 namespace tessera::test {
 
@@ -67,7 +67,7 @@ protected:
     int m_frameWidth = 64;
     int m_frameHeight = 96;
     std::vector<std::string> m_log;
-    std::unique_ptr<SteppedClock> m_clock;
+    std::unique_ptr<host::SteppedClock> m_clock;
     std::unique_ptr<RecordingApplication> m_application;
     // Owned by the test. A test that gives the director another view points this at the new one (the
     // director destroys the view it replaces).

@@ -2,10 +2,10 @@
 
 #include "engine/CCTime.h"
 
-namespace tessera::test {
+namespace tessera::host {
 
-// Installs itself as the engine's time of day and moves only when told, so frame deltas are exact.
-// The destructor restores the system clock.
+// Installs itself as the engine's time of day and moves only when told, so frame deltas are exact (tests and
+// headless runs). The destructor restores the system clock.
 class SteppedClock {
 public:
     explicit SteppedClock(int32_t startSeconds = 1000, int32_t startMicros = 0);
@@ -21,4 +21,4 @@ private:
     cc_timeval m_now;
 };
 
-}  // namespace tessera::test
+}  // namespace tessera::host

@@ -1,6 +1,6 @@
-#include "tests/support/SteppedClock.h"
+#include "platform/host/SteppedClock.h"
 
-namespace tessera::test {
+namespace tessera::host {
 
 SteppedClock::SteppedClock(int32_t startSeconds, int32_t startMicros) : m_now{startSeconds, startMicros} {
     CCTime::setTimeSource([this](cc_timeval* tp) { *tp = m_now; });
@@ -18,4 +18,4 @@ void SteppedClock::advanceMicros(int64_t micros) {
     }
 }
 
-}  // namespace tessera::test
+}  // namespace tessera::host
