@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
-#include <png.h>
 
 #include "platform/host/HeadlessGLSurface.h"
 #include "tests/support/GLTestContext.h"
+#include "tests/support/PngFile.h"
 
 using namespace tessera;
 
@@ -54,12 +54,10 @@ TEST_F(HeadlessGLSurfaceTest, DrawsReadsBackTopRowFirstAndCountsPresents) {
     EXPECT_EQ(pixelAt(5, 0), (std::vector<uint8_t>{0, 0, 255, 255}));
     EXPECT_EQ(pixelAt(5, 29), (std::vector<uint8_t>{255, 0, 0, 255}));
     std::string path = saveFrame("headless_surface");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
+    const test::PngInfo image = test::readPngFile(path);
+    ASSERT_NE(image.width, 0u) << path;
     EXPECT_EQ(image.width, 40u);
     EXPECT_EQ(image.height, 30u);
-    png_image_free(&image);
 }
 
 TEST_F(HeadlessGLSurfaceTest, ResizeChangesTheDrawableAndRefusesNonPositiveSizes) {

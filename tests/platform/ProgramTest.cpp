@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/PngFile.h"
 
 namespace fs = std::filesystem;
 
@@ -33,28 +34,6 @@ ProgramRun runTessera(const std::string& args) {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
-}
-
-struct Picture {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // The pixel at (x, y), top left origin, as {r, g, b, a}.
-    std::vector<uint8_t> at(unsigned x, unsigned y) const {
-        size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
-};
-
-bool readPng(const fs::path& file, Picture* picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGBA;
-    picture->width = image.width;
-    picture->height = image.height;
-    picture->rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, picture->rgba.data(), 0, nullptr) != 0;
 }
 
 std::string readText(const fs::path& file) {
@@ -84,8 +63,8 @@ TEST_F(ProgramTest, RunsHeadlessWithoutADisplayAndWritesTheLastFrame) {
     EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("4 frames run, 4 presented"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_directory(m_root / "data" / "tmpscript" / "ui")) << "the writable folders are made";
-    Picture picture;
-    ASSERT_TRUE(readPng(shot, &picture)) << shot;
+    const tessera::test::PngInfo picture = tessera::test::readPngFile(shot);
+    ASSERT_NE(picture.width, 0u) << "the screenshot reads back: " << shot;
     EXPECT_EQ(picture.width, 640u);
     EXPECT_EQ(picture.height, 960u);
     // An empty game: the director's clear colour, opaque black.
@@ -98,8 +77,8 @@ TEST_F(ProgramTest, TheDeviceProfileSetsTheFrameSize) {
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + TESSERA_PROGRAM + " " + (m_root / "game").string() +
                       " " + (m_root / "data").string() + " --frames 1 --screenshot " + shot.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    Picture picture;
-    ASSERT_TRUE(readPng(shot, &picture));
+    tessera::test::PngInfo picture = tessera::test::readPngFile(shot);
+    ASSERT_NE(picture.width, 0u) << shot;
     EXPECT_EQ(picture.width, 384u);
     EXPECT_EQ(picture.height, 512u);
 }
@@ -118,8 +97,8 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     EXPECT_TRUE(fs::is_directory(data / "tmpres" / "testDemo")) << r.output;
     EXPECT_EQ(readText(data / "sample_state.txt"), "scene title\n");
 
-    Picture picture;
-    ASSERT_TRUE(readPng(title, &picture));
+    tessera::test::PngInfo picture = tessera::test::readPngFile(title);
+    ASSERT_NE(picture.width, 0u) << title;
     ASSERT_EQ(picture.width, 640u);
     ASSERT_EQ(picture.height, 960u);
     auto isRed = [](const std::vector<uint8_t>& p) { return p[0] > 200 && p[1] < 100 && p[2] < 100; };
@@ -149,14 +128,16 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     r = runTessera(sample + " " + data.string() + " --frames 60 --tap 160,330@3 --screenshot " + play.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(readText(data / "sample_state.txt"), "scene title\ntap play\nscene play\n") << r.output;
-    ASSERT_TRUE(readPng(play, &picture));
+    picture = tessera::test::readPngFile(play);
+    ASSERT_NE(picture.width, 0u) << play;
     EXPECT_EQ(picture.at(10, 10), (std::vector<uint8_t>{20, 70, 40, 255})) << "the play screen's background";
     EXPECT_FALSE(isYellow(picture.at(230, 660))) << "the title screen is gone";
     // Headless frames are 1/60 s of the game's clock however fast they draw: ten frames after the tap the
     // fade is at its dark middle (0.15 s of 0.3 s).
     r = runTessera(sample + " " + data.string() + " --frames 13 --tap 160,330@3 --screenshot " + play.string());
     ASSERT_EQ(r.status, 0) << r.output;
-    ASSERT_TRUE(readPng(play, &picture));
+    picture = tessera::test::readPngFile(play);
+    ASSERT_NE(picture.width, 0u) << play;
     EXPECT_LT(picture.at(10, 10)[2], 20) << "the title's blue background is faded out";
     EXPECT_LT(picture.at(160, 260)[0], 60) << "the hero is faded out";
     // A tap that misses the button changes nothing.
@@ -164,7 +145,8 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     r = runTessera(sample + " " + data.string() + " --frames 30 --tap 20,20@3 --screenshot " + play.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(readText(data / "sample_state.txt"), "scene title\n");
-    ASSERT_TRUE(readPng(play, &picture));
+    picture = tessera::test::readPngFile(play);
+    ASSERT_NE(picture.width, 0u) << play;
     EXPECT_EQ(picture.at(10, 10), titleBackground);
 }
 

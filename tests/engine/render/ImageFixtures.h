@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PngFile.h"
+
 // Small picture files made in the test with the reference libraries, so decoding is checked against files of
 // known content.
 namespace tessera::test {
@@ -30,14 +32,6 @@ Bytes makeTiff(unsigned width, unsigned height, int components, const Bytes& sam
 // Lossless WebP from RGBA.
 Bytes makeWebp(unsigned width, unsigned height, const Bytes& rgba);
 
-// Reads a PNG file back with libpng (straight alpha, 8 bits): colour type of the file, size and RGBA pixels.
-struct PngInfo {
-    int colorType = -1;
-    unsigned width = 0;
-    unsigned height = 0;
-    Bytes rgba;
-};
-PngInfo readPngFile(const std::string& path);
 
 Bytes readFile(const std::string& path);
 void writeFile(const std::string& path, const Bytes& bytes);
