@@ -89,6 +89,12 @@ void CCProgressTimer::setReverseProgress(bool reverse) {
     freeVertexData();
 }
 
+void CCProgressTimer::setReverseDirection(bool value) {
+    if (m_bReverseDirection == value) return;
+    m_bReverseDirection = value;
+    freeVertexData();
+}
+
 void CCProgressTimer::setAnchorPoint(const CCPoint& anchorPoint) { CCNode::setAnchorPoint(anchorPoint); }
 
 CCPoint CCProgressTimer::getMidpoint() { return m_tMidpoint; }

@@ -39,7 +39,9 @@ public:
     void setReverseProgress(bool reverse);
     bool isReverseDirection() { return m_bReverseDirection; }
     // Stores the flag only.
-    void setReverseDirection(bool value) { m_bReverseDirection = value; }
+    // Stores the flag; a change also drops the built geometry, whose vertex layout belongs to one direction
+    // (the timer draws nothing until the percentage changes again).
+    void setReverseDirection(bool value);
 
     // Unit square of the sprite, (0, 0) bottom-left; clamped into it.
     virtual CCPoint getMidpoint();

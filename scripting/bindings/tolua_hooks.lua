@@ -151,6 +151,18 @@ local argumentChecks = {
                                                "sub-items must be menu items other than the toggle")},
     ["CCMenuItemToggle:setSelectedIndex"] = {
         refuse("!self->getSubItems() || index >= self->getSubItems()->count()", "index out of range")},
+    -- The particle batch node takes only particle systems and checks its indexes against its children and atlas.
+    ["CCParticleBatchNode:addChild"] = {requireObject("child", 2, "CCNode")},
+    ["CCParticleBatchNode:insertChild"] = {requireObject("pSystem", 2, "CCParticleSystem"),
+                                           refuse("index > self->getTextureAtlas()->getTotalQuads()",
+                                                  "index out of range")},
+    ["CCParticleBatchNode:reorderChild"] = {requireObject("child", 2, "CCNode")},
+    ["CCParticleBatchNode:removeChildAtIndex"] = {
+        refuse("!self->getChildren() || index >= self->getChildren()->count()", "index out of range")},
+    ["CCParticleBatchNode:disableParticle"] = {
+        refuse("particleIndex >= self->getTextureAtlas()->getCapacity()", "index out of range")},
+    ["CCParticleBatchNode:createWithTexture"] = {requireObject("tex", 2, "CCTexture2D")},
+    ["CCProgressTimer:create"] = {requireObject("sp", 2, "CCSprite")},
     [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
