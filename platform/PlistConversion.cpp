@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,13 @@ namespace {
 
 std::string realText(double value) {
     char text[40];
-    // The shortest decimal text that reads back to the same value.
+    // Whole numbers are written out in full: readers take integer keys ("maxParticles" stored as <real>100</real>)
+    // with intValue, which stops at an exponent ("1e+02" would read as 1).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        std::snprintf(text, sizeof text, "%.0f", value == 0 ? 0.0 : value);
+        return text;
+    }
+    // Otherwise the shortest decimal text that reads back to the same value.
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, value);
         if (std::strtod(text, nullptr) == value) break;

@@ -1,5 +1,5 @@
--- Tessera's sample game: a title screen with sprites, a label and a Play button; the button fades over to a
--- play screen where a gem moves back and forth. Design size 640 x 960 points (origin bottom left).
+-- Tessera's sample game: a title screen with sprites, a particle effect, a label and a Play button; the
+-- button fades over to a play screen where a gem moves back and forth. Design size 640 x 960 points (origin bottom left).
 -- Each screen it reaches is written to "sample_state.txt" in the writable folder, so runs can be checked.
 
 -- Script errors come here (the host also logs them).
@@ -53,6 +53,11 @@ local function titleScene()
     gem:setPosition(ccp(480, 700))
     gem:runAction(CCRepeatForever:create(CCRotateBy:create(2.0, 360)))
     scene:addChild(gem)
+
+    -- A glowing sun effect beside the button: one of the ready-made particle systems.
+    local sun = CCParticleSun:create()
+    sun:setPosition(ccp(520, 470))
+    scene:addChild(sun)
 
     local title = CCLabelTTF:create("Tessera", "DejaVu Sans", 64)
     title:setPosition(ccp(320, 880))

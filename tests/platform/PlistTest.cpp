@@ -94,6 +94,9 @@ TEST_P(PlistTest, DictionaryLeavesBecomeStringsAndDatesAreLeftOut) {
     plist_dict_set_item(root, "negative", plist_new_uint(static_cast<uint64_t>(-7)));
     plist_dict_set_item(root, "real", plist_new_real(1.5));
     plist_dict_set_item(root, "tenth", plist_new_real(0.1));
+    // Whole reals in full, so integer readers see them whole; huge ones keep the short form.
+    plist_dict_set_item(root, "hundred", plist_new_real(100));
+    plist_dict_set_item(root, "huge", plist_new_real(1e20));
     plist_dict_set_item(root, "yes", plist_new_bool(1));
     plist_dict_set_item(root, "no", plist_new_bool(0));
     plist_dict_set_item(root, "text", plist_new_string("h\xC3\xA9llo"));
@@ -105,12 +108,12 @@ TEST_P(PlistTest, DictionaryLeavesBecomeStringsAndDatesAreLeftOut) {
     ASSERT_NE(dict, nullptr);
     EXPECT_EQ(dict->retainCount(), 1u);
     EXPECT_EQ(dict->keyType, kCCDictKeyText);
-    EXPECT_EQ(dict->count(), 7u);
+    EXPECT_EQ(dict->count(), 9u);
     const struct {
         const char* key;
         const char* text;
     } expected[] = {{"int", "42"}, {"negative", "-7"}, {"real", "1.5"}, {"tenth", "0.1"},
-                    {"yes", "1"},  {"no", "0"},        {"text", "h\xC3\xA9llo"}};
+                    {"hundred", "100"}, {"huge", "1e+20"}, {"yes", "1"},  {"no", "0"},        {"text", "h\xC3\xA9llo"}};
     for (const auto& e : expected) {
         auto* s = dynamic_cast<CCString*>(dict->objectForKey(std::string(e.key)));
         ASSERT_NE(s, nullptr) << e.key;

@@ -177,6 +177,12 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     for (const char* name : {"CCRenderTexture", "CCMenu", "CCMenuItemLabel", "CCMenuItemAtlasFont", "CCMenuItemFont",
                              "CCMenuItemSprite", "CCMenuItemImage", "CCMenuItemToggle", "CCParallaxNode"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The particle classes, the particle batch node and the progress timer.
+    for (const char* name : {"CCParticleSystem", "CCParticleSystemQuad", "CCParticleFire", "CCParticleFireworks",
+                             "CCParticleSun", "CCParticleGalaxy", "CCParticleFlower", "CCParticleMeteor",
+                             "CCParticleSpiral", "CCParticleExplosion", "CCParticleSmoke", "CCParticleSnow",
+                             "CCParticleRain", "CCParticleBatchNode", "CCProgressTimer"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -254,11 +260,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 168);
-    EXPECT_EQ(r.classFunctions, 1049);
-    EXPECT_EQ(r.fields, 80);
+    EXPECT_EQ(r.classes, 183);
+    EXPECT_EQ(r.classFunctions, 1202);
+    EXPECT_EQ(r.fields, 81);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 33);
+    EXPECT_EQ(r.collectors, 34);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }

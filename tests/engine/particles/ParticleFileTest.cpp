@@ -49,7 +49,7 @@ std::string pngBytes(unsigned side, ccColor4B c) {
 // A gravity emitter of 20 particles with the given extra keys (which win over the defaults).
 std::string particlePlist(const std::vector<std::pair<std::string, std::string>>& keys) {
     std::vector<std::pair<std::string, std::string>> all = {
-        {"maxParticles", "<integer>20</integer>"}, {"emitterType", "<real>0</real>"},
+        {"maxParticles", "<real>20</real>"},       {"emitterType", "<real>0</real>"},
         {"particleLifespan", "<real>2</real>"},    {"startParticleSize", "<real>8</real>"},
         {"finishParticleSize", "<real>-1</real>"}, {"duration", "<real>-1</real>"},
         {"startColorRed", "<real>1</real>"},       {"startColorAlpha", "<real>1</real>"},
@@ -109,10 +109,11 @@ TEST_F(ParticleFileTest, ReadsTheKeysOfAGravityAndARadiusEmitter) {
     bundle.write("fx/radius.plist",
                  particlePlist({{"emitterType", "<integer>1</integer>"}, {"maxRadius", "<real>50</real>"},
                                 {"minRadius", "<real>5</real>"}, {"rotatePerSecond", "<real>45</real>"},
-                                {"speed", "<real>99</real>"}}));
+                                {"speed", "<real>99</real>"}, {"maxParticles", "<real>500</real>"}}));
     CCParticleSystemQuad* r = load("fx/radius.plist");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->getEmitterMode(), kCCParticleModeRadius);
+    EXPECT_EQ(r->getTotalParticles(), 500u);  // a whole number stored as a real
     EXPECT_FLOAT_EQ(r->getStartRadius(), 50);
     EXPECT_FLOAT_EQ(r->getEndRadius(), 5);
     EXPECT_FLOAT_EQ(r->getRotatePerSecond(), 45);
