@@ -57,6 +57,7 @@ local function titleScene()
     -- A glowing sun effect beside the button: one of the ready-made particle systems.
     local sun = CCParticleSun:create()
     sun:setPosition(ccp(520, 470))
+    sun:setStartSize(90)
     scene:addChild(sun)
 
     local title = CCLabelTTF:create("Tessera", "DejaVu Sans", 64)

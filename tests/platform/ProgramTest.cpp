@@ -121,11 +121,15 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
         for (unsigned y = 60; y < 100; ++y)
             lit += picture.at(x, y)[0] > 200 && picture.at(x, y)[2] > 200;
     EXPECT_GT(lit, 100) << "the title label";
-    int sunlit = 0;  // the orange particles of the sun effect at (520, 470), additive over the background
-    for (unsigned x = 500; x < 540; ++x)
-        for (unsigned y = 470; y < 510; ++y)
-            sunlit += picture.at(x, y)[0] > 120 && picture.at(x, y)[0] > picture.at(x, y)[2] + 40;
-    EXPECT_GT(sunlit, 200) << "the sun effect";
+    int sunlit = 0, orange = 0;  // the sun effect's additive particles around (520, 470)
+    for (unsigned x = 470; x < 570; ++x)
+        for (unsigned y = 440; y < 540; ++y) {
+            const std::vector<uint8_t> p = picture.at(x, y);
+            sunlit += p[0] > 150;
+            orange += p[0] > 200 && p[2] + 80 < p[0];
+        }
+    EXPECT_GT(sunlit, 1500) << "the sun effect";
+    EXPECT_GT(orange, 100) << "the sun's orange rim";
     EXPECT_EQ(picture.at(620, 490), titleBackground) << "the sun effect is small after three frames";
 
     // Tap Play before frame 3; the fade takes 0.3 s, the run goes on for a second of frames.

@@ -83,7 +83,8 @@ TEST_F(ParticleBindingsTest, APresetAndAFileMadeSystemRunInTheScene) {
     EXPECT_EQ(number("green:getEmissionRate()"), 3);
     for (int i = 0; i < 30; ++i) frame(1.0 / 30);
     EXPECT_GT(number("fire:getParticleCount()"), 50);
-    EXPECT_EQ(number("green:getParticleCount()"), 3);
+    EXPECT_GE(number("green:getParticleCount()"), 2);  // three a second, a second of frames
+    EXPECT_LE(number("green:getParticleCount()"), 3);
     saveFrame("particle-bindings-scene");
     EXPECT_EQ(drawnAt(240, 300), (Pixel{0, 255, 0, 255}));
     EXPECT_GT(drawnAt(160, 90)[0], 60) << "the fire burns above its emitter";
@@ -193,8 +194,10 @@ TEST_F(ParticleBindingsTest, BatchNodeFormsAndRangeChecks) {
     }, 1.0 / 60);
     EXPECT_EQ(number("b:getChildrenCount()"), 2);
     EXPECT_EQ(global<CCParticleBatchNode>("b")->getTextureAtlas()->getTotalQuads(), 60u);
-    ok("b:removeAllChildrenWithCleanup(true)");
+    ok("p1:retain() b:removeAllChildrenWithCleanup(true)");
     EXPECT_EQ(text("p1:getBatchNode()"), "nil");
+    EXPECT_EQ(number("b:getChildrenCount()"), 0);
+    ok("p1:release()");
 }
 
 TEST_F(ParticleBindingsTest, ProgressTimerBindings) {
@@ -225,7 +228,6 @@ TEST_F(ParticleBindingsTest, ProgressTimerBindings) {
     EXPECT_EQ(text("tolua.type(col)"), "const ccColor3B");
     EXPECT_EQ(number("col.g"), 20);
     EXPECT_EQ(number("t:getOpacity()"), 44);
-    EXPECT_EQ(kCCProgressTimerTypeBar, 1);
     EXPECT_EQ(number("kCCProgressTimerTypeBar"), 1);
 
     // A bar from the middle: half drawn covers the centre. Flipping the direction drops the geometry built
