@@ -130,7 +130,7 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
         }
     EXPECT_GT(sunlit, 1500) << "the sun effect";
     EXPECT_GT(orange, 100) << "the sun's orange rim";
-    EXPECT_EQ(picture.at(620, 490), titleBackground) << "the sun effect is small after three frames";
+    EXPECT_EQ(picture.at(620, 490), titleBackground) << "the glow ends before the right edge";
 
     // Tap Play before frame 3; the fade takes 0.3 s, the run goes on for a second of frames.
     fs::remove(data / "sample_state.txt");
