@@ -17,6 +17,10 @@ namespace tessera {
 CCParticleBatchNode::CCParticleBatchNode() : m_pTextureAtlas(nullptr), m_tBlendFunc{1, 771} {}
 
 CCParticleBatchNode::~CCParticleBatchNode() {
+    // A child that outlives this node (held elsewhere) must not keep writing into the atlas freed below.
+    if (m_pChildren)
+        for (unsigned int i = 0; i < m_pChildren->count(); ++i)
+            static_cast<CCParticleSystem*>(m_pChildren->array->items[i])->setBatchNode(nullptr);
     if (m_pTextureAtlas) m_pTextureAtlas->release();
 }
 

@@ -200,6 +200,19 @@ TEST_F(ParticleDrawTest, BatchRangesFollowAddReorderAndRemoval) {
     batch->removeAllChildrenWithCleanup(true);
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0u);
     EXPECT_NE(second->getQuads(), nullptr);
+
+    // A system held elsewhere outlives its batch node and draws itself again.
+    auto* doomed = new CCParticleBatchNode();
+    ASSERT_TRUE(doomed->initWithTexture(white, 4));
+    doomed->addChild(second, 0);
+    ASSERT_EQ(second->getBatchNode(), doomed);
+    second->retain();
+    doomed->release();
+    EXPECT_EQ(second->getBatchNode(), nullptr);
+    second->resetSystem();
+    second->update(0.5f);
+    EXPECT_GT(second->getParticleCount(), 0u);
+    second->release();
 }
 
 TEST_F(ParticleDrawTest, BadChildrenAndMissingTexturesAreRefusedWithALogLine) {
