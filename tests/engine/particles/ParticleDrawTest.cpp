@@ -209,6 +209,7 @@ TEST_F(ParticleDrawTest, BatchRangesFollowAddReorderAndRemoval) {
     second->retain();
     doomed->release();
     EXPECT_EQ(second->getBatchNode(), nullptr);
+    second->setLife(100);
     second->resetSystem();
     second->update(0.5f);
     EXPECT_GT(second->getParticleCount(), 0u);
