@@ -69,7 +69,13 @@ bool CCTMXLayer::initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* 
     m_sLayerName = layerInfo->m_sName;
     m_tLayerSize = size;
     delete[] m_pTiles;
-    m_pTiles = layerInfo->m_pTiles;
+    m_pTiles = nullptr;
+    // A copy: the record keeps its own, so a record can make several layers and is freed on its own terms.
+    if (layerInfo->m_pTiles && cells > 0) {
+        const size_t count = static_cast<size_t>(cells);
+        m_pTiles = new unsigned int[count];
+        std::copy(layerInfo->m_pTiles, layerInfo->m_pTiles + count, m_pTiles);
+    }
     m_cOpacity = layerInfo->m_cOpacity;
     setProperties(CCDictionary::createWithDictionary(layerInfo->getProperties()));
     m_fContentScaleFactor = CCDirector::sharedDirector()->getContentScaleFactor();
@@ -324,6 +330,7 @@ void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& tileCoordinate) { s
 void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& tileCoordinate, unsigned int flags) {
     unsigned int z = 0;
     if (!cellIndex(tileCoordinate, "setTileGID", &z)) return;
+    flags &= kCCFlipedAll;
     if (gid != 0 && !tileInTileset(gid, "setTileGID")) return;
     const unsigned int current = m_pTiles[z];
     if ((current & kCCFlippedMask) == gid && (current & kCCFlipedAll) == flags) return;

@@ -27,7 +27,7 @@ public:
 
     // Autoreleased; null when the tileset image cannot be loaded (or no tileset is given).
     static CCTMXLayer* create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
-    // Takes the record's tiles array (the record keeps it unless its owner flag is cleared).
+    // Copies the record's GIDs; the record keeps its own.
     bool initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
     // Fills the atlas from the tiles; called once by the map.
     void setupTiles();

@@ -178,6 +178,11 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
     if (!elementName) return;
     const std::string element = elementName;
     const Attributes a = readAttributes(atts);
+    // Scripts may have cleared a container before driving events by hand.
+    if (!m_pLayers) setLayers(CCArray::create());
+    if (!m_pTilesets) setTilesets(CCArray::create());
+    if (!m_pObjectGroups) setObjectGroups(CCArray::create());
+    if (!m_pTileProperties) setTileProperties(CCDictionary::create());
 
     if (element == "map") {
         const std::string& orientation = get(a, "orientation");

@@ -112,8 +112,6 @@ CCTMXLayer* CCTMXTiledMap::parseLayer(CCTMXLayerInfo* layerInfo, CCTMXMapInfo* m
     }
     CCTMXLayer* layer = CCTMXLayer::create(tileset, layerInfo, mapInfo);
     if (!layer) return nullptr;
-    // The layer owns the tiles now.
-    layerInfo->m_bOwnTiles = false;
     layer->setupTiles();
     return layer;
 }

@@ -177,6 +177,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     for (const char* name : {"CCRenderTexture", "CCMenu", "CCMenuItemLabel", "CCMenuItemAtlasFont", "CCMenuItemFont",
                              "CCMenuItemSprite", "CCMenuItemImage", "CCMenuItemToggle", "CCParallaxNode"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The tile maps.
+    for (const char* name : {"CCTileMapAtlas", "CCTMXLayer", "CCTMXObjectGroup", "CCTMXTiledMap", "CCTMXLayerInfo",
+                             "CCTMXTilesetInfo", "CCTMXMapInfo"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -254,8 +258,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 168);
-    EXPECT_EQ(r.classFunctions, 1049);
+    EXPECT_EQ(r.classes, 175);
+    EXPECT_EQ(r.classFunctions, 1140);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 33);
