@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/CCFileUtils.h"
 #include "engine/CCLog.h"
 #include "engine/render/CCImageCodecs.h"
 
@@ -166,6 +167,24 @@ ccTGAImage* ccTGALoadFromData(const unsigned char* data, size_t length) {
         ccTGAFlip(info);
         if (info->flipped) info->status = TGA_ERROR_MEMORY;
     }
+    return info;
+}
+
+}  // namespace tessera
+
+namespace tessera {
+
+ccTGAImage* ccTGALoad(const char* fileName) {
+    if (!fileName) return nullptr;
+    unsigned long size = 0;
+    // The plain read: map pictures are not stored scrambled.
+    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(fileName, "rb", &size);
+    if (!data) {
+        CCLog("TGA: cannot read %s", fileName);
+        return nullptr;
+    }
+    ccTGAImage* info = ccTGALoadFromData(data, size);
+    delete[] data;
     return info;
 }
 

@@ -1,5 +1,5 @@
 -- Tessera's sample game: a title screen with sprites, a particle effect, a label and a Play button; the
--- button fades over to a play screen where a gem moves back and forth. Design size 640 x 960 points (origin bottom left).
+-- button fades over to a play screen where a gem moves back and forth over a scrolling tile map. Design size 640 x 960 points (origin bottom left).
 -- Each screen it reaches is written to "sample_state.txt" in the writable folder, so runs can be checked.
 
 -- Script errors come here (the host also logs them).
@@ -25,6 +25,18 @@ end
 local function playScene()
     local scene = CCScene:create()
     scene:addChild(CCLayerColor:create(ccc4(20, 70, 40, 255)))
+
+    -- A meadow 960 points wide scrolls under the gem, a third of its width each way.
+    local meadow = CCTMXTiledMap:create("meadow.tmx")
+    if meadow then
+        meadow:setPosition(ccp(0, 40))
+        local scroll = CCMoveBy:create(6.0, ccp(-320, 0))
+        local there = CCArray:create()
+        there:addObject(scroll)
+        there:addObject(scroll:reverse())
+        meadow:runAction(CCRepeatForever:create(CCSequence:create(there)))
+        scene:addChild(meadow)
+    end
 
     local gem = CCSprite:create("gem.png")
     gem:setPosition(ccp(160, 480))

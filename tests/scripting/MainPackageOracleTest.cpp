@@ -183,6 +183,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
                              "CCParticleSpiral", "CCParticleExplosion", "CCParticleSmoke", "CCParticleSnow",
                              "CCParticleRain", "CCParticleBatchNode", "CCProgressTimer"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The tile maps.
+    for (const char* name : {"CCTileMapAtlas", "CCTMXLayer", "CCTMXObjectGroup", "CCTMXTiledMap", "CCTMXLayerInfo",
+                             "CCTMXTilesetInfo", "CCTMXMapInfo"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -260,8 +264,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 183);
-    EXPECT_EQ(r.classFunctions, 1202);
+    EXPECT_EQ(r.classes, 190);
+    EXPECT_EQ(r.classFunctions, 1293);
     EXPECT_EQ(r.fields, 81);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 34);

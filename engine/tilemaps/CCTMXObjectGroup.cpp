@@ -1,0 +1,48 @@
+#include "engine/tilemaps/CCTMXObjectGroup.h"
+
+#include "engine/CCArray.h"
+#include "engine/CCDictionary.h"
+#include "engine/CCString.h"
+
+namespace tessera {
+
+CCTMXObjectGroup::CCTMXObjectGroup()
+    : m_tPositionOffset(CCPointZero), m_pProperties(new CCDictionary()), m_pObjects(CCArray::create()) {
+    m_pObjects->retain();
+}
+
+CCTMXObjectGroup::~CCTMXObjectGroup() {
+    CC_SAFE_RELEASE(m_pObjects);
+    CC_SAFE_RELEASE(m_pProperties);
+}
+
+void CCTMXObjectGroup::setProperties(CCDictionary* properties) {
+    CC_SAFE_RETAIN(properties);
+    CC_SAFE_RELEASE(m_pProperties);
+    m_pProperties = properties;
+}
+
+void CCTMXObjectGroup::setObjects(CCArray* objects) {
+    CC_SAFE_RETAIN(objects);
+    CC_SAFE_RELEASE(m_pObjects);
+    m_pObjects = objects;
+}
+
+CCString* CCTMXObjectGroup::propertyNamed(const char* propertyName) {
+    if (!m_pProperties || !propertyName) return nullptr;
+    return dynamic_cast<CCString*>(m_pProperties->objectForKey(std::string(propertyName)));
+}
+
+CCDictionary* CCTMXObjectGroup::objectNamed(const char* objectName) {
+    if (!m_pObjects || !objectName) return nullptr;
+    CCObject* item = nullptr;
+    CCARRAY_FOREACH(m_pObjects, item) {
+        auto* object = dynamic_cast<CCDictionary*>(item);
+        if (!object) continue;
+        auto* name = dynamic_cast<CCString*>(object->objectForKey(std::string("name")));
+        if (name && name->text == objectName) return object;
+    }
+    return nullptr;
+}
+
+}  // namespace tessera
