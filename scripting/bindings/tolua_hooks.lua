@@ -151,6 +151,12 @@ local argumentChecks = {
                                                "sub-items must be menu items other than the toggle")},
     ["CCMenuItemToggle:setSelectedIndex"] = {
         refuse("!self->getSubItems() || index >= self->getSubItems()->count()", "index out of range")},
+    -- The audio front end takes no null path.
+    ["SimpleAudioEngine:preloadBackgroundMusic"] = {requireObject("path", 2, "string")},
+    ["SimpleAudioEngine:playBackgroundMusic"] = {requireObject("path", 2, "string")},
+    ["SimpleAudioEngine:playEffect"] = {requireObject("path", 2, "string")},
+    ["SimpleAudioEngine:preloadEffect"] = {requireObject("path", 2, "string")},
+    ["SimpleAudioEngine:unloadEffect"] = {requireObject("path", 2, "string")},
     [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},

@@ -177,6 +177,9 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     for (const char* name : {"CCRenderTexture", "CCMenu", "CCMenuItemLabel", "CCMenuItemAtlasFont", "CCMenuItemFont",
                              "CCMenuItemSprite", "CCMenuItemImage", "CCMenuItemToggle", "CCParallaxNode"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The touch, the event, the set and the simple audio front end.
+    for (const char* name : {"CCTouch", "CCEvent", "CCSet", "SimpleAudioEngine"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -254,8 +257,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 168);
-    EXPECT_EQ(r.classFunctions, 1049);
+    EXPECT_EQ(r.classes, 172);
+    EXPECT_EQ(r.classFunctions, 1085);
     EXPECT_EQ(r.fields, 80);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 33);
