@@ -55,6 +55,14 @@ bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) c
     return false;
 }
 
+void CCNotificationCenter::addObserver(CCObject* target, SEL_CallFuncO selector, const char* name,
+                                       CCObject* object) {
+    if (observerExisted(target, name)) return;
+    auto* observer = new CCNotificationObserver(target, selector, name, object);
+    observer->autorelease();
+    m_observers->addObject(observer);
+}
+
 void CCNotificationCenter::registerScriptObserver(CCObject* target, int handler, const char* name) {
     if (observerExisted(target, name)) {
         releaseScriptHandler(handler);  // the pair keeps its first handler; this one would never run

@@ -41,6 +41,9 @@ public:
     static CCNotificationCenter* sharedNotificationCenter();
     static void purgeNotificationCenter();
 
+    // Adds an observer that calls target->*selector with the posted object (or its own); an existing
+    // (target, name) pair stays as it was.
+    void addObserver(CCObject* target, SEL_CallFuncO selector, const char* name, CCObject* object);
     // Adds an observer for (target, name) with the script handler; an existing pair keeps its first handler.
     void registerScriptObserver(CCObject* target, int handler, const char* name);
     void unregisterScriptObserver(CCObject* target, const char* name);

@@ -8,6 +8,7 @@
 #include "engine/CCScriptSupport.h"
 #include "platform/CCApplication.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/host/OpenALMusicPlayer.h"
 
 namespace tessera {
 
@@ -24,6 +25,7 @@ AppController::~AppController() {
 
 bool AppController::didFinishLaunchingWithOptions() {
     host::HostPlatform& host = host::HostPlatform::current();
+    host::installAudioStandIns();
     const host::DeviceProfile& profile = host.profile();
     m_window = std::make_unique<Window>();
     m_window->bounds = CCRect(0, 0, static_cast<float>(profile.screenWidth), static_cast<float>(profile.screenHeight));

@@ -4,6 +4,7 @@
 
 #include "engine/CCDirector.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/host/OpenALMusicPlayer.h"
 
 namespace tessera {
 
@@ -48,6 +49,9 @@ void CCDirectorCaller::setAnimationInterval(double seconds) {
     replaceDisplayLink();
 }
 
-void CCDirectorCaller::doCaller() { CCDirector::sharedDirector()->mainLoop(); }
+void CCDirectorCaller::doCaller() {
+    CCDirector::sharedDirector()->mainLoop();
+    host::pumpAudio();
+}
 
 }  // namespace tessera

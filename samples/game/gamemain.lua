@@ -12,6 +12,7 @@ end
 
 local director = CCDirector:sharedDirector()
 local fileUtils = CCFileUtils:sharedFileUtils()
+local audio = SimpleAudioEngine:sharedEngine()
 
 local function record(state)
     local f = io.open(fileUtils:getWritablePath() .. "sample_state.txt", "a")
@@ -83,6 +84,7 @@ local function titleScene()
     caption:setPosition(ccp(120, 40))
     play:addChild(caption)
     play:registerScriptTapHandler(function(tag, item)
+        audio:playEffect("tap.wav")
         record("tap play")
         director:replaceScene(CCTransitionFade:create(0.3, playScene(), ccc3(0, 0, 0)))
         record("scene play")
@@ -90,6 +92,7 @@ local function titleScene()
     local menu = CCMenu:createWithItem(play)
     menu:setPosition(ccp(0, 0))
     scene:addChild(menu)
+    audio:playBackgroundMusic("title.ogg", true)
     return scene
 end
 

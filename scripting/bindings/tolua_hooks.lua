@@ -187,6 +187,12 @@ local argumentChecks = {
     ["CCTMXMapInfo:formatWithTMXFile"] = {requireObject("tmxFile", 2, "string")},
     ["CCTMXMapInfo:formatWithXML"] = {requireObject("tmxString", 2, "string"),
                                       requireObject("resourcePath", 3, "string")},
+    -- The audio front end takes no null path.
+    ["SimpleAudioEngine:preloadBackgroundMusic"] = {requireObject("path", 2, "string")},
+    ["SimpleAudioEngine:playBackgroundMusic"] = {requireObject("path", 2, "string")},
+    ["SimpleAudioEngine:playEffect"] = {requireObject("path", 2, "string")},
+    ["SimpleAudioEngine:preloadEffect"] = {requireObject("path", 2, "string")},
+    ["SimpleAudioEngine:unloadEffect"] = {requireObject("path", 2, "string")},
     [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},

@@ -1,5 +1,6 @@
 // The game's start-up end to end: a headless device, a temporary bundle and writable folder, the real Lua
 // host, and a fixture game that records what it saw in the Lua table `seen`.
+#include <AL/alc.h>
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "Classes/AppDelegate.h"
+#include "audio/CDAudioManager.h"
+#include "audio/SimpleAudioEngine.h"
 #include "engine/CCDirector.h"
 #include "engine/CCFileUtils.h"
 #include "engine/CCLog.h"
@@ -21,6 +24,7 @@
 #include "platform/host/CCEGLView.h"
 #include "scripting/CCLuaEngine.h"
 #include "scripting/LuaModules.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -222,20 +226,27 @@ TEST_F(StartUpTest, TheWritableOverlayShadowsTheBundlesScriptsAndModules) {
 TEST_F(StartUpTest, BackgroundAndForegroundCallTheSoundTheDirectorAndTheScriptsInOrder) {
     launch();
     turns(2);
+    ASSERT_TRUE(test::writeWav(m_bundle.at("music.wav"), test::toneSamples(44100, 1, 16), 1, 16));
+    TesseraAudio::SimpleAudioEngine* audio = TesseraAudio::SimpleAudioEngine::sharedEngine();
+    audio->playBackgroundMusic(m_bundle.at("music.wav").c_str(), true);
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
     testing::internal::CaptureStdout();
     queue(host::LifeCycleEvent::DidEnterBackground);
     turns(1);
+    // The music is paused after the scripts ran, and resumed after them on return.
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_TRUE(TesseraAudio::CDAudioManager::sharedManager()->backgroundMusic()->paused());
     queue(host::LifeCycleEvent::WillEnterForeground);
     turns(1);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     std::string log = testing::internal::GetCapturedStdout();
 
     // The scripts run with the director paused and stopped in the background, running again on return.
     EXPECT_EQ(luaText("#seen.events"), "2");
     EXPECT_EQ(luaText("seen.events[1]"), "background paused=true stopped=true");
     EXPECT_EQ(luaText("seen.events[2]"), "foreground paused=false stopped=false");
-    expectInOrder(log, {"CSound::pauseAll(1)", "CSound::update", "script: background",
-                        "SimpleAudioEngine::pauseBackgroundMusic", "CSound::resumeAll(1)", "script: foreground",
-                        "SimpleAudioEngine::resumeBackgroundMusic"});
+    expectInOrder(log, {"CSound::pauseAll(1)", "CSound::update", "script: background", "CSound::resumeAll(1)",
+                        "script: foreground"});
 
     // A game without the two functions: the host's steps still run and nothing fails.
     ASSERT_EQ(CCLuaEngine::defaultEngine()->executeString(
@@ -245,17 +256,22 @@ TEST_F(StartUpTest, BackgroundAndForegroundCallTheSoundTheDirectorAndTheScriptsI
     queue(host::LifeCycleEvent::WillEnterForeground);
     turns(1);
     log = testing::internal::GetCapturedStdout();
-    expectInOrder(log, {"CSound::pauseAll(1)", "SimpleAudioEngine::pauseBackgroundMusic", "CSound::resumeAll(1)",
-                        "SimpleAudioEngine::resumeBackgroundMusic"});
+    expectInOrder(log, {"CSound::pauseAll(1)", "CSound::resumeAll(1)"});
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(luaText("#seen.events"), "2");
     EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
 }
 
 TEST_F(StartUpTest, DestroyingTheApplicationEndsTheAudioFrontEnd) {
-    testing::internal::CaptureStdout();
-    { AppDelegate application; }
-    std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("SimpleAudioEngine::end"), std::string::npos) << log;
+    {
+        AppDelegate application;
+        TesseraAudio::SimpleAudioEngine::sharedEngine()->setEffectsVolume(0.5f);
+        ASSERT_TRUE(TesseraAudio::CDAudioManager::hasSharedManager());
+        ASSERT_NE(alcGetCurrentContext(), nullptr);
+    }
+    // Audio is shut down by the delegate, before the program exits: the manager, the engine and OpenAL.
+    EXPECT_FALSE(TesseraAudio::CDAudioManager::hasSharedManager());
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
 
 // A broken entry script is logged with its path and reported to the scripts' handler; start-up still

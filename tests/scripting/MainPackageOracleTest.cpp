@@ -187,6 +187,9 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     for (const char* name : {"CCTileMapAtlas", "CCTMXLayer", "CCTMXObjectGroup", "CCTMXTiledMap", "CCTMXLayerInfo",
                              "CCTMXTilesetInfo", "CCTMXMapInfo"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The touch, the event, the set and the simple audio front end.
+    for (const char* name : {"CCTouch", "CCEvent", "CCSet", "SimpleAudioEngine"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -264,8 +267,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 190);
-    EXPECT_EQ(r.classFunctions, 1293);
+    EXPECT_EQ(r.classes, 194);
+    EXPECT_EQ(r.classFunctions, 1329);
     EXPECT_EQ(r.fields, 81);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 34);

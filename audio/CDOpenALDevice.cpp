@@ -1,0 +1,24 @@
+#include "audio/CDOpenALDevice.h"
+
+#include <utility>
+
+namespace TesseraAudio {
+
+namespace {
+CDOpenALDevice::Opener& installedOpener() {
+    static CDOpenALDevice::Opener opener;
+    return opener;
+}
+}  // namespace
+
+void CDOpenALDevice::setOpener(Opener opener) { installedOpener() = std::move(opener); }
+
+CDOpenALDevice::Opened CDOpenALDevice::open() {
+    if (installedOpener())
+        return installedOpener()();
+    Opened opened;
+    opened.device = alcOpenDevice(nullptr);
+    return opened;
+}
+
+}  // namespace TesseraAudio

@@ -1,0 +1,107 @@
+#include "audio/CDPropertyModifier.h"
+
+#include <cmath>
+
+#include "audio/CDLongAudioSource.h"
+#include "audio/CDSoundEngine.h"
+#include "audio/CDSoundSource.h"
+
+namespace TesseraAudio {
+
+float CDFloatInterpolator::interpolate(float t) const {
+    if (t >= 1.0f)
+        return end;
+    const float delta = end - start;
+    switch (interpolationType) {
+    case kIT_Linear:
+        return start + delta * t;
+    case kIT_SCurve: {
+        const float factor = static_cast<float>(static_cast<double>(t * t) * (3.0 - 2.0 * static_cast<double>(t)));
+        return start + factor * delta;
+    }
+    case kIT_Exponential:
+        if (end > start) {
+            const float factor = t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)) - 0.001f;
+            return start + factor * delta;
+        } else {
+            const float factor = 1.0f - std::pow(2.0f, -10.0f * t);
+            return start + delta * factor;
+        }
+    default:
+        return 0.0f;
+    }
+}
+
+CDPropertyModifier::CDPropertyModifier(tessera::CCObject* target, int interpolationType, float startValue,
+                                       float endValue)
+    : m_target(target), m_startValue(startValue), m_endValue(endValue) {
+    if (m_target)
+        m_target->retain();
+    m_interpolator = new CDFloatInterpolator(interpolationType, startValue, endValue);
+}
+
+CDPropertyModifier::~CDPropertyModifier() {
+    if (m_target)
+        m_target->release();
+    m_interpolator->release();
+}
+
+void CDPropertyModifier::setStartValue(float value) {
+    m_startValue = value;
+    m_interpolator->start = value;
+}
+
+void CDPropertyModifier::setEndValue(float value) {
+    m_endValue = value;
+    m_interpolator->end = value;
+}
+
+void CDPropertyModifier::modify(float t) {
+    if (t < 1.0f) {
+        setTargetProperty(m_interpolator->interpolate(t));
+        return;
+    }
+    setTargetProperty(m_endValue);
+    if (m_stopTargetWhenComplete)
+        stopTarget();
+}
+
+CDSoundSourceFader::CDSoundSourceFader(CDSoundSource* source, int type, float startValue, float endValue)
+    : CDPropertyModifier(source, type, startValue, endValue) {}
+void CDSoundSourceFader::setTargetProperty(float value) { static_cast<CDSoundSource*>(m_target)->setGain(value); }
+float CDSoundSourceFader::getTargetProperty() { return static_cast<CDSoundSource*>(m_target)->gain(); }
+void CDSoundSourceFader::stopTarget() { static_cast<CDSoundSource*>(m_target)->stop(); }
+
+CDSoundSourcePanner::CDSoundSourcePanner(CDSoundSource* source, int type, float startValue, float endValue)
+    : CDPropertyModifier(source, type, startValue, endValue) {}
+void CDSoundSourcePanner::setTargetProperty(float value) { static_cast<CDSoundSource*>(m_target)->setPan(value); }
+float CDSoundSourcePanner::getTargetProperty() { return static_cast<CDSoundSource*>(m_target)->pan(); }
+void CDSoundSourcePanner::stopTarget() { static_cast<CDSoundSource*>(m_target)->stop(); }
+
+CDSoundSourcePitchBender::CDSoundSourcePitchBender(CDSoundSource* source, int type, float startValue,
+                                                   float endValue)
+    : CDPropertyModifier(source, type, startValue, endValue) {}
+void CDSoundSourcePitchBender::setTargetProperty(float value) {
+    static_cast<CDSoundSource*>(m_target)->setPitch(value);
+}
+float CDSoundSourcePitchBender::getTargetProperty() { return static_cast<CDSoundSource*>(m_target)->pitch(); }
+void CDSoundSourcePitchBender::stopTarget() { static_cast<CDSoundSource*>(m_target)->stop(); }
+
+CDSoundEngineFader::CDSoundEngineFader(CDSoundEngine* engine, int type, float startValue, float endValue)
+    : CDPropertyModifier(engine, type, startValue, endValue) {}
+void CDSoundEngineFader::setTargetProperty(float value) {
+    static_cast<CDSoundEngine*>(m_target)->setMasterGain(value);
+}
+float CDSoundEngineFader::getTargetProperty() { return static_cast<CDSoundEngine*>(m_target)->masterGain(); }
+void CDSoundEngineFader::stopTarget() { static_cast<CDSoundEngine*>(m_target)->stopAllSounds(); }
+
+CDLongAudioSourceFader::CDLongAudioSourceFader(CDLongAudioSource* source, int type, float startValue,
+                                               float endValue)
+    : CDPropertyModifier(source, type, startValue, endValue) {}
+void CDLongAudioSourceFader::setTargetProperty(float value) {
+    static_cast<CDLongAudioSource*>(m_target)->setVolume(value);
+}
+float CDLongAudioSourceFader::getTargetProperty() { return static_cast<CDLongAudioSource*>(m_target)->volume(); }
+void CDLongAudioSourceFader::stopTarget() { static_cast<CDLongAudioSource*>(m_target)->pause(); }
+
+}  // namespace TesseraAudio

@@ -1,0 +1,494 @@
+#include "audio/CDSoundEngine.h"
+
+#include <cstdlib>
+
+#include "audio/CDAudioData.h"
+#include "audio/CDOpenALDevice.h"
+#include "audio/CDSoundSource.h"
+#include "audio/CDUtilities.h"
+#include "engine/CCLog.h"
+#include "engine/CCNotificationCenter.h"
+
+namespace TesseraAudio {
+
+namespace {
+
+float s_mixerSampleRate = 0.0f;
+bool s_mixerSampleRateSet = false;
+using MixerOutputRateFunction = ALvoid (*)(const ALdouble);
+MixerOutputRateFunction s_mixerOutputRate = nullptr;
+bool s_mixerOutputRateLookedUp = false;
+
+bool sourcePlaying(ALuint source) {
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+}  // namespace
+
+CDSoundEngine::CDSoundEngine() {
+    m_buffers.reserve(kFirstBufferTotal);
+    if (!initOpenAL()) {
+        m_functioning = false;
+        tessera::CCLog("audio: no OpenAL device or context: sound effects stay silent");
+        return;
+    }
+    const int all[1] = {m_sourceTotal};
+    setUpSourceGroups(all, 1);
+    m_functioning = true;
+    m_preMuteGain = masterGain();
+    m_mute = false;
+    m_enabled = true;
+    testGetGain();
+}
+
+void CDSoundEngine::setMixerSampleRate(float rate) {
+    s_mixerSampleRate = rate;
+    s_mixerSampleRateSet = true;
+}
+
+bool CDSoundEngine::initOpenAL() {
+    m_context = nullptr;
+    if (!s_mixerSampleRateSet)
+        s_mixerSampleRate = 44100.0f;
+    if (!s_mixerOutputRateLookedUp) {
+        s_mixerOutputRate =
+            reinterpret_cast<MixerOutputRateFunction>(alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate"));
+        s_mixerOutputRateLookedUp = true;
+    }
+    if (s_mixerOutputRate)
+        s_mixerOutputRate(s_mixerSampleRate);
+
+    const CDOpenALDevice::Opened opened = CDOpenALDevice::open();
+    if (!opened.device)
+        return false;
+    m_context = alcCreateContext(opened.device, opened.attributes);
+    if (!m_context) {
+        alcCloseDevice(opened.device);
+        return false;
+    }
+    alcMakeContextCurrent(m_context);
+    m_buffers.resize(kFirstBufferTotal);
+    generateBuffers(0, kFirstBufferTotal - 1);
+    generateSources();
+    alGetError();
+    return true;
+}
+
+void CDSoundEngine::generateBuffers(int startIndex, int endIndex) {
+    alGetError();
+    for (int i = startIndex; i <= endIndex; ++i) {
+        BufferInfo& info = m_buffers[static_cast<size_t>(i)];
+        alGenBuffers(1, &info.bufferId);
+        info.bufferData = nullptr;
+        info.bufferState = alGetError() == AL_NO_ERROR ? kBufferEmpty : kBufferFailed;
+    }
+}
+
+void CDSoundEngine::generateSources() {
+    m_sourceTotal = 0;
+    alGetError();
+    while (m_sourceTotal < kSourceLimit) {
+        SourceInfo& info = m_sources[m_sourceTotal];
+        alGenSources(1, &info.sourceId);
+        if (alGetError() != AL_NO_ERROR)
+            break;
+        alSourcei(info.sourceId, AL_BUFFER, 0);
+        if (alGetError() != AL_NO_ERROR)
+            break;
+        info.usable = true;
+        ++m_sourceTotal;
+    }
+    for (int i = m_sourceTotal; i < kSourceLimit; ++i)
+        m_sources[i].usable = false;
+}
+
+void CDSoundEngine::testGetGain() {
+    if (m_sourceTotal < 1)
+        return;
+    const ALuint source = m_sources[0].sourceId;
+    alSourcef(source, AL_GAIN, 0.0f);
+    alSourcef(source, AL_GAIN, 0.7f);
+    float gain = 0.0f;
+    alGetSourcef(source, AL_GAIN, &gain);
+    m_getGainWorks = gain == 0.7f;
+}
+
+bool CDSoundEngine::setUpSourceGroups(const int* counts, int total) {
+    if (total < 0)
+        return false;
+    std::vector<SourceGroup> groups(static_cast<size_t>(total));
+    int first = 0;
+    for (int i = 0; i < total; ++i) {
+        SourceGroup& group = groups[static_cast<size_t>(i)];
+        group.totalSources = counts[i] > 0 ? counts[i] : 0;
+        group.sourceStatuses.resize(static_cast<size_t>(group.totalSources));
+        for (int j = 0; j < group.totalSources; ++j)
+            group.sourceStatuses[static_cast<size_t>(j)] = (first + j) << 1;
+        first += group.totalSources;
+    }
+    m_sourceGroups = std::move(groups);
+    return true;
+}
+
+void CDSoundEngine::redefineSourceGroups(const int* counts, int total) {
+    if (!m_sourceGroups.empty()) {
+        stopAllSounds();
+        freeSourceGroups();
+    }
+    setUpSourceGroups(counts, total);
+}
+
+void CDSoundEngine::defineSourceGroups(const int* counts, int total) { redefineSourceGroups(counts, total); }
+
+void CDSoundEngine::defineSourceGroups(const std::vector<int>& counts) {
+    redefineSourceGroups(counts.data(), static_cast<int>(counts.size()));
+}
+
+void CDSoundEngine::freeSourceGroups() { m_sourceGroups.clear(); }
+
+int CDSoundEngine::getSourceIndexForSourceGroup(int sourceGroupId) {
+    if (!validGroup(sourceGroupId))
+        return static_cast<int>(CD_NO_FREE_SOURCE);
+    SourceGroup& group = m_sourceGroups[static_cast<size_t>(sourceGroupId)];
+    if (group.totalSources == 0)
+        return static_cast<int>(CD_NO_FREE_SOURCE);
+    // A rotating search: each source of the group is looked at once, starting after the last one taken.
+    group.currentIndex = group.startIndex;
+    do {
+        const int status = group.sourceStatuses[static_cast<size_t>(group.currentIndex)];
+        const int index = status >> 1;
+        bool take = (status & 1) == 0 && index < m_sourceTotal;
+        if (take && group.nonInterruptible)
+            take = !sourcePlaying(m_sources[index].sourceId);
+        if (take) {
+            group.startIndex = group.currentIndex + 1 >= group.totalSources ? 0 : group.currentIndex + 1;
+            return index;
+        }
+        group.currentIndex = group.currentIndex + 1 >= group.totalSources ? 0 : group.currentIndex + 1;
+    } while (group.currentIndex != group.startIndex);
+    return static_cast<int>(CD_NO_FREE_SOURCE);
+}
+
+void CDSoundEngine::lockSource(int sourceIndex, bool lock) {
+    for (SourceGroup& group : m_sourceGroups)
+        for (int& status : group.sourceStatuses)
+            if ((status >> 1) == sourceIndex) {
+                status = lock ? (status | 1) : (status & ~1);
+                return;
+            }
+}
+
+bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
+    const std::string full = CDUtilities::fullPathFromRelativePath(filePath);
+    if (full.empty())
+        return false;
+    ALsizei size = 0;
+    ALenum format = 0;
+    ALsizei rate = 0;
+    void* data = CDGetOpenALAudioData(full, &size, &format, &rate);
+    const bool result = loadBufferFromData(soundId, data, format, size, rate);
+    std::free(data);
+    return result;
+}
+
+bool CDSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenum format, ALsizei size,
+                                       ALsizei freq) {
+    std::lock_guard<std::mutex> lock(m_mutexBufferLoad);
+    if (!m_functioning || soundId < 0)
+        return false;
+    if (soundId >= bufferTotal()) {
+        const int missing = soundId - bufferTotal() + 1;
+        const int increment = (missing + kBufferIncrement - 1) / kBufferIncrement * kBufferIncrement;
+        if (!resizeBuffers(increment))
+            return false;
+    }
+    BufferInfo& info = m_buffers[static_cast<size_t>(soundId)];
+    if (!soundData) {
+        info.bufferState = kBufferFailed;
+        return false;
+    }
+    if (info.bufferState != kBufferEmpty && !unloadBuffer(soundId))
+        return false;
+    alBufferData(info.bufferId, format, soundData, size, freq);
+    m_lastErrorCode = alGetError();
+    if (m_lastErrorCode != AL_NO_ERROR) {
+        info.bufferState = kBufferFailed;
+        return false;
+    }
+    info.format = format;
+    info.sizeInBytes = size;
+    info.frequencyInHertz = freq;
+    info.bufferState = kBufferLoaded;
+    return true;
+}
+
+bool CDSoundEngine::resizeBuffers(int increment) {
+    const int old = bufferTotal();
+    try {
+        m_buffers.resize(static_cast<size_t>(old + increment));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    generateBuffers(old, old + increment - 1);
+    return true;
+}
+
+bool CDSoundEngine::unloadBuffer(int soundId) {
+    if (soundId < 0 || soundId >= bufferTotal())
+        return false;
+    BufferInfo& info = m_buffers[static_cast<size_t>(soundId)];
+    for (int i = 0; i < m_sourceTotal; ++i) {
+        SourceInfo& source = m_sources[i];
+        if (source.attachedBufferId != info.bufferId)
+            continue;
+        alSourceStop(source.sourceId);
+        m_lastErrorCode = alGetError();
+        alSourcei(source.sourceId, AL_BUFFER, 0);
+        m_lastErrorCode = alGetError();
+        if (m_lastErrorCode == AL_NO_ERROR)
+            source.attachedBufferId = 0;
+    }
+    alDeleteBuffers(1, &info.bufferId);
+    m_lastErrorCode = alGetError();
+    if (m_lastErrorCode != AL_NO_ERROR) {
+        info.bufferState = kBufferFailed;
+        return false;
+    }
+    alGenBuffers(1, &info.bufferId);
+    m_lastErrorCode = alGetError();
+    if (m_lastErrorCode != AL_NO_ERROR) {
+        info.bufferState = kBufferFailed;
+        return false;
+    }
+    info.bufferState = kBufferEmpty;
+    return true;
+}
+
+bool CDSoundEngine::validateBufferId(int soundId) const {
+    return soundId >= 0 && soundId < bufferTotal() &&
+           m_buffers[static_cast<size_t>(soundId)].bufferState == kBufferLoaded;
+}
+
+float CDSoundEngine::bufferDurationInSeconds(int soundId) const {
+    if (!validateBufferId(soundId))
+        return -1.0f;
+    const BufferInfo& info = m_buffers[static_cast<size_t>(soundId)];
+    float factor = 0.0f;
+    switch (info.format) {
+    case AL_FORMAT_MONO8: factor = 1.0f; break;
+    case AL_FORMAT_MONO16: factor = 0.5f; break;
+    case AL_FORMAT_STEREO8: factor = 0.5f; break;
+    case AL_FORMAT_STEREO16: factor = 0.25f; break;
+    default: break;
+    }
+    return factor * (static_cast<float>(info.sizeInBytes) / static_cast<float>(info.frequencyInHertz));
+}
+
+ALsizei CDSoundEngine::bufferSizeInBytes(int soundId) const {
+    return validateBufferId(soundId) ? m_buffers[static_cast<size_t>(soundId)].sizeInBytes : -1;
+}
+
+ALsizei CDSoundEngine::bufferFrequencyInHertz(int soundId) const {
+    return validateBufferId(soundId) ? m_buffers[static_cast<size_t>(soundId)].frequencyInHertz : -1;
+}
+
+ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop) {
+    if (!m_functioning || !m_enabled || !validateBufferId(soundId))
+        return CD_NO_PLAY;
+    if (!validGroup(sourceGroupId))
+        return CD_NO_FREE_SOURCE;
+    if (m_sourceGroups[static_cast<size_t>(sourceGroupId)].enabled)
+        return CD_NO_PLAY;
+    const int index = getSourceIndexForSourceGroup(sourceGroupId);
+    if (index == static_cast<int>(CD_NO_FREE_SOURCE))
+        return CD_NO_FREE_SOURCE;
+    SourceInfo& source = m_sources[index];
+    const ALuint buffer = m_buffers[static_cast<size_t>(soundId)].bufferId;
+    alGetError();
+    if (sourcePlaying(source.sourceId))
+        alSourceStop(source.sourceId);
+    alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(source.sourceId, AL_PITCH, pitch);
+    alSourcei(source.sourceId, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source.sourceId, AL_GAIN, gain);
+    alSource3f(source.sourceId, AL_POSITION, pan, 0.0f, 0.0f);
+    alGetError();
+    alSourcePlay(source.sourceId);
+    m_lastErrorCode = alGetError();
+    if (m_lastErrorCode != AL_NO_ERROR) {
+        if (!alcGetCurrentContext())
+            tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_BadAlContext");
+        return CD_NO_FREE_SOURCE;
+    }
+    source.attachedBufferId = buffer;
+    return source.sourceId;
+}
+
+void CDSoundEngine::stopSound(ALuint sourceId) {
+    if (!m_functioning)
+        return;
+    alSourceStop(sourceId);
+    alGetError();
+}
+
+void CDSoundEngine::pauseSound(ALuint sourceId) {
+    if (!m_functioning)
+        return;
+    alSourcePause(sourceId);
+    alGetError();
+}
+
+void CDSoundEngine::resumeSound(ALuint sourceId) {
+    if (!m_functioning)
+        return;
+    ALint state = 0;
+    alGetSourcei(sourceId, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED)
+        alSourcePlay(sourceId);
+    alGetError();
+}
+
+void CDSoundEngine::stopSourceGroup(int sourceGroupId) {
+    if (!m_functioning || !validGroup(sourceGroupId))
+        return;
+    for (int status : m_sourceGroups[static_cast<size_t>(sourceGroupId)].sourceStatuses)
+        if ((status >> 1) < m_sourceTotal)
+            alSourceStop(m_sources[status >> 1].sourceId);
+    alGetError();
+}
+
+void CDSoundEngine::stopAllSounds() {
+    for (int i = 0; i < m_sourceTotal; ++i)
+        alSourceStop(m_sources[i].sourceId);
+    alGetError();
+}
+
+void CDSoundEngine::pauseAllSounds() {
+    for (int i = 0; i < m_sourceTotal; ++i)
+        pauseSound(m_sources[i].sourceId);
+    alGetError();
+}
+
+void CDSoundEngine::resumeAllSounds() {
+    for (int i = 0; i < m_sourceTotal; ++i)
+        resumeSound(m_sources[i].sourceId);
+    alGetError();
+}
+
+void CDSoundEngine::setSourceGroupNonInterruptible(int sourceGroupId, bool isNonInterruptible) {
+    if (validGroup(sourceGroupId))
+        m_sourceGroups[static_cast<size_t>(sourceGroupId)].nonInterruptible = isNonInterruptible;
+}
+
+void CDSoundEngine::setSourceGroupEnabled(int sourceGroupId, bool enabled) {
+    if (!validGroup(sourceGroupId))
+        return;
+    m_sourceGroups[static_cast<size_t>(sourceGroupId)].enabled = enabled;
+    if (enabled)
+        stopSourceGroup(sourceGroupId);
+}
+
+bool CDSoundEngine::sourceGroupEnabled(int sourceGroupId) const {
+    return validGroup(sourceGroupId) && m_sourceGroups[static_cast<size_t>(sourceGroupId)].enabled;
+}
+
+float CDSoundEngine::masterGain() const {
+    if (m_mute)
+        return m_preMuteGain;
+    float gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    return gain;
+}
+
+void CDSoundEngine::setMasterGain(float gain) {
+    if (m_mute)
+        m_preMuteGain = gain;
+    else
+        alListenerf(AL_GAIN, gain);
+}
+
+void CDSoundEngine::setMute(bool mute) {
+    if (mute == m_mute)
+        return;
+    if (mute) {
+        alGetListenerf(AL_GAIN, &m_preMuteGain);
+        m_mute = true;
+        alListenerf(AL_GAIN, 0.0f);
+    } else {
+        m_mute = false;
+        setMasterGain(m_preMuteGain);
+    }
+}
+
+void CDSoundEngine::setEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (!enabled)
+        stopAllSounds();
+}
+
+CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId) {
+    if (!m_functioning)
+        return nullptr;
+    const int index = getSourceIndexForSourceGroup(sourceGroupId);
+    if (index == static_cast<int>(CD_NO_FREE_SOURCE))
+        return nullptr;
+    auto* source = new CDSoundSource(m_sources[index].sourceId, index, this);
+    lockSource(index, true);
+    if (!soundSourceAttachToBuffer(source, soundId)) {
+        source->release();
+        return nullptr;
+    }
+    source->setPitch(1.0f);
+    source->setPan(0.0f);
+    source->setGain(1.0f);
+    source->setLooping(false);
+    source->autorelease();
+    return source;
+}
+
+bool CDSoundEngine::soundSourceAttachToBuffer(CDSoundSource* source, int soundId) {
+    if (soundId < 0 || soundId >= bufferTotal())
+        return false;
+    if (sourcePlaying(source->sourceId()))
+        alSourceStop(source->sourceId());
+    alGetError();
+    const ALuint buffer = m_buffers[static_cast<size_t>(soundId)].bufferId;
+    alSourcei(source->sourceId(), AL_BUFFER, static_cast<ALint>(buffer));
+    m_lastErrorCode = alGetError();
+    if (m_lastErrorCode != AL_NO_ERROR)
+        return false;
+    m_sources[source->sourceIndex()].attachedBufferId = buffer;
+    source->m_soundId = soundId;
+    return true;
+}
+
+void CDSoundEngine::soundSourcePreRelease(CDSoundSource* source) { lockSource(source->sourceIndex(), false); }
+
+CDSoundEngine::~CDSoundEngine() {
+    if (!m_context)
+        return;
+    // Sources and buffers belong to the engine's context, which an interruption may have left uncurrent.
+    if (alcGetCurrentContext() != m_context)
+        alcMakeContextCurrent(m_context);
+    stopAllSounds();
+    freeSourceGroups();
+    for (int i = 0; i < m_sourceTotal; ++i) {
+        alSourcei(m_sources[i].sourceId, AL_BUFFER, 0);
+        alDeleteSources(1, &m_sources[i].sourceId);
+        m_lastErrorCode = alGetError();
+    }
+    for (BufferInfo& info : m_buffers)
+        alDeleteBuffers(1, &info.bufferId);
+    alGetError();
+    ALCdevice* device = alcGetContextsDevice(m_context);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(m_context);
+    if (device)
+        alcCloseDevice(device);
+}
+
+}  // namespace TesseraAudio

@@ -1,0 +1,134 @@
+#include "audio/CDSoundSource.h"
+
+#include <AL/alc.h>
+
+#include "audio/CDSoundEngine.h"
+#include "engine/CCNotificationCenter.h"
+
+namespace TesseraAudio {
+
+CDSoundSource::CDSoundSource(ALuint sourceId, int sourceIndex, CDSoundEngine* engine)
+    : m_sourceId(sourceId), m_sourceIndex(sourceIndex), m_engine(engine) {
+    m_preMuteGain = gain();
+}
+
+CDSoundSource::~CDSoundSource() { m_engine->soundSourcePreRelease(this); }
+
+void CDSoundSource::setPitch(float pitch) {
+    alSourcef(m_sourceId, AL_PITCH, pitch);
+    readError();
+}
+
+void CDSoundSource::setLooping(bool looping) {
+    alSourcei(m_sourceId, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    readError();
+}
+
+void CDSoundSource::setPan(float pan) {
+    alSource3f(m_sourceId, AL_POSITION, pan, 0.0f, 0.0f);
+    readError();
+}
+
+void CDSoundSource::setGain(float gain) {
+    if (m_mute) {
+        m_preMuteGain = gain;
+        return;
+    }
+    alSourcef(m_sourceId, AL_GAIN, gain);
+    readError();
+}
+
+float CDSoundSource::pitch() {
+    float value = 0.0f;
+    alGetSourcef(m_sourceId, AL_PITCH, &value);
+    readError();
+    return value;
+}
+
+float CDSoundSource::pan() {
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    alGetSourcefv(m_sourceId, AL_POSITION, position);
+    readError();
+    return position[0];
+}
+
+float CDSoundSource::gain() {
+    if (m_mute)
+        return m_preMuteGain;
+    float value = 0.0f;
+    alGetSourcef(m_sourceId, AL_GAIN, &value);
+    readError();
+    return value;
+}
+
+bool CDSoundSource::looping() {
+    float value = 0.0f;
+    alGetSourcef(m_sourceId, AL_LOOPING, &value);
+    readError();
+    return static_cast<int>(value) != 0;
+}
+
+bool CDSoundSource::isPlaying() {
+    ALint state = 0;
+    alGetSourcei(m_sourceId, AL_SOURCE_STATE, &state);
+    readError();
+    return state == AL_PLAYING;
+}
+
+void CDSoundSource::setSoundId(int soundId) { m_engine->soundSourceAttachToBuffer(this, soundId); }
+
+float CDSoundSource::durationInSeconds() { return m_engine->bufferDurationInSeconds(m_soundId); }
+
+bool CDSoundSource::play() {
+    if (!m_enabled)
+        return false;
+    alSourcePlay(m_sourceId);
+    readError();
+    if (m_lastError == AL_NO_ERROR)
+        return true;
+    if (!alcGetCurrentContext())
+        tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_BadAlContext");
+    return false;
+}
+
+bool CDSoundSource::stop() {
+    alSourceStop(m_sourceId);
+    readError();
+    return m_lastError == AL_NO_ERROR;
+}
+
+bool CDSoundSource::pause() {
+    alSourcePause(m_sourceId);
+    readError();
+    return m_lastError == AL_NO_ERROR;
+}
+
+bool CDSoundSource::rewind() {
+    alSourceRewind(m_sourceId);
+    readError();
+    return m_lastError == AL_NO_ERROR;
+}
+
+void CDSoundSource::setMute(bool mute) {
+    if (mute == m_mute)
+        return;
+    if (mute) {
+        m_preMuteGain = gain();
+        alSourcef(m_sourceId, AL_GAIN, 0.0f);
+        readError();
+        m_mute = true;
+    } else {
+        m_mute = false;
+        setGain(m_preMuteGain);
+    }
+}
+
+void CDSoundSource::setEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (!enabled)
+        stop();
+}
+
+}  // namespace TesseraAudio

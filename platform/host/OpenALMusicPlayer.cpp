@@ -1,0 +1,166 @@
+#include "platform/host/OpenALMusicPlayer.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "audio/CDAudioData.h"
+#include "audio/CDUtilities.h"
+#include "engine/CCLog.h"
+#include "platform/CCFileUtilsLinux.h"
+#include "platform/host/HeadlessAudioSession.h"
+
+namespace tessera::host {
+
+namespace {
+std::set<OpenALMusicPlayer*>& livePlayers() {
+    static std::set<OpenALMusicPlayer*> players;
+    return players;
+}
+}  // namespace
+
+std::unique_ptr<OpenALMusicPlayer> OpenALMusicPlayer::open(const std::string& path) {
+    ALCcontext* context = alcGetCurrentContext();
+    if (!context) {
+        CCLog("audio: no OpenAL context: music %s stays silent", path.c_str());
+        return nullptr;
+    }
+    ALsizei size = 0, rate = 0;
+    ALenum format = 0;
+    void* data = TesseraAudio::CDLoadExtAudioFileData(path, &size, &format, &rate);
+    if (!data)
+        return nullptr;
+    std::unique_ptr<OpenALMusicPlayer> player(new OpenALMusicPlayer());
+    player->m_context = context;
+    alGetError();
+    alGenBuffers(1, &player->m_buffer);
+    alBufferData(player->m_buffer, format, data, size, rate);
+    std::free(data);
+    alGenSources(1, &player->m_source);
+    alSourcei(player->m_source, AL_BUFFER, static_cast<ALint>(player->m_buffer));
+    // Music is not placed in space: it plays as recorded, whatever the listener does.
+    alSourcei(player->m_source, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (alGetError() != AL_NO_ERROR) {
+        CCLog("audio: OpenAL refused the music %s", path.c_str());
+        return nullptr;
+    }
+    const int channels = format == AL_FORMAT_STEREO16 ? 2 : 1;
+    player->m_duration = static_cast<double>(size) / (2.0 * channels * rate);
+    livePlayers().insert(player.get());
+    return player;
+}
+
+OpenALMusicPlayer::~OpenALMusicPlayer() {
+    livePlayers().erase(this);
+    // Sources and buffers go with their context when it is already gone or not current.
+    if (!contextIsOurs())
+        return;
+    if (m_source) {
+        alSourceStop(m_source);
+        alSourcei(m_source, AL_BUFFER, 0);
+        alDeleteSources(1, &m_source);
+    }
+    if (m_buffer)
+        alDeleteBuffers(1, &m_buffer);
+    alGetError();
+}
+
+bool OpenALMusicPlayer::play() {
+    if (!contextIsOurs())
+        return false;
+    ALint state = 0;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    if (state != AL_PAUSED)
+        m_playsLeft = m_loops;
+    alSourcei(m_source, AL_LOOPING, m_loops < 0 ? AL_TRUE : AL_FALSE);
+    alSourcePlay(m_source);
+    m_playing = alGetError() == AL_NO_ERROR;
+    return m_playing;
+}
+
+void OpenALMusicPlayer::pause() {
+    m_playing = false;
+    if (contextIsOurs()) {
+        alSourcePause(m_source);
+        alGetError();
+    }
+}
+
+// Like the device's player, stop keeps the position: the next play continues from there.
+void OpenALMusicPlayer::stop() { pause(); }
+
+double OpenALMusicPlayer::currentTime() {
+    if (!contextIsOurs())
+        return 0.0;
+    float seconds = 0.0f;
+    alGetSourcef(m_source, AL_SEC_OFFSET, &seconds);
+    alGetError();
+    return seconds;
+}
+
+void OpenALMusicPlayer::setCurrentTime(double seconds) {
+    if (!contextIsOurs())
+        return;
+    ALint state = 0;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    if (seconds <= 0.0 && state != AL_PLAYING) {
+        // A rewound source starts from the beginning at its next play.
+        alSourceRewind(m_source);
+    } else {
+        alSourcef(m_source, AL_SEC_OFFSET, static_cast<float>(seconds));
+    }
+    alGetError();
+}
+
+void OpenALMusicPlayer::setVolume(float volume) {
+    m_volume = volume;
+    if (contextIsOurs()) {
+        alSourcef(m_source, AL_GAIN, volume);
+        alGetError();
+    }
+}
+
+void OpenALMusicPlayer::setNumberOfLoops(int loops) {
+    m_loops = loops;
+    if (contextIsOurs()) {
+        alSourcei(m_source, AL_LOOPING, loops < 0 ? AL_TRUE : AL_FALSE);
+        alGetError();
+    }
+}
+
+void OpenALMusicPlayer::pump() {
+    if (!m_playing || !contextIsOurs())
+        return;
+    ALint state = 0;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    if (state != AL_STOPPED)
+        return;
+    if (m_playsLeft > 0) {
+        --m_playsLeft;
+        alSourcePlay(m_source);
+        alGetError();
+        return;
+    }
+    m_playing = false;
+    if (onFinished)
+        onFinished(true);
+}
+
+void installAudioStandIns() {
+    TesseraAudio::CDUtilities::setBundleFolder(CCFileUtilsLinux::getBundleFolder());
+    if (TesseraAudio::CDAudioPlatform::isInstalled())
+        return;
+    static HeadlessAudioSession session;
+    TesseraAudio::CDAudioPlatform::install(&session, [](const std::string& path) {
+        return std::unique_ptr<TesseraAudio::CDMusicPlayer>(OpenALMusicPlayer::open(path));
+    });
+}
+
+void pumpAudio() {
+    // A finished callback may load another file, which destroys players: walk a copy, skip the gone.
+    const std::set<OpenALMusicPlayer*> players = livePlayers();
+    for (OpenALMusicPlayer* player : players)
+        if (livePlayers().count(player))
+            player->pump();
+}
+
+}  // namespace tessera::host

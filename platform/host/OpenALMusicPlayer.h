@@ -1,0 +1,58 @@
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <memory>
+#include <string>
+
+#include "audio/CDAudioPlatform.h"
+
+namespace tessera::host {
+
+// The music player stand-in: decodes the whole file with libsndfile into one OpenAL buffer and plays it on
+// a source of its own in the context current when it was made (the sound engine's). Loop counts and the
+// finished callback are driven by pump(), which the frame driver calls once per frame (pumpAudio).
+class OpenALMusicPlayer : public TesseraAudio::CDMusicPlayer {
+public:
+    // Null, with a log line, when the file cannot be decoded or no OpenAL context is current.
+    static std::unique_ptr<OpenALMusicPlayer> open(const std::string& path);
+    ~OpenALMusicPlayer() override;
+
+    void prepareToPlay() override {}
+    bool play() override;
+    void pause() override;
+    void stop() override;
+    bool isPlaying() override { return m_playing; }
+    double currentTime() override;
+    void setCurrentTime(double seconds) override;
+    float volume() override { return m_volume; }
+    void setVolume(float volume) override;
+    int numberOfLoops() override { return m_loops; }
+    void setNumberOfLoops(int loops) override;
+
+    // Restarts a finished loop or reports the end of the last one.
+    void pump();
+    double duration() const { return m_duration; }
+
+private:
+    OpenALMusicPlayer() = default;
+    bool contextIsOurs() const { return m_context && alcGetCurrentContext() == m_context; }
+
+    ALCcontext* m_context = nullptr;
+    ALuint m_source = 0;
+    ALuint m_buffer = 0;
+    double m_duration = 0.0;
+    float m_volume = 1.0f;
+    int m_loops = 0;
+    int m_playsLeft = 0;
+    bool m_playing = false;
+};
+
+// Installs the headless audio session and the OpenAL music player into the audio layer's slot (unless a
+// test installed its own) and tells it the bundle folder.
+void installAudioStandIns();
+// One frame of the music players: called by the frame driver after each main loop.
+void pumpAudio();
+
+}  // namespace tessera::host

@@ -1,0 +1,70 @@
+// The sample game heard end to end: its title music and the Play button's effect reach a loopback device.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Classes/AppDelegate.h"
+#include "engine/CCDirector.h"
+#include "platform/AppController.h"
+#include "platform/CCDirectorCaller.h"
+#include "platform/CCFileUtilsLinux.h"
+#include "platform/HostRunLoop.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/LoopbackAudio.h"
+#include "tests/support/TempFolder.h"
+
+using namespace tessera;
+
+namespace {
+
+class SampleGameAudioTest : public test::HeadlessHostTest {
+protected:
+    void SetUp() override {
+        HeadlessHostTest::SetUp();
+        CCFileUtilsLinux::setBundleFolder(TESSERA_SAMPLE_GAME);
+        CCFileUtilsLinux::setWritableFolder(m_writable.path());
+    }
+    void TearDown() override {
+        if (m_controller) {
+            CCDirector::sharedDirector()->end();
+            CCDirector::sharedDirector()->mainLoop();
+        }
+        CCDirectorCaller::destroy();
+        m_controller.reset();
+        m_application.reset();
+        HeadlessHostTest::TearDown();
+    }
+    void turns(int n) { HostRunLoop(*m_controller).run(static_cast<unsigned long long>(n)); }
+
+    test::LoopbackAudio m_loopback;
+    test::TempFolder m_writable;
+    std::unique_ptr<AppDelegate> m_application;
+    std::unique_ptr<AppController> m_controller;
+};
+
+TEST_F(SampleGameAudioTest, TitleMusicPlaysAndTheTapIsHeardOverIt) {
+    m_application = std::make_unique<AppDelegate>();
+    m_controller = std::make_unique<AppController>();
+    ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
+    turns(2);
+
+    // The title music: a plucked arpeggio, centred.
+    std::vector<float> out = m_loopback.render(test::LoopbackAudio::kRate / 2);
+    const double music = test::LoopbackAudio::rms(out, 0, 0, test::LoopbackAudio::kRate / 2);
+    EXPECT_GT(music, 0.02);
+    EXPECT_NEAR(music, test::LoopbackAudio::rms(out, 1, 0, test::LoopbackAudio::kRate / 2), 0.001);
+
+    // Play: the effect joins the music, then the music goes on alone.
+    hostPlatform().headlessEvents()->pushTap(160, 330);
+    turns(2);
+    out = m_loopback.render(2048);
+    const double withTap = test::LoopbackAudio::rms(out, 0, 0, 2048);
+    m_loopback.render(test::LoopbackAudio::kRate / 4);
+    out = m_loopback.render(2048);
+    const double after = test::LoopbackAudio::rms(out, 0, 0, 2048);
+    EXPECT_GT(withTap, after + 0.05) << withTap << " " << after;
+    EXPECT_GT(after, 0.0);
+}
+
+}  // namespace
