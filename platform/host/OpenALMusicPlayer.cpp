@@ -19,11 +19,10 @@ std::set<OpenALMusicPlayer*>& livePlayers() {
 }  // namespace
 
 std::unique_ptr<OpenALMusicPlayer> OpenALMusicPlayer::open(const std::string& path) {
+    // Without a context the sound engine has already said once that audio stays silent.
     ALCcontext* context = alcGetCurrentContext();
-    if (!context) {
-        CCLog("audio: no OpenAL context: music %s stays silent", path.c_str());
+    if (!context)
         return nullptr;
-    }
     ALsizei size = 0, rate = 0;
     ALenum format = 0;
     void* data = TesseraAudio::CDLoadExtAudioFileData(path, &size, &format, &rate);

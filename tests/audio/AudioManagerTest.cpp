@@ -270,3 +270,19 @@ TEST_F(AudioManagerLoopbackTest, MusicIsHeardLoopsAndFinishes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ending audio during an interruption (no context current) still closes the engine's own context and device.
+TEST_F(AudioManagerTest, EndingDuringAnInterruptionClosesTheEnginesDevice) {
+    CDAudioManager* manager = CDAudioManager::sharedManager();
+    ALCcontext* context = manager->soundEngine()->openALContext();
+    session.beginInterruption();
+    ASSERT_EQ(alcGetCurrentContext(), nullptr);
+    CDAudioManager::end();
+    // The context is gone: it cannot be made current any more.
+    EXPECT_FALSE(alcMakeContextCurrent(context));
+    EXPECT_TRUE(CDAudioManager::sharedManager()->soundEngine()->functioning());
+}
+
+}  // namespace

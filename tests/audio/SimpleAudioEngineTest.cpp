@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "audio/CDAudioManager.h"
+#include "audio/CDOpenALDevice.h"
 #include "audio/CDSoundEngine.h"
 #include "audio/CDSoundSource.h"
 #include "audio/SimpleAudioEngine.h"
@@ -194,6 +195,42 @@ TEST_F(SimpleAudioEngineLoopbackTest, EffectsVolumeIsWhatIsHeard) {
     audio->setEffectsVolume(std::nanf(""));
     loopback->render(4096);
     EXPECT_NEAR(LoopbackAudio::rms(loopback->render(4096), 0, 0, 4096) / full, 1.0, 0.05);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimpleAudioEngineWithoutDeviceTest, EverythingRunsSilentlyAfterOneLogLine) {
+    CCPoolManager::sharedPoolManager()->push();
+    TempFolder folder;
+    ASSERT_TRUE(writeWav(folder.at("pop.wav"), toneSamples(4410, 1, 16), 1, 16));
+    host::HeadlessAudioSession session;
+    CDAudioPlatform::install(&session, [](const std::string& path) {
+        return std::unique_ptr<CDMusicPlayer>(host::OpenALMusicPlayer::open(path));
+    });
+    CDOpenALDevice::setOpener([] { return CDOpenALDevice::Opened{}; });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    TesseraAudio::SimpleAudioEngine* audio = TesseraAudio::SimpleAudioEngine::sharedEngine();
+    EXPECT_EQ(audio->playEffect(folder.at("pop.wav").c_str()), CD_NO_PLAY);
+    audio->preloadEffect(folder.at("pop.wav").c_str());
+    audio->playBackgroundMusic(folder.at("pop.wav").c_str(), true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->setEffectsVolume(0.5f);
+    audio->pauseAllEffects();
+    audio->stopEffect(CD_NO_PLAY);
+    const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (size_t at = log.find("audio:"); at != std::string::npos; at = log.find("audio:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find("no OpenAL device"), std::string::npos) << log;
+    TesseraAudio::SimpleAudioEngine::end();
+    CDOpenALDevice::setOpener(nullptr);
+    CDAudioPlatform::install(nullptr, nullptr);
+    CCPoolManager::purgePoolManager();
+    CCNotificationCenter::purgeNotificationCenter();
 }
 
 }  // namespace
