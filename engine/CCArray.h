@@ -105,7 +105,7 @@ public:
     void acceptVisitor(CCDataVisitor& visitor) override;
 
     // An array the engine keeps its own bookkeeping in (a node's children, a batch node's sprites, a toggle's
-    // items, an animation's frames): scripts may read it but not change it.
+    // items): scripts may read it but not change it.
     void setKeptByEngine(bool kept) { m_bKeptByEngine = kept; }
     bool isKeptByEngine() const { return m_bKeptByEngine; }
 

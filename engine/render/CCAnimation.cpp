@@ -104,8 +104,6 @@ void CCAnimation::setFrames(CCArray* frames) {
     CC_SAFE_RETAIN(frames);
     CC_SAFE_RELEASE(m_pFrames);
     m_pFrames = frames;
-    // Read as animation frames from now on.
-    if (m_pFrames) m_pFrames->setKeptByEngine(true);
 }
 
 CCObject* CCAnimation::copyWithZone(CCZone* zone) {

@@ -17,6 +17,12 @@ namespace tessera {
 template <class Enum>
 struct ScriptEnum;
 
+// Enums with a fixed int type: every int is a value the engine answers (a texture's bits per pixel for an
+// unknown format, say), so scripts may pass any.
+struct ScriptEnumAnyInt {
+    static bool accepts(int) { return true; }
+};
+
 // Enums whose values run from First to Last without gaps.
 template <int First, int Last>
 struct ScriptEnumRange {
@@ -42,21 +48,19 @@ struct ScriptEnum<CCImage::ETextAlign> {
     static bool accepts(int value) { return isImageTextAlign(value); }
 };
 template <>
-struct ScriptEnum<tCCImageFormat> : ScriptEnumRange<kCCImageFormatJPEG, kCCImageFormatPNG> {
+struct ScriptEnum<tCCImageFormat> : ScriptEnumAnyInt {
     static constexpr const char* kName = "tCCImageFormat";
 };
 template <>
-struct ScriptEnum<CCTexture2DPixelFormat>
-    : ScriptEnumRange<kCCTexture2DPixelFormat_RGBA8888, kCCTexture2DPixelFormat_PVRTC2> {
+struct ScriptEnum<CCTexture2DPixelFormat> : ScriptEnumAnyInt {
     static constexpr const char* kName = "CCTexture2DPixelFormat";
 };
 template <>
-struct ScriptEnum<CCTextAlignment> : ScriptEnumRange<kCCTextAlignmentLeft, kCCTextAlignmentRight> {
+struct ScriptEnum<CCTextAlignment> : ScriptEnumAnyInt {
     static constexpr const char* kName = "CCTextAlignment";
 };
 template <>
-struct ScriptEnum<CCVerticalTextAlignment>
-    : ScriptEnumRange<kCCVerticalTextAlignmentTop, kCCVerticalTextAlignmentBottom> {
+struct ScriptEnum<CCVerticalTextAlignment> : ScriptEnumAnyInt {
     static constexpr const char* kName = "CCVerticalTextAlignment";
 };
 
