@@ -383,6 +383,11 @@ void CCArray::reverseObjects() {
 void CCArray::reduceMemoryFootprint() { ccArrayShrink(array); }
 
 CCObject* CCArray::copyWithZone(CCZone*) {
+    if (m_bCopying) {
+        CCLog("CCArray::copy: the array holds itself; the inner copy is left out");
+        return nullptr;
+    }
+    m_bCopying = true;
     CCArray* a = new CCArray(array->count ? array->count : 1);
     for (unsigned int i = 0; i < array->count; ++i) {
         CCObject* c = array->items[i]->copy();
@@ -390,6 +395,7 @@ CCObject* CCArray::copyWithZone(CCZone*) {
         a->addObject(c);
         c->release();
     }
+    m_bCopying = false;
     return a;
 }
 

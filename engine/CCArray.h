@@ -104,7 +104,17 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
     void acceptVisitor(CCDataVisitor& visitor) override;
 
+    // An array the engine keeps its own bookkeeping in (a node's children, a batch node's sprites, a toggle's
+    // items): scripts may read it but not change it.
+    void setKeptByEngine(bool kept) { m_bKeptByEngine = kept; }
+    bool isKeptByEngine() const { return m_bKeptByEngine; }
+
     ccArray* array;
+
+private:
+    bool m_bKeptByEngine = false;
+    // True while a copy of this array is being made: an array holding itself is copied once, not forever.
+    bool m_bCopying = false;
 };
 
 // Walks an array's items in order. The array must not change size during the walk.

@@ -186,6 +186,11 @@ void CCDictionary::removeAllObjects() {
 }
 
 CCObject* CCDictionary::copyWithZone(CCZone*) {
+    if (m_bCopying) {
+        CCLog("CCDictionary::copy: the dictionary holds itself; the inner copy is left out");
+        return nullptr;
+    }
+    m_bCopying = true;
     CCDictionary* d = new CCDictionary();
     CCDictElement* el = nullptr;
     CCDICT_FOREACH(this, el) {
@@ -204,6 +209,7 @@ CCObject* CCDictionary::copyWithZone(CCZone*) {
         }
         c->release();
     }
+    m_bCopying = false;
     return d;
 }
 

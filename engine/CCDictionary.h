@@ -108,6 +108,9 @@ private:
     void addElement(CCDictElement* element);
     // Keys of every entry, or of the entries holding onlyFor when it is not null.
     CCArray* keysFor(unsigned int capacity, CCObject* onlyFor);
+
+    // True while a copy of this dictionary is being made: one holding itself is copied once, not forever.
+    bool m_bCopying = false;
 };
 
 // Walks the entries in insertion order; __el__ is a CCDictElement* the caller declares. The successor is

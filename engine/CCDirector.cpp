@@ -612,6 +612,9 @@ void CCDirector::purgeDirector() {
     ccGLInvalidateStateCache();
 
     if (m_pobOpenGLView) {
+        // The view outlives the director: a touch arriving after the shutdown must not reach the freed
+        // touch dispatcher.
+        m_pobOpenGLView->setTouchDelegate(nullptr);
         m_pobOpenGLView->end();
         m_pobOpenGLView = nullptr;
     }

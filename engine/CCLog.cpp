@@ -2,10 +2,34 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace tessera {
+
+namespace {
+
+// Text from outside (a script's message, a file name) may hold line breaks; each one continues the entry on
+// a line that starts with the continuation mark, so no such text can make a line that passes for one of
+// the host's own.
+const char kContinuation[] = "Tessera: | ";
+
+void appendKeepingLines(std::string& line, const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') {
+            line += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
+        if (i + 1 == length) break;  // the entry's own line break follows
+        line += '\n';
+        line += kContinuation;
+    }
+}
+
+}  // namespace
 
 void CCLog(const char* format, ...) {
     // The whole line goes out with one write, so lines of the engine never interleave.
@@ -19,7 +43,7 @@ void CCLog(const char* format, ...) {
     if (n > 0) {
         std::vector<char> buf(static_cast<size_t>(n) + 1);
         std::vsnprintf(buf.data(), buf.size(), format, args);
-        line.append(buf.data(), static_cast<size_t>(n));
+        appendKeepingLines(line, buf.data(), static_cast<size_t>(n));
     }
     va_end(args);
     line += '\n';
@@ -28,7 +52,9 @@ void CCLog(const char* format, ...) {
 }
 
 void CCLuaLog(const char* text) {
-    std::puts(text ? text : "");
+    std::string line;
+    if (text) appendKeepingLines(line, text, std::strlen(text));
+    std::puts(line.c_str());
     std::fflush(stdout);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/CCTouch.h"
 #include "engine/actions/CCAction.h"
 #include "engine/actions/CCActionManager.h"
+#include "engine/actions/CCTransitionScene.h"
 #include "engine/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
 
@@ -294,10 +295,16 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
             return;
         }
     }
+    // So would a transition under one of the scenes it enters and draws.
+    if (auto* transition = dynamic_cast<CCTransitionScene*>(child); transition && transition->isWithinItsScenes(this)) {
+        CCLog("CCNode::addChild: refused a transition as a child of one of its own scenes (tag %d)", child->m_nTag);
+        return;
+    }
 
     if (!m_pChildren) {
         m_pChildren = CCArray::createWithCapacity(4);
         m_pChildren->retain();
+        m_pChildren->setKeptByEngine(true);
     }
     insertChild(child, zOrder);
     child->m_nTag = tag;
@@ -328,7 +335,17 @@ CCNode* CCNode::getChildByTag(int tag) {
     return nullptr;
 }
 
-void CCNode::setParent(CCNode* parent) { m_pParent = parent; }
+void CCNode::setParent(CCNode* parent) {
+    // A parent below this node would make every walk up the parents endless.
+    for (CCNode* ancestor = parent; ancestor; ancestor = ancestor->m_pParent) {
+        if (ancestor == this) {
+            CCLog("CCNode::setParent: refused a parent that is the node itself or one of its descendants (tag %d)",
+                  m_nTag);
+            return;
+        }
+    }
+    m_pParent = parent;
+}
 CCNode* CCNode::getParent() { return m_pParent; }
 
 void CCNode::removeFromParent() { removeFromParentAndCleanup(true); }

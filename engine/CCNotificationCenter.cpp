@@ -100,6 +100,12 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* object) 
     // Rule for changes made by observers during the post: walk a snapshot (retained, so a removed observer
     // stays alive until the walk ends), skip snapshot entries that are no longer registered, and leave
     // observers added meanwhile to the next post.
+    // An observer may purge the shared centre: it lives until the walk is over.
+    retain();
+    struct ReleaseAfterWalk {
+        CCNotificationCenter* centre;
+        ~ReleaseAfterWalk() { centre->release(); }
+    } releaseAfterWalk{this};
     CCArray* snapshot = CCArray::createWithCapacity(m_observers->capacity());
     snapshot->addObjectsFromArray(m_observers);
     CCNotificationObserver* outer = m_current;

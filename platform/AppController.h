@@ -56,6 +56,9 @@ public:
     RootViewController* viewController() const { return m_viewController.get(); }
     EAGLView* glView() const { return m_glView.get(); }
     bool quitRequestedFlag() const { return m_quit; }
+    // True once the director has shut down (a script's endToLua): its shutdown took the game's view off the
+    // window, and the run loop has nothing left to run.
+    bool gameEnded() const { return m_glView && !m_glView->isInWindow(); }
 
     // host::EventSink: touches and text to the GL view, keys to the keypad, life cycle to the handlers above.
     void touchesBegan(const std::vector<host::HostTouch>& touches) override;

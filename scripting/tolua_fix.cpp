@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "scripting/LuaStackGuard.h"
 
@@ -12,9 +13,16 @@ namespace {
 const char* const kPtrMapping = "toluafix_refid_ptr_mapping";
 const char* const kTypeMapping = "toluafix_refid_type_mapping";
 const char* const kFunctionMapping = "toluafix_refid_function_mapping";
+const char* const kDependentBoxes = "toluafix_refid_dependent_boxes";
 
 // Process-wide: handler ids are never reused, even across states.
 int s_functionRefIdCounter = 0;
+
+// Unique ids are never reused either, so a count left for an object that was never pushed harms nothing.
+std::unordered_map<unsigned int, int>& scriptReferences() {
+    static std::unordered_map<unsigned int, int> references;
+    return references;
+}
 
 void pushRegistryTable(lua_State* L, const char* key) {
     lua_pushstring(L, key);
@@ -67,8 +75,91 @@ int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* ob
     return 0;
 }
 
+void toluafix_add_dependent_box(lua_State* L, int refid, int index) {
+    LuaStackGuard guard(L);
+    const int box = lua_gettop(L) + index + 1;
+    pushRegistryTable(L, kDependentBoxes);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushstring(L, kDependentBoxes);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushinteger(L, refid);
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushinteger(L, refid);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_pushvalue(L, box);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+namespace {
+
+// Empties the boxes recorded for refid by toluafix_add_dependent_box and forgets them.
+void clearDependentBoxes(lua_State* L, int refid) {
+    pushRegistryTable(L, kDependentBoxes);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushinteger(L, refid);
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            lua_pop(L, 1);  // the key is the box
+            void** content = static_cast<void**>(lua_touserdata(L, -1));
+            void* pointer = content ? *content : nullptr;
+            if (content) *content = nullptr;
+            if (pointer && lua_getmetatable(L, -1)) {
+                lua_pushstring(L, "tolua_ubox");
+                lua_rawget(L, -2);
+                if (lua_istable(L, -1)) {
+                    lua_pushlightuserdata(L, pointer);
+                    lua_pushnil(L);
+                    lua_rawset(L, -3);
+                }
+                lua_pop(L, 2);
+            }
+        }
+        lua_pushinteger(L, refid);
+        lua_pushnil(L);
+        lua_rawset(L, -4);
+    }
+    lua_pop(L, 2);
+}
+
+}  // namespace
+
+void toluafix_add_script_reference(unsigned int objectId) { ++scriptReferences()[objectId]; }
+
+bool toluafix_take_script_reference(unsigned int objectId) {
+    auto found = scriptReferences().find(objectId);
+    if (found == scriptReferences().end()) return false;
+    if (--found->second == 0) scriptReferences().erase(found);
+    return true;
+}
+
+int toluafix_script_references(unsigned int objectId) {
+    auto found = scriptReferences().find(objectId);
+    return found == scriptReferences().end() ? 0 : found->second;
+}
+
 int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
     if (refid == 0) return -1;
+    scriptReferences().erase(static_cast<unsigned int>(refid));
+    {
+        LuaStackGuard dependents(L);
+        clearDependentBoxes(L, refid);
+    }
     LuaStackGuard guard(L);
 
     pushRegistryTable(L, kPtrMapping);                  // ptrs

@@ -21,6 +21,19 @@ int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* ob
 // recorded under refid; -3 when the type has no box for the pointer. Leaves the stack unchanged.
 int toluafix_remove_ccobject_by_refid(lua_State* L, int refid);
 
+// Records the box at index (another view of the object: a box of another base class) under the object's refid,
+// so that removing the object empties that box too.
+void toluafix_add_dependent_box(lua_State* L, int refid, int index);
+
+// The references to engine objects that scripts hold, by the object's unique id: those their own retain and
+// new took, and results handed over owned (a copy). A script gives up only these (release, autorelease,
+// delete, the collector), so it can never drop a reference the engine holds. An object's count is forgotten
+// when the object is removed above.
+void toluafix_add_script_reference(unsigned int objectId);
+// Gives one up: false, and nothing changes, when the script holds none.
+bool toluafix_take_script_reference(unsigned int objectId);
+int toluafix_script_references(unsigned int objectId);
+
 // Stores the function at index under a new handler id and returns the id; 0 (nothing stored) when the
 // value is not a function. def is not used.
 int toluafix_ref_function(lua_State* L, int index, int def);

@@ -1,5 +1,6 @@
 #include "engine/actions/CCRepeat.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/CCActionCopy.h"
@@ -61,7 +62,19 @@ void CCRepeat::update(float dt) {
     const float times = static_cast<float>(m_uTimes);
     if (dt >= m_fNextDt) {
         const float share = m_pInnerAction->getDuration() / m_fDuration;
+        unsigned int stepped = 0;
         while (dt > m_fNextDt && m_uTotal < m_uTimes) {
+            if (++stepped > kMostRepeatsPerStep) {
+                // Repetitions that one step cannot show are skipped rather than run one by one: a huge count
+                // of tiny (or negative) durations would otherwise hold the frame for minutes, and float
+                // steps this small may stop advancing at all.
+                const double due = share > 0.0f ? std::floor(static_cast<double>(dt) / share) : m_uTimes;
+                const unsigned int reached =
+                    due >= m_uTimes ? m_uTimes : static_cast<unsigned int>(std::max(due, 0.0));
+                if (reached > m_uTotal) m_uTotal = reached;
+                m_fNextDt = static_cast<float>((static_cast<double>(m_uTotal) + 1.0) * share);
+                break;
+            }
             m_pInnerAction->update(1.0f);
             m_uTotal++;
             m_pInnerAction->stop();

@@ -28,6 +28,9 @@ public:
     CCFiniteTimeAction* getInnerAction() const { return m_pInnerAction; }
     void setInnerAction(CCFiniteTimeAction* action);
 
+    // The most repetitions one update runs one by one; beyond it the due ones are skipped to the last.
+    static constexpr unsigned int kMostRepeatsPerStep = 4096;
+
 protected:
     unsigned int m_uTimes;
     unsigned int m_uTotal;

@@ -65,6 +65,12 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene) {
 
 void CCTransitionScene::sceneOrder() { m_bIsInSceneOnTop = true; }
 
+bool CCTransitionScene::isWithinItsScenes(CCNode* node) const {
+    for (CCNode* ancestor = node; ancestor; ancestor = ancestor->getParent())
+        if (ancestor == m_pInScene || ancestor == m_pOutScene) return true;
+    return false;
+}
+
 void CCTransitionScene::draw() {
     CCScene::draw();
     if (m_bIsInSceneOnTop) {

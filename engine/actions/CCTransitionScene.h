@@ -69,6 +69,13 @@ protected:
     // True while the director is leaving this transition for a scene other than its incoming one.
     bool isCutShort() const;
 
+public:
+    // True when node is one of the two scenes or lies inside one: the transition enters, exits and draws
+    // its scenes, so placed there it would reach itself without end.
+    bool isWithinItsScenes(CCNode* node) const;
+
+protected:
+
     CCScene* m_pInScene;
     CCScene* m_pOutScene;
     float m_fDuration;

@@ -184,6 +184,11 @@ void CCLabelBMFont::createFontChars() {
                 continue;
             }
             addChild(fontChar, i, i);
+            if (fontChar->getParent() != this) {
+                // The batch refused the glyph (it is full): no later glyph fits either.
+                fontChar->release();
+                break;
+            }
             fontChar->release();
             fontChar->setOpacityModifyRGB(m_bIsOpacityModifyRGB);
             fontChar->updateDisplayedColor(m_tDisplayedColor);

@@ -147,9 +147,10 @@ bool CCLabelTTF::updateTexture() {
     ccFontDefinition def = textDefinition();
     // A failed rendering leaves an empty texture: the label then shows nothing, as an empty text would.
     tex->initWithString(m_string.c_str(), &def);
+    // Measured before the release: a sprite in a batch node keeps the batch's texture and never takes this one.
+    CCRect rect(0, 0, tex->getContentSize().width, tex->getContentSize().height);
     setTexture(tex);
     tex->release();
-    CCRect rect(0, 0, tex->getContentSize().width, tex->getContentSize().height);
     setTextureRect(rect);
     return true;
 }

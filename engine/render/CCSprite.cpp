@@ -231,7 +231,8 @@ void CCSprite::setVertexRect(const CCRect& rect) { m_obRect = rect; }
 
 void CCSprite::setTextureCoords(CCRect rect) {
     rect = rectToPixels(rect);
-    CCTexture2D* texture = m_pobBatchNode ? m_pobTextureAtlas->getTexture() : m_pobTexture;
+    // A batch node that was never given an atlas has no texture to map into.
+    CCTexture2D* texture = m_pobBatchNode ? (m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr) : m_pobTexture;
     if (!texture) return;
     const float atlasWidth = static_cast<float>(texture->getPixelsWide());
     const float atlasHeight = static_cast<float>(texture->getPixelsHigh());
@@ -568,7 +569,7 @@ void CCSprite::updateColor() {
     }
     m_sQuad.bl.colors = m_sQuad.br.colors = m_sQuad.tl.colors = m_sQuad.tr.colors = color4;
     if (m_pobBatchNode) {
-        if (m_uAtlasIndex != 0xFFFFFFFFu)
+        if (m_uAtlasIndex != 0xFFFFFFFFu && m_pobTextureAtlas)
             m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
         else
             setDirty(true);

@@ -92,9 +92,11 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capac
     CC_SAFE_RELEASE(m_pChildren);
     m_pChildren = new CCArray();
     m_pChildren->initWithCapacity(capacity);
+    m_pChildren->setKeptByEngine(true);
     CC_SAFE_RELEASE(m_pobDescendants);
     m_pobDescendants = new CCArray();
     m_pobDescendants->initWithCapacity(capacity);
+    m_pobDescendants->setKeptByEngine(true);
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     return true;
 }
@@ -107,7 +109,8 @@ void CCSpriteBatchNode::setTextureAtlas(CCTextureAtlas* atlas) {
 }
 
 void CCSpriteBatchNode::updateBlendFunc() {
-    if (!m_pobTextureAtlas->getTexture()->hasPremultipliedAlpha())
+    CCTexture2D* texture = m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr;
+    if (texture && !texture->hasPremultipliedAlpha())
         m_blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
 
@@ -122,6 +125,7 @@ void CCSpriteBatchNode::setTexture(CCTexture2D* texture) {
 // ---- capacity
 
 bool CCSpriteBatchNode::increaseAtlasCapacity() {
+    if (!m_pobTextureAtlas) return false;
     unsigned int capacity = m_pobTextureAtlas->getCapacity();
     if (capacity >= CCTextureAtlas::kMaxQuads) return false;
     unsigned int grown = (capacity + 1) * 4 / 3;
@@ -132,6 +136,11 @@ bool CCSpriteBatchNode::increaseAtlasCapacity() {
 }
 
 bool CCSpriteBatchNode::makeRoomForQuad() {
+    // A batch node made without init (new) has neither atlas nor sprite list: it takes no sprite.
+    if (!m_pobTextureAtlas || !m_pobDescendants) {
+        CCLog("CCSpriteBatchNode: refused a sprite: the batch node has no atlas");
+        return false;
+    }
     if (m_pobTextureAtlas->getTotalQuads() < m_pobTextureAtlas->getCapacity()) return true;
     if (increaseAtlasCapacity()) return true;
     CCLog("CCSpriteBatchNode: refused a sprite: the batch holds %u quads, the most 16-bit indices address",
@@ -225,7 +234,7 @@ void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
     if (atlasIndex < m_pobTextureAtlas->getTotalQuads()) m_pobTextureAtlas->removeQuadAtIndex(atlasIndex);
     sprite->setBatchNode(nullptr);
 
-    unsigned int index = m_pobDescendants->indexOfObject(sprite);
+    unsigned int index = m_pobDescendants ? m_pobDescendants->indexOfObject(sprite) : CC_INVALID_INDEX;
     if (index != CC_INVALID_INDEX) {
         m_pobDescendants->removeObjectAtIndex(index);
         for (unsigned int i = index; i < m_pobDescendants->count(); ++i) {
@@ -310,6 +319,7 @@ void CCSpriteBatchNode::assignAtlasIndices(CCSprite* sprite, unsigned int* runni
 }
 
 void CCSpriteBatchNode::swap(unsigned int oldIndex, unsigned int newIndex) {
+    if (!m_pobDescendants || !m_pobTextureAtlas) return;
     CCObject** items = m_pobDescendants->array->items;
     ccV3F_C4B_T2F_Quad* quads = m_pobTextureAtlas->getQuads();
     static_cast<CCSprite*>(items[newIndex])->setAtlasIndex(oldIndex);

@@ -49,6 +49,7 @@ void CCMenuItemToggle::addSubItem(CCMenuItem* item) {
     if (!m_pSubItems) {
         m_pSubItems = CCArray::create();
         m_pSubItems->retain();
+        m_pSubItems->setKeptByEngine(true);
     }
     m_pSubItems->addObject(item);
 }
@@ -86,6 +87,8 @@ void CCMenuItemToggle::setSubItems(CCArray* subItems) {
     CC_SAFE_RETAIN(subItems);
     CC_SAFE_RELEASE(m_pSubItems);
     m_pSubItems = subItems;
+    // Read as menu items from now on.
+    if (m_pSubItems) m_pSubItems->setKeptByEngine(true);
 }
 
 void CCMenuItemToggle::activate() {

@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
             }
             const double refreshSeconds = 1.0 / host.refresh().refreshRate();
             unsigned long long done = 0;
-            while (!controller.quitRequestedFlag() && (frames == 0 || done < frames)) {
+            while (!controller.quitRequestedFlag() && !controller.gameEnded() && (frames == 0 || done < frames)) {
                 for (const Tap& t : options.taps) {
                     if (t.frame != done)
                         continue;
@@ -250,9 +250,13 @@ int main(int argc, char** argv) {
                           surface->pixelHeight());
                 }
             }
-            // Shut down as the device does when the director ends: the next main loop purges it.
-            CCDirector::sharedDirector()->end();
-            CCDirector::sharedDirector()->mainLoop();
+            if (controller.gameEnded()) {
+                CCLog("the game ended the director");
+            } else {
+                // Shut down as the device does when the director ends: the next main loop purges it.
+                CCDirector::sharedDirector()->end();
+                CCDirector::sharedDirector()->mainLoop();
+            }
         }
         CCDirectorCaller::destroy();
     }

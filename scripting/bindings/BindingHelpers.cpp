@@ -26,9 +26,4 @@ CCString* tolua_CCString_createWithData(const char* data, unsigned int length) {
                                     static_cast<unsigned long>(taken));
 }
 
-bool tolua_userdataShorterThan(lua_State* L, int index, int length) {
-    if (lua_type(L, index) != LUA_TUSERDATA) return false;
-    return length < 0 || lua_objlen(L, index) < static_cast<size_t>(length);
-}
-
 }  // namespace tessera

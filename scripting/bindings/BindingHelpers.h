@@ -16,8 +16,4 @@ const char* tolua_CCImage_getData(CCImage* image);
 // CCString::createWithData with the text's bytes; a length beyond the text is cut to the text's length.
 CCString* tolua_CCString_createWithData(const char* data, unsigned int length);
 
-// True when the value at index is a full userdata shorter than length bytes (light userdata carry no size
-// and are taken as they are).
-bool tolua_userdataShorterThan(lua_State* L, int index, int length);
-
 }  // namespace tessera

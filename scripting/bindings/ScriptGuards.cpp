@@ -13,6 +13,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/ui/CCMenuItem.h"
+#include "scripting/tolua_fix.h"
 
 namespace tessera {
 
@@ -235,6 +236,28 @@ void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray*
         if (!dynamic_cast<CCAnimationFrame*>(frames->objectAtIndex(i)))
             refuse(L, "setFrames: entry %u is not a CCAnimationFrame", i);
     animation->setFrames(frames);
+}
+
+bool arrayChangeableByScript(CCArray* array) { return !array->isKeptByEngine(); }
+
+bool isScriptSize(unsigned int size) { return size <= kMostScriptSize; }
+
+bool spriteMayTakeBatchNode(CCSprite* sprite, CCSpriteBatchNode* batch) {
+    if (!batch) return true;
+    CCArray* sprites = batch->getDescendants();
+    return sprites && sprites->containsObject(sprite);
+}
+
+bool scriptDataHolds(lua_State* L, int index, int length) {
+    if (lua_type(L, index) != LUA_TUSERDATA) return false;
+    return length >= 0 && lua_objlen(L, index) >= static_cast<size_t>(length);
+}
+
+bool scriptGivesUpReference(CCObject* object) { return toluafix_take_script_reference(object->m_uID); }
+
+bool isImageTextAlign(int value) {
+    const int horizontal = value & 0x0F, vertical = value >> 4;
+    return horizontal >= 1 && horizontal <= 3 && vertical >= 1 && vertical <= 3;
 }
 
 bool onlyMenuItemsFor(CCObject* toggle, CCArray* items) {

@@ -67,4 +67,21 @@ void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data
 // A toggle takes sub-items that are menu items, other than itself.
 bool onlyMenuItemsFor(CCObject* toggle, CCArray* items);
 
+// Predicates the hook table (tolua_hooks.lua) names: each refuses a call with its message when false.
+
+// Arrays the engine keeps its bookkeeping in (children, a batch node's sprites, ...) are read-only to scripts.
+bool arrayChangeableByScript(CCArray* array);
+// Counts that size an allocation (capacities, segments): at most kMostScriptSize.
+constexpr unsigned int kMostScriptSize = 1u << 20;
+bool isScriptSize(unsigned int size);
+// A sprite's batch node is set by the batch node that holds it; scripts may only clear it or name that one.
+bool spriteMayTakeBatchNode(CCSprite* sprite, CCSpriteBatchNode* batch);
+// Data read by the engine must be a full userdata (a Lua-owned block of known size) of at least length bytes:
+// a light userdata is a raw address and is never read.
+bool scriptDataHolds(lua_State* L, int index, int length);
+// Gives up one of the references the script holds to the object (false when it holds none).
+bool scriptGivesUpReference(CCObject* object);
+// CCImage's text alignments: a horizontal nibble and a vertical nibble, each 1 to 3.
+bool isImageTextAlign(int value);
+
 }  // namespace tessera

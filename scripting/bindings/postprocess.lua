@@ -42,8 +42,46 @@ if text:find("[^_]tolua_tonumber%(tolua_S") and not text:find("tolua_tonumber_as
     fail("number conversions were not rewritten")
 end
 
+-- Pointer results go through a checked cast, not the generator's C cast: a result declared narrower than
+-- the engine's return type is tested for the declared class.
+local resultCount = replace("\n(%s*)([%w_:]+)%* tolua_ret = %(%2%*%)%s*([^\n]-);\n", function(indent, t, call)
+    return "\n" .. indent .. t .. "* tolua_ret = tessera::tolua_result_as<" .. t .. ">(" .. call .. ");\n"
+end)
+if text:find("tolua_ret = %(([%w_:]+)%*%)") then fail("pointer results were not rewritten") end
+
+-- Field accessors are reachable as plain functions (rawget(Class, ".get").x): their receiver is checked
+-- for the class like a method's, and anything else is an invalid 'self'.
+do
+    local lines, current = {}, nil
+    for line in (text .. "\n"):gmatch("([^\n]*)\n") do
+        local fn = line:match("^int (tolua_[gs]et_[%w_]+) ?%(lua_State%* tolua_S%)") or
+                   line:match("^static int (tolua_[gs]et_[%w_]+) ?%(lua_State%* tolua_S%)")
+        if fn then current = fn elseif line:match("^}") then current = nil end
+        if current then
+            line = line:gsub("^(%s*)([%w_:]+)%* self = %(%2%*%)%s*tolua_tousertype%(tolua_S,1,0%);",
+                             '%1%2* self = (%2*) tessera::tolua_receiver(tolua_S,"%2");')
+            -- An array's proxy table names its owner; only the address of a live box of the class is taken.
+            line = line:gsub("^(%s*)self = %(([%w_:]+)%*%)%s*lua_touserdata%(tolua_S,%-1%);",
+                             '%1self = (%2*) tessera::tolua_array_owner(tolua_S,"%2");\n' ..
+                             '%1if (!self) tolua_error(tolua_S,"invalid \'self\' in accessing array",NULL);')
+        end
+        lines[#lines + 1] = line
+    end
+    text = table.concat(lines, "\n")
+end
+
+-- The box of an engine object's other base (node.__CCRGBAProtocol__) points into the object: it is emptied
+-- with the object's own box.
+replace("tolua_pushusertype%(tolua_S,%(void%*%)static_cast<([%w_:]+)%*>%(self%), \"([%w_:]+)\"%);",
+        'tessera::tolua_push_other_base(tolua_S,self,static_cast<%1*>(self),"%2");')
+
+-- A record field of record type is a box pointing into its owner: the owner is kept alive with it.
+replace("tolua_pushusertype%(tolua_S,%(void%*%)&self%->", "tessera::tolua_push_field(tolua_S,(void*)&self->")
+
 -- Engine objects keep their static type on the way to the reference mapping.
 replace("tolua_push_ccobject%(tolua_S,%(void%*%)", "tessera::tolua_push_ccobject(tolua_S,")
+replace("tolua_push_owned_ccobject%(tolua_S,%(void%*%)", "tessera::tolua_push_owned_ccobject(tolua_S,")
+replace("tolua_push_owned_plainbox%(tolua_S,%(void%*%)", "tessera::tolua_push_owned_plainbox(tolua_S,")
 
 -- Collectors release engine objects instead of freeing them; delete also empties a freed record's box.
 local deleteCount = 0
@@ -51,7 +89,9 @@ text = text:gsub("(/%* method: delete of class [^\n]*\n.-)Mtolua_delete%(self%);
     deleteCount = deleteCount + 1
     return head .. "tessera::tolua_delete(tolua_S,self);"
 end)
-replace("Mtolua_delete%(self%);", "tessera::tolua_destroy(tolua_S,self);")
+text = text:gsub("(int tolua_collect_([%w_]+) %(lua_State%* tolua_S%)%s*{[^}]-)Mtolua_delete%(self%);",
+                 function(head, class) return head .. 'tessera::tolua_collect(tolua_S,self,"' .. class .. '");' end)
+if text:find("Mtolua_delete") then fail("a collector or delete was not rewritten") end
 
 -- Split: prelude | collectors | type registration | binding functions | opener.
 local collectStart = text:find("/%* function to release collected object via destructor %*/", 1, false)
@@ -73,6 +113,11 @@ end
 local types = text:sub(typesStart, blocksStart - 1)
 local body = text:sub(blocksStart, openStart - 1)
 local opener = text:sub(openStart)
+-- The tolua++ run-time's own functions that trust their arguments are replaced once the package is open.
+local checkedOpener, openerCount = opener:gsub("\n tolua_endmodule%(tolua_S%);\n return 1;\n}",
+    "\n tolua_endmodule(tolua_S);\n tessera::tolua_open_checked_module(tolua_S);\n return 1;\n}", 1)
+if openerCount ~= 1 then fail("the package opener has an unexpected shape") end
+opener = checkedOpener
 
 -- Binding functions, one block each, closed by the generator's TOLUA_DISABLE guard.
 local blocks = {}

@@ -14,6 +14,7 @@ local engineObjectsDeclaredElsewhere = {
 }
 local declaredBases
 local function isEngineObject(typeName)
+    typeName = typeName and typeName:gsub("^const%s+", "")
     local seen = {}
     while typeName and typeName ~= "" and not seen[typeName] do
         if typeName == "CCObject" or engineObjectsDeclaredElsewhere[typeName] then return true end
@@ -26,24 +27,22 @@ end
 
 -- Results that stay plain boxes although they are engine objects, by the class whose functions return them.
 local plainBoxResults = {CCNotificationCenter = {CCNotificationCenter = true}}
--- Results the binding Parts mark as plain boxes, by Lua class and function.
-local plainBoxFunctions = {
-    CCPointArray = {create = true, reverse = true},
-    CCCardinalSplineTo = {getPoints = true},
-    CCEaseIn = {create = true}, CCEaseOut = {create = true}, CCEaseInOut = {create = true},
-    CCEaseElasticIn = {create = true}, CCEaseElasticOut = {create = true}, CCEaseElasticInOut = {create = true},
-    CCEaseBounceIn = {create = true}, CCEaseBounceOut = {create = true}, CCEaseBounceInOut = {create = true},
-    CCLayerRGBA = {create = true, new = true, new_local = true},
-}
+-- Engine object results are never plain boxes otherwise, not even where the package's documents list one
+-- (CCPointArray:create and reverse, the CCEaseIn/Out/InOut, CCEaseElastic* and CCEaseBounce* creators,
+-- CCLayerRGBA:create, const results such as a CCDictionary's valueForKey): a plain box outlives its object
+-- once the frame's pool frees it, and the next call through it reads freed memory.
+
+-- Functions whose engine object result carries a reference the script then owns, by Lua name: the
+-- constructors and copies.
+local ownedResults = {new = true, copy = true, newCCImage = true}
 
 local currentFunction = nil
 function get_push_function(typeName)
     local class = currentFunction and currentFunction.parent and currentFunction.parent.name
+    local owned = currentFunction and ownedResults[currentFunction.lname] and isEngineObject(typeName)
     local plain = class and plainBoxResults[class]
-    if plain and plain[typeName] then return "tolua_pushusertype" end
-    local functions = class and plainBoxFunctions[class]
-    if functions and functions[currentFunction.lname] then return "tolua_pushusertype" end
-    if isEngineObject(typeName) then return "tolua_push_ccobject" end
+    if plain and plain[typeName] then return owned and "tolua_push_owned_plainbox" or "tolua_pushusertype" end
+    if isEngineObject(typeName) then return owned and "tolua_push_owned_ccobject" or "tolua_push_ccobject" end
     return _push_functions[typeName] or "tolua_pushusertype"
 end
 
@@ -110,6 +109,11 @@ end
 local function refuse(condition, reason)
     return {condition, reason = reason}
 end
+-- The call is refused unless the named predicate of ScriptGuards.h holds for the arguments (C expressions
+-- over the converted arguments).
+local function unless(predicate, arguments, reason)
+    return {predicate = predicate, arguments = arguments, reason = reason}
+end
 local argumentChecks = {
     ["CCArray:createWithObject"] = {requireObject("object", 2, "CCObject")},
     ["CCArray:objectAtIndex"] = {refuse("index >= self->count()", "index out of range")},
@@ -128,8 +132,12 @@ local argumentChecks = {
     ["CCDirector:replaceScene"] = {requireObject("scene", 2, "CCScene")},
     ["CCApplication:delete"] = {refuse("self == CCApplication::sharedApplication()",
                                        "the shared application cannot be deleted")},
-    ["CCImage:initWithImageData"] = {refuse("tolua_userdataShorterThan(tolua_S,2,length)",
+    ["CCImage:initWithImageData"] = {unless("scriptDataHolds", "tolua_S,2,length",
                                             "length beyond the data")},
+    -- A sprite joins a batch node by being added to it; pointing it at another would leave it drawing
+    -- through a batch node that does not hold it (and may be freed).
+    ["CCSprite:setBatchNode"] = {unless("spriteMayTakeBatchNode", "self,batchNode",
+                                        "a sprite takes only the batch node that holds it (or nil)")},
     ["CCNotificationCenter:delete"] = {refuse("self == CCNotificationCenter::sharedNotificationCenter()",
                                               "the shared notification centre cannot be deleted")},
     -- A script may still hold the box of a shared object that is purged: it is emptied first.
@@ -193,13 +201,38 @@ local argumentChecks = {
     ["SimpleAudioEngine:playEffect"] = {requireObject("path", 2, "string")},
     ["SimpleAudioEngine:preloadEffect"] = {requireObject("path", 2, "string")},
     ["SimpleAudioEngine:unloadEffect"] = {requireObject("path", 2, "string")},
+    -- A script gives up only the references it holds: the engine's own are never dropped by a script.
+    ["CCObject:retain"] = {{code = "tessera::toluafix_add_script_reference(self->m_uID);"}},
+    ["CCObject:release"] = {unless("scriptGivesUpReference", "self",
+                                   "release beyond the references the script holds (its own retain and new)")},
+    ["CCObject:autorelease"] = {unless("scriptGivesUpReference", "self",
+                                       "autorelease beyond the references the script holds (its own retain and new)")},
     [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
 }
 
+-- The engine's own arrays are read by scripts, never changed by them.
+for _, method in ipairs({"addObject", "addObjectsFromArray", "insertObject", "removeLastObject", "removeObject",
+                         "removeObjectAtIndex", "removeObjectsInArray", "removeAllObjects", "fastRemoveObject",
+                         "fastRemoveObjectAtIndex", "exchangeObject", "exchangeObjectAtIndex", "reverseObjects",
+                         "reduceMemoryFootprint", "replaceObjectAtIndex"}) do
+    local checks = argumentChecks["CCArray:" .. method] or {}
+    table.insert(checks, 1, unless("arrayChangeableByScript", "self", "the engine's own array cannot be changed"))
+    argumentChecks["CCArray:" .. method] = checks
+end
+
+-- Parameters that size an allocation, by name: a script asks for at most kMostScriptSize of them.
+local sizeParameters = {capacity = true, segments = true}
+
 function pre_call_hook(f)
     local class = f.parent and _global_classes[f.parent.name] and f.parent.name or ""
+    for _, argument in ipairs(f.args or {}) do
+        if sizeParameters[argument.name] and argument.ptr == "" then
+            output('  if (!tessera::isScriptSize(' .. argument.name .. ')) tolua_error(tolua_S,"' .. argument.name ..
+                   " beyond the most a script may ask for in function '" .. f.lname .. "'\",NULL);")
+        end
+    end
     local checks = argumentChecks[class .. ":" .. f.lname]
     if not checks then return end
     if checks.code then
@@ -207,7 +240,12 @@ function pre_call_hook(f)
         return
     end
     for _, check in ipairs(checks) do
-        if check.reason then
+        if check.code then
+            output("  " .. check.code)
+        elseif check.predicate then
+            output('  if (!tessera::' .. check.predicate .. '(' .. check.arguments .. ')) tolua_error(tolua_S,"' ..
+                   check.reason .. " in function '" .. f.lname .. "'\",NULL);")
+        elseif check.reason then
             output('  if (' .. check[1] .. ') tolua_error(tolua_S,"' .. check.reason .. " in function '" ..
                    f.lname .. "'\",NULL);")
         else

@@ -20,10 +20,11 @@ struct ProgramRun {
     std::string output;
 };
 
-// Runs the tessera program with the arguments, TESSERA_* settings cleared, and collects what it prints.
-ProgramRun runTessera(const std::string& args) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u TESSERA_HOST " + std::string(TESSERA_PROGRAM) + " " + args +
-                      " 2>&1";
+// Runs the tessera program with the arguments, TESSERA_* settings cleared, and collects what it prints. A
+// wrapper (a "timeout 60" say) runs the program.
+ProgramRun runTessera(const std::string& args, const std::string& wrapper = "") {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u TESSERA_HOST " + wrapper + " " + std::string(TESSERA_PROGRAM) +
+                      " " + args + " 2>&1";
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
@@ -197,5 +198,32 @@ TEST_F(ProgramTest, BadArgumentsAreRefusedWithTheUsage) {
         ProgramRun r = runTessera(c.args);
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+// A game that ends the director (endToLua) ends the program: the run loop stops, even when asked to run
+// without a frame limit, and a tap after the end reaches nothing that was freed. A hang fails through timeout.
+TEST_F(ProgramTest, EndToLuaEndsTheProgram) {
+    const struct {
+        const char* where;
+        const char* script;
+    } games[] = {
+        {"at start", "CCDirector:sharedDirector():endToLua()\n"},
+        {"from a scheduled callback",
+         "local scene = CCScene:create() CCDirector:sharedDirector():runWithScene(scene)\n"
+         "scene:scheduleUpdateWithPriorityLua(function() CCDirector:sharedDirector():endToLua() end, 0)\n"},
+        {"from a touch handler",
+         "local scene = CCScene:create() local layer = CCLayer:create() scene:addChild(layer)\n"
+         "layer:registerScriptTouchHandler(function() CCDirector:sharedDirector():endToLua() return true end)\n"
+         "layer:setTouchEnabled(true) CCDirector:sharedDirector():runWithScene(scene)\n"},
+    };
+    for (const auto& game : games) {
+        SCOPED_TRACE(game.where);
+        std::ofstream(m_root / "game" / "gamemain.lua") << game.script;
+        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() +
+                                      " --frames 0 --tap 20,30@3 --tap 40,50@5",
+                                  "timeout 120");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("the game ended the director"), std::string::npos) << r.output;
     }
 }

@@ -117,17 +117,21 @@ TEST_F(BindingPipelineTest, NumbersConvertThroughOneSaturatingHelper) {
 }
 
 TEST_F(BindingPipelineTest, CollectorAndDeleteReleaseWhatTheEngineStillRetains) {
-    // Retained by the engine: delete from the script gives up only the script's reference.
+    // Retained by the engine only: delete from the script gives up only a reference the script holds, and it
+    // holds none, so the engine's references stay.
     SpikeWidget* kept = new SpikeWidget();
     kept->retain();
     stack->pushCCObject(kept, "SpikeWidget");
     lua_setglobal(L, "k");
-    ok("k:delete()");
-    EXPECT_EQ(kept->retainCount(), 1u);
+    EXPECT_EQ(errorOf("k:delete()"), "delete beyond the references the script holds (its own retain and new)");
+    EXPECT_EQ(kept->retainCount(), 2u);
+    ok("k:retain() k:delete()");
+    EXPECT_EQ(kept->retainCount(), 2u);
     ok("k:setValue('alive')");
     EXPECT_STREQ(kept->getLastValue(), "alive:text");
     // The last reference: the object goes, and so does every way to reach it.
-    ok("k:delete()");
+    kept->release();
+    kept->release();
     EXPECT_EQ(errorOf("k:delete()"), "invalid 'self' in function 'delete'");
     EXPECT_EQ(firstLine(errorOf("w:delete(1)")), "error in function 'delete'.");
 

@@ -126,7 +126,8 @@ TEST_F(CoreBindingsTest, RemovingReleasesUnlessTheFlagSaysNo) {
     EXPECT_EQ(number("(function() a:addObject(s) local n = s:retainCount() a:removeObjectAtIndex(0) "
                      "return n - s:retainCount() end)()"),
               1);
-    ok("s:release() s:release() s = nil");  // the retain of the test and the addObject left unreleased
+    // The retain of the test. The reference removeObject(s, false) left behind is no script's to give up.
+    ok("s:release() s = nil");
 }
 
 TEST_F(CoreBindingsTest, DictionaryOverloadsTryIntegerKeysFirst) {
@@ -412,6 +413,16 @@ TEST_F(HostBindingsTest, ApplicationObjectFromScripts) {
     EXPECT_EQ(firstLine(errorOf("app:openURL({})")), "error in function 'openURL'.");
     ok("app = nil collectgarbage('collect')");
     EXPECT_EQ(CCApplication::sharedApplication(), &application);
+}
+
+// The class's collector is reachable as a plain function: called on the shared application, which Lua does
+// not own, it refuses instead of destroying what the program runs on.
+TEST_F(HostBindingsTest, TheCollectorRefusesTheSharedApplication) {
+    ScriptedApplication application;
+    EXPECT_EQ(errorOf("rawget(CCApplication, '.collector')(CCApplication:sharedApplication())"),
+              "a collector runs only on an object Lua owns");
+    EXPECT_EQ(CCApplication::sharedApplication(), &application);
+    EXPECT_EQ(number("CCApplication:sharedApplication():getCurrentLanguage()"), number("kLanguageFrench"));
 }
 
 TEST_F(HostBindingsTest, MessageBoxShowsAnAlert) {

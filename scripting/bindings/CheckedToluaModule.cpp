@@ -1,0 +1,168 @@
+#include "scripting/bindings/CheckedToluaModule.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/CCObject.h"
+#include "scripting/LuaStackGuard.h"
+
+namespace tessera {
+
+namespace {
+
+std::string withoutConst(const char* name) {
+    return std::strncmp(name, "const ", 6) == 0 ? std::string(name + 6) : std::string(name);
+}
+
+// True when the registered type derived is base or has base among its registered bases.
+bool isA(lua_State* L, const std::string& derived, const std::string& base) {
+    if (derived == base) return true;
+    LuaStackGuard guard(L);
+    luaL_getmetatable(L, derived.c_str());
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_pushstring(L, "tolua_super");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    bool found = false;
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, -2);
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_pushstring(L, base.c_str());
+            lua_rawget(L, -2);
+            found = lua_toboolean(L, -1);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return found;
+}
+
+bool isRegistered(lua_State* L, const std::string& name) {
+    luaL_getmetatable(L, name.c_str());
+    const bool registered = lua_istable(L, -1);
+    lua_pop(L, 1);
+    return registered;
+}
+
+// The registered type name of the box at index ("" for anything else).
+std::string boxTypeName(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return "";
+    lua_rawget(L, LUA_REGISTRYINDEX);  // tolua++ maps each metatable to its type name
+    std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return name;
+}
+
+// The engine class an object really is, without its namespace.
+std::string realClassName(CCObject* object) {
+    const char* mangled = typeid(*object).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+bool castAllowed(lua_State* L, const std::string& source, const std::string& target, void* pointer) {
+    const bool engineObject = isA(L, source, "CCObject");
+    // An engine object shares its address only with the engine classes it derives from: a cast to another
+    // base (the colour protocol) would need an address the run-time does not compute.
+    if (engineObject && !isA(L, target, "CCObject")) return false;
+    if (isA(L, source, target)) return true;
+    if (!engineObject) return false;
+    const std::string real = realClassName(static_cast<CCObject*>(pointer));
+    return isRegistered(L, real) && isA(L, real, target);
+}
+
+int checkedCast(lua_State* L) {
+    if (lua_isnil(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    const char* target = luaL_checkstring(L, 2);
+    const std::string source = boxTypeName(L, 1);
+    if (source.empty()) return luaL_error(L, "cast: argument #1 is no engine object or record");
+    void* pointer = *static_cast<void**>(lua_touserdata(L, 1));
+    const std::string plainTarget = withoutConst(target);
+    if (!pointer || !isRegistered(L, target) || !castAllowed(L, withoutConst(source.c_str()), plainTarget, pointer)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+int checkedInherit(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    if (boxTypeName(L, 2).empty()) return luaL_error(L, "inherit: argument #2 must be an engine object or record");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_call(L, 2, 0);
+    return 0;
+}
+
+int checkedSetPeer(lua_State* L) {
+    if (boxTypeName(L, 1).empty()) return luaL_error(L, "setpeer: argument #1 must be an engine object or record");
+    if (!lua_istable(L, 2) && !lua_isnil(L, 2)) return luaL_error(L, "setpeer: argument #2 must be a table or nil");
+    lua_settop(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, 2, 0);
+    return 0;
+}
+
+int refusedTakeOwnership(lua_State* L) {
+    return luaL_error(L, "takeownership: a script cannot hand an object to the collector");
+}
+
+// Replaces tolua[name] with the C function, which gets the original as its upvalue.
+void wrap(lua_State* L, int module, const char* name, lua_CFunction checked) {
+    lua_pushstring(L, name);
+    lua_pushstring(L, name);
+    lua_rawget(L, module);
+    lua_pushcclosure(L, checked, 1);
+    lua_rawset(L, module);
+}
+
+}  // namespace
+
+void tolua_open_checked_module(lua_State* L) {
+    LuaStackGuard guard(L);
+    lua_getglobal(L, "tolua");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    // Once per state, however many packages open it.
+    lua_pushstring(L, ".checked");
+    lua_rawget(L, -2);
+    const bool done = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (!done) {
+        const int module = lua_gettop(L);
+        wrap(L, module, "cast", checkedCast);
+        wrap(L, module, "inherit", checkedInherit);
+        wrap(L, module, "setpeer", checkedSetPeer);
+        wrap(L, module, "takeownership", refusedTakeOwnership);
+        lua_pushstring(L, ".checked");
+        lua_pushboolean(L, 1);
+        lua_rawset(L, module);
+    }
+    lua_pop(L, 1);
+}
+
+}  // namespace tessera
