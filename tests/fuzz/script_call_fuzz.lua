@@ -51,6 +51,11 @@ local SKIP = {
     ["*.release"] = "over-release frees objects the engine still holds (script safety 18)",
     ["*.autorelease"] = "repeated autorelease over-releases and hangs the pool (script safety 18)",
     ["*.delete"] = "delete of an engine-held object (script safety 18)",
+    -- Not faults: a box from new is the script's to delete, and the fuzzer never deletes, so every one
+    -- would be reported as a leak at exit (new_local is called instead; the collector frees those).
+    ["*.new"] = "boxes from new are the script's to delete; the run would end in leak reports",
+    -- An uninitialised batch node (a bitmap-font label made with new_local, say) has no atlas (script safety 4).
+    ["CCSpriteBatchNode.increaseAtlasCapacity"] = "null atlas of an uninitialised batch node (script safety 4)",
     ["purgeNotificationCenter"] = "purging from inside an observer frees it in use (script safety 9)",
 }
 
@@ -261,6 +266,34 @@ local function objectOf(class)
     return pick(fitting)
 end
 
+-- What the bindings said they expected: argument types read from the errors of earlier calls
+-- ("argument #2 is 'nil'; 'number' expected"), so later calls get past the type checks into the engine.
+local learned = {}   -- target label -> {argument index -> type name}
+
+local function learn(target, message)
+    if type(message) ~= "string" then return end
+    local index, expected = message:match("argument #(%d+) is '[^']*'; '([^']+)' expected")
+    if not index then return end
+    local types = learned[target.label] or {}
+    learned[target.label] = types
+    types[tonumber(index)] = expected:gsub("^const ", "")
+end
+
+local NUMBERS = {0 / 0, math.huge, -math.huge, 2 ^ 31, -(2 ^ 31) - 1, 2 ^ 32, 2 ^ 53, 1e308, -1, 0, 1, 0.5, 3}
+local STRINGS = {"", string.rep("\255", 300), "hero.png", "a\0b", "DejaVu Sans"}
+
+-- A hostile value of the type a binding expects, or nil when there is none at hand.
+local function valueOfType(name)
+    if name == "number" then return pick(NUMBERS) end
+    if name == "string" then return pick(STRINGS) end
+    if name == "boolean" then return chance(50) end
+    if name == "table" then return {} end
+    if name == "function" or name == "LUA_FUNCTION" then return function() end end
+    local class = classes[name]
+    if class then return objectOf(class) end
+    return nil
+end
+
 local Patterns = {}
 
 -- Hostile plain values: nil, NaN, infinities, huge and negative numbers, odd strings, tables, functions and
@@ -277,10 +310,19 @@ Patterns.plain = {
             elseif roll <= 75 then receiver = target.class
             else receiver = plainValue() end
             args[1] = receiver
-            for i = 2, count + 1 do args[i] = plainValue() end
-            return args, count + 1
+            count = count + 1
         end
-        for i = 1, count do args[i] = plainValue() end
+        local types = learned[target.label]
+        local first = target.class and 2 or 1
+        if types and chance(70) then
+            -- Mostly well-typed lists of hostile values, as long as the bindings asked for.
+            for index in pairs(types) do
+                if index > count then count = index end
+            end
+        end
+        for i = first, count do
+            if types and types[i] and chance(80) then args[i] = valueOfType(types[i]) else args[i] = plainValue() end
+        end
         return args, count
     end,
 }
@@ -331,7 +373,7 @@ local function oneFrame()
         for i = 1, n do shown[i] = describe(args[i]) end
         log:write(made, " ", target.label, "(", table.concat(shown, ", "), ")\n")
         local ok, result = pcall(target.fn, unpack(args, 1, n))
-        if ok then remember(result) else errors = errors + 1 end
+        if ok then remember(result) else errors = errors + 1 learn(target, result) end
     end
     pool = {}
     collectgarbage("collect")
