@@ -51,8 +51,18 @@ ZipFile::ZipFile(const std::string& zipPath, const std::string& filter) : m_data
     m_data->path = zipPath;
     // Opening a pipe or a device could block for ever; only regular files are opened.
     struct stat info;
-    if (stat(zipPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) m_data->zipFile = unzOpen(zipPath.c_str());
-    if (m_data->zipFile) setFilter(filter);
+    const char* reason = nullptr;
+    if (stat(zipPath.c_str(), &info) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        reason = "not a regular file";
+    else if (!(m_data->zipFile = unzOpen(zipPath.c_str())))
+        reason = "not a zip archive";
+    if (reason) {
+        CCLog("ZipFile: cannot open %s: %s", zipPath.c_str(), reason);
+        return;
+    }
+    setFilter(filter);
 }
 
 ZipFile::~ZipFile() {

@@ -89,11 +89,10 @@ bool textBool(const char* s) {
 }
 
 std::string nodeString(plist_t node) {
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    std::string text = value ? value : "";
-    std::free(value);
-    return text;
+    // The length-aware getter: libplist's copying getter asserts on a NUL inside the text.
+    uint64_t length = 0;
+    const char* value = plist_get_string_ptr(node, &length);
+    return value ? std::string(value, static_cast<size_t>(length)) : std::string();
 }
 
 int64_t nodeInt64(plist_t node) {

@@ -16,6 +16,7 @@
 #include "engine/CCDictionary.h"
 #include "engine/CCLog.h"
 #include "engine/CCString.h"
+#include "platform/PlistPreflight.h"
 
 namespace tessera {
 
@@ -41,10 +42,10 @@ std::string realText(double value) {
 bool leafText(plist_t node, std::string& out) {
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        out = value ? value : "";
-        std::free(value);
+        // The length-aware getter: libplist's copying getter asserts on a NUL inside the text.
+        uint64_t length = 0;
+        const char* value = plist_get_string_ptr(node, &length);
+        out.assign(value ? value : "", value ? static_cast<size_t>(length) : 0);
         return true;
     }
     case PLIST_UINT: {
@@ -178,6 +179,10 @@ bool readWholeFile(const std::string& path, std::vector<char>& out) {
     // Opening a pipe or a device could block for ever; only regular files are opened.
     struct stat before;
     if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
+    if (before.st_size == 0) {
+        CCLog("Plist: %s is empty", path.c_str());
+        return false;
+    }
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     struct stat info;
@@ -198,6 +203,11 @@ plist_t ccReadPlistFile(const std::string& path) {
     if (!readWholeFile(path, data)) return nullptr;
     plist_t root = nullptr;
     const bool binary = data.size() >= 8 && std::memcmp(data.data(), "bplist00", 8) == 0;
+    const std::string refusal = ccPlistRefusal(data.data(), data.size());
+    if (!refusal.empty()) {
+        CCLog("Plist: %s refused: %s", path.c_str(), refusal.c_str());
+        return nullptr;
+    }
     if (binary)
         plist_from_bin(data.data(), static_cast<uint32_t>(data.size()), &root);
     else

@@ -158,6 +158,7 @@ std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFi
     const std::string& text = contents->text;
     size_t start = 0;
     int lineNumber = 0;
+    bool recognised = false;
     // One pass over the text: every line is handled once, so no input can keep the parser looping.
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -165,6 +166,8 @@ std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFi
         start = end == std::string::npos ? text.size() : end + 1;
         ++lineNumber;
         // Prefixes are tried in this order: "chars c" before "char" skips the count line.
+        recognised = recognised || startsWith(line, "info face") || startsWith(line, "common lineHeight") ||
+                     startsWith(line, "page id") || startsWith(line, "char") || startsWith(line, "kerning first");
         if (startsWith(line, "info face")) {
             parseInfoArguments(line);
         } else if (startsWith(line, "common lineHeight")) {
@@ -179,6 +182,8 @@ std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFi
             parseKerningEntry(line, fntFile, lineNumber);
         }
     }
+    // Still a configuration, with no glyphs, but a file that is no font description at all is worth a line.
+    if (!recognised) CCLog("CCBMFontConfiguration: %s holds no font description line", fullPath.c_str());
     return validChars;
 }
 

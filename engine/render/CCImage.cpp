@@ -40,6 +40,7 @@ bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat for
     unsigned long size = 0;
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileDataUnscrambled(fullpath, "rb", &size);
     bool ok = false;
+    if (data && size == 0) CCLog("CCImage: %s is empty", fullpath);
     if (data && size > 0) {
         if (size > static_cast<unsigned long>(INT32_MAX))
             CCLog("CCImage: %s is too large to decode", fullpath);

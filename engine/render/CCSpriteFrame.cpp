@@ -14,7 +14,6 @@ CCRect scaled(const CCRect& r, float f) {
     return CCRect(r.origin.x * f, r.origin.y * f, r.size.width * f, r.size.height * f);
 }
 CCPoint scaled(const CCPoint& p, float f) { return CCPoint(p.x * f, p.y * f); }
-CCSize scaled(const CCSize& s, float f) { return CCSize(s.width * f, s.height * f); }
 CCRect toPoints(const CCRect& r, float f) {
     return CCRect(r.origin.x / f, r.origin.y / f, r.size.width / f, r.size.height / f);
 }
@@ -118,15 +117,10 @@ void CCSpriteFrame::setOffsetInPixels(const CCPoint& offsetInPixels) {
     m_obOffset = toPoints(offsetInPixels, contentScale());
 }
 
-void CCSpriteFrame::setOriginalSize(const CCSize& size) {
-    m_obOriginalSize = size;
-    m_obOriginalSizeInPixels = scaled(size, contentScale());
-}
+// Unlike the rect and offset setters, the two original-size setters each write only their own form.
+void CCSpriteFrame::setOriginalSize(const CCSize& size) { m_obOriginalSize = size; }
 
-void CCSpriteFrame::setOriginalSizeInPixels(const CCSize& sizeInPixels) {
-    m_obOriginalSizeInPixels = sizeInPixels;
-    m_obOriginalSize = toPoints(sizeInPixels, contentScale());
-}
+void CCSpriteFrame::setOriginalSizeInPixels(const CCSize& sizeInPixels) { m_obOriginalSizeInPixels = sizeInPixels; }
 
 CCObject* CCSpriteFrame::copyWithZone(CCZone*) {
     CCSpriteFrame* copy = new CCSpriteFrame();

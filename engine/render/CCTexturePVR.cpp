@@ -121,7 +121,12 @@ bool CCTexturePVR::readPVRv2(const unsigned char* data, size_t length) {
     for (size_t i = 0; i < rows; ++i)
         if (kV2Table[i].code == code) info = &kInfo[kV2Table[i].info];
     if (!info) {
-        CCLog("PVR: version 2 pixel format 0x%02X is not supported here", code);
+        bool pvrtc = false;
+        for (size_t i = rows; i < 11; ++i) pvrtc = pvrtc || kV2Table[i].code == code;
+        if (pvrtc)
+            CCLog("PVR: version 2 pixel format 0x%02X is PVRTC, which the GL driver does not support", code);
+        else
+            CCLog("PVR: version 2 pixel format 0x%02X is not supported here", code);
         return false;
     }
     if (info == &kInfo[kBGRA8888] && !conf->supportsBGRA8888()) {
@@ -166,7 +171,11 @@ bool CCTexturePVR::readPVRv3(const unsigned char* data, size_t length) {
     for (size_t i = 0; i < rows; ++i)
         if (kV3Table[i].code == code) info = &kInfo[kV3Table[i].info];
     if (!info) {
-        CCLog("PVR: version 3 pixel format 0x%016llX is not supported here", static_cast<unsigned long long>(code));
+        bool pvrtc = false;
+        for (size_t i = rows; i < 13; ++i) pvrtc = pvrtc || kV3Table[i].code == code;
+        CCLog(pvrtc ? "PVR: version 3 pixel format 0x%016llX is PVRTC, which the GL driver does not support"
+                    : "PVR: version 3 pixel format 0x%016llX is not supported here",
+              static_cast<unsigned long long>(code));
         return false;
     }
     if (!sizeAllowed(le32(data + 28), le32(data + 24))) return false;

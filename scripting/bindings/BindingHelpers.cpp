@@ -19,8 +19,14 @@ const char* tolua_CCImage_getData(CCImage* image) {
     return text.c_str();
 }
 
-CCString* tolua_CCString_createWithData(const char* data, unsigned int length) {
-    const size_t available = data ? std::strlen(data) : 0;
+CCString* tolua_CCString_createWithData(lua_State* L, const char* data, unsigned int length) {
+    size_t available = 0;
+    if (data) {
+        // A Lua string may hold zero bytes, so its own length bounds the copy, not strlen.
+        size_t luaLength = 0;
+        const char* text = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &luaLength) : nullptr;
+        available = text == data ? luaLength : std::strlen(data);
+    }
     const size_t taken = length < available ? length : available;
     return CCString::createWithData(reinterpret_cast<const unsigned char*>(data ? data : ""),
                                     static_cast<unsigned long>(taken));

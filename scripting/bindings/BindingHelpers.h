@@ -13,7 +13,8 @@ namespace tessera {
 // image has no data. The text stays valid until the next call.
 const char* tolua_CCImage_getData(CCImage* image);
 
-// CCString::createWithData with the text's bytes; a length beyond the text is cut to the text's length.
-CCString* tolua_CCString_createWithData(const char* data, unsigned int length);
+// CCString::createWithData with the text's bytes, zero bytes included; a length beyond the text is cut to the
+// text's length. The text is the Lua string at index 2 (after the class table).
+CCString* tolua_CCString_createWithData(lua_State* L, const char* data, unsigned int length);
 
 }  // namespace tessera

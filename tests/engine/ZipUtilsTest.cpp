@@ -367,6 +367,28 @@ TEST(ZipFileTest, FilterKeepsTheEntriesThatBeginWithIt) {
     EXPECT_FALSE(closed.extractAll(folder.path()));
 }
 
+TEST(ZipFileTest, ArchivesThatCannotBeOpenedAreLoggedWithTheReason) {
+    TempFolder folder;
+    folder.write("garbage.zip", "PK\x03\x04 but nothing after it");
+    folder.write("empty.zip", "");
+    folder.makeFolder("folder.zip");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"garbage.zip", "not a zip archive"},
+        {"empty.zip", "not a zip archive"},
+        {"folder.zip", "not a regular file"},
+        {"missing.zip", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(ZipUtils::ExtractTo(folder.at(c.name).c_str(), folder.path().c_str(), 0)) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Tessera: ZipFile: cannot open " + folder.at(c.name) + ": " + c.reason + "\n");
+    }
+}
+
 TEST(ZipFileTest, FileUtilsReadOneEntryByItsExactName) {
     TempFolder folder;
     writeZipArchive(folder.at("r.zip"), {{"a.txt", "lower"}, {"A.txt", "upper"}, {"a.txt.bak", "backup"}});

@@ -18,6 +18,7 @@
 #include "engine/CCString.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/PlistConversion.h"
+#include "tests/support/HostilePlists.h"
 #include "tests/support/TempFolder.h"
 
 using namespace tessera;
@@ -205,6 +206,73 @@ TEST_P(PlistTest, MalformedAndMissingFilesGiveNullOrEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlistTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Xml"; });
+
+namespace {
+
+class HostilePlistTest : public PlistTest {};
+
+}  // namespace
+
+TEST_F(HostilePlistTest, ExpandingChainsAndNulTextAreRefusedWithALogLineByEveryReader) {
+    for (const test::HostilePlist& c : test::hostilePlists()) {
+        folder.write("hostile.plist", c.bytes);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(files->createCCDictionaryWithContentsOfFile("hostile.plist"), nullptr) << c.label;
+        CCArray* array = files->createCCArrayWithContentsOfFile("hostile.plist");
+        files->loadFilenameLookupDictionaryFromFile("hostile.plist");
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_NE(array, nullptr) << c.label;
+        EXPECT_EQ(array->count(), 0u) << c.label;
+        array->release();
+        const std::string line = "Tessera: Plist: " + folder.at("hostile.plist") + " refused: ";
+        size_t lines = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+            ++lines;
+            EXPECT_NE(log.find(c.reason, at), std::string::npos) << c.label << ": " << log;
+        }
+        EXPECT_EQ(lines, 3u) << c.label << ": " << log;
+    }
+}
+
+TEST_F(HostilePlistTest, SharedPartsWithinTheBudgetAreReadInFull) {
+    folder.write("shared.plist", test::sharedArrayChain(12));
+    CCDictionary* dict = files->createCCDictionaryWithContentsOfFile("shared.plist");
+    ASSERT_NE(dict, nullptr);
+    // Every level holds two copies of the next: 2^12 empty arrays at the bottom.
+    std::vector<CCObject*> level = {dict->objectForKey(std::string("k"))};
+    for (int depth = 0; depth < 12; ++depth) {
+        std::vector<CCObject*> next;
+        for (CCObject* object : level) {
+            auto* array = dynamic_cast<CCArray*>(object);
+            ASSERT_NE(array, nullptr) << depth;
+            ASSERT_EQ(array->count(), 2u) << depth;
+            next.push_back(array->objectAtIndex(0));
+            next.push_back(array->objectAtIndex(1));
+        }
+        level.swap(next);
+    }
+    EXPECT_EQ(level.size(), 4096u);
+    EXPECT_EQ(dynamic_cast<CCArray*>(level.back())->count(), 0u);
+    dict->release();
+
+    // A trailing zero some writers add after the XML text is not a NUL inside it.
+    folder.write("padded.plist", encode([] {
+        plist_t root = plist_new_dict();
+        plist_dict_set_item(root, "k", plist_new_string("v"));
+        return root;
+    }(), false) + std::string(1, '\0'));
+    dict = files->createCCDictionaryWithContentsOfFile("padded.plist");
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dump(dict), "{k:\"v\"}");
+    dict->release();
+}
+
+TEST_F(HostilePlistTest, EmptyFileIsLogged) {
+    folder.write("empty.plist", "");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(files->createCCDictionaryWithContentsOfFile("empty.plist"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tessera: Plist: " + folder.at("empty.plist") + " is empty\n");
+}
 
 namespace {
 

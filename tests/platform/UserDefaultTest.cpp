@@ -7,6 +7,7 @@
 #include "engine/ccNameHash.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/host/UserDefaultsStore.h"
+#include "tests/support/HostilePlists.h"
 #include "tests/support/TempFolder.h"
 
 using namespace tessera;
@@ -204,6 +205,23 @@ TEST_F(UserDefaultTest, MalformedStoreFileIsKeptAsideAndNotOverwritten) {
     EXPECT_TRUE(ud->flush());
     EXPECT_EQ(writable.read(std::string(kStoreFile) + ".bad"), bad);
     EXPECT_EQ(restart()->getIntegerForKey("y"), 2);
+}
+
+TEST_F(UserDefaultTest, HostileStoreIsRefusedMovedAsideAndTheLaunchGoesOn) {
+    for (const test::HostilePlist& c : test::hostilePlists()) {
+        writable.write(kStoreFile, c.bytes);
+        testing::internal::CaptureStdout();
+        CCUserDefault* ud = restart();
+        EXPECT_EQ(ud->getStringForKey("k", "default"), "default") << c.label;
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("refused: "), std::string::npos) << c.label << ": " << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << c.label << ": " << log;
+        EXPECT_NE(log.find("moved to"), std::string::npos) << c.label << ": " << log;
+        EXPECT_EQ(writable.read(std::string(kStoreFile) + ".bad"), c.bytes) << c.label;
+        ud->setStringForKey("k", "fresh");
+        EXPECT_TRUE(ud->flush());
+        EXPECT_EQ(restart()->getStringForKey("k"), "fresh") << c.label;
+    }
 }
 
 TEST_F(UserDefaultTest, FailedWriteIsReportedAndNothingIsLost) {

@@ -175,6 +175,10 @@ TEST_F(CoreBindingsTest, StringsConvertTheirText) {
         {"return CCString:createWithData('hello', 3):getCString()", "hel"},
         // A length beyond the text takes the text only.
         {"return CCString:createWithData('hi', 100):getCString()", "hi"},
+        // Zero bytes are part of a Lua string's data.
+        {"return CCString:createWithData('a\\0b', 3):length()", "3"},
+        {"return CCString:createWithData('a\\0bc', 100):length()", "4"},
+        {"return CCString:createWithData('a\\0bc', 2):length()", "2"},
         {"return CCString:createWithContentsOfFile('no/such/file.txt')", "nil"},
         {"return CCString.getCString(nil)", nullptr, "invalid 'self' in function 'getCString'"},
         {"return CCString:create({})", nullptr, "error in function 'create'."},

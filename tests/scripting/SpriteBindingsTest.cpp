@@ -90,8 +90,10 @@ TEST_F(SpriteBindingsTest, SpriteValuesCopiesAndReferences) {
     // Frame sizes: points and pixels kept apart or in step as their setters say.
     ok("size = f:getOriginalSize() f:setOriginalSize(CCSizeMake(7, 8))");
     EXPECT_EQ(number("size.width"), 7) << "the reference follows the frame";
-    // The engine's setter keeps the pixel size in step (content scale 1 here).
-    EXPECT_EQ(number("f:getOriginalSizeInPixels().width"), 7);
+    // Each original-size setter writes its own form only; the other is left as it was.
+    EXPECT_EQ(number("f:getOriginalSizeInPixels().width"), 3);
+    ok("f:setOriginalSizeInPixels(CCSizeMake(9, 9))");
+    EXPECT_EQ(number("f:getOriginalSize().width * 100 + f:getOriginalSizeInPixels().width"), 709);
     ok("f:setRect(CCRectMake(1, 0, 1, 1))");
     EXPECT_EQ(number("f:getRect().origin.x + f:getRectInPixels().origin.x"), 2);
     ok("f:setRotated(true) f:setOffsetInPixels(ccp(2, 2))");

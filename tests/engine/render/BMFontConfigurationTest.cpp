@@ -146,9 +146,9 @@ TEST_F(BMFontConfigurationTest, MalformedFilesParseWhatTheyCan) {
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131) & 0xFF);
     const std::vector<Case> cases = {
-        {"empty", "", 0, 0, ""},
-        {"binary noise", binary, 0, 0, ""},
-        {"no line feed at all", std::string(100000, 'x'), 0, 0, ""},
+        {"empty", "", 0, 0, "holds no font description line"},
+        {"binary noise", binary, 0, 0, "holds no font description line"},
+        {"no line feed at all", std::string(100000, 'x'), 0, 0, "holds no font description line"},
         {"glyph line without id", "char x=1 y=2 width=3\nchar id=70 x=1\n", 0, 1, "line 1: glyph line without an id"},
         {"keys without values", "common lineHeight=\nchar id= x= width=abc\n", 0, 1, ""},
         {"numbers out of range", "common lineHeight=99999999999\nchar id=71 xadvance=70000 xoffset=-70000 x=1e99\n",

@@ -313,6 +313,11 @@ TEST(ImageFile, ReadsThroughTheDescramblingRead) {
     EXPECT_FALSE(missing.initWithImageFile("pics/none.png"));
     EXPECT_FALSE(missing.initWithImageFile(nullptr));
     ::testing::internal::GetCapturedStdout();
+
+    bundle.write("pics/empty.png", "");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(missing.initWithImageFile("pics/empty.png"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Tessera: CCImage: " + bundle.at("pics/empty.png") + " is empty\n");
     CCFileUtils::purgeFileUtils();
 }
 

@@ -182,8 +182,8 @@ const BadPVR kBad[] = {
     {"NoTag", std::string(80, 'x'), "not a PVR texture"},
     {"UnknownV2Format", makePVRv2(2, 2, 0x42, 16, kQuad), "pixel format 0x42"},
     // PVRTC rows are searched only when the driver offers PVRTC, which Mesa does not.
-    {"PvrtcV2", pvrtc2v2(), "pixel format 0x19"},
-    {"PvrtcV3", makePVRv3(3, 8, 8, 1, std::string(32, '\x55')), "not supported here"},
+    {"PvrtcV2", pvrtc2v2(), "pixel format 0x19 is PVRTC, which the GL driver does not support"},
+    {"PvrtcV3", makePVRv3(3, 8, 8, 1, std::string(32, '\x55')), "is PVRTC, which the GL driver does not support"},
     {"UnknownV3Format", makePVRv3(pvr3Format("rgbx", 8, 8, 8, 8), 2, 2, 1, kQuad), "not supported here"},
     {"V3LevelsShorterThanDeclared", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 4, 4, 1, std::string(40, 'a')),
      "holds 40 bytes, needs 64"},

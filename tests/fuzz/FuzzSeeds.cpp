@@ -1,0 +1,235 @@
+#include "tests/fuzz/FuzzSeeds.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "tests/engine/render/ImageFixtures.h"
+#include "tests/engine/render/TextureFixture.h"
+#include "tests/support/CompressedFixtures.h"
+#include "tests/support/HostilePlists.h"
+#include "tests/support/TempFolder.h"
+
+namespace tessera::fuzz {
+
+namespace {
+
+using test::Bytes;
+
+std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+Bytes rgbaSamples(unsigned width, unsigned height) {
+    Bytes samples;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            samples.push_back(static_cast<unsigned char>(x * 40));
+            samples.push_back(static_cast<unsigned char>(y * 40));
+            samples.push_back(static_cast<unsigned char>((x + y) * 20));
+            samples.push_back(static_cast<unsigned char>(255 - x * 10));
+        }
+    return samples;
+}
+
+std::string plistXml(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+}
+
+std::string encode(plist_t root, bool binary) {
+    char* data = nullptr;
+    uint32_t length = 0;
+    if (binary)
+        plist_to_bin(root, &data, &length);
+    else
+        plist_to_xml(root, &data, &length);
+    std::string bytes(data ? data : "", length);
+    std::free(data);
+    plist_free(root);
+    return bytes;
+}
+
+plist_t sampleDictionary() {
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "k", plist_new_string("value"));
+    plist_dict_set_item(root, "i", plist_new_uint(42));
+    plist_dict_set_item(root, "r", plist_new_real(2.5));
+    plist_dict_set_item(root, "b", plist_new_bool(1));
+    plist_dict_set_item(root, "d", plist_new_data("abc", 3));
+    plist_dict_set_item(root, "t", plist_new_date(1000, 0));
+    plist_t list = plist_new_array();
+    plist_array_append_item(list, plist_new_string("one"));
+    plist_t inner = plist_new_dict();
+    plist_dict_set_item(inner, "x", plist_new_string("deep"));
+    plist_array_append_item(list, inner);
+    plist_dict_set_item(root, "list", list);
+    return root;
+}
+
+std::vector<std::string> plistSeeds() {
+    std::vector<std::string> seeds = {encode(sampleDictionary(), false), encode(sampleDictionary(), true),
+                                      test::sharedArrayChain(6), seedSpriteSheet()};
+    plist_t array = plist_new_array();
+    plist_array_append_item(array, plist_new_string("s"));
+    plist_array_append_item(array, plist_new_uint(3));
+    seeds.push_back(encode(plist_copy(array), false));
+    seeds.push_back(encode(array, true));
+    for (const test::HostilePlist& hostile : test::hostilePlists()) seeds.push_back(hostile.bytes);
+    return seeds;
+}
+
+std::string frame(const std::string& name, const std::string& body) {
+    return "<key>" + name + "</key><dict>" + body + "</dict>";
+}
+
+std::string zipBytes(const std::vector<test::ZipFixtureEntry>& entries) {
+    test::TempFolder folder;
+    const std::string path = folder.at("seed.zip");
+    test::writeZipArchive(path, entries);
+    return test::readFileBytes(path);
+}
+
+const char* const kFont =
+    "info face=\"Synth\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+    "padding=1,2,3,4 spacing=1,1\n"
+    "common lineHeight=18 base=14 scaleW=64 scaleH=64 pages=1 packed=0\n"
+    "page id=0 file=\"page.png\"\n"
+    "chars count=2\n"
+    "char id=65   x=0     y=0     width=8     height=12    xoffset=1     yoffset=2     xadvance=9     page=0  chnl=0\n"
+    "char id=66   x=8.5   y=4     width=0     height=12    xoffset=-2    yoffset=3     xadvance=7     page=0  chnl=0\n"
+    "kernings count=1\n"
+    "kerning first=65  second=66  amount=-2\n";
+
+}  // namespace
+
+const std::vector<std::string>& targetNames() {
+    static const std::vector<std::string> names = {
+        "image", "tga",      "pvr",          "compressed", "zip",       "plist",         "containers",
+        "sprite_sheet", "animation", "label_atlas", "fnt",   "user_defaults", "sax"};
+    return names;
+}
+
+std::string seedPagePng() {
+    test::PngSpec spec;
+    spec.width = spec.height = 64;
+    spec.samples = rgbaSamples(64, 64);
+    return text(test::makePng(spec));
+}
+
+std::string seedSpriteSheet() {
+    return plistXml(
+        "<dict><key>frames</key><dict>" +
+        frame("q0", "<key>frame</key><string>{{0,0},{32,32}}</string><key>offset</key><string>{0,0}</string>"
+                    "<key>sourceSize</key><string>{32,32}</string><key>rotated</key><false/>") +
+        frame("q1", "<key>frame</key><string>{{32,0},{32,32}}</string><key>offset</key><string>{1,-1}</string>"
+                    "<key>sourceSize</key><string>{34,34}</string><key>rotated</key><true/>") +
+        frame("q2", "<key>frame</key><string>{{0,32},{32,32}}</string><key>offset</key><string>{0,0}</string>"
+                    "<key>sourceSize</key><string>{32,32}</string><key>rotated</key><false/>") +
+        frame("q3", "<key>frame</key><string>{{32,32},{32,32}}</string><key>offset</key><string>{0,0}</string>"
+                    "<key>sourceSize</key><string>{32,32}</string><key>rotated</key><false/>") +
+        "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+        "<key>textureFileName</key><string>page.png</string></dict></dict>");
+}
+
+std::vector<std::string> seedsFor(const std::string& target) {
+    if (target == "image") {
+        test::PngSpec palette;
+        palette.width = 2;
+        palette.height = 2;
+        palette.colorType = 3;
+        palette.samples = {0, 1, 1, 0};
+        palette.palette = {255, 0, 0, 0, 0, 255};
+        palette.trns = {128, 255};
+        return {seedPagePng(), text(test::makePng(palette)),
+                text(test::makeJpeg(4, 4, 3, Bytes(4 * 4 * 3, 90))),
+                text(test::makeTiff(2, 2, 4, rgbaSamples(2, 2))), text(test::makeWebp(2, 2, rgbaSamples(2, 2)))};
+    }
+    if (target == "tga") {
+        auto header = [](int type, int w, int h, int depth, int descriptor) {
+            std::string b(18, '\0');
+            b[2] = static_cast<char>(type);
+            b[12] = static_cast<char>(w);
+            b[14] = static_cast<char>(h);
+            b[16] = static_cast<char>(depth);
+            b[17] = static_cast<char>(descriptor);
+            return b;
+        };
+        return {header(2, 2, 2, 32, 0x28) + std::string(16, '\x7F'), header(2, 2, 1, 24, 0) + "abcdef",
+                header(3, 2, 2, 8, 0) + "wxyz",
+                header(10, 4, 1, 24, 0) + std::string("\x83\x10\x20\x30", 4),
+                header(10, 3, 1, 32, 0) + std::string("\x00\x01\x02\x03\x04\x81\x05\x06\x07\x08", 10)};
+    }
+    if (target == "pvr") {
+        return {test::makePVRv2(2, 2, 0x12, 16, std::string(16, '\x40')),
+                test::makePVRv2(4, 4, 0x10, 32, std::string(32, '\x21')),
+                test::makePVRv2(8, 8, 0x19, 32, std::string(32, '\x55')),
+                test::makePVRv3(test::pvr3Format("rgba", 8, 8, 8, 8), 2, 2, 2, std::string(20, '\x66')),
+                test::makePVRv3(test::pvr3Format("rgb", 5, 6, 5, 0), 4, 2, 1, std::string(16, '\x11'), 2,
+                                std::string(12, 'm'))};
+    }
+    if (target == "compressed") {
+        const std::string plain = "compressed payload, compressed payload, compressed payload";
+        return {std::string(1, '\0') + test::gzipCompress(plain), std::string(1, '\1') + test::makeCCZ(plain),
+                std::string(1, '\2') + test::zlibCompress(plain),
+                std::string(1, '\1') + test::makeCCZ(plain, 2, 0, 7)};
+    }
+    if (target == "zip") {
+        return {zipBytes({{"a.txt", "alpha"}, {"d/", ""}, {"d/b.txt", "bravo bravo bravo", false}}),
+                zipBytes({{"big.txt", std::string(3000, 'z')}, {"../up.txt", "x"}, {"/abs.txt", "y"}})};
+    }
+    if (target == "plist" || target == "containers") return plistSeeds();
+    if (target == "sprite_sheet") {
+        return {seedSpriteSheet(),
+                plistXml("<dict><key>frames</key><dict>" +
+                         frame("f0", "<key>x</key><integer>1</integer><key>y</key><integer>2</integer>"
+                                     "<key>width</key><integer>8</integer><key>height</key><integer>9</integer>"
+                                     "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>1</real>"
+                                     "<key>originalWidth</key><integer>-10</integer>"
+                                     "<key>originalHeight</key><integer>12</integer>") +
+                         "</dict><key>metadata</key><dict><key>format</key><integer>0</integer></dict></dict>"),
+                plistXml("<dict><key>frames</key><dict>" +
+                         frame("f3", "<key>spriteSize</key><string>{8,8}</string>"
+                                     "<key>spriteOffset</key><string>{0,1}</string>"
+                                     "<key>spriteSourceSize</key><string>{10,10}</string>"
+                                     "<key>textureRect</key><string>{{1,1},{8,8}}</string>"
+                                     "<key>textureRotated</key><true/>"
+                                     "<key>aliases</key><array><string>alias</string></array>") +
+                         "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
+                         "<key>textureFileName</key><string>page.png</string></dict></dict>")};
+    }
+    if (target == "animation") {
+        return {plistXml("<dict><key>animations</key><dict><key>walk</key><dict><key>frames</key><array>"
+                         "<string>q0</string><string>q1</string><string>nope</string></array>"
+                         "<key>delay</key><real>0.2</real></dict></dict><key>properties</key><dict>"
+                         "<key>spritesheets</key><array><string>sheet.plist</string></array></dict></dict>"),
+                plistXml("<dict><key>animations</key><dict><key>blink</key><dict><key>frames</key><array>"
+                         "<dict><key>spriteframe</key><string>q2</string><key>delayUnits</key><real>2</real>"
+                         "<key>notification</key><dict><key>n</key><string>v</string></dict></dict>"
+                         "</array><key>delayPerUnit</key><real>0.1</real><key>loops</key><integer>3</integer>"
+                         "<key>restoreOriginalFrame</key><true/></dict></dict><key>properties</key><dict>"
+                         "<key>format</key><integer>2</integer><key>spritesheets</key><array>"
+                         "<string>sheet.plist</string></array></dict></dict>")};
+    }
+    if (target == "label_atlas") {
+        return {plistXml("<dict><key>textureFilename</key><string>page.png</string><key>itemWidth</key>"
+                         "<string>8</string><key>itemHeight</key><string>16</string><key>firstChar</key>"
+                         "<string>48</string></dict>"),
+                plistXml("<dict><key>version</key><integer>1</integer><key>textureFilename</key>"
+                         "<string>page.png</string><key>itemWidth</key><integer>16</integer><key>itemHeight</key>"
+                         "<integer>32</integer><key>firstChar</key><integer>32</integer></dict>")};
+    }
+    if (target == "fnt") return {kFont, "common lineHeight=7\r\nchar id=70 x=1\r\n"};
+    if (target == "user_defaults") {
+        return {std::string(1, '\0') + encode(sampleDictionary(), false),
+                std::string(1, '\0') + encode(sampleDictionary(), true),
+                std::string(1, '\1') + "<?xml version=\"1.0\"?><root><k>old</k><i>7</i><b>true</b><r>1.5</r></root>"};
+    }
+    if (target == "sax") {
+        return {"<?xml version=\"1.0\"?><map a=\"1\" b='2'><layer name=\"x\"><data>1,2,3</data></layer>"
+                "<!-- note --><![CDATA[raw <text>]]></map>",
+                "<a><b/><c>t&amp;x&#65;</c></a>", seedSpriteSheet()};
+    }
+    return {};
+}
+
+}  // namespace tessera::fuzz
