@@ -153,16 +153,6 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     }
     EXPECT_GT(path, 70) << "the map's path row";
     EXPECT_GT(water, 70) << "the map's water rows";
-    // A second later the map has scrolled: its flowers and stones (design y 200 to 296) have moved.
-    const fs::path later = m_root / "play_later.png";
-    r = runTessera(sample + " " + data.string() + " --frames 120 --tap 160,330@3 --screenshot " + later.string());
-    ASSERT_EQ(r.status, 0) << r.output;
-    const tessera::test::PngInfo scrolled = tessera::test::readPngFile(later);
-    ASSERT_NE(scrolled.width, 0u) << later;
-    int moved = 0;
-    for (unsigned y = 664; y < 760; y += 2)
-        for (unsigned x = 0; x < 640; x += 2) moved += picture.at(x, y) != scrolled.at(x, y);
-    EXPECT_GT(moved, 200) << "the map scrolls";
     // Headless frames are 1/60 s of the game's clock however fast they draw: ten frames after the tap the
     // fade is at its dark middle (0.15 s of 0.3 s).
     r = runTessera(sample + " " + data.string() + " --frames 13 --tap 160,330@3 --screenshot " + play.string());

@@ -99,7 +99,8 @@ TEST_F(MenuBindingsTest, AMenuOfEveryItemKindBuiltFromLuaAnswersTaps) {
     }
     // The toggle's handler sees its new state.
     EXPECT_EQ(number("items.toggle:getSelectedIndex()"), 1);
-    EXPECT_EQ(text("items.toggle:selectedItem():getLabel() ~= nil"), "true");
+    // The sub-item's own box may have been collected, so the result comes typed as the declared CCMenuItem.
+    EXPECT_EQ(text("tolua.cast(items.toggle:selectedItem(), 'CCMenuItemFont'):getLabel() ~= nil"), "true");
 
     // A tap outside every item, and taps on disabled items or a disabled menu, reach no handler.
     tapAt(5, 5);
