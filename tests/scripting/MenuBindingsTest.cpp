@@ -56,15 +56,18 @@ protected:
 TEST_F(MenuBindingsTest, AMenuOfEveryItemKindBuiltFromLuaAnswersTaps) {
     ok(R"(
         names = {'label', 'font', 'atlas', 'sprite', 'image', 'toggle'}
+        -- Held in Lua, so their boxes (and the classes they carry) outlive any collection meanwhile.
+        normalSprite, selectedSprite = CCSprite:create(button), CCSprite:create(button)
+        onItem, offItem = CCMenuItemFont:create('On'), CCMenuItemFont:create('Off')
         items = {
             label = CCMenuItemLabel:create(ttf),
             font = CCMenuItemFont:create('Font'),
             atlas = CCMenuItemAtlasFont:create('123', digits, 12, 16, 48),
-            sprite = CCMenuItemSprite:create(CCSprite:create(button), CCSprite:create(button)),
+            sprite = CCMenuItemSprite:create(normalSprite, selectedSprite),
             image = CCMenuItemImage:create(button, button, button),
-            toggle = CCMenuItemToggle:create(CCMenuItemFont:create('On')),
+            toggle = CCMenuItemToggle:create(onItem),
         }
-        items.toggle:addSubItem(CCMenuItemFont:create('Off'))
+        items.toggle:addSubItem(offItem)
         taps = {}
         local list = CCArray:create()
         for i, name in ipairs(names) do
