@@ -166,8 +166,8 @@ TEST_F(GridFixture, TwirlKeepsTheCentreAndStartsUnturned) {
             EXPECT_NEAR(grid->vertex(CCPoint(i, j)).y, grid->originalVertex(CCPoint(i, j)).y, 1e-3);
         }
     }
-    twirl->update(0.25f);
-    // At t = 0.25 with two twirls: a = r cos(pi/2 + pi) 0.3 = -0.3 r for a vertex r cells from the centre.
+    twirl->update(0.125f);
+    // At t = 1/8 with two twirls: a = r cos(pi/2 + pi/2) 0.3 = -0.3 r for a vertex r cells from the centre.
     const double a = -std::sqrt(2.0) * 0.3;
     const ccVertex3F o = grid->originalVertex(CCPoint(3, 4));
     EXPECT_NEAR(grid->vertex(CCPoint(3, 4)).x, 32 + std::sin(a) * (o.y - 48) + std::cos(a) * (o.x - 32), 1e-3);
@@ -468,7 +468,7 @@ TEST_F(GridFixture, SplitsWavesJumpsAndShakes) {
     EXPECT_EQ(offsets, (std::set<float>{-1, 0}));
     CCShakyTiles3D* none = started(CCShakyTiles3D::create(1, CCSize(2, 2), 0, true));
     none->update(0.5f);
-    EXPECT_EQ(none->tile(CCPoint(1, 1)).tr.x, 32);
+    EXPECT_EQ(none->tile(CCPoint(1, 1)).tr.x, 64);
 
     // Shattered once: later updates leave the tiles where the first one put them, also after a restart.
     std::srand(8);

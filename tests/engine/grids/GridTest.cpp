@@ -214,8 +214,7 @@ TEST_F(GridFixture, AnUndeformedGridDrawsLikeTheNodeItself) {
 
             kmMat4 projectionBefore;
             kmGLGetMatrix(KM_GL_PROJECTION, &projectionBefore);
-            GLint fbo = -1, viewport[4] = {0, 0, 0, 0};
-            glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+            GLint fbo = -1;
             frame();
             const std::vector<uint8_t> gridded = framePixels();
             int differing = 0;
@@ -234,13 +233,16 @@ TEST_F(GridFixture, AnUndeformedGridDrawsLikeTheNodeItself) {
 
             // One visit by hand between known states.
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+            GLfloat clearBefore[4] = {0, 0, 0, 0};
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clearBefore);
+            glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
             scene->visit();
             GLint fboAfter = -2, viewportAfter[4] = {0, 0, 0, 0};
             GLfloat clear[4] = {0, 0, 0, 0};
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fboAfter);
             glGetIntegerv(GL_VIEWPORT, viewportAfter);
             glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-            glGetIntegerv(GL_VIEWPORT, viewport);
+            glClearColor(clearBefore[0], clearBefore[1], clearBefore[2], clearBefore[3]);
             kmMat4 projectionAfter;
             kmGLGetMatrix(KM_GL_PROJECTION, &projectionAfter);
             EXPECT_EQ(fboAfter, fbo);
@@ -272,8 +274,9 @@ TEST_F(GridFixture, BatchNodeAndRenderTextureAreDrawnThroughTheirGrids) {
         {"node", [](GridFixture& f) { return f.halvesPicture(); }},
         {"sprite batch node",
          [](GridFixture& f) {
-             CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(f.halvesTexture(), 4);
-             CCSprite* sprite = CCSprite::createWithTexture(f.halvesTexture());
+             CCTexture2D* texture = f.halvesTexture();
+             CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(texture, 4);
+             CCSprite* sprite = CCSprite::createWithTexture(texture);
              sprite->setAnchorPoint(CCPoint(0, 0));
              batch->addChild(sprite);
              return static_cast<CCNode*>(batch);
