@@ -1,5 +1,6 @@
--- Tessera's sample game: a title screen with sprites, a label and a Play button; the button fades over to a
--- play screen where a gem moves back and forth. Design size 640 x 960 points (origin bottom left).
+-- Tessera's sample game: a title screen with sprites, a label and a Play button; the button splits the title
+-- screen apart into a play screen where a gem moves back and forth, wobbling. Design size 640 x 960 points
+-- (origin bottom left).
 -- Each screen it reaches is written to "sample_state.txt" in the writable folder, so runs can be checked.
 
 -- Script errors come here (the host also logs them).
@@ -33,6 +34,8 @@ local function playScene()
     arr:addObject(there)
     arr:addObject(there:reverse())
     gem:runAction(CCRepeatForever:create(CCSequence:create(arr)))
+    -- The gem wobbles as if seen through water.
+    gem:runAction(CCRepeatForever:create(CCLiquid:create(2.0, CCSizeMake(16, 24), 2, 4)))
     scene:addChild(gem)
 
     local label = CCLabelTTF:create("Playing", "DejaVu Sans", 48)
@@ -66,7 +69,7 @@ local function titleScene()
     play:addChild(caption)
     play:registerScriptTapHandler(function(tag, item)
         record("tap play")
-        director:replaceScene(CCTransitionFade:create(0.3, playScene(), ccc3(0, 0, 0)))
+        director:replaceScene(CCTransitionSplitCols:create(0.3, playScene()))
         record("scene play")
     end)
     local menu = CCMenu:createWithItem(play)

@@ -34,6 +34,15 @@ local plainBoxFunctions = {
     CCEaseElasticIn = {create = true}, CCEaseElasticOut = {create = true}, CCEaseElasticInOut = {create = true},
     CCEaseBounceIn = {create = true}, CCEaseBounceOut = {create = true}, CCEaseBounceInOut = {create = true},
     CCLayerRGBA = {create = true, new = true, new_local = true},
+    CCWaves3D = {create = true}, CCFlipX3D = {create = true}, CCFlipY3D = {create = true},
+    CCLens3D = {create = true}, CCRipple3D = {create = true}, CCShaky3D = {create = true},
+    CCLiquid = {create = true}, CCWaves = {create = true}, CCTwirl = {create = true},
+    CCPageTurn3D = {create = true}, CCShakyTiles3D = {create = true}, CCShatteredTiles3D = {create = true},
+    CCShuffleTiles = {create = true}, CCFadeOutTRTiles = {create = true}, CCFadeOutBLTiles = {create = true},
+    CCFadeOutUpTiles = {create = true}, CCFadeOutDownTiles = {create = true}, CCTurnOffTiles = {create = true},
+    CCWavesTiles3D = {create = true}, CCJumpTiles3D = {create = true}, CCSplitRows = {create = true},
+    CCSplitCols = {create = true},
+    CCGridAction = {getGrid = true}, CCGrid3DAction = {getGrid = true}, CCTiledGrid3DAction = {getGrid = true},
 }
 
 local currentFunction = nil
