@@ -65,6 +65,8 @@ struct Stage {
             sprite->setPosition(CCPoint(static_cast<float>(40 + (i % 6) * 110), static_cast<float>(60 + (i / 6) * 115)));
             scene->addChild(sprite);
         }
+        // The first draws compile the driver's shader variants; they are not what a frame costs.
+        for (int i = 0; i < 3; ++i) drawFrame();
     }
 
     void drawFrame() {

@@ -1,5 +1,5 @@
 -- Tessera's sample game: a title screen with sprites, a label and a Play button; the button splits the title
--- screen apart into a play screen where a gem moves back and forth, wobbling. Design size 640 x 960 points
+-- screen apart into a play screen where a gem wobbles in and moves back and forth. Design size 640 x 960 points
 -- (origin bottom left).
 -- Each screen it reaches is written to "sample_state.txt" in the writable folder, so runs can be checked.
 
@@ -34,8 +34,8 @@ local function playScene()
     arr:addObject(there)
     arr:addObject(there:reverse())
     gem:runAction(CCRepeatForever:create(CCSequence:create(arr)))
-    -- The gem wobbles as if seen through water.
-    gem:runAction(CCRepeatForever:create(CCLiquid:create(2.0, CCSizeMake(16, 24), 2, 4)))
+    -- The gem wobbles as if seen through water while the screen comes in, then is drawn plainly again.
+    gem:runAction(CCSequence:createWithTwoActions(CCLiquid:create(0.6, CCSizeMake(16, 24), 2, 8), CCStopGrid:create()))
     scene:addChild(gem)
 
     local label = CCLabelTTF:create("Playing", "DejaVu Sans", 48)
