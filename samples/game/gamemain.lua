@@ -35,7 +35,7 @@ local function playScene()
     arr:addObject(there:reverse())
     gem:runAction(CCRepeatForever:create(CCSequence:create(arr)))
     -- The gem wobbles as if seen through water while the screen comes in, then is drawn plainly again.
-    gem:runAction(CCSequence:createWithTwoActions(CCLiquid:create(0.6, CCSizeMake(16, 24), 2, 8), CCStopGrid:create()))
+    gem:runAction(CCSequence:createWithTwoActions(CCLiquid:create(0.3, CCSizeMake(16, 24), 1, 8), CCStopGrid:create()))
     scene:addChild(gem)
 
     local label = CCLabelTTF:create("Playing", "DejaVu Sans", 48)
