@@ -13,7 +13,7 @@
 #include "engine/CCTouch.h"
 #include "engine/actions/CCAction.h"
 #include "engine/actions/CCActionManager.h"
-#include "engine/actions/CCTransitionScene.h"
+#include "engine/grids/CCGridBase.h"
 #include "engine/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
 
@@ -27,9 +27,7 @@ unsigned int s_globalOrderOfArrival = 1;
 const float kDegreesToRadians = 0.0174532924f;
 
 CCObject* asObject(CCGLProgram* program) { return program; }
-// The grid's class lives with the grid effects; it derives from CCObject alone, so the object sits at the
-// same address.
-CCObject* asObject(CCGridBase* grid) { return reinterpret_cast<CCObject*>(grid); }
+CCObject* asObject(CCGridBase* grid) { return grid; }
 
 ccScriptType installedScriptType() {
     CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
@@ -436,6 +434,12 @@ void CCNode::draw() {}
 void CCNode::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
+    // Held for the visit: a child's draw may give this node another grid.
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+    }
     transform();
 
     if (m_pChildren && m_pChildren->count() > 0) {
@@ -468,6 +472,10 @@ void CCNode::visit() {
     }
 
     m_uOrderOfArrival = 0;
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     kmGLPopMatrix();
 }
 
@@ -478,7 +486,8 @@ void CCNode::transform() {
     transform4x4.mat[14] = m_fVertexZ;
     kmGLMultMatrix(&transform4x4);
 
-    if (m_pCamera) {
+    // Under an active grid the camera is applied to the mesh instead (the grid's afterDraw).
+    if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
         const CCPoint& anchor = m_obAnchorPointInPoints;
         bool translate = anchor.x != 0.0f || anchor.y != 0.0f;
         if (translate) kmGLTranslatef(anchor.x, anchor.y, 0.0f);

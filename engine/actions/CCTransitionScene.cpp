@@ -7,6 +7,7 @@
 #include "engine/CCLog.h"
 #include "engine/CCTouchDispatcher.h"
 #include "engine/actions/CCAction.h"
+#include "engine/grids/CCGridBase.h"
 
 namespace tessera {
 
@@ -108,6 +109,12 @@ void CCTransitionScene::onExit() {
     m_bInterrupted = isCutShort();
     if (m_bInterrupted) {
         stopSceneActions();
+        // A grid effect stopped half-way would leave its node drawn through the grid for good.
+        CCNode* const nodes[] = {this, m_pInScene, m_pOutScene};
+        for (CCNode* node : nodes) {
+            CCGridBase* grid = node->getGrid();
+            if (grid && grid->isActive()) grid->setActive(false);
+        }
         resetScene(m_pInScene, true);
         resetScene(m_pOutScene, true);
         m_pOutScene->onExit();

@@ -107,10 +107,10 @@ protected:
     int m_eOrientation;
 };
 
-// Allocates a transition of type T, initialises it with (t, scene) and returns it autoreleased, or null.
-template <typename T> T* ccCreateTransition(float t, CCScene* scene) {
+// Allocates a transition of type T, initialises it with (t, scene, extra...) and returns it autoreleased, or null.
+template <typename T, typename... Extra> T* ccCreateTransition(float t, CCScene* scene, Extra... extra) {
     T* transition = new T();
-    if (!transition->initWithDuration(t, scene)) {
+    if (!transition->initWithDuration(t, scene, extra...)) {
         delete transition;
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/CCConfiguration.h"
+#include "engine/grids/CCGridBase.h"
 #include "engine/CCDirector.h"
 #include "engine/CCFileUtils.h"
 #include "engine/CCLog.h"
@@ -292,10 +293,18 @@ void CCRenderTexture::clearStencil(int stencilValue) {
 void CCRenderTexture::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
-    // Like the node's own visit, this has no grid steps until the grid effects exist.
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+    }
     transform();
     if (m_pSprite) m_pSprite->visit();
     draw();
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     kmGLPopMatrix();
     m_uOrderOfArrival = 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/CCSpriteBatchNode.h"
 
 #include "engine/CCLog.h"
+#include "engine/grids/CCGridBase.h"
 #include "engine/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
@@ -414,10 +415,18 @@ CCSpriteBatchNode* CCSpriteBatchNode::addChildAtAtlasIndex(CCSprite* sprite, uns
 void CCSpriteBatchNode::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
-    // Grid effects join here once the grid classes exist.
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+    }
     sortAllChildren();
     transform();
     draw();
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     kmGLPopMatrix();
     setOrderOfArrival(0);
 }

@@ -1,5 +1,6 @@
--- Tessera's sample game: a title screen with sprites, a particle effect, a label and a Play button; the
--- button fades over to a play screen where a gem moves back and forth over a scrolling tile map. Design size 640 x 960 points (origin bottom left).
+-- Tessera's sample game: a title screen with sprites, a particle effect, a label and a Play button (with title
+-- music and a tap sound); the button splits the title screen apart into a play screen where a gem wobbles in and
+-- moves back and forth over a scrolling tile map. Design size 640 x 960 points (origin bottom left).
 -- Each screen it reaches is written to "sample_state.txt" in the writable folder, so runs can be checked.
 
 -- Script errors come here (the host also logs them).
@@ -46,6 +47,8 @@ local function playScene()
     arr:addObject(there)
     arr:addObject(there:reverse())
     gem:runAction(CCRepeatForever:create(CCSequence:create(arr)))
+    -- The gem wobbles as if seen through water while the screen comes in, then is drawn plainly again.
+    gem:runAction(CCSequence:createWithTwoActions(CCLiquid:create(0.3, CCSizeMake(16, 24), 1, 8), CCStopGrid:create()))
     scene:addChild(gem)
 
     local label = CCLabelTTF:create("Playing", "DejaVu Sans", 48)
@@ -86,7 +89,7 @@ local function titleScene()
     play:registerScriptTapHandler(function(tag, item)
         audio:playEffect("tap.wav")
         record("tap play")
-        director:replaceScene(CCTransitionFade:create(0.3, playScene(), ccc3(0, 0, 0)))
+        director:replaceScene(CCTransitionSplitCols:create(0.3, playScene()))
         record("scene play")
     end)
     local menu = CCMenu:createWithItem(play)

@@ -11,6 +11,7 @@
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
 #include "engine/render/CCTexture2D.h"
+#include "engine/grids/CCActionTiledGrid.h"
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/ui/CCMenuItem.h"
 #include "scripting/tolua_fix.h"
@@ -267,6 +268,16 @@ bool onlyMenuItemsFor(CCObject* toggle, CCArray* items) {
         if (item == toggle || !dynamic_cast<CCMenuItem*>(item)) return false;
     }
     return true;
+}
+
+unsigned int shuffleTilesShuffleFromScript(CCShuffleTiles* effect, unsigned int value, int count) {
+    effect->shuffle(&value, count > 0 ? 1u : 0u);
+    return value;
+}
+
+unsigned int turnOffTilesShuffleFromScript(CCTurnOffTiles* effect, unsigned int value, int count) {
+    effect->shuffle(&value, count > 0 ? 1u : 0u);
+    return value;
 }
 
 }  // namespace tessera

@@ -9,6 +9,8 @@
 namespace tessera {
 
 class CCAnimation;
+class CCShuffleTiles;
+class CCTurnOffTiles;
 class CCArray;
 class CCAtlasNode;
 class CCObject;
@@ -63,6 +65,11 @@ void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray*
 
 // Scripts have no block the engine handed them to free: anything but nil is refused.
 void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data);
+
+// The tile shuffles permute a one-element array holding the value: a count above 1 is taken as 1 so the
+// shuffle never reaches past that element. Returns the element afterwards.
+unsigned int shuffleTilesShuffleFromScript(CCShuffleTiles* effect, unsigned int value, int count);
+unsigned int turnOffTilesShuffleFromScript(CCTurnOffTiles* effect, unsigned int value, int count);
 
 // A toggle takes sub-items that are menu items, other than itself.
 bool onlyMenuItemsFor(CCObject* toggle, CCArray* items);

@@ -22,8 +22,12 @@
 #include "engine/actions/CCTransitionFade.h"
 #include "engine/actions/CCTransitionFlip.h"
 #include "engine/actions/CCTransitionMoveIn.h"
+#include "engine/actions/CCTransitionPageTurn.h"
+#include "engine/actions/CCTransitionProgress.h"
 #include "engine/actions/CCTransitionSlideIn.h"
+#include "engine/actions/CCTransitionTiles.h"
 #include "engine/actions/CCTransitionZoom.h"
+#include "engine/grids/CCGridBase.h"
 #include "tests/support/GLViewTestContext.h"
 #include "tests/support/RecordingScriptEngine.h"
 #include "tests/support/TouchDriver.h"
@@ -99,6 +103,22 @@ std::vector<TransitionCase> allTransitions() {
         {"ZoomFlipAngular", [](float t, CCScene* s) { return CCTransitionZoomFlipAngular::create(t, s, 1); }, true},
         {"Fade", [](float t, CCScene* s) { return CCTransitionFade::create(t, s); }, true},
         {"CrossFade", [](float t, CCScene* s) { return CCTransitionCrossFade::create(t, s); }, true},
+        {"TurnOffTiles", [](float t, CCScene* s) { return CCTransitionTurnOffTiles::create(t, s); }, true},
+        {"SplitCols", [](float t, CCScene* s) { return CCTransitionSplitCols::create(t, s); }, true},
+        {"SplitRows", [](float t, CCScene* s) { return CCTransitionSplitRows::create(t, s); }, true},
+        {"FadeTR", [](float t, CCScene* s) { return CCTransitionFadeTR::create(t, s); }, true},
+        {"FadeBL", [](float t, CCScene* s) { return CCTransitionFadeBL::create(t, s); }, true},
+        {"FadeUp", [](float t, CCScene* s) { return CCTransitionFadeUp::create(t, s); }, true},
+        {"FadeDown", [](float t, CCScene* s) { return CCTransitionFadeDown::create(t, s); }, true},
+        {"ProgressBase", [](float t, CCScene* s) { return CCTransitionProgress::create(t, s); }, false},
+        {"ProgressRadialCCW", [](float t, CCScene* s) { return CCTransitionProgressRadialCCW::create(t, s); }, true},
+        {"ProgressRadialCW", [](float t, CCScene* s) { return CCTransitionProgressRadialCW::create(t, s); }, true},
+        {"ProgressHorizontal", [](float t, CCScene* s) { return CCTransitionProgressHorizontal::create(t, s); }, true},
+        {"ProgressVertical", [](float t, CCScene* s) { return CCTransitionProgressVertical::create(t, s); }, true},
+        {"ProgressInOut", [](float t, CCScene* s) { return CCTransitionProgressInOut::create(t, s); }, true},
+        {"ProgressOutIn", [](float t, CCScene* s) { return CCTransitionProgressOutIn::create(t, s); }, true},
+        {"PageTurn", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, false); }, true},
+        {"PageTurnBackwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); }, true},
     };
 }
 
@@ -174,6 +194,8 @@ protected:
         EXPECT_TRUE(m_director->getTouchDispatcher()->isDispatchEvents());
         EXPECT_EQ(actionsUnder(m_in.scene), 0u);
         EXPECT_EQ(actionsUnder(m_out.scene), 0u);
+        EXPECT_FALSE(m_in.scene->getGrid() && m_in.scene->getGrid()->isActive()) << "a grid stayed on";
+        EXPECT_FALSE(m_out.scene->getGrid() && m_out.scene->getGrid()->isActive()) << "a grid stayed on";
     }
 
     void expectRestingScene(CCScene* scene, const char* which) {
@@ -189,6 +211,7 @@ protected:
         EXPECT_FLOAT_EQ(x, 0);
         EXPECT_FLOAT_EQ(y, 0);
         EXPECT_FLOAT_EQ(z, FLT_EPSILON);
+        EXPECT_FALSE(scene->getGrid() && scene->getGrid()->isActive()) << "still drawn through a grid";
     }
 
     RecordingScriptEngine* m_script = nullptr;
@@ -269,6 +292,8 @@ TEST_P(EachTransition, ReplaceSceneRunsToTheEndAndCleansUpTheOutScene) {
     EXPECT_EQ(actionsUnder(m_out.scene), 0u);
     EXPECT_EQ(actionsUnder(m_in.scene), 1u);
     EXPECT_EQ(transition->getChildByTag(kSceneFade), nullptr);
+    EXPECT_EQ(transition->getChildByTag(kCCSceneRadial), nullptr);
+    EXPECT_FALSE(transition->getGrid() && transition->getGrid()->isActive());
     EXPECT_FALSE(transition->isRunning());
 
     // The in scene was entered once only, and nothing more happens to either scene later.
@@ -374,6 +399,9 @@ TEST_F(TransitionTest, RefusesANullOrRunningInScene) {
         {"Fade", [](CCScene* s) { return CCTransitionFade::create(1, s, ccc3(1, 2, 3)); }},
         {"MoveInL", [](CCScene* s) { return CCTransitionMoveInL::create(1, s); }},
         {"CrossFade", [](CCScene* s) { return CCTransitionCrossFade::create(1, s); }},
+        {"TurnOffTiles", [](CCScene* s) { return CCTransitionTurnOffTiles::create(1, s); }},
+        {"ProgressRadialCW", [](CCScene* s) { return CCTransitionProgressRadialCW::create(1, s); }},
+        {"PageTurn", [](CCScene* s) { return CCTransitionPageTurn::create(1, s, true); }},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -623,6 +651,124 @@ TEST_F(TransitionTest, CrossFadeWithoutSnapshotsEndsAtOnce) {
     expectRestingScene(m_in.scene, "in scene");
     TouchDriver(*m_view).tap(0, 5, 5);
     EXPECT_EQ(m_in.layer->began, 1);
+}
+
+// The tile and page-turn grids follow the window's shape, on the node the transition gives them to.
+TEST_F(TransitionTest, GridTransitionsSizeTheirGridsFromTheWindow) {
+    struct GridCase {
+        const char* name;
+        Factory make;
+        const char* holder;  // "out", "in" or "transition"
+        CCSize portrait, landscape, square;
+    };
+    const GridCase cases[] = {
+        {"TurnOffTiles", [](float t, CCScene* s) { return CCTransitionTurnOffTiles::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
+        {"FadeTR", [](float t, CCScene* s) { return CCTransitionFadeTR::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
+        {"FadeBL", [](float t, CCScene* s) { return CCTransitionFadeBL::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
+        {"FadeUp", [](float t, CCScene* s) { return CCTransitionFadeUp::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
+        {"FadeDown", [](float t, CCScene* s) { return CCTransitionFadeDown::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
+        {"PageTurn", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, false); }, "out", CCSize(12, 16), CCSize(16, 12), CCSize(12, 16)},
+        {"PageTurnBackwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); }, "in", CCSize(12, 16), CCSize(16, 12), CCSize(12, 16)},
+        {"SplitCols", [](float t, CCScene* s) { return CCTransitionSplitCols::create(t, s); }, "transition", CCSize(3, 1), CCSize(3, 1), CCSize(3, 1)},
+        {"SplitRows", [](float t, CCScene* s) { return CCTransitionSplitRows::create(t, s); }, "transition", CCSize(1, 3), CCSize(1, 3), CCSize(1, 3)},
+    };
+    const CCSize window = m_director->getWinSize();
+    for (const GridCase& c : cases) {
+        for (int shape = 0; shape < 3; ++shape) {
+            const CCSize win = shape == 0 ? CCSize(640, 960) : shape == 1 ? CCSize(960, 640) : CCSize(100, 100);
+            const CCSize expected = shape == 0 ? c.portrait : shape == 1 ? c.landscape : c.square;
+            SCOPED_TRACE(std::string(c.name) + (shape == 0 ? " portrait" : shape == 1 ? " landscape" : " square"));
+            CCScene* out = CCScene::create();
+            if (m_director->getRunningScene()) m_director->replaceScene(out);
+            else m_director->runWithScene(out);
+            frame();
+            CCScene* in = CCScene::create();
+            m_director->setWinSize(win);
+            CCTransitionScene* transition = c.make(1.0f, in);
+            ASSERT_NE(transition, nullptr);
+            m_director->replaceScene(transition);
+            frame();   // switch
+            frame(0);  // first step: the effect starts
+            CCNode* holder = std::string(c.holder) == "out" ? static_cast<CCNode*>(out)
+                             : std::string(c.holder) == "in" ? static_cast<CCNode*>(in)
+                                                             : static_cast<CCNode*>(transition);
+            ASSERT_NE(holder->getGrid(), nullptr);
+            CCGridBase* grid = holder->getGrid();
+            grid->retain();
+            EXPECT_TRUE(grid->isActive());
+            EXPECT_EQ(holder->getGrid()->getGridSize().width, expected.width);
+            EXPECT_EQ(holder->getGrid()->getGridSize().height, expected.height);
+            for (CCNode* other : {static_cast<CCNode*>(out), static_cast<CCNode*>(in), static_cast<CCNode*>(transition)})
+                if (other != holder) EXPECT_EQ(other->getGrid(), nullptr);
+            m_director->setWinSize(window);
+            for (int i = 0; i < 100 && m_director->getRunningScene() != in; ++i) frame(0.05);
+            ASSERT_EQ(m_director->getRunningScene(), in);
+            EXPECT_FALSE(grid->isActive()) << "the grid was not stopped at the end";
+            grid->release();
+        }
+    }
+}
+
+// One family at a time, midway: the out scene (red) and the in scene (blue) show as each family cuts the
+// picture; at the end only blue.
+TEST_F(TransitionTest, EachFamilyCutsThePictureMidway) {
+    struct Family {
+        const char* name;
+        Factory make;
+        // When to look, and which of red, blue and black must show then.
+        float at;
+        bool red, blue, black;
+    };
+    const Family families[] = {
+        {"turn_off_tiles", [](float t, CCScene* s) { return CCTransitionTurnOffTiles::create(t, s); }, 0.5f, true, true, false},
+        // The split shows one scene at a time: the out scene's columns part, then the in scene's close.
+        {"split_cols_early", [](float t, CCScene* s) { return CCTransitionSplitCols::create(t, s); }, 0.35f, true, false, true},
+        {"split_rows_late", [](float t, CCScene* s) { return CCTransitionSplitRows::create(t, s); }, 0.65f, false, true, true},
+        {"fade_tr", [](float t, CCScene* s) { return CCTransitionFadeTR::create(t, s); }, 0.5f, true, true, false},
+        {"progress_radial_cw", [](float t, CCScene* s) { return CCTransitionProgressRadialCW::create(t, s); }, 0.5f, true, true, false},
+        {"progress_in_out", [](float t, CCScene* s) { return CCTransitionProgressInOut::create(t, s); }, 0.5f, true, true, false},
+        {"page_turn", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, false); }, 0.5f, true, true, false},
+        {"page_turn_backwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); }, 0.5f, true, true, false},
+    };
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.name);
+        CCScene* out = CCScene::create();
+        out->addChild(CCLayerColor::create(ccc4(255, 0, 0, 255)));
+        if (m_director->getRunningScene()) m_director->replaceScene(out);
+        else m_director->runWithScene(out);
+        frame();
+        CCScene* in = CCScene::create();
+        in->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255)));
+        CCTransitionScene* transition = f.make(1.0f, in);
+        m_director->replaceScene(transition);
+        frame();   // switch
+        if (std::string(f.name).rfind("progress_radial", 0) == 0) {
+            EXPECT_FALSE(out->isVisible()) << "the live out scene shows beside its snapshot";
+            CCNode* wipe = transition->getChildByTag(kCCSceneRadial);
+            ASSERT_NE(wipe, nullptr);
+            EXPECT_EQ(wipe->getZOrder(), 2);
+        }
+        frame(0);  // first step
+        frame(f.at);
+        int red = 0, blue = 0, black = 0;
+        for (int y = 2; y < m_frameHeight; y += 4) {
+            for (int x = 2; x < m_frameWidth; x += 4) {
+                std::vector<uint8_t> p = pixelAt(x, y);
+                if (p[0] > 200 && p[2] < 50) ++red;
+                if (p[2] > 200 && p[0] < 50) ++blue;
+                if (p[0] < 30 && p[1] < 30 && p[2] < 30) ++black;
+            }
+        }
+        saveFrame(std::string("transition_") + f.name + "_midway");
+        EXPECT_EQ(red > 10, f.red) << red;
+        EXPECT_EQ(blue > 10, f.blue) << blue;
+        if (f.black) EXPECT_GT(black, 10);
+        for (int i = 0; i < 60 && m_director->getRunningScene() != in; ++i) frame(0.1);
+        ASSERT_EQ(m_director->getRunningScene(), in);
+        frame();
+        EXPECT_EQ(pixelAt(m_frameWidth / 2, m_frameHeight / 2), (std::vector<uint8_t>{0, 0, 255, 255}));
+        EXPECT_EQ(pixelAt(3, 3), (std::vector<uint8_t>{0, 0, 255, 255}));
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/CCLayerColor.h"
 #include "engine/CCScene.h"
 #include "engine/CCTouchDispatcher.h"
+#include "engine/actions/CCReverseTime.h"
 #include "engine/actions/CCTransitionScene.h"
 #include "scripting/tolua_fix.h"
 #include "tests/scripting/LuaGLSupport.h"
@@ -75,6 +76,22 @@ TEST_F(LayerTransitionBindingsTest, EveryTransitionClassRunsFromLua) {
         "CCTransitionFade:create(0.3, s)",
         "CCTransitionFade:create(0.3, s, ccc3(255, 0, 0))",
         "CCTransitionCrossFade:create(0.3, s)",
+        "CCTransitionTurnOffTiles:create(0.3, s)",
+        "CCTransitionSplitCols:create(0.3, s)",
+        "CCTransitionSplitRows:create(0.3, s)",
+        "CCTransitionFadeTR:create(0.3, s)",
+        "CCTransitionFadeBL:create(0.3, s)",
+        "CCTransitionFadeUp:create(0.3, s)",
+        "CCTransitionFadeDown:create(0.3, s)",
+        "CCTransitionProgressRadialCCW:create(0.3, s)",
+        "CCTransitionProgressRadialCW:create(0.3, s)",
+        "CCTransitionPageTurn:create(0.3, s, false)",
+        "CCTransitionPageTurn:create(0.3, s, true)",
+        "CCTransitionProgress:create(0.3, s)",
+        "CCTransitionProgressHorizontal:create(0.3, s)",
+        "CCTransitionProgressVertical:create(0.3, s)",
+        "CCTransitionProgressInOut:create(0.3, s)",
+        "CCTransitionProgressOutIn:create(0.3, s)",
     };
     for (const char* creator : creators) {
         SCOPED_TRACE(creator);
@@ -87,6 +104,28 @@ TEST_F(LayerTransitionBindingsTest, EveryTransitionClassRunsFromLua) {
         ok("t = nil");
     }
     ok("current = nil");
+}
+
+// The page turn needs its direction; its action is a page turn of the transition's duration, reversed when
+// it turns backwards. The radial wipes' first binding raises their error.
+TEST_F(LayerTransitionBindingsTest, PageTurnAndRadialWipeArguments) {
+    ok("current = CCScene:create()");
+    runGlobalScene("current");
+    expectCalls({
+        {"CCTransitionPageTurn:create(0.3, CCScene:create())", "error in function 'create'."},
+        {"CCTransitionProgressRadialCW:create(0.3)", "error in function 'create'."},
+        {"CCTransitionProgressRadialCCW:create('x', CCScene:create())", "error in function 'create'."},
+        {"CCTransitionPageTurn:create(0.3, CCScene:create(), true):actionWithSize(nil)",
+         "error in function 'actionWithSize'."},
+    });
+    ok("forwards = CCTransitionPageTurn:create(0.3, CCScene:create(), false):actionWithSize(CCSizeMake(4, 4)) "
+       "backwards = CCTransitionPageTurn:create(0.3, CCScene:create(), true):actionWithSize(CCSizeMake(4, 4))");
+    EXPECT_EQ(text("tolua.type(forwards)"), "CCActionInterval");
+    EXPECT_EQ(number("backwards:getDuration()"), number("forwards:getDuration()"));
+    auto* back = global<CCObject>("backwards");
+    EXPECT_NE(dynamic_cast<CCReverseTime*>(back), nullptr);
+    EXPECT_EQ(text("CCTransitionPageTurn:create(0.3, current, true)"), "nil");
+    ok("forwards = nil backwards = nil current = nil");
 }
 
 // The flips' orientation defaults differ per class: the out scene turns towards +x (or +y) for

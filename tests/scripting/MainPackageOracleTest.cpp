@@ -164,7 +164,19 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
           "CCTransitionSlideInL", "CCTransitionSlideInR", "CCTransitionSlideInB", "CCTransitionSlideInT",
           "CCTransitionShrinkGrow", "CCTransitionFlipX", "CCTransitionFlipY", "CCTransitionFlipAngular",
           "CCTransitionZoomFlipX", "CCTransitionZoomFlipY", "CCTransitionZoomFlipAngular", "CCTransitionFade",
-          "CCTransitionCrossFade"})
+          "CCTransitionCrossFade", "CCTransitionTurnOffTiles", "CCTransitionSplitCols", "CCTransitionSplitRows",
+          "CCTransitionFadeTR", "CCTransitionFadeBL", "CCTransitionFadeUp", "CCTransitionFadeDown",
+          "CCTransitionProgressRadialCCW", "CCTransitionProgressRadialCW", "CCTransitionPageTurn",
+          "CCTransitionProgress", "CCTransitionProgressHorizontal", "CCTransitionProgressVertical",
+          "CCTransitionProgressInOut", "CCTransitionProgressOutIn"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The grid actions and the 3D and tiled grid effects.
+    for (const char* name :
+         {"CCGridAction", "CCAccelDeccelAmplitude", "CCGrid3DAction", "CCTiledGrid3DAction", "CCAccelAmplitude",
+          "CCDeccelAmplitude", "CCStopGrid", "CCReuseGrid", "CCWaves3D", "CCFlipX3D", "CCFlipY3D", "CCLens3D",
+          "CCRipple3D", "CCShaky3D", "CCLiquid", "CCWaves", "CCTwirl", "CCPageTurn3D", "CCShakyTiles3D",
+          "CCShatteredTiles3D", "CCShuffleTiles", "CCFadeOutTRTiles", "CCFadeOutBLTiles", "CCFadeOutUpTiles",
+          "CCFadeOutDownTiles", "CCTurnOffTiles", "CCWavesTiles3D", "CCJumpTiles3D", "CCSplitRows", "CCSplitCols"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     // The progress actions.
     for (const char* name : {"CCProgressTo", "CCProgressFromTo"})
@@ -267,8 +279,8 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 194);
-    EXPECT_EQ(r.classFunctions, 1329);
+    EXPECT_EQ(r.classes, 239);
+    EXPECT_EQ(r.classFunctions, 1438);
     EXPECT_EQ(r.fields, 81);
     EXPECT_EQ(r.arrays, 1);
     EXPECT_EQ(r.collectors, 34);

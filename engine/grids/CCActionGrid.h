@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/actions/CCActionInstant.h"
+#include "engine/actions/CCActionInterval.h"
+#include "engine/ccTypes.h"
+
+namespace tessera {
+
+class CCGridBase;
+class CCGrid3D;
+class CCTiledGrid3D;
+
+// Base of the grid effects: gives its target a grid of the effect's size when it starts (or keeps the
+// target's grid while a reuse is pending). The grid outlives the effect on the node.
+class CCGridAction : public CCActionInterval {
+public:
+    // Autoreleased; null for a grid size that is not whole positive columns and rows.
+    static CCGridAction* create(float duration, const CCSize& gridSize);
+    // False (with a log line) for a grid size that is not whole positive columns and rows.
+    virtual bool initWithDuration(float duration, const CCSize& gridSize);
+    using CCActionInterval::initWithDuration;
+    // A new autoreleased grid of this effect's size; null for a plain grid action or when none can be made.
+    virtual CCGridBase* getGrid();
+
+    CCObject* copyWithZone(CCZone* zone) override;
+    void startWithTarget(CCNode* target) override;
+    // A time reversal of this very action.
+    CCActionInterval* reverse() override;
+
+    const CCSize& getGridSize() const { return m_sGridSize; }
+
+protected:
+    CCSize m_sGridSize;
+};
+
+// Effects on a mesh of shared vertices. The accessors read and write the target's grid; without a
+// target, without a CCGrid3D or outside it they give a zero vertex and write nothing.
+class CCGrid3DAction : public CCGridAction {
+public:
+    CCGridBase* getGrid() override;
+    ccVertex3F vertex(const CCPoint& position);
+    ccVertex3F originalVertex(const CCPoint& position);
+    void setVertex(const CCPoint& position, const ccVertex3F& vertex);
+
+protected:
+    // The target's grid when it is a CCGrid3D, else null.
+    CCGrid3D* targetGrid() const;
+};
+
+// Effects on independent tiles. The accessors behave as those of CCGrid3DAction, with quads of zeros.
+class CCTiledGrid3DAction : public CCGridAction {
+public:
+    CCGridBase* getGrid() override;
+    ccQuad3 tile(const CCPoint& position);
+    ccQuad3 originalTile(const CCPoint& position);
+    void setTile(const CCPoint& position, const ccQuad3& coords);
+
+protected:
+    CCTiledGrid3D* targetGrid() const;
+};
+
+// Runs an inner interval action while varying its amplitude rate: up to full at half time and down again.
+// A wrapper around no action, or around an action that is not an interval action, only waits.
+class CCAccelDeccelAmplitude : public CCActionInterval {
+public:
+    CCAccelDeccelAmplitude() : m_fRate(1.0f), m_pOther(nullptr) {}
+    ~CCAccelDeccelAmplitude() override;
+
+    static CCAccelDeccelAmplitude* create(CCAction* action, float duration);
+    bool initWithAction(CCAction* action, float duration);
+
+    float getRate() const { return m_fRate; }
+    void setRate(float rate) { m_fRate = rate; }
+
+    CCObject* copyWithZone(CCZone* zone) override;
+    void startWithTarget(CCNode* target) override;
+    void update(float time) override;
+    CCActionInterval* reverse() override;
+
+protected:
+    // Sets the inner action's amplitude rate, then updates it.
+    void drive(float amplitudeRate, float time);
+
+    float m_fRate;
+    CCActionInterval* m_pOther;
+};
+
+// As CCAccelDeccelAmplitude with the rate rising from 0 to full.
+class CCAccelAmplitude : public CCAccelDeccelAmplitude {
+public:
+    static CCAccelAmplitude* create(CCAction* action, float duration);
+    CCObject* copyWithZone(CCZone* zone) override;
+    void update(float time) override;
+    CCActionInterval* reverse() override;
+};
+
+// As CCAccelDeccelAmplitude with the rate falling from full to 0.
+class CCDeccelAmplitude : public CCAccelDeccelAmplitude {
+public:
+    static CCDeccelAmplitude* create(CCAction* action, float duration);
+    CCObject* copyWithZone(CCZone* zone) override;
+    void update(float time) override;
+    CCActionInterval* reverse() override;
+};
+
+// Switches the target's active grid off (the grid stays on the node) when it starts.
+class CCStopGrid : public CCActionInstant {
+public:
+    static CCStopGrid* create();
+    CCObject* copyWithZone(CCZone* zone) override;
+    void startWithTarget(CCNode* target) override;
+};
+
+// Lets the next `times` effects of the same grid size start from the mesh the last one left.
+class CCReuseGrid : public CCActionInstant {
+public:
+    CCReuseGrid() : m_nTimes(0) {}
+    static CCReuseGrid* create(int times);
+    bool initWithTimes(int times);
+    CCObject* copyWithZone(CCZone* zone) override;
+    void startWithTarget(CCNode* target) override;
+
+protected:
+    int m_nTimes;
+};
+
+}  // namespace tessera

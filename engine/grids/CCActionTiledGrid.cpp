@@ -1,0 +1,528 @@
+#include "engine/grids/CCActionTiledGrid.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/CCDirector.h"
+#include "engine/actions/CCActionCopy.h"
+#include "engine/grids/CCTiledGrid3D.h"
+
+namespace tessera {
+
+namespace {
+const float kPi = 3.1415927f;
+const unsigned int kNoSeed = static_cast<unsigned int>(-1);
+
+template <typename T, typename... Args> T* createEffect(Args... args) {
+    T* effect = new T();
+    if (!effect->initWithDuration(args...)) {
+        effect->release();
+        return nullptr;
+    }
+    effect->autorelease();
+    return effect;
+}
+
+int randomOffset(int range) {
+    if (range < 1) return 0;
+    const long long span = 2LL * range;
+    return static_cast<int>(static_cast<long long>(std::rand()) % span - range);
+}
+
+void shuffleArray(unsigned int* array, unsigned int len) {
+    if (!array) return;
+    for (long long i = static_cast<long long>(len) - 1; i >= 0; --i) {
+        const long long j = std::rand() % (i + 1);
+        std::swap(array[i], array[j]);
+    }
+}
+
+// A fresh order 0..count-1, shuffled; count = W*H of the effect's own grid size.
+unsigned int* newShuffledOrder(const CCSize& gridSize, unsigned int* count) {
+    *count = static_cast<unsigned int>(gridSize.width * gridSize.height);
+    auto* order = new unsigned int[*count];
+    for (unsigned int i = 0; i < *count; ++i) order[i] = i;
+    shuffleArray(order, *count);
+    return order;
+}
+
+void shakeTile(ccQuad3& coords, int range, bool z) {
+    coords.bl.x += randomOffset(range);
+    coords.br.x += randomOffset(range);
+    coords.tl.x += randomOffset(range);
+    coords.tr.x += randomOffset(range);
+    coords.bl.y += randomOffset(range);
+    coords.br.y += randomOffset(range);
+    coords.tl.y += randomOffset(range);
+    coords.tr.y += randomOffset(range);
+    if (z) {
+        coords.bl.z += randomOffset(range);
+        coords.br.z += randomOffset(range);
+        coords.tl.z += randomOffset(range);
+        coords.tr.z += randomOffset(range);
+    }
+}
+
+void addToZ(ccQuad3& coords, float dz) {
+    coords.bl.z += dz;
+    coords.br.z += dz;
+    coords.tl.z += dz;
+    coords.tr.z += dz;
+}
+
+int columns(const CCSize& size) { return static_cast<int>(size.width); }
+int rows(const CCSize& size) { return static_cast<int>(size.height); }
+}  // namespace
+
+// ---- CCShakyTiles3D
+
+CCShakyTiles3D* CCShakyTiles3D::create(float duration, const CCSize& gridSize, int range, bool shakeZ) {
+    return createEffect<CCShakyTiles3D>(duration, gridSize, range, shakeZ);
+}
+
+bool CCShakyTiles3D::initWithDuration(float duration, const CCSize& gridSize, int range, bool shakeZ) {
+    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    m_nRandrange = range;
+    m_bShakeZ = shakeZ;
+    return true;
+}
+
+CCObject* CCShakyTiles3D::copyWithZone(CCZone* zone) {
+    CCShakyTiles3D* copy = ccCopyTarget<CCShakyTiles3D>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    copy->initWithDuration(m_fDuration, m_sGridSize, m_nRandrange, m_bShakeZ);
+    return copy;
+}
+
+void CCShakyTiles3D::update(float) {
+    CCTiledGrid3D* grid = targetGrid();
+    if (!grid) return;
+    for (int i = 0; i < columns(m_sGridSize); ++i) {
+        for (int j = 0; j < rows(m_sGridSize); ++j) {
+            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
+            ccQuad3 coords = grid->originalTile(pos);
+            shakeTile(coords, m_nRandrange, m_bShakeZ);
+            grid->setTile(pos, coords);
+        }
+    }
+}
+
+// ---- CCShatteredTiles3D
+
+CCShatteredTiles3D* CCShatteredTiles3D::create(float duration, const CCSize& gridSize, int range, bool shatterZ) {
+    return createEffect<CCShatteredTiles3D>(duration, gridSize, range, shatterZ);
+}
+
+bool CCShatteredTiles3D::initWithDuration(float duration, const CCSize& gridSize, int range, bool shatterZ) {
+    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    m_bOnce = false;
+    m_nRandrange = range;
+    m_bShatterZ = shatterZ;
+    return true;
+}
+
+CCObject* CCShatteredTiles3D::copyWithZone(CCZone* zone) {
+    CCShatteredTiles3D* copy = ccCopyTarget<CCShatteredTiles3D>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    copy->initWithDuration(m_fDuration, m_sGridSize, m_nRandrange, m_bShatterZ);
+    return copy;
+}
+
+void CCShatteredTiles3D::update(float) {
+    if (m_bOnce) return;
+    CCTiledGrid3D* grid = targetGrid();
+    if (!grid) return;
+    for (int i = 0; i < columns(m_sGridSize); ++i) {
+        for (int j = 0; j < rows(m_sGridSize); ++j) {
+            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
+            ccQuad3 coords = grid->originalTile(pos);
+            shakeTile(coords, m_nRandrange, m_bShatterZ);
+            grid->setTile(pos, coords);
+        }
+    }
+    m_bOnce = true;
+}
+
+// ---- CCShuffleTiles
+
+CCShuffleTiles::~CCShuffleTiles() {
+    delete[] m_pTilesOrder;
+    delete[] m_pTiles;
+}
+
+CCShuffleTiles* CCShuffleTiles::create(float duration, const CCSize& gridSize, unsigned int seed) {
+    return createEffect<CCShuffleTiles>(duration, gridSize, seed);
+}
+
+bool CCShuffleTiles::initWithDuration(float duration, const CCSize& gridSize, unsigned int seed) {
+    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    m_nSeed = seed;
+    return true;
+}
+
+CCObject* CCShuffleTiles::copyWithZone(CCZone* zone) {
+    CCShuffleTiles* copy = ccCopyTarget<CCShuffleTiles>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    copy->initWithDuration(m_fDuration, m_sGridSize, m_nSeed);
+    return copy;
+}
+
+void CCShuffleTiles::shuffle(unsigned int* array, unsigned int len) { shuffleArray(array, len); }
+
+CCSize CCShuffleTiles::getDelta(const CCSize& pos) {
+    const float w = m_sGridSize.width, h = m_sGridSize.height;
+    if (!m_pTilesOrder || !(pos.width >= 0 && pos.height >= 0 && pos.width < w && pos.height < h)) return CCSize(0, 0);
+    const unsigned int index = static_cast<unsigned int>(pos.width * h + pos.height);
+    if (index >= m_nTilesCount) return CCSize(0, 0);
+    const unsigned int k = m_pTilesOrder[index];
+    const unsigned int rowsCount = static_cast<unsigned int>(static_cast<int>(h));
+    return CCSize(static_cast<float>(static_cast<int>(k / rowsCount - pos.width)),
+                  static_cast<float>(static_cast<int>(k % rowsCount - pos.height)));
+}
+
+void CCShuffleTiles::placeTile(const CCPoint& pos, Tile* tile) {
+    CCTiledGrid3D* grid = targetGrid();
+    if (!tile || !grid) return;
+    ccQuad3 coords = grid->originalTile(pos);
+    const CCPoint step = grid->getStep();
+    const float dx = static_cast<float>(static_cast<int>(tile->position.x * step.x));
+    const float dy = static_cast<float>(static_cast<int>(tile->position.y * step.y));
+    coords.bl.x += dx; coords.br.x += dx; coords.tl.x += dx; coords.tr.x += dx;
+    coords.bl.y += dy; coords.br.y += dy; coords.tl.y += dy; coords.tr.y += dy;
+    grid->setTile(pos, coords);
+}
+
+void CCShuffleTiles::startWithTarget(CCNode* target) {
+    CCGridAction::startWithTarget(target);
+    if (m_nSeed != kNoSeed) std::srand(m_nSeed);
+    delete[] m_pTilesOrder;
+    delete[] m_pTiles;
+    m_pTilesOrder = newShuffledOrder(m_sGridSize, &m_nTilesCount);
+    m_pTiles = new Tile[m_nTilesCount];
+    unsigned int k = 0;
+    for (int i = 0; i < columns(m_sGridSize); ++i) {
+        for (int j = 0; j < rows(m_sGridSize); ++j, ++k) {
+            m_pTiles[k].position = CCPoint(static_cast<float>(i), static_cast<float>(j));
+            m_pTiles[k].startPosition = m_pTiles[k].position;
+            m_pTiles[k].delta = getDelta(CCSize(static_cast<float>(i), static_cast<float>(j)));
+        }
+    }
+}
+
+void CCShuffleTiles::update(float time) {
+    if (!m_pTiles) return;
+    unsigned int k = 0;
+    for (int i = 0; i < columns(m_sGridSize); ++i) {
+        for (int j = 0; j < rows(m_sGridSize); ++j, ++k) {
+            Tile& tile = m_pTiles[k];
+            tile.position = CCPoint(tile.delta.width * time, tile.delta.height * time);
+            placeTile(CCPoint(static_cast<float>(i), static_cast<float>(j)), &tile);
+        }
+    }
+}
+
+// ---- fade-out tiles
+
+CCFadeOutTRTiles* CCFadeOutTRTiles::create(float duration, const CCSize& gridSize) {
+    return createEffect<CCFadeOutTRTiles>(duration, gridSize);
+}
+
+CCObject* CCFadeOutTRTiles::copyWithZone(CCZone* zone) {
+    CCFadeOutTRTiles* copy = ccCopyTarget<CCFadeOutTRTiles>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    return copy;
+}
+
+float CCFadeOutTRTiles::testFunc(const CCSize& pos, float time) {
+    const float nx = m_sGridSize.width * time, ny = m_sGridSize.height * time;
+    if (nx + ny == 0.0f) return 1.0f;
+    return powf((pos.width + pos.height) / (nx + ny), 6);
+}
+
+void CCFadeOutTRTiles::turnOnTile(const CCPoint& pos) { setTile(pos, originalTile(pos)); }
+
+void CCFadeOutTRTiles::turnOffTile(const CCPoint& pos) { setTile(pos, ccQuad3{}); }
+
+void CCFadeOutTRTiles::transformTile(const CCPoint& pos, float distance) {
+    CCTiledGrid3D* grid = targetGrid();
+    if (!grid) return;
+    ccQuad3 coords = grid->originalTile(pos);
+    const CCPoint step = grid->getStep();
+    const float hx = (1 - distance) * (step.x * 0.5f);
+    const float hy = (1 - distance) * (step.y * 0.5f);
+    coords.bl.x += hx; coords.bl.y += hy;
+    coords.br.x -= hx; coords.br.y += hy;
+    coords.tl.x += hx; coords.tl.y -= hy;
+    coords.tr.x -= hx; coords.tr.y -= hy;
+    grid->setTile(pos, coords);
+}
+
+void CCFadeOutTRTiles::update(float time) {
+    for (int i = 0; i < columns(m_sGridSize); ++i) {
+        for (int j = 0; j < rows(m_sGridSize); ++j) {
+            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
+            const float distance = testFunc(CCSize(pos.x, pos.y), time);
+            if (distance == 0)
+                turnOffTile(pos);
+            else if (distance < 1)
+                transformTile(pos, distance);
+            else
+                turnOnTile(pos);
+        }
+    }
+}
+
+CCFadeOutBLTiles* CCFadeOutBLTiles::create(float duration, const CCSize& gridSize) {
+    return createEffect<CCFadeOutBLTiles>(duration, gridSize);
+}
+
+CCObject* CCFadeOutBLTiles::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeOutBLTiles, CCFadeOutTRTiles>(this, zone); }
+
+float CCFadeOutBLTiles::testFunc(const CCSize& pos, float time) {
+    const float mx = m_sGridSize.width * (1 - time), my = m_sGridSize.height * (1 - time);
+    if (pos.width + pos.height == 0) return 1.0f;
+    return powf((mx + my) / (pos.width + pos.height), 6);
+}
+
+CCFadeOutUpTiles* CCFadeOutUpTiles::create(float duration, const CCSize& gridSize) {
+    return createEffect<CCFadeOutUpTiles>(duration, gridSize);
+}
+
+CCObject* CCFadeOutUpTiles::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeOutUpTiles, CCFadeOutTRTiles>(this, zone); }
+
+float CCFadeOutUpTiles::testFunc(const CCSize& pos, float time) {
+    const float ny = m_sGridSize.height * time;
+    if (ny == 0.0f) return 1.0f;
+    return powf(pos.height / ny, 6);
+}
+
+void CCFadeOutUpTiles::transformTile(const CCPoint& pos, float distance) {
+    CCTiledGrid3D* grid = targetGrid();
+    if (!grid) return;
+    ccQuad3 coords = grid->originalTile(pos);
+    const float hy = (1 - distance) * (grid->getStep().y * 0.5f);
+    coords.bl.y += hy;
+    coords.br.y += hy;
+    coords.tl.y -= hy;
+    coords.tr.y -= hy;
+    grid->setTile(pos, coords);
+}
+
+CCFadeOutDownTiles* CCFadeOutDownTiles::create(float duration, const CCSize& gridSize) {
+    return createEffect<CCFadeOutDownTiles>(duration, gridSize);
+}
+
+CCObject* CCFadeOutDownTiles::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCFadeOutDownTiles, CCFadeOutUpTiles>(this, zone);
+}
+
+float CCFadeOutDownTiles::testFunc(const CCSize& pos, float time) {
+    const float my = m_sGridSize.height * (1 - time);
+    if (pos.height == 0) return 1.0f;
+    return powf(my / pos.height, 6);
+}
+
+// ---- CCTurnOffTiles
+
+CCTurnOffTiles::~CCTurnOffTiles() { delete[] m_pTilesOrder; }
+
+CCTurnOffTiles* CCTurnOffTiles::create(float duration, const CCSize& gridSize) {
+    return createEffect<CCTurnOffTiles>(duration, gridSize, 0u);
+}
+
+CCTurnOffTiles* CCTurnOffTiles::create(float duration, const CCSize& gridSize, unsigned int seed) {
+    return createEffect<CCTurnOffTiles>(duration, gridSize, seed);
+}
+
+bool CCTurnOffTiles::initWithDuration(float duration, const CCSize& gridSize, unsigned int seed) {
+    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    m_nSeed = seed;
+    return true;
+}
+
+CCObject* CCTurnOffTiles::copyWithZone(CCZone* zone) {
+    CCTurnOffTiles* copy = ccCopyTarget<CCTurnOffTiles>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    copy->initWithDuration(m_fDuration, m_sGridSize, m_nSeed);
+    return copy;
+}
+
+void CCTurnOffTiles::shuffle(unsigned int* array, unsigned int len) { shuffleArray(array, len); }
+
+void CCTurnOffTiles::turnOnTile(const CCPoint& pos) { setTile(pos, originalTile(pos)); }
+
+void CCTurnOffTiles::turnOffTile(const CCPoint& pos) { setTile(pos, ccQuad3{}); }
+
+void CCTurnOffTiles::startWithTarget(CCNode* target) {
+    CCGridAction::startWithTarget(target);
+    if (m_nSeed != kNoSeed) std::srand(m_nSeed);
+    delete[] m_pTilesOrder;
+    m_pTilesOrder = newShuffledOrder(m_sGridSize, &m_nTilesCount);
+}
+
+void CCTurnOffTiles::update(float time) {
+    if (m_nTilesCount == 0 || !m_pTilesOrder) return;
+    const unsigned int l = static_cast<unsigned int>(static_cast<float>(m_nTilesCount) * time);
+    const unsigned int rowsCount = static_cast<unsigned int>(m_sGridSize.height);
+    for (unsigned int i = 0; i < m_nTilesCount; ++i) {
+        const unsigned int t = m_pTilesOrder[i];
+        const CCPoint pos(static_cast<float>(static_cast<unsigned int>(static_cast<float>(t) / m_sGridSize.height)),
+                          static_cast<float>(t % rowsCount));
+        if (i < l)
+            turnOffTile(pos);
+        else
+            turnOnTile(pos);
+    }
+}
+
+// ---- CCWavesTiles3D
+
+CCWavesTiles3D* CCWavesTiles3D::create(float duration, const CCSize& gridSize, unsigned int waves, float amplitude) {
+    return createEffect<CCWavesTiles3D>(duration, gridSize, waves, amplitude);
+}
+
+bool CCWavesTiles3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude) {
+    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    m_nWaves = waves;
+    m_fAmplitude = amplitude;
+    m_fAmplitudeRate = 1.0f;
+    return true;
+}
+
+CCObject* CCWavesTiles3D::copyWithZone(CCZone* zone) {
+    CCWavesTiles3D* copy = ccCopyTarget<CCWavesTiles3D>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    copy->initWithDuration(m_fDuration, m_sGridSize, m_nWaves, m_fAmplitude);
+    return copy;
+}
+
+void CCWavesTiles3D::update(float time) {
+    CCTiledGrid3D* grid = targetGrid();
+    if (!grid) return;
+    const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
+    for (int i = 0; i < columns(m_sGridSize); ++i) {
+        for (int j = 0; j < rows(m_sGridSize); ++j) {
+            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
+            ccQuad3 coords = grid->originalTile(pos);
+            const float z = sinf(phase + (coords.bl.y + coords.bl.x) * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+            coords.bl.z = coords.br.z = coords.tl.z = coords.tr.z = z;
+            grid->setTile(pos, coords);
+        }
+    }
+}
+
+// ---- CCJumpTiles3D
+
+CCJumpTiles3D* CCJumpTiles3D::create(float duration, const CCSize& gridSize, unsigned int numberOfJumps,
+                                     float amplitude) {
+    return createEffect<CCJumpTiles3D>(duration, gridSize, numberOfJumps, amplitude);
+}
+
+bool CCJumpTiles3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int numberOfJumps,
+                                     float amplitude) {
+    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    m_nJumps = numberOfJumps;
+    m_fAmplitude = amplitude;
+    m_fAmplitudeRate = 1.0f;
+    return true;
+}
+
+CCObject* CCJumpTiles3D::copyWithZone(CCZone* zone) {
+    CCJumpTiles3D* copy = ccCopyTarget<CCJumpTiles3D>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    copy->initWithDuration(m_fDuration, m_sGridSize, m_nJumps, m_fAmplitude);
+    return copy;
+}
+
+void CCJumpTiles3D::update(float time) {
+    CCTiledGrid3D* grid = targetGrid();
+    if (!grid) return;
+    const float jumps = static_cast<float>(m_nJumps);
+    const float s1 = sinf(kPi * time * jumps * 2) * m_fAmplitude * m_fAmplitudeRate;
+    const float s2 = sinf(kPi * (time * jumps * 2 + 1)) * m_fAmplitude * m_fAmplitudeRate;
+    for (int i = 0; i < columns(m_sGridSize); ++i) {
+        for (int j = 0; j < rows(m_sGridSize); ++j) {
+            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
+            ccQuad3 coords = grid->originalTile(pos);
+            addToZ(coords, (i + j) % 2 == 0 ? s1 : s2);
+            grid->setTile(pos, coords);
+        }
+    }
+}
+
+// ---- CCSplitRows, CCSplitCols
+
+CCSplitRows* CCSplitRows::create(float duration, unsigned int rows) { return createEffect<CCSplitRows>(duration, rows); }
+
+bool CCSplitRows::initWithDuration(float duration, unsigned int rowCount) {
+    m_nRows = rowCount;
+    return CCGridAction::initWithDuration(duration, CCSize(1, static_cast<float>(rowCount)));
+}
+
+CCObject* CCSplitRows::copyWithZone(CCZone* zone) {
+    CCSplitRows* copy = ccCopyTarget<CCSplitRows>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    copy->initWithDuration(m_fDuration, m_nRows);
+    return copy;
+}
+
+void CCSplitRows::startWithTarget(CCNode* target) {
+    CCGridAction::startWithTarget(target);
+    m_winSize = CCDirector::sharedDirector()->getWinSizeInPixels();
+}
+
+void CCSplitRows::update(float time) {
+    CCTiledGrid3D* grid = targetGrid();
+    if (!grid) return;
+    for (int j = 0; j < rows(m_sGridSize); ++j) {
+        const CCPoint pos(0, static_cast<float>(j));
+        ccQuad3 coords = grid->originalTile(pos);
+        const float direction = j % 2 == 0 ? -1.0f : 1.0f;
+        const float dx = direction * m_winSize.width * time;
+        coords.bl.x += dx; coords.br.x += dx; coords.tl.x += dx; coords.tr.x += dx;
+        grid->setTile(pos, coords);
+    }
+}
+
+CCSplitCols* CCSplitCols::create(float duration, unsigned int cols) { return createEffect<CCSplitCols>(duration, cols); }
+
+bool CCSplitCols::initWithDuration(float duration, unsigned int colCount) {
+    m_nCols = colCount;
+    return CCGridAction::initWithDuration(duration, CCSize(static_cast<float>(colCount), 1));
+}
+
+CCObject* CCSplitCols::copyWithZone(CCZone* zone) {
+    CCSplitCols* copy = ccCopyTarget<CCSplitCols>(zone);
+    CCZone own(copy);
+    CCGridAction::copyWithZone(&own);
+    copy->initWithDuration(m_fDuration, m_nCols);
+    return copy;
+}
+
+void CCSplitCols::startWithTarget(CCNode* target) {
+    CCGridAction::startWithTarget(target);
+    m_winSize = CCDirector::sharedDirector()->getWinSizeInPixels();
+}
+
+void CCSplitCols::update(float time) {
+    CCTiledGrid3D* grid = targetGrid();
+    if (!grid) return;
+    for (int i = 0; i < columns(m_sGridSize); ++i) {
+        const CCPoint pos(static_cast<float>(i), 0);
+        ccQuad3 coords = grid->originalTile(pos);
+        const float direction = i % 2 == 0 ? -1.0f : 1.0f;
+        const float dy = direction * m_winSize.height * time;
+        coords.bl.y += dy; coords.br.y += dy; coords.tl.y += dy; coords.tr.y += dy;
+        grid->setTile(pos, coords);
+    }
+}
+
+}  // namespace tessera

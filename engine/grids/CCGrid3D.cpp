@@ -1,0 +1,141 @@
+#include "engine/grids/CCGrid3D.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/CCLog.h"
+#include "engine/render/CCGLProgram.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccGLStateCache.h"
+
+namespace tessera {
+
+CCGrid3D::CCGrid3D()
+    : m_pTexCoordinates(nullptr), m_pVertices(nullptr), m_pOriginalVertices(nullptr), m_pIndices(nullptr),
+      m_uVertexCount(0) {}
+
+CCGrid3D::~CCGrid3D() { freeArrays(); }
+
+CCGrid3D* CCGrid3D::create(const CCSize& gridSize) {
+    if (!isValidGridSize(gridSize, false)) {
+        CCLog("Grid: refused grid size %g x %g", gridSize.width, gridSize.height);
+        return nullptr;
+    }
+    CCGrid3D* grid = new CCGrid3D();
+    if (!grid->initWithSize(gridSize)) {
+        grid->release();
+        return nullptr;
+    }
+    grid->autorelease();
+    return grid;
+}
+
+CCGrid3D* CCGrid3D::create(const CCSize& gridSize, CCTexture2D* texture, bool flipped) {
+    if (!isValidGridSize(gridSize, false)) {
+        CCLog("Grid: refused grid size %g x %g", gridSize.width, gridSize.height);
+        return nullptr;
+    }
+    CCGrid3D* grid = new CCGrid3D();
+    if (!grid->initWithSize(gridSize, texture, flipped)) {
+        grid->release();
+        return nullptr;
+    }
+    grid->autorelease();
+    return grid;
+}
+
+void CCGrid3D::freeArrays() {
+    std::free(m_pTexCoordinates);
+    std::free(m_pVertices);
+    std::free(m_pOriginalVertices);
+    std::free(m_pIndices);
+    m_pTexCoordinates = nullptr;
+    m_pVertices = nullptr;
+    m_pOriginalVertices = nullptr;
+    m_pIndices = nullptr;
+    m_uVertexCount = 0;
+}
+
+int CCGrid3D::indexOf(const CCPoint& pos) const {
+    if (!m_pVertices) return -1;
+    // Only whole positions inside the mesh name a vertex; NaN fails every comparison.
+    if (!(pos.x >= 0.0f && pos.y >= 0.0f && pos.x <= m_sGridSize.width && pos.y <= m_sGridSize.height)) return -1;
+    if (std::floor(pos.x) != pos.x || std::floor(pos.y) != pos.y) return -1;
+    return static_cast<int>(pos.x * (m_sGridSize.height + 1) + pos.y);
+}
+
+ccVertex3F CCGrid3D::vertex(const CCPoint& pos) {
+    int index = indexOf(pos);
+    return index < 0 ? ccVertex3F{0, 0, 0} : m_pVertices[index];
+}
+
+ccVertex3F CCGrid3D::originalVertex(const CCPoint& pos) {
+    int index = indexOf(pos);
+    return index < 0 ? ccVertex3F{0, 0, 0} : m_pOriginalVertices[index];
+}
+
+void CCGrid3D::setVertex(const CCPoint& pos, const ccVertex3F& vertex) {
+    int index = indexOf(pos);
+    if (index >= 0) m_pVertices[index] = vertex;
+}
+
+void CCGrid3D::calculateVertexPoints() {
+    const float width = static_cast<float>(m_pTexture->getPixelsWide());
+    const float height = static_cast<float>(m_pTexture->getPixelsHigh());
+    const float imageH = m_pTexture->getContentSizeInPixels().height;
+    const unsigned int columns = static_cast<unsigned int>(m_sGridSize.width);
+    const unsigned int rows = static_cast<unsigned int>(m_sGridSize.height);
+
+    freeArrays();
+    m_uVertexCount = (columns + 1) * (rows + 1);
+    m_pVertices = static_cast<ccVertex3F*>(std::malloc(m_uVertexCount * sizeof(ccVertex3F)));
+    m_pOriginalVertices = static_cast<ccVertex3F*>(std::malloc(m_uVertexCount * sizeof(ccVertex3F)));
+    m_pTexCoordinates = static_cast<float*>(std::malloc(m_uVertexCount * 2 * sizeof(float)));
+    m_pIndices = static_cast<unsigned short*>(std::malloc(columns * rows * 6 * sizeof(unsigned short)));
+
+    for (unsigned int x = 0; x < columns; ++x) {
+        for (unsigned int y = 0; y < rows; ++y) {
+            const float x1 = x * m_obStep.x, x2 = x1 + m_obStep.x;
+            const float y1 = y * m_obStep.y, y2 = y1 + m_obStep.y;
+            const unsigned short a = static_cast<unsigned short>(x * (rows + 1) + y);
+            const unsigned short b = static_cast<unsigned short>((x + 1) * (rows + 1) + y);
+            const unsigned short c = static_cast<unsigned short>((x + 1) * (rows + 1) + y + 1);
+            const unsigned short d = static_cast<unsigned short>(x * (rows + 1) + y + 1);
+            unsigned short* idx = &m_pIndices[6 * (y * columns + x)];
+            idx[0] = a; idx[1] = b; idx[2] = d; idx[3] = b; idx[4] = c; idx[5] = d;
+
+            const unsigned short corners[4] = {a, b, c, d};
+            const ccVertex3F flat[4] = {{x1, y1, 0}, {x2, y1, 0}, {x2, y2, 0}, {x1, y2, 0}};
+            for (int k = 0; k < 4; ++k) {
+                m_pVertices[corners[k]] = flat[k];
+                m_pTexCoordinates[corners[k] * 2] = flat[k].x / width;
+                m_pTexCoordinates[corners[k] * 2 + 1] =
+                    m_bIsTextureFlipped ? (imageH - flat[k].y) / height : flat[k].y / height;
+            }
+        }
+    }
+    std::memcpy(m_pOriginalVertices, m_pVertices, m_uVertexCount * sizeof(ccVertex3F));
+}
+
+void CCGrid3D::blit() {
+    const GLsizei n = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
+    if (!m_pShaderProgram || !m_pVertices) return;
+    m_pShaderProgram->use();
+    m_pShaderProgram->setUniformsForBuiltins();
+    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices);
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates);
+    ccGLFunctions().drawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices);
+    ++g_uNumberOfDraws;
+}
+
+void CCGrid3D::reuse() {
+    if (m_nReuseGrid > 0) {
+        std::memcpy(m_pOriginalVertices, m_pVertices, m_uVertexCount * sizeof(ccVertex3F));
+        --m_nReuseGrid;
+    }
+}
+
+}  // namespace tessera

@@ -1,0 +1,140 @@
+#include "engine/grids/CCTiledGrid3D.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/CCLog.h"
+#include "engine/render/CCGLProgram.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccGLStateCache.h"
+
+namespace tessera {
+
+CCTiledGrid3D::CCTiledGrid3D()
+    : m_pTexCoordinates(nullptr), m_pVertices(nullptr), m_pOriginalVertices(nullptr), m_pIndices(nullptr),
+      m_uTileCount(0) {}
+
+CCTiledGrid3D::~CCTiledGrid3D() { freeArrays(); }
+
+CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize) {
+    if (!isValidGridSize(gridSize, true)) {
+        CCLog("Grid: refused tiled grid size %g x %g", gridSize.width, gridSize.height);
+        return nullptr;
+    }
+    CCTiledGrid3D* grid = new CCTiledGrid3D();
+    if (!grid->initWithSize(gridSize)) {
+        grid->release();
+        return nullptr;
+    }
+    grid->autorelease();
+    return grid;
+}
+
+CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize, CCTexture2D* texture, bool flipped) {
+    if (!isValidGridSize(gridSize, true)) {
+        CCLog("Grid: refused tiled grid size %g x %g", gridSize.width, gridSize.height);
+        return nullptr;
+    }
+    CCTiledGrid3D* grid = new CCTiledGrid3D();
+    if (!grid->initWithSize(gridSize, texture, flipped)) {
+        grid->release();
+        return nullptr;
+    }
+    grid->autorelease();
+    return grid;
+}
+
+void CCTiledGrid3D::freeArrays() {
+    std::free(m_pTexCoordinates);
+    std::free(m_pVertices);
+    std::free(m_pOriginalVertices);
+    std::free(m_pIndices);
+    m_pTexCoordinates = nullptr;
+    m_pVertices = nullptr;
+    m_pOriginalVertices = nullptr;
+    m_pIndices = nullptr;
+    m_uTileCount = 0;
+}
+
+int CCTiledGrid3D::indexOf(const CCPoint& pos) const {
+    if (!m_pVertices) return -1;
+    if (!(pos.x >= 0.0f && pos.y >= 0.0f && pos.x < m_sGridSize.width && pos.y < m_sGridSize.height)) return -1;
+    if (std::floor(pos.x) != pos.x || std::floor(pos.y) != pos.y) return -1;
+    return static_cast<int>(m_sGridSize.height * pos.x + pos.y);
+}
+
+ccQuad3 CCTiledGrid3D::tile(const CCPoint& pos) {
+    int index = indexOf(pos);
+    return index < 0 ? ccQuad3{} : m_pVertices[index];
+}
+
+ccQuad3 CCTiledGrid3D::originalTile(const CCPoint& pos) {
+    int index = indexOf(pos);
+    return index < 0 ? ccQuad3{} : m_pOriginalVertices[index];
+}
+
+void CCTiledGrid3D::setTile(const CCPoint& pos, const ccQuad3& coords) {
+    int index = indexOf(pos);
+    if (index >= 0) m_pVertices[index] = coords;
+}
+
+void CCTiledGrid3D::calculateVertexPoints() {
+    const float width = static_cast<float>(m_pTexture->getPixelsWide());
+    const float height = static_cast<float>(m_pTexture->getPixelsHigh());
+    const float imageH = m_pTexture->getContentSizeInPixels().height;
+    const unsigned int columns = static_cast<unsigned int>(m_sGridSize.width);
+    const unsigned int rows = static_cast<unsigned int>(m_sGridSize.height);
+
+    freeArrays();
+    m_uTileCount = columns * rows;
+    m_pVertices = static_cast<ccQuad3*>(std::malloc(m_uTileCount * sizeof(ccQuad3)));
+    m_pOriginalVertices = static_cast<ccQuad3*>(std::malloc(m_uTileCount * sizeof(ccQuad3)));
+    m_pTexCoordinates = static_cast<float*>(std::malloc(m_uTileCount * 8 * sizeof(float)));
+    m_pIndices = static_cast<unsigned short*>(std::malloc(m_uTileCount * 6 * sizeof(unsigned short)));
+
+    unsigned int k = 0;
+    for (unsigned int x = 0; x < columns; ++x) {
+        for (unsigned int y = 0; y < rows; ++y, ++k) {
+            const float x1 = x * m_obStep.x, x2 = x1 + m_obStep.x;
+            const float y1 = y * m_obStep.y, y2 = y1 + m_obStep.y;
+            m_pVertices[k] = ccQuad3{{x1, y1, 0}, {x2, y1, 0}, {x1, y2, 0}, {x2, y2, 0}};
+            const float ny1 = m_bIsTextureFlipped ? imageH - y1 : y1;
+            const float ny2 = m_bIsTextureFlipped ? imageH - y2 : y2;
+            float* tex = &m_pTexCoordinates[k * 8];
+            tex[0] = x1 / width; tex[1] = ny1 / height;
+            tex[2] = x2 / width; tex[3] = ny1 / height;
+            tex[4] = x1 / width; tex[5] = ny2 / height;
+            tex[6] = x2 / width; tex[7] = ny2 / height;
+        }
+    }
+    for (unsigned int t = 0; t < m_uTileCount; ++t) {
+        unsigned short* idx = &m_pIndices[t * 6];
+        const unsigned short base = static_cast<unsigned short>(t * 4);
+        idx[0] = base; idx[1] = base + 1; idx[2] = base + 2;
+        idx[3] = base + 1; idx[4] = base + 2; idx[5] = base + 3;
+    }
+    std::memcpy(m_pOriginalVertices, m_pVertices, m_uTileCount * sizeof(ccQuad3));
+}
+
+void CCTiledGrid3D::blit() {
+    const GLsizei n = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
+    if (!m_pShaderProgram || !m_pVertices) return;
+    m_pShaderProgram->use();
+    m_pShaderProgram->setUniformsForBuiltins();
+    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices);
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates);
+    ccGLFunctions().drawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices);
+    ++g_uNumberOfDraws;
+}
+
+void CCTiledGrid3D::reuse() {
+    if (m_nReuseGrid > 0) {
+        std::memcpy(m_pOriginalVertices, m_pVertices, m_uTileCount * sizeof(ccQuad3));
+        --m_nReuseGrid;
+    }
+}
+
+}  // namespace tessera
