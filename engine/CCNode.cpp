@@ -13,6 +13,7 @@
 #include "engine/CCTouch.h"
 #include "engine/actions/CCAction.h"
 #include "engine/actions/CCActionManager.h"
+#include "engine/actions/CCTransitionScene.h"
 #include "engine/grids/CCGridBase.h"
 #include "engine/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
