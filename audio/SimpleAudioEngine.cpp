@@ -1,6 +1,6 @@
 #include "audio/SimpleAudioEngine.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace TesseraAudio {
 

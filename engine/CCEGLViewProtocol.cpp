@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/CCDictionary.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
-#include "engine/CCInteger.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
-#include "engine/EGLTouchDelegate.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/EGLTouchDelegate.h"
 
 namespace tessera {
 

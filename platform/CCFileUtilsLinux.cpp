@@ -5,10 +5,10 @@
 
 #include <climits>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCTypeInfo.h"
-#include "platform/PlistConversion.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCTypeInfo.h"
+#include "platform/host/PlistConversion.h"
 
 namespace tessera {
 

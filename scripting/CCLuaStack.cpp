@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
 #include "scripting/LuaConversions.h"
 #include "scripting/LuaStackGuard.h"
 #include "scripting/tolua_fix.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCImageCodecs.h"
 
 namespace tessera {

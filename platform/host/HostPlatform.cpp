@@ -1,6 +1,6 @@
 #include "platform/host/HostPlatform.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/InjectedAccelerometer.h"
