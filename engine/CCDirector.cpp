@@ -21,7 +21,6 @@
 #include "engine/base/CCTime.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/base/CCTypeInfo.h"
-#include "platform/CCUserDefault.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/actions/CCTransitionScene.h"
 #include "engine/base/kmGLMatrix.h"
@@ -43,7 +42,10 @@ unsigned int g_uNumberOfDraws = 0;
 
 namespace {
 CCDisplayLinkDirector* s_pSharedDirector = nullptr;
+CCDirector::UserDefaultsPurge s_userDefaultsPurge = nullptr;
 }
+
+void CCDirector::setUserDefaultsPurge(UserDefaultsPurge purge) { s_userDefaultsPurge = purge; }
 
 CCDirector* CCDirector::sharedDirector() {
     if (!s_pSharedDirector) {
@@ -607,7 +609,8 @@ void CCDirector::purgeDirector() {
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();
-    CCUserDefault::purgeSharedUserDefault();
+    if (s_userDefaultsPurge)
+        s_userDefaultsPurge();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
 

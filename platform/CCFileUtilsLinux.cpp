@@ -46,13 +46,7 @@ std::string inBundle(const std::string& relative) {
 
 }  // namespace
 
-CCFileUtils* CCFileUtils::sharedFileUtils() {
-    if (!s_sharedFileUtils) {
-        s_sharedFileUtils = new CCFileUtilsLinux();
-        s_sharedFileUtils->init();
-    }
-    return s_sharedFileUtils;
-}
+CCFileUtils* CCFileUtilsLinux::make() { return new CCFileUtilsLinux(); }
 
 void CCFileUtilsLinux::setBundleFolder(const std::string& folder) { bundleFolder() = withoutTrailingSlashes(folder); }
 

@@ -19,6 +19,7 @@
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/EAGLView.h"
 #include "platform/HostRunLoop.h"
+#include "platform/PlatformSlots.h"
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/PngFile.h"
@@ -26,6 +27,7 @@
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
 #include "platform/host/SteppedClock.h"
+#include "scripting/bindings/MainPackage.h"
 
 using namespace tessera;
 
@@ -153,6 +155,8 @@ std::string defaultWritableFolder(const std::string& game) {
 
 int main(int argc, char** argv) {
     host::keepFreedHeap();
+    installPlatformSlots();
+    installMainPackage();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
+#include "engine/base/CCLog.h"
 #include "engine/base/CCString.h"
 #include "engine/base/CCTypeInfo.h"
 #include "engine/base/ZipFile.h"
@@ -19,6 +21,8 @@ namespace tessera {
 CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 
 namespace {
+
+CCFileUtils::Maker s_maker = nullptr;
 
 bool s_popupNotify = true;
 
@@ -32,6 +36,20 @@ CCFileUtils::~CCFileUtils() {
     searchPaths.clear();
     resolutionsOrder.clear();
 }
+
+CCFileUtils* CCFileUtils::sharedFileUtils() {
+    if (!s_sharedFileUtils) {
+        if (!s_maker) {
+            CCLog("CCFileUtils::sharedFileUtils: the platform installed no file utilities");
+            std::abort();
+        }
+        s_sharedFileUtils = s_maker();
+        s_sharedFileUtils->init();
+    }
+    return s_sharedFileUtils;
+}
+
+void CCFileUtils::setSharedFileUtilsMaker(Maker maker) { s_maker = maker; }
 
 void CCFileUtils::purgeFileUtils() {
     CCFileUtils* instance = s_sharedFileUtils;

@@ -19,8 +19,12 @@ class CCDictionary;
 // Main thread only.
 class CCFileUtils {
 public:
-    // The one instance, created by the platform on first use.
+    // The one instance, made on first use by the maker the platform installed at start (see
+    // setSharedFileUtilsMaker); without one the program stops with a log line: the engine cannot read files.
     static CCFileUtils* sharedFileUtils();
+    // The platform's slot: the maker returns a new, not yet initialised instance of its subclass.
+    typedef CCFileUtils* (*Maker)();
+    static void setSharedFileUtilsMaker(Maker maker);
     // Deletes the shared instance when there is one.
     static void purgeFileUtils();
 
@@ -102,7 +106,7 @@ public:
 protected:
     CCFileUtils();
 
-    // Set by the platform's sharedFileUtils; deleted by purgeFileUtils.
+    // Made by sharedFileUtils; deleted by purgeFileUtils.
     static CCFileUtils* s_sharedFileUtils;
 
     std::string normalisedSearchPath(const std::string& path);
