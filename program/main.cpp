@@ -21,6 +21,7 @@
 #include "platform/HostRunLoop.h"
 #include "platform/PlatformSlots.h"
 #include "platform/host/HeadlessEventSource.h"
+#include "platform/host/HeadlessHostPlatform.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/PngFile.h"
 #include "platform/host/ProcessHeap.h"
@@ -227,8 +228,8 @@ int main(int argc, char** argv) {
                 for (const Tap& t : options.taps) {
                     if (t.frame != done)
                         continue;
-                    if (auto* q = host.headlessEvents())
-                        q->pushTap(t.x, t.y);
+                    if (auto* headlessHost = dynamic_cast<host::HeadlessHostPlatform*>(&host))
+                        headlessHost->headlessEvents()->pushTap(t.x, t.y);
                     else if (auto* sdl = dynamic_cast<host::SdlEventSource*>(&host.events()))
                         sdl->pushClick(t.x, t.y);
                 }
