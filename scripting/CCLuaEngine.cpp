@@ -103,17 +103,12 @@ int touchHandlerFor(CCLayer* layer, int phase) {
     return entry->getHandler();
 }
 
-// A touch in the design coordinates that node positions use.
-CCPoint touchLocation(CCTouch* touch) {
-    return CCDirector::sharedDirector()->convertToGL(touch->getLocationInView());
-}
-
 }  // namespace
 
 int CCLuaEngine::executeLayerTouchEvent(CCLayer* layer, int eventType, CCTouch* touch) {
     int handler = touchHandlerFor(layer, eventType);
     if (!handler) return 0;
-    CCPoint location = touchLocation(touch);
+    CCPoint location = touch->getLocation();
     m_stack->pushString(kTouchPhaseNames[eventType]);
     m_stack->pushFloat(location.x);
     m_stack->pushFloat(location.y);
@@ -131,7 +126,7 @@ int CCLuaEngine::executeLayerTouchesEvent(CCLayer* layer, int eventType, CCSet* 
     int index = 1;
     for (CCSetIterator it = touches->begin(); it != touches->end(); ++it) {
         CCTouch* touch = static_cast<CCTouch*>(*it);
-        CCPoint location = touchLocation(touch);
+        CCPoint location = touch->getLocation();
         lua_pushnumber(L, location.x);
         lua_rawseti(L, -2, index++);
         lua_pushnumber(L, location.y);
