@@ -7,9 +7,9 @@
 #include "Classes/CSound.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine/CCDirector.h"
-#include "engine/CCFileUtils.h"
-#include "engine/ccNameHash.h"
-#include "platform/host/CCEGLView.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/ccNameHash.h"
+#include "platform/CCEGLView.h"
 #include "scripting/CCLuaEngine.h"
 #include "scripting/LuaModules.h"
 

@@ -1,6 +1,6 @@
 #include "Classes/CSound.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera {
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace TesseraAudio {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace TesseraAudio {
 

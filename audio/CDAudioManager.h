@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/CDLongAudioSource.h"
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 
 namespace TesseraAudio {
 

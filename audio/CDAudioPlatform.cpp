@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace TesseraAudio {
 

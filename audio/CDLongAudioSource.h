@@ -5,7 +5,7 @@
 
 #include "audio/CDAudioInterruptTargetGroup.h"
 #include "audio/CDAudioPlatform.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace TesseraAudio {
 

@@ -6,7 +6,7 @@
 #include "audio/CDOpenALDevice.h"
 #include "audio/CDSoundSource.h"
 #include "audio/CDUtilities.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNotificationCenter.h"
 
 namespace TesseraAudio {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace TesseraAudio {
 

@@ -3,7 +3,7 @@
 #include <AL/al.h>
 
 #include "audio/CDAudioInterruptTargetGroup.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace TesseraAudio {
 

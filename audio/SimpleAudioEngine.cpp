@@ -3,8 +3,8 @@
 #include <string>
 
 #include "audio/SimpleAudioEnginePlatform.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCTypeInfo.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCTypeInfo.h"
 
 namespace TesseraAudio {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCNodeRGBA.h"
 #include "engine/actions/CCActionFade.h"
 #include "engine/actions/CCActionManager.h"

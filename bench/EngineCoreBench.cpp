@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
-#include "engine/kmMat4.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/kmMat4.h"
 
 using namespace tessera;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
 #include "engine/CCLayerColor.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
-#include "engine/CCFileUtils.h"
-#include "engine/ccScramble.h"
-#include "engine/kmGLMatrix.h"
-#include "engine/kmMat4.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/ccScramble.h"
+#include "engine/base/kmGLMatrix.h"
+#include "engine/base/kmMat4.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCLabelBMFont.h"
 #include "engine/render/CCLabelTTF.h"

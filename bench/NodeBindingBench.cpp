@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCNode.h"
 #include "scripting/CCLuaEngine.h"
 

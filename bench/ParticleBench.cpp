@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
-#include "engine/kmGLMatrix.h"
-#include "engine/kmMat4.h"
+#include "engine/base/kmGLMatrix.h"
+#include "engine/base/kmMat4.h"
 #include "engine/particles/CCParticleExamples.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ccGLStateCache.h"

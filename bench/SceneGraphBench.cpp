@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
 #include "engine/CCNode.h"
 #include "engine/CCScheduler.h"
 #include "engine/actions/CCActionInterval.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 
 using namespace tessera;
 

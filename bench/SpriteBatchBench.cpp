@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
-#include "engine/kmGLMatrix.h"
-#include "engine/kmMat4.h"
+#include "engine/base/kmGLMatrix.h"
+#include "engine/base/kmMat4.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 
 namespace tessera {
 

@@ -2,9 +2,9 @@
 
 #include <cfloat>
 
-#include "engine/CCString.h"
-#include "engine/kmGLMatrix.h"
-#include "engine/kmVec.h"
+#include "engine/base/CCString.h"
+#include "engine/base/kmGLMatrix.h"
+#include "engine/base/kmVec.h"
 
 namespace tessera {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CCObject.h"
-#include "engine/kmMat4.h"
+#include "engine/base/CCObject.h"
+#include "engine/base/kmMat4.h"
 
 namespace tessera {
 

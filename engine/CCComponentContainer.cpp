@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/CCComponent.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
 
 namespace tessera {

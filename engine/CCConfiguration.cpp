@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "engine/CCBool.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCDouble.h"
-#include "engine/CCInteger.h"
-#include "engine/CCString.h"
+#include "engine/base/CCBool.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCDouble.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCString.h"
 
 namespace tessera {
 

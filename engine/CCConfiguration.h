@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

@@ -5,26 +5,25 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/CCAccelerometer.h"
+#include "engine/input/CCAccelerometer.h"
 #include "engine/CCApplicationProtocol.h"
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
 #include "engine/CCEGLViewProtocol.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCKeypadDispatcher.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/input/CCKeypadDispatcher.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
 #include "engine/CCNotificationCenter.h"
 #include "engine/CCScene.h"
 #include "engine/CCScheduler.h"
-#include "engine/CCTime.h"
-#include "engine/CCTouchDispatcher.h"
-#include "engine/CCTypeInfo.h"
-#include "engine/CCUserDefault.h"
+#include "engine/base/CCTime.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "engine/base/CCTypeInfo.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/actions/CCTransitionScene.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCDrawingPrimitives.h"
 #include "engine/render/CCAnimationCache.h"
 #include "engine/render/CCImage.h"
@@ -43,7 +42,10 @@ unsigned int g_uNumberOfDraws = 0;
 
 namespace {
 CCDisplayLinkDirector* s_pSharedDirector = nullptr;
+CCDirector::UserDefaultsPurge s_userDefaultsPurge = nullptr;
 }
+
+void CCDirector::setUserDefaultsPurge(UserDefaultsPurge purge) { s_userDefaultsPurge = purge; }
 
 CCDirector* CCDirector::sharedDirector() {
     if (!s_pSharedDirector) {
@@ -607,7 +609,8 @@ void CCDirector::purgeDirector() {
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();
-    CCUserDefault::purgeSharedUserDefault();
+    if (s_userDefaultsPurge)
+        s_userDefaultsPurge();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
 

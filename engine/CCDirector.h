@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/CCGeometry.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 
@@ -42,6 +42,9 @@ class CCDirector : public CCObject {
 public:
     // The first call creates and initialises the director; a later call after its destruction makes a new one.
     static CCDirector* sharedDirector();
+    // The platform's slot: the purge of the user defaults, run when the director ends (none when null).
+    typedef void (*UserDefaultsPurge)();
+    static void setUserDefaultsPurge(UserDefaultsPurge purge);
 
     CCDirector();
     ~CCDirector() override;

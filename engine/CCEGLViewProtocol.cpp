@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/CCDictionary.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
-#include "engine/CCInteger.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
-#include "engine/EGLTouchDelegate.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/EGLTouchDelegate.h"
 
 namespace tessera {
 
@@ -53,6 +53,62 @@ int takeFreeSlot() {
 int slotOf(int id) {
     auto* slot = static_cast<CCInteger*>(touchState().idMap->objectForKey(static_cast<intptr_t>(id)));
     return slot ? slot->getValue() : -1;
+}
+
+enum class TouchStep { Begin, Move, End, Cancel };
+
+// The one loop from the platform's frame pixels to the delegate: a new id takes a free slot on Begin, an id
+// that is not down is skipped on the other steps, every changed touch gets its design point by the one
+// conversion (view port origin, then scale), and an ending touch gives its slot back after it is handed on.
+// Began and moved reach the delegate only with touches; ended and cancelled always do.
+void dispatchTouches(const CCEGLViewProtocol& view, EGLTouchDelegate* delegate, TouchStep step, int num,
+                     int ids[], float xs[], float ys[]) {
+    TouchState& s = touchState();
+    const CCPoint& origin = view.getViewPortRect().origin;
+    const bool ending = step == TouchStep::End || step == TouchStep::Cancel;
+    CCSet set;
+    for (int i = 0; i < num; ++i) {
+        int slot = slotOf(ids[i]);
+        if (step == TouchStep::Begin) {
+            if (slot != -1)
+                continue;
+            slot = takeFreeSlot();
+            // A sixth finger is ignored for its whole life: its later events find no entry.
+            if (slot == -1)
+                continue;
+            s.slots[slot] = new CCTouch();
+            CCInteger* slotBox = new CCInteger(slot);
+            s.idMap->setObject(slotBox, static_cast<intptr_t>(ids[i]));
+            slotBox->release();
+        } else if (slot == -1) {
+            continue;
+        }
+        CCTouch* touch = s.slots[slot];
+        touch->setTouchInfo(slot, (xs[i] - origin.x) / view.getScaleX(), (ys[i] - origin.y) / view.getScaleY());
+        set.addObject(touch);
+        if (ending) {
+            touch->release();
+            s.slots[slot] = nullptr;
+            s.mask &= ~(1u << slot);
+            s.idMap->removeObjectForKey(static_cast<intptr_t>(ids[i]));
+        }
+    }
+    if (!delegate || (!ending && set.count() == 0))
+        return;
+    switch (step) {
+    case TouchStep::Begin:
+        delegate->touchesBegan(&set, nullptr);
+        break;
+    case TouchStep::Move:
+        delegate->touchesMoved(&set, nullptr);
+        break;
+    case TouchStep::End:
+        delegate->touchesEnded(&set, nullptr);
+        break;
+    case TouchStep::Cancel:
+        delegate->touchesCancelled(&set, nullptr);
+        break;
+    }
 }
 
 }  // namespace
@@ -150,70 +206,15 @@ void CCEGLViewProtocol::setViewName(const char* viewName) {
 }
 
 void CCEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
-    TouchState& s = touchState();
-    CCSet set;
-    for (int i = 0; i < num; ++i) {
-        if (slotOf(ids[i]) != -1)
-            continue;
-        int slot = takeFreeSlot();
-        // A sixth finger is ignored for its whole life: its later events find no entry.
-        if (slot == -1)
-            continue;
-        CCTouch* touch = new CCTouch();
-        s.slots[slot] = touch;
-        touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
-        CCInteger* slotBox = new CCInteger(slot);
-        s.idMap->setObject(slotBox, static_cast<intptr_t>(ids[i]));
-        slotBox->release();
-        set.addObject(touch);
-    }
-    if (set.count() > 0 && m_pDelegate)
-        m_pDelegate->touchesBegan(&set, nullptr);
+    dispatchTouches(*this, m_pDelegate, TouchStep::Begin, num, ids, xs, ys);
 }
 
 void CCEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
-    TouchState& s = touchState();
-    CCSet set;
-    for (int i = 0; i < num; ++i) {
-        int slot = slotOf(ids[i]);
-        if (slot == -1)
-            continue;
-        CCTouch* touch = s.slots[slot];
-        if (!touch)
-            return;
-        touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
-        set.addObject(touch);
-    }
-    if (set.count() > 0 && m_pDelegate)
-        m_pDelegate->touchesMoved(&set, nullptr);
+    dispatchTouches(*this, m_pDelegate, TouchStep::Move, num, ids, xs, ys);
 }
 
 void CCEGLViewProtocol::handleTouchesEndOrCancel(int num, int ids[], float xs[], float ys[], bool cancelled) {
-    TouchState& s = touchState();
-    CCSet set;
-    for (int i = 0; i < num; ++i) {
-        int slot = slotOf(ids[i]);
-        if (slot == -1)
-            continue;
-        CCTouch* touch = s.slots[slot];
-        if (!touch)
-            break;
-        touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
-        set.addObject(touch);
-        touch->release();
-        s.slots[slot] = nullptr;
-        s.mask &= ~(1u << slot);
-        s.idMap->removeObjectForKey(static_cast<intptr_t>(ids[i]));
-    }
-    if (!m_pDelegate)
-        return;
-    if (cancelled)
-        m_pDelegate->touchesCancelled(&set, nullptr);
-    else
-        m_pDelegate->touchesEnded(&set, nullptr);
+    dispatchTouches(*this, m_pDelegate, cancelled ? TouchStep::Cancel : TouchStep::End, num, ids, xs, ys);
 }
 
 void CCEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {

@@ -1,10 +1,10 @@
 #include "engine/CCLayer.h"
 
-#include "engine/CCAccelerometer.h"
+#include "engine/input/CCAccelerometer.h"
 #include "engine/CCDirector.h"
-#include "engine/CCKeypadDispatcher.h"
+#include "engine/input/CCKeypadDispatcher.h"
 #include "engine/CCScriptSupport.h"
-#include "engine/CCTouchDispatcher.h"
+#include "engine/input/CCTouchDispatcher.h"
 
 namespace tessera {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/CCAccelerometerDelegate.h"
-#include "engine/CCKeypadDelegate.h"
+#include "engine/input/CCAccelerometerDelegate.h"
+#include "engine/input/CCKeypadDelegate.h"
 #include "engine/CCNode.h"
-#include "engine/CCTouchDelegate.h"
+#include "engine/input/CCTouchDelegate.h"
 
 namespace tessera {
 

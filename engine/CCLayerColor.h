@@ -2,7 +2,7 @@
 
 #include "engine/CCBlendProtocol.h"
 #include "engine/CCLayerRGBA.h"
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 
 namespace tessera {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/CCDirector.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCPointExtension.h"
 
 namespace tessera {
 

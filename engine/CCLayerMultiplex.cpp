@@ -1,7 +1,7 @@
 #include "engine/CCLayerMultiplex.h"
 
-#include "engine/CCArray.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera {
 

@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCCamera.h"
 #include "engine/CCComponentContainer.h"
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCScheduler.h"
-#include "engine/CCString.h"
+#include "engine/base/CCString.h"
 #include "engine/CCTimer.h"
-#include "engine/CCTouch.h"
+#include "engine/input/CCTouch.h"
 #include "engine/actions/CCAction.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/actions/CCTransitionScene.h"
 #include "engine/grids/CCGridBase.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
 
 namespace tessera {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/CCAffineTransform.h"
-#include "engine/CCArray.h"
-#include "engine/CCGeometry.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCAffineTransform.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
 #include "engine/CCScriptSupport.h"
 
 namespace tessera {

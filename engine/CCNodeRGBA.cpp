@@ -1,6 +1,6 @@
 #include "engine/CCNodeRGBA.h"
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 
 namespace tessera {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCScriptSupport.h"
 
 namespace tessera {

@@ -1,7 +1,7 @@
 #include "engine/CCParallaxNode.h"
 
-#include "engine/CCLog.h"
-#include "engine/CCPointObject.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCPointObject.h"
 
 namespace tessera {
 

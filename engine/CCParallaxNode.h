@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCNode.h"
 
 namespace tessera {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

@@ -1,6 +1,6 @@
 #include "platform/AccelerometerDispatcher.h"
 
-#include "engine/CCAccelerometer.h"
+#include "engine/input/CCAccelerometer.h"
 #include "platform/host/HostPlatform.h"
 
 namespace tessera {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CCAccelerometerDelegate.h"
+#include "engine/input/CCAccelerometerDelegate.h"
 #include "platform/host/AccelerometerHost.h"
 
 namespace tessera {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/CCDirector.h"
-#include "engine/CCKeypadDispatcher.h"
-#include "engine/CCLog.h"
+#include "engine/input/CCKeypadDispatcher.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCScriptSupport.h"
 #include "platform/CCApplication.h"
 #include "platform/host/HostPlatform.h"

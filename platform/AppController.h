@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCGeometry.h"
+#include "engine/base/CCGeometry.h"
 #include "platform/EAGLView.h"
 #include "platform/RootViewController.h"
 #include "platform/host/HostEvents.h"

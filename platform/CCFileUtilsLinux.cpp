@@ -5,10 +5,10 @@
 
 #include <climits>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCTypeInfo.h"
-#include "platform/PlistConversion.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCTypeInfo.h"
+#include "platform/host/PlistConversion.h"
 
 namespace tessera {
 
@@ -46,13 +46,7 @@ std::string inBundle(const std::string& relative) {
 
 }  // namespace
 
-CCFileUtils* CCFileUtils::sharedFileUtils() {
-    if (!s_sharedFileUtils) {
-        s_sharedFileUtils = new CCFileUtilsLinux();
-        s_sharedFileUtils->init();
-    }
-    return s_sharedFileUtils;
-}
+CCFileUtils* CCFileUtilsLinux::make() { return new CCFileUtilsLinux(); }
 
 void CCFileUtilsLinux::setBundleFolder(const std::string& folder) { bundleFolder() = withoutTrailingSlashes(folder); }
 

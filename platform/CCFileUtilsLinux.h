@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 
 namespace tessera {
 
@@ -17,6 +17,8 @@ public:
     static void setBundleFolder(const std::string& folder);
     static void setWritableFolder(const std::string& folder);
     static const std::string& getBundleFolder();
+    // The maker installed in the engine's file-utilities slot (platform/PlatformSlots.h).
+    static CCFileUtils* make();
 
     uint32_t getClassTypeInfo() override;
 
@@ -39,8 +41,6 @@ public:
 
 private:
     CCFileUtilsLinux() = default;
-
-    friend class CCFileUtils;
 };
 
 }  // namespace tessera

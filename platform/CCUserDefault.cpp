@@ -1,4 +1,4 @@
-#include "engine/CCUserDefault.h"
+#include "platform/CCUserDefault.h"
 
 #include <tinyxml2.h>
 
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
 #include "platform/host/UserDefaultsStore.h"
 
 namespace tessera {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/CCDirector.h"
-#include "engine/CCIMEDelegate.h"
-#include "engine/CCIMEDispatcher.h"
-#include "engine/CCLog.h"
-#include "platform/host/CCEGLView.h"
+#include "engine/input/CCIMEDelegate.h"
+#include "engine/input/CCIMEDispatcher.h"
+#include "engine/base/CCLog.h"
+#include "platform/CCEGLView.h"
 #include "platform/host/HostPlatform.h"
 
 namespace tessera {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCGeometry.h"
+#include "engine/base/CCGeometry.h"
 #include "platform/host/GLSurface.h"
 #include "platform/host/HostEvents.h"
 #include "platform/host/KeyboardHost.h"

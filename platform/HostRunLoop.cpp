@@ -1,6 +1,6 @@
 #include "platform/HostRunLoop.h"
 
-#include "engine/CCAccelerometer.h"
+#include "engine/input/CCAccelerometer.h"
 #include "engine/CCDirector.h"
 #include "platform/AccelerometerDispatcher.h"
 #include "platform/AppController.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/PlistConversion.h"
+#include "platform/host/PlistConversion.h"
 
 namespace tessera {
 

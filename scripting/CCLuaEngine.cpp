@@ -1,11 +1,11 @@
 #include "scripting/CCLuaEngine.h"
 
-#include "engine/CCAccelerometerDelegate.h"
+#include "engine/input/CCAccelerometerDelegate.h"
 #include "engine/CCDirector.h"
 #include "engine/CCLayer.h"
 #include "engine/CCNode.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
 #include "engine/render/CCTexture2D.h"
 #include "scripting/LuaConversions.h"
 #include "engine/CCNotificationCenter.h"
@@ -103,17 +103,12 @@ int touchHandlerFor(CCLayer* layer, int phase) {
     return entry->getHandler();
 }
 
-// A touch in the design coordinates that node positions use.
-CCPoint touchLocation(CCTouch* touch) {
-    return CCDirector::sharedDirector()->convertToGL(touch->getLocationInView());
-}
-
 }  // namespace
 
 int CCLuaEngine::executeLayerTouchEvent(CCLayer* layer, int eventType, CCTouch* touch) {
     int handler = touchHandlerFor(layer, eventType);
     if (!handler) return 0;
-    CCPoint location = touchLocation(touch);
+    CCPoint location = touch->getLocation();
     m_stack->pushString(kTouchPhaseNames[eventType]);
     m_stack->pushFloat(location.x);
     m_stack->pushFloat(location.y);
@@ -131,7 +126,7 @@ int CCLuaEngine::executeLayerTouchesEvent(CCLayer* layer, int eventType, CCSet* 
     int index = 1;
     for (CCSetIterator it = touches->begin(); it != touches->end(); ++it) {
         CCTouch* touch = static_cast<CCTouch*>(*it);
-        CCPoint location = touchLocation(touch);
+        CCPoint location = touch->getLocation();
         lua_pushnumber(L, location.x);
         lua_rawseti(L, -2, index++);
         lua_pushnumber(L, location.y);

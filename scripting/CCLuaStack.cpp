@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
 #include "scripting/LuaConversions.h"
 #include "scripting/LuaStackGuard.h"
 #include "scripting/tolua_fix.h"
@@ -14,6 +14,7 @@ namespace tessera {
 namespace {
 
 CCLuaStack::BridgeOpener s_bridgeOpener = nullptr;
+CCLuaStack::PackageOpener s_packageOpener = nullptr;
 
 // What the game's scripts may reach besides the folders the host adds: nothing from the system's Lua
 // folders, LUA_PATH or LUA_CPATH.
@@ -75,6 +76,8 @@ void reportScriptFileError(lua_State* L, const std::string& path, bool loading) 
 
 void CCLuaStack::setBridgeOpener(BridgeOpener opener) { s_bridgeOpener = opener; }
 
+void CCLuaStack::setPackageOpener(PackageOpener opener) { s_packageOpener = opener; }
+
 CCLuaStack* CCLuaStack::create() {
     CCLuaStack* stack = new CCLuaStack();
     stack->init();
@@ -86,7 +89,7 @@ bool CCLuaStack::init() {
     m_state = luaL_newstate();
     luaL_openlibs(m_state);
     resetPackagePaths(m_state);
-    tolua_MainPackage_open(m_state);
+    if (s_packageOpener) s_packageOpener(m_state);
     toluafix_open(m_state);
 
     const luaL_Reg globalFunctions[] = {

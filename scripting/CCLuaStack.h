@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 #include "scripting/CCLuaValue.h"
 #include "scripting/LuaHeaders.h"
 
@@ -14,6 +14,10 @@ public:
     // Opens the platform's bridge table during init; set by the platform before the stack is created.
     typedef void (*BridgeOpener)(lua_State* L);
     static void setBridgeOpener(BridgeOpener opener);
+    // Opens the main binding package during init: the bindings library, above this one, fills the slot at
+    // start (scripting/bindings/MainPackage.h); a stack made before that has no engine classes.
+    typedef int (*PackageOpener)(lua_State* L);
+    static void setPackageOpener(PackageOpener opener);
 
     // New stack, initialised, autoreleased.
     static CCLuaStack* create();
@@ -84,6 +88,3 @@ int lua_print(lua_State* L);
 int lua_scriptLoader(lua_State* L);
 
 }  // namespace tessera
-
-// The main binding package, generated from scripting/bindings/MainPackage.pkg.
-TOLUA_API int tolua_MainPackage_open(lua_State* L);

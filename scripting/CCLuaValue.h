@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/ccScramble.h"
+#include "engine/base/ccScramble.h"
 
 namespace {
 

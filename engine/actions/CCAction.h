@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/actions/CCActionInterval.h"
 #include "engine/actions/ExtraAction.h"
 

@@ -2,10 +2,10 @@
 
 #include <uthash.h>
 
-#include "engine/CCArray.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
-#include "engine/CCSet.h"
+#include "engine/base/CCSet.h"
 #include "engine/actions/CCAction.h"
 
 namespace tessera {

@@ -1,6 +1,6 @@
 #include "engine/actions/CCActionProgressTimer.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/render/CCProgressTimer.h"
 

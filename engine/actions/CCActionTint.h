@@ -2,7 +2,7 @@
 
 #include <GLES2/gl2.h>
 
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 #include "engine/actions/CCActionInterval.h"
 
 namespace tessera {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCAnimationFrame.h"

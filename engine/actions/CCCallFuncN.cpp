@@ -1,7 +1,7 @@
 #include "engine/actions/CCCallFuncN.h"
 
 #include "engine/CCNode.h"
-#include "engine/CCTypeInfo.h"
+#include "engine/base/CCTypeInfo.h"
 #include "engine/actions/CCActionCopy.h"
 
 namespace tessera {

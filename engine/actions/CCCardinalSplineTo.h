@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CCGeometry.h"
+#include "engine/base/CCGeometry.h"
 #include "engine/actions/CCActionInterval.h"
 
 namespace tessera {

@@ -1,9 +1,9 @@
 #include "engine/actions/CCFollow.h"
 
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCPointExtension.h"
 
 namespace tessera {
 

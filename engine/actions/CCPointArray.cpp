@@ -1,6 +1,6 @@
 #include "engine/actions/CCPointArray.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/CCGeometry.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

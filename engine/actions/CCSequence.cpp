@@ -1,7 +1,7 @@
 #include "engine/actions/CCSequence.h"
 
 #include "engine/actions/CCActionChain.h"
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/actions/ExtraAction.h"
 

@@ -1,6 +1,6 @@
 #include "engine/actions/CCSpeed.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/actions/CCActionInterval.h"
 
 namespace tessera {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/actions/CCTransitionScene.h"
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 
 namespace tessera {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/actions/CCTransitionScene.h"
-#include "engine/CCGeometry.h"
+#include "engine/base/CCGeometry.h"
 
 namespace tessera {
 

@@ -4,8 +4,8 @@
 
 #include "engine/CCCamera.h"
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
-#include "engine/CCTouchDispatcher.h"
+#include "engine/base/CCLog.h"
+#include "engine/input/CCTouchDispatcher.h"
 #include "engine/actions/CCAction.h"
 #include "engine/grids/CCGridBase.h"
 

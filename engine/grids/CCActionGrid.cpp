@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/actions/CCReverseTime.h"

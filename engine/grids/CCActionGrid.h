@@ -2,7 +2,7 @@
 
 #include "engine/actions/CCActionInstant.h"
 #include "engine/actions/CCActionInterval.h"
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 
 namespace tessera {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCPointExtension.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/grids/CCGrid3D.h"
 

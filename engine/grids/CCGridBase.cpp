@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "engine/CCCamera.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
-#include "engine/ccUtils.h"
+#include "engine/base/ccUtils.h"
 #include "engine/grids/CCGrabber.h"
-#include "engine/kmGLMatrix.h"
-#include "engine/kmMat4.h"
+#include "engine/base/kmGLMatrix.h"
+#include "engine/base/kmMat4.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTexture2D.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/CCDirector.h"
-#include "engine/CCGeometry.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

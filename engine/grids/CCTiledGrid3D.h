@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 #include "engine/grids/CCGridBase.h"
 
 namespace tessera {

@@ -1,9 +1,9 @@
 #include "engine/particles/CCParticleBatchNode.h"
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"

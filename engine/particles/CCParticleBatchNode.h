@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CCNode.h"
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 #include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {

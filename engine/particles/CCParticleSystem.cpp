@@ -7,13 +7,13 @@
 #include <new>
 #include <string>
 
-#include "engine/CCDictionary.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
-#include "engine/CCPointExtension.h"
-#include "engine/CCString.h"
-#include "engine/ZipUtils.h"
-#include "engine/base64.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCPointExtension.h"
+#include "engine/base/CCString.h"
+#include "engine/base/ZipUtils.h"
+#include "engine/base/base64.h"
 #include "engine/particles/CCParticleBatchNode.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCTexture2D.h"

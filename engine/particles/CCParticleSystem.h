@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/CCGeometry.h"
+#include "engine/base/CCGeometry.h"
 #include "engine/CCNode.h"
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 #include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {

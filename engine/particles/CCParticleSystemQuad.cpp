@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/particles/CCParticleBatchNode.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"

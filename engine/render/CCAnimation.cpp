@@ -1,7 +1,7 @@
 #include "engine/render/CCAnimation.h"
 
-#include "engine/CCArray.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCAnimationFrame.h"
 #include "engine/render/CCSpriteFrame.h"
 #include "engine/render/CCTexture2D.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CCGeometry.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCString.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCAnimationFrame.h"
 #include "engine/render/CCSpriteFrame.h"

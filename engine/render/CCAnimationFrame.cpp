@@ -1,6 +1,6 @@
 #include "engine/render/CCAnimationFrame.h"
 
-#include "engine/CCDictionary.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/render/CCSpriteFrame.h"
 
 namespace tessera {

@@ -1,6 +1,6 @@
 #include "engine/render/CCAtlasNode.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTexture2D.h"

@@ -9,10 +9,10 @@
 #include <limits>
 #include <locale.h>
 
-#include "engine/CCDictionary.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
-#include "engine/CCString.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCString.h"
 
 namespace tessera {
 

@@ -5,8 +5,8 @@
 
 #include <uthash.h>
 
-#include "engine/CCGeometry.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/actions/CCPointArray.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"

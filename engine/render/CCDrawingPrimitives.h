@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CCGeometry.h"
-#include "engine/ccTypes.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/ccTypes.h"
 #include "engine/render/ccGLFunctions.h"
 
 namespace tessera {

@@ -14,7 +14,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
-#include "engine/CCString.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/CCString.h"
+#include "engine/base/kmGLMatrix.h"
 
 namespace tessera {
 

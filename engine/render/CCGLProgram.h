@@ -2,7 +2,7 @@
 
 #include <uthash.h>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 #include "engine/render/ccGLStateCache.h"
 
 namespace tessera {

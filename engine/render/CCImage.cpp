@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCImageCodecs.h"
 #include "engine/render/CCTextRasterizer.h"
 

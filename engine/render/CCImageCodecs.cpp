@@ -14,7 +14,7 @@
 #include <tiffio.h>
 #include <webp/decode.h>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "engine/CCDictionary.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
-#include "engine/CCString.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCString.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/CCTextureCache.h"

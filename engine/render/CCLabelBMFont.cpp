@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
-#include "engine/ccUTF8.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/ccUTF8.h"
 #include "engine/render/CCBMFontConfiguration.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCTexture2D.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCPointExtension.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTexture2D.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/CCDirector.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCPointExtension.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSprite.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CCNodeRGBA.h"
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 
 namespace tessera {
 

@@ -3,7 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/CCNode.h"
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 #include "engine/render/CCTexture2D.h"
 
 namespace tessera {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/CCDictionary.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/ccShaders.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCAnimationCache.h"
 #include "engine/render/CCAnimationFrame.h"

@@ -1,8 +1,8 @@
 #include "engine/render/CCSpriteBatchNode.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/grids/CCGridBase.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSprite.h"

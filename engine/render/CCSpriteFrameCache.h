@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

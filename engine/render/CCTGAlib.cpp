@@ -4,8 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCImageCodecs.h"
 
 namespace tessera {

@@ -5,7 +5,7 @@
 
 #include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCShaderCache.h"

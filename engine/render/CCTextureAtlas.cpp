@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/ccGLStateCache.h"

@@ -2,8 +2,8 @@
 
 #include <GLES2/gl2.h>
 
-#include "engine/CCObject.h"
-#include "engine/ccTypes.h"
+#include "engine/base/CCObject.h"
+#include "engine/base/ccTypes.h"
 
 namespace tessera {
 

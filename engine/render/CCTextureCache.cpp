@@ -4,10 +4,10 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCTexture2D.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/CCTextureETC.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera {
 

@@ -2,7 +2,7 @@
 
 #include <GLES2/gl2.h>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 
 namespace tessera {
 

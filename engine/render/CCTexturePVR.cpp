@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/CCConfiguration.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
-#include "engine/ZipUtils.h"
-#include "engine/ccUtils.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/ZipUtils.h"
+#include "engine/base/ccUtils.h"
 #include "engine/render/ccGLStateCache.h"
 
 namespace tessera {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 #include "engine/render/CCTexture2D.h"
 
 namespace tessera {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/CCGeometry.h"
-#include "engine/ccTypes.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/ccTypes.h"
 
 namespace tessera {
 

@@ -1,6 +1,6 @@
 #include "engine/render/ccGLStateCache.h"
 
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 
 namespace tessera {
 

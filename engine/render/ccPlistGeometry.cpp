@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCString.h"
+#include "engine/base/CCString.h"
 
 namespace tessera {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCPointExtension.h"
 
 namespace tessera {
 

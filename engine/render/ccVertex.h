@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CCGeometry.h"
-#include "engine/ccTypes.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/ccTypes.h"
 
 namespace tessera {
 

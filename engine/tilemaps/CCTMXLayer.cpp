@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
-#include "engine/CCLog.h"
-#include "engine/CCString.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCString.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSprite.h"

@@ -1,6 +1,6 @@
 #include "engine/tilemaps/CCTMXLayerInfo.h"
 
-#include "engine/CCDictionary.h"
+#include "engine/base/CCDictionary.h"
 
 namespace tessera {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <map>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
-#include "engine/CCString.h"
-#include "engine/ZipUtils.h"
-#include "engine/base64.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCString.h"
+#include "engine/base/ZipUtils.h"
+#include "engine/base/base64.h"
 #include "engine/tilemaps/CCTMXLayerInfo.h"
 #include "engine/tilemaps/CCTMXObjectGroup.h"
 #include "engine/tilemaps/CCTMXTilesetInfo.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCGeometry.h"
-#include "engine/CCObject.h"
-#include "engine/CCSAXParser.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
+#include "engine/base/CCSAXParser.h"
 
 namespace tessera {
 

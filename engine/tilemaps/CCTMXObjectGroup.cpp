@@ -1,8 +1,8 @@
 #include "engine/tilemaps/CCTMXObjectGroup.h"
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
 
 namespace tessera {
 

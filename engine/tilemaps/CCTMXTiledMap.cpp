@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCLog.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCString.h"
 #include "engine/tilemaps/CCTMXLayer.h"
 #include "engine/tilemaps/CCTMXLayerInfo.h"
 #include "engine/tilemaps/CCTMXMapInfo.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/CCDictionary.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCInteger.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCTGAlib.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureAtlas.h"

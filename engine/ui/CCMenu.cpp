@@ -4,12 +4,12 @@
 #include <cstdarg>
 #include <vector>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
-#include "engine/CCInteger.h"
-#include "engine/CCPointExtension.h"
-#include "engine/CCTouch.h"
-#include "engine/CCTouchDispatcher.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCPointExtension.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/CCTouchDispatcher.h"
 #include "engine/ui/CCMenuItem.h"
 
 namespace tessera {

@@ -1,6 +1,6 @@
 #include "engine/ui/CCMenuItem.h"
 
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCPointExtension.h"
 #include "engine/CCScriptSupport.h"
 
 namespace tessera {

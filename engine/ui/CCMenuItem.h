@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CCGeometry.h"
+#include "engine/base/CCGeometry.h"
 #include "engine/CCNodeRGBA.h"
 
 namespace tessera {

@@ -1,6 +1,6 @@
 #include "engine/ui/CCMenuItemAtlasFont.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCLabelAtlas.h"
 
 namespace tessera {

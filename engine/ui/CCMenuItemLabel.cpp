@@ -1,7 +1,7 @@
 #include "engine/ui/CCMenuItemLabel.h"
 
-#include "engine/CCLog.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCPointExtension.h"
 #include "engine/CCRGBAProtocol.h"
 #include "engine/actions/CCActionScale.h"
 #include "engine/render/CCLabelProtocol.h"

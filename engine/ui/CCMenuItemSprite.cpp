@@ -1,7 +1,7 @@
 #include "engine/ui/CCMenuItemSprite.h"
 
-#include "engine/CCLog.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCPointExtension.h"
 
 namespace tessera {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/CCMenuItemToggle.h"
 
-#include "engine/CCArray.h"
-#include "engine/CCLog.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCPointExtension.h"
 
 namespace tessera {
 

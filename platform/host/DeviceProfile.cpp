@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "platform/host/HostSettings.h"
 
 namespace tessera::host {

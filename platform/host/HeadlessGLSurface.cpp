@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/ccGLFunctions.h"
 
 namespace tessera::host {

@@ -1,17 +1,14 @@
 #include "platform/host/HostPlatform.h"
 
-#include "engine/CCLog.h"
-#include "platform/host/HeadlessEventSource.h"
+#include "engine/base/CCLog.h"
 #include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/HeadlessHostPlatform.h"
 #include "platform/host/InjectedAccelerometer.h"
-#include "platform/host/RecordingAlertHost.h"
-#include "platform/host/RecordingHostApplication.h"
 #include "platform/host/SdlAlertHost.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
 #include "platform/host/SdlHostApplication.h"
 #include "platform/host/SimulatedKeyboard.h"
-#include "platform/host/SteppedRefreshSource.h"
 #include "platform/host/TimedRefreshSource.h"
 
 namespace tessera::host {
@@ -23,19 +20,13 @@ std::unique_ptr<HostPlatform>& installed() {
 }
 }  // namespace
 
+HostPlatform::HostPlatform(HostBackend backend, const DeviceProfile& profile)
+    : m_backend(backend), m_profile(profile) {}
+
 HostPlatform::~HostPlatform() = default;
 
 std::unique_ptr<HostPlatform> HostPlatform::createHeadless(const DeviceProfile& profile) {
-    std::unique_ptr<HostPlatform> p(new HostPlatform());
-    p->m_backend = HostBackend::Headless;
-    p->m_profile = profile;
-    p->m_refresh = std::make_unique<SteppedRefreshSource>();
-    p->m_events = std::make_unique<HeadlessEventSource>();
-    p->m_keyboard = std::make_unique<SimulatedKeyboard>(profile);
-    p->m_alerts = std::make_unique<RecordingAlertHost>();
-    p->m_accelerometer = std::make_unique<InjectedAccelerometer>();
-    p->m_application = std::make_unique<RecordingHostApplication>();
-    return p;
+    return std::make_unique<HeadlessHostPlatform>(profile);
 }
 
 std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& profile, std::string* error) {
@@ -43,9 +34,7 @@ std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& 
         SdlGLSurface::create(profile.pixelWidth(), profile.pixelHeight(), "Tessera", error);
     if (!window)
         return nullptr;
-    std::unique_ptr<HostPlatform> p(new HostPlatform());
-    p->m_backend = HostBackend::Sdl;
-    p->m_profile = profile;
+    std::unique_ptr<HostPlatform> p(new HostPlatform(HostBackend::Sdl, profile));
     float scale = profile.answersScale ? profile.scale : 1.0f;
     p->m_events = std::make_unique<SdlEventSource>(1.0f / scale, window->pixelWidth(), window->pixelHeight());
     p->m_refresh = std::make_unique<TimedRefreshSource>(SdlGLSurface::displayRefreshRate());
@@ -97,16 +86,5 @@ void HostPlatform::pump(EventSink& sink) {
     m_keyboard->pump();
     m_alerts->pump();
 }
-
-SteppedRefreshSource* HostPlatform::steppedRefresh() { return dynamic_cast<SteppedRefreshSource*>(m_refresh.get()); }
-HeadlessEventSource* HostPlatform::headlessEvents() { return dynamic_cast<HeadlessEventSource*>(m_events.get()); }
-InjectedAccelerometer* HostPlatform::injectedAccelerometer() {
-    return dynamic_cast<InjectedAccelerometer*>(m_accelerometer.get());
-}
-RecordingAlertHost* HostPlatform::recordingAlerts() { return dynamic_cast<RecordingAlertHost*>(m_alerts.get()); }
-RecordingHostApplication* HostPlatform::recordingApplication() {
-    return dynamic_cast<RecordingHostApplication*>(m_application.get());
-}
-SimulatedKeyboard* HostPlatform::simulatedKeyboard() { return dynamic_cast<SimulatedKeyboard*>(m_keyboard.get()); }
 
 }  // namespace tessera::host

@@ -15,19 +15,13 @@
 
 namespace tessera::host {
 
-class SteppedRefreshSource;
-class HeadlessEventSource;
-class InjectedAccelerometer;
-class RecordingAlertHost;
-class RecordingHostApplication;
-class SimulatedKeyboard;
-
 // The set of device stand-ins one run uses, all of one back-end: the shell's classes reach the device only
-// through the installed set. Headless: stepped refresh, queued events, simulated keyboard, recorded alerts,
-// injected accelerometer samples and EGL surfaceless drawables. Window: an SDL2 window with a GLES2 context
-// refreshed at the display's rate, with its mouse, touch, text and window events.
+// through the installed set. Headless: HeadlessHostPlatform (platform/host/HeadlessHostPlatform.h), which
+// hands out its parts by type. Window: an SDL2 window with a GLES2 context refreshed at the display's rate,
+// with its mouse, touch, text and window events.
 class HostPlatform {
 public:
+    // A HeadlessHostPlatform.
     static std::unique_ptr<HostPlatform> createHeadless(const DeviceProfile& profile);
     // Opens the window (the profile's size in pixels); null, with the reason, when there is no display.
     static std::unique_ptr<HostPlatform> createWindowed(const DeviceProfile& profile, std::string* error);
@@ -39,7 +33,7 @@ public:
     // Replaces the installed set (null uninstalls). Objects made from the old set must be gone.
     static void install(std::unique_ptr<HostPlatform> platform);
 
-    ~HostPlatform();
+    virtual ~HostPlatform();
 
     HostBackend backend() const { return m_backend; }
     const DeviceProfile& profile() const { return m_profile; }
@@ -57,17 +51,10 @@ public:
     // Delivers what arrived since the last call (events, keyboard notifications, alerts) to `sink`.
     void pump(EventSink& sink);
 
-    // The headless parts; null where this set has other ones.
-    SteppedRefreshSource* steppedRefresh();
-    HeadlessEventSource* headlessEvents();
-    InjectedAccelerometer* injectedAccelerometer();
-    RecordingAlertHost* recordingAlerts();
-    RecordingHostApplication* recordingApplication();
-    SimulatedKeyboard* simulatedKeyboard();
+protected:
+    HostPlatform(HostBackend backend, const DeviceProfile& profile);
 
-private:
-    HostPlatform() = default;
-
+    // The parts, made by the back-end's constructor; the set owns them.
     HostBackend m_backend = HostBackend::Headless;
     DeviceProfile m_profile;
     std::unique_ptr<GLSurface> m_window;

@@ -5,7 +5,7 @@
 
 #include "audio/CDAudioData.h"
 #include "audio/CDUtilities.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/host/HeadlessAudioSession.h"
 

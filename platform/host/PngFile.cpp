@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera::host {
 

@@ -2,7 +2,7 @@
 
 #include <malloc.h>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera::host {
 

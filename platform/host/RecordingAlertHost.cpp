@@ -1,6 +1,6 @@
 #include "platform/host/RecordingAlertHost.h"
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera::host {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera::host {
 

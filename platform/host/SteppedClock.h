@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CCTime.h"
+#include "engine/base/CCTime.h"
 
 namespace tessera::host {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/CCFileUtils.h"
-#include "engine/CCLog.h"
-#include "platform/PlistConversion.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCLog.h"
+#include "platform/host/PlistConversion.h"
 
 namespace tessera::host {
 

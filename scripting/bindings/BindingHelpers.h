@@ -2,7 +2,7 @@
 
 // Operations of the main package that are no single engine call: the bindings call these where the
 // package declares them tolua_outside.
-#include "engine/CCString.h"
+#include "engine/base/CCString.h"
 #include "engine/render/CCImage.h"
 
 struct lua_State;

@@ -8,7 +8,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 #include "scripting/LuaStackGuard.h"
 
 namespace tessera {

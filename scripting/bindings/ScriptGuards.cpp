@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCAnimationFrame.h"
 #include "engine/render/CCAtlasNode.h"

@@ -3,7 +3,7 @@
 // Checks that stand between scripts and the engine operations that take raw memory or unchecked indexes:
 // a script's mistake becomes a Lua error instead of a write through a bad pointer. The bindings reach these
 // through tolua_outside declarations, so each runs after tolua++'s argument checks, with the object.
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 #include "scripting/LuaHeaders.h"
 
 namespace tessera {

@@ -4,7 +4,7 @@
 // to use (see postprocess.lua).
 #include <type_traits>
 
-#include "engine/CCObject.h"
+#include "engine/base/CCObject.h"
 #include "scripting/LuaConversions.h"
 #include "scripting/LuaHeaders.h"
 #include "scripting/bindings/CheckedToluaModule.h"

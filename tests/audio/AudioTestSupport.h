@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCNotificationCenter.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempFolder.h"

@@ -12,7 +12,7 @@
 #include "audio/CDSoundEngine.h"
 #include "audio/CDSoundSource.h"
 #include "audio/CDUtilities.h"
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/LoopbackAudio.h"
 

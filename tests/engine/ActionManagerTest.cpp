@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/CCSet.h"
+#include "engine/base/CCSet.h"
 #include "engine/actions/CCActionManager.h"
 #include "tests/engine/SceneGraphProbes.h"
 

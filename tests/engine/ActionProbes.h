@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
 #include "engine/CCNode.h"
 #include "engine/CCScheduler.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/CCAffineTransform.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCAffineTransform.h"
+#include "engine/base/CCPointExtension.h"
 
 using namespace tessera;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCString.h"
 #include "engine/actions/CCAnimate.h"
 #include "engine/actions/CCFlip.h"
 #include "engine/render/CCAnimation.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
 
 using namespace tessera;
 

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCBool.h"
-#include "engine/CCDataVisitor.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCDouble.h"
-#include "engine/CCFloat.h"
-#include "engine/CCInteger.h"
-#include "engine/CCSet.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCBool.h"
+#include "engine/base/CCDataVisitor.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCDouble.h"
+#include "engine/base/CCFloat.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCSet.h"
+#include "engine/base/CCString.h"
 
 using namespace tessera;
 

@@ -2,8 +2,8 @@
 
 #include <cfloat>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/actions/CCDelayTime.h"
 #include "engine/actions/CCRepeat.h"
 #include "engine/actions/CCRepeatForever.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCInteger.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCString.h"
 
 using namespace tessera;
 

@@ -7,7 +7,7 @@
 
 #include "engine/CCDirector.h"
 #include "engine/CCScene.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/ccGLStateCache.h"
 #include "tests/support/GLCallRecorder.h"

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
-#include "engine/CCInteger.h"
-#include "engine/CCKeypadDispatcher.h"
+#include "engine/base/CCInteger.h"
+#include "engine/input/CCKeypadDispatcher.h"
 #include "engine/CCScene.h"
 #include "engine/CCScheduler.h"
-#include "engine/CCString.h"
-#include "engine/CCTouchDispatcher.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/CCString.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCShaderCache.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "tests/support/GLViewTestContext.h"

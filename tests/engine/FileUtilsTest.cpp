@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCInteger.h"
-#include "engine/CCString.h"
-#include "engine/ccNameHash.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCString.h"
+#include "engine/base/ccNameHash.h"
 #include "tests/support/TempFolder.h"
 
 using namespace tessera;

@@ -8,10 +8,10 @@
 
 #include "engine/CCDirector.h"
 #include "engine/CCEGLViewProtocol.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
-#include "engine/EGLTouchDelegate.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/EGLTouchDelegate.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/ccGLStateCache.h"
 #include "tests/support/GLViewTestContext.h"
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
 #include "engine/CCLayer.h"
 #include "engine/CCScene.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
-#include "engine/CCTouchDelegate.h"
-#include "engine/CCTouchDispatcher.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/CCTouchDelegate.h"
+#include "engine/input/CCTouchDispatcher.h"
 #include "tests/support/GLViewTestContext.h"
 #include "tests/support/RecordingScriptEngine.h"
 #include "tests/support/TouchDriver.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/CCGeometry.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCPointExtension.h"
 
 using namespace tessera;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCIMEDispatcher.h"
+#include "engine/input/CCIMEDispatcher.h"
 
 using namespace tessera;
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/CCNode.h"
-#include "engine/CCTypeInfo.h"
+#include "engine/base/CCTypeInfo.h"
 #include "engine/actions/CCActionMove.h"
 #include "engine/actions/CCCallFunc.h"
 #include "engine/actions/CCCallFuncN.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCKeypadDispatcher.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/input/CCKeypadDispatcher.h"
 
 using namespace tessera;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCLayerMultiplex.h"
 
 using namespace tessera;

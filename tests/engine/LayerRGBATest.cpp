@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCLayerRGBA.h"
 #include "engine/CCNodeRGBA.h"
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAccelerometer.h"
-#include "engine/CCAutoreleasePool.h"
+#include "engine/input/CCAccelerometer.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
-#include "engine/CCKeypadDispatcher.h"
+#include "engine/input/CCKeypadDispatcher.h"
 #include "engine/CCLayer.h"
 #include "engine/CCScene.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
-#include "engine/CCTouchDispatcher.h"
-#include "engine/CCTouchHandler.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "engine/input/CCTouchHandler.h"
 #include "tests/support/RecordingScriptEngine.h"
 
 using namespace tessera;

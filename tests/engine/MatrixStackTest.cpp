@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/kmGLMatrix.h"
-#include "engine/kmMat4Stack.h"
+#include "engine/base/kmGLMatrix.h"
+#include "engine/base/kmMat4Stack.h"
 
 using namespace tessera;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/kmMat4.h"
+#include "engine/base/kmMat4.h"
 
 using namespace tessera;
 

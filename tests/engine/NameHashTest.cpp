@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ccNameHash.h"
-#include "engine/ccScramble.h"
+#include "engine/base/ccNameHash.h"
+#include "engine/base/ccScramble.h"
 #include "tests/support/TempFolder.h"
 
 using namespace tessera;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCNode.h"
 #include "engine/CCTimer.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "tests/engine/SceneGraphProbes.h"
 
 using namespace tessera;

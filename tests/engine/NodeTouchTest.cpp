@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCNode.h"
-#include "engine/CCTouch.h"
+#include "engine/input/CCTouch.h"
 #include "tests/support/GLViewTestContext.h"
 
 using namespace tessera;

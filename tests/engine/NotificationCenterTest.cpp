@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCNotificationCenter.h"
 #include "tests/support/RecordingScriptEngine.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCObject.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCObject.h"
 #include "tests/support/RecordingScriptEngine.h"
 
 using namespace tessera;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCPointExtension.h"
 
 using namespace tessera;
 

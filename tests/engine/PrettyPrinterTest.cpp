@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCBool.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCDouble.h"
-#include "engine/CCFloat.h"
-#include "engine/CCInteger.h"
-#include "engine/CCPrettyPrinter.h"
-#include "engine/CCSet.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCBool.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCDouble.h"
+#include "engine/base/CCFloat.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCPrettyPrinter.h"
+#include "engine/base/CCSet.h"
+#include "engine/base/CCString.h"
 #include "tests/support/CommaDecimalLocale.h"
 
 using namespace tessera;

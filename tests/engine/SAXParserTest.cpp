@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCSAXParser.h"
+#include "engine/base/CCSAXParser.h"
 #include "tests/support/TempFolder.h"
 
 using namespace tessera;

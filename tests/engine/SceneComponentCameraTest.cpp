@@ -5,7 +5,7 @@
 #include "engine/CCCamera.h"
 #include "engine/CCComponent.h"
 #include "engine/CCScene.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "tests/engine/SceneGraphProbes.h"
 
 using namespace tessera;

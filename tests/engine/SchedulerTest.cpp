@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCAccelerometer.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/input/CCAccelerometer.h"
 #include "engine/CCDirector.h"
-#include "engine/CCKeypadDispatcher.h"
+#include "engine/input/CCKeypadDispatcher.h"
 #include "engine/CCScheduler.h"
 #include "engine/CCScriptSupport.h"
 #include "engine/CCTimer.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCScriptSupport.h"
-#include "engine/CCTypeInfo.h"
+#include "engine/base/CCTypeInfo.h"
 #include "tests/support/RecordingScriptEngine.h"
 
 using namespace tessera;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCSet.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCSet.h"
 
 using namespace tessera;
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCInteger.h"
-#include "engine/CCString.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCString.h"
 #include "tests/support/CommaDecimalLocale.h"
 
 using namespace tessera;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base64.h"
-#include "engine/ccUTF8.h"
-#include "engine/ccUtils.h"
+#include "engine/base/base64.h"
+#include "engine/base/ccUTF8.h"
+#include "engine/base/ccUtils.h"
 
 using namespace tessera;
 

@@ -2,7 +2,7 @@
 
 #include <sys/time.h>
 
-#include "engine/CCTime.h"
+#include "engine/base/CCTime.h"
 #include "platform/host/SteppedClock.h"
 
 using namespace tessera;

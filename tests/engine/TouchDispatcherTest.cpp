@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
-#include "engine/CCTouchDelegate.h"
-#include "engine/CCTouchDispatcher.h"
-#include "engine/CCTouchHandler.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/CCTouchDelegate.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "engine/input/CCTouchHandler.h"
 
 using namespace tessera;
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCCamera.h"
 #include "engine/CCDirector.h"
 #include "engine/CCLayer.h"
 #include "engine/CCLayerColor.h"
 #include "engine/CCScene.h"
 #include "engine/CCScheduler.h"
-#include "engine/CCTouchDispatcher.h"
+#include "engine/input/CCTouchDispatcher.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/actions/CCActionRotate.h"
 #include "engine/actions/CCRepeatForever.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 
 using namespace tessera;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCFileUtils.h"
-#include "engine/ZipFile.h"
-#include "engine/ZipUtils.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/ZipFile.h"
+#include "engine/base/ZipUtils.h"
 #include "tests/support/CompressedFixtures.h"
 #include "tests/support/TempFolder.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
-#include "engine/CCFileUtils.h"
-#include "engine/ccScramble.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/ccScramble.h"
 #include "engine/render/CCAnimationCache.h"
 #include "engine/render/CCBMFontConfiguration.h"
 #include "engine/render/CCSpriteFrameCache.h"

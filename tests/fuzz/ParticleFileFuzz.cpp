@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/render/CCTextureCache.h"
 #include "platform/CCFileUtilsLinux.h"

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCDictionary.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/tilemaps/CCTMXLayerInfo.h"
 #include "engine/tilemaps/CCTMXMapInfo.h"
 #include "engine/tilemaps/CCTMXObjectGroup.h"

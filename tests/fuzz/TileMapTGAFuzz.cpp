@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 #include "engine/render/CCTGAlib.h"
 #include "engine/tilemaps/CCTileMapAtlas.h"
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCAnimationCache.h"
 #include "tests/fuzz/FuzzSupport.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/ZipUtils.h"
+#include "engine/base/ZipUtils.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace tessera;

@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCFileUtils.h"
-#include "engine/CCPrettyPrinter.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCFileUtils.h"
+#include "engine/base/CCPrettyPrinter.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace tessera;

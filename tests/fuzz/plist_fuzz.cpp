@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "platform/PlistConversion.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "platform/host/PlistConversion.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace tessera;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/CCSAXParser.h"
+#include "engine/base/CCSAXParser.h"
 
 using namespace tessera;
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/CCUserDefault.h"
+#include "platform/CCUserDefault.h"
 #include "platform/host/UserDefaultsStore.h"
 #include "tests/fuzz/FuzzSupport.h"
 

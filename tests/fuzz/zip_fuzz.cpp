@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/ZipFile.h"
+#include "engine/base/ZipFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace tessera;

@@ -2,7 +2,7 @@
 
 #include <GLES2/gl2.h>
 
-#include "platform/host/CCEGLView.h"
+#include "platform/CCEGLView.h"
 #include "platform/host/HeadlessGLSurface.h"
 
 using namespace tessera;

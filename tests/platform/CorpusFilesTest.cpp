@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCSAXParser.h"
-#include "engine/CCString.h"
-#include "engine/ZipUtils.h"
-#include "engine/base64.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCSAXParser.h"
+#include "engine/base/CCString.h"
+#include "engine/base/ZipUtils.h"
+#include "engine/base/base64.h"
 #include "platform/CCFileUtilsLinux.h"
 
 namespace fs = std::filesystem;

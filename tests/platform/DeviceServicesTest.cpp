@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAccelerometer.h"
+#include "engine/input/CCAccelerometer.h"
 #include "platform/AccelerometerDispatcher.h"
 #include "platform/CCDevice.h"
 #include "platform/CCMessageBox.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCString.h"
-#include "engine/ccNameHash.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "engine/base/ccNameHash.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "tests/support/TempFolder.h"
 

@@ -7,6 +7,7 @@
 
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HeadlessEventSource.h"
+#include "platform/host/HeadlessHostPlatform.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/RecordingAlertHost.h"
@@ -225,16 +226,18 @@ TEST(RecordingAlertHostTest, KeepsTitleMessageAndButtonAndMarksMissingOnes) {
 TEST(HostPlatformTest, InstallsHeadlessFromSettingsAndHandsOutHeadlessParts) {
     unsetenv("TESSERA_HOST");
     HostPlatform::install(nullptr);
-    HostPlatform& host = HostPlatform::current();
-    EXPECT_EQ(host.backend(), HostBackend::Headless);
-    EXPECT_NE(host.steppedRefresh(), nullptr);
-    EXPECT_NE(host.headlessEvents(), nullptr);
-    EXPECT_NE(host.simulatedKeyboard(), nullptr);
+    HostPlatform& installed = HostPlatform::current();
+    EXPECT_EQ(installed.backend(), HostBackend::Headless);
+    auto* host = dynamic_cast<HeadlessHostPlatform*>(&installed);
+    ASSERT_NE(host, nullptr);
+    EXPECT_NE(host->steppedRefresh(), nullptr);
+    EXPECT_NE(host->headlessEvents(), nullptr);
+    EXPECT_NE(host->simulatedKeyboard(), nullptr);
     std::string error;
-    auto surface = host.makeSurface(32, 16, &error);
+    auto surface = host->makeSurface(32, 16, &error);
     ASSERT_TRUE(surface) << error;
     EXPECT_EQ(surface->pixelWidth(), 32);
-    InjectedAccelerometer* acc = host.injectedAccelerometer();
+    InjectedAccelerometer* acc = host->injectedAccelerometer();
     ASSERT_NE(acc, nullptr);
     EXPECT_FALSE(acc->inject({1, 2, 3, 4})) << "no receiver: the sample is dropped";
     HostPlatform::install(nullptr);

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCBool.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCDouble.h"
-#include "engine/CCInteger.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCBool.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCDouble.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCString.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/PlistConversion.h"
+#include "platform/host/PlistConversion.h"
 #include "tests/support/HostilePlists.h"
 #include "tests/support/TempFolder.h"
 

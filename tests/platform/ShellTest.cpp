@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/CCDirector.h"
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "platform/AppController.h"
 #include "platform/CCApplication.h"
 #include "platform/CCDirectorCaller.h"
 #include "platform/EAGLView.h"
-#include "platform/host/CCEGLView.h"
+#include "platform/CCEGLView.h"
 #include "platform/host/RecordingHostApplication.h"
 #include "platform/host/SteppedRefreshSource.h"
 #include "tests/support/RecordingScriptEngine.h"

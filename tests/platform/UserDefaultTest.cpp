@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCUserDefault.h"
-#include "engine/ccNameHash.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "platform/CCUserDefault.h"
+#include "engine/base/ccNameHash.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/host/UserDefaultsStore.h"
 #include "tests/support/HostilePlists.h"

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/CCDirector.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
-#include "engine/EGLTouchDelegate.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/EGLTouchDelegate.h"
 #include "platform/AppController.h"
 #include "platform/CCDirectorCaller.h"
 #include "platform/HostRunLoop.h"
-#include "platform/host/CCEGLView.h"
+#include "platform/CCEGLView.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCNodeRGBA.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCSprite.h"

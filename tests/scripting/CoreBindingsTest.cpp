@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
 #include "engine/CCNodeRGBA.h"
 #include "engine/CCNotificationCenter.h"
-#include "engine/CCString.h"
-#include "engine/CCTouchDispatcher.h"
-#include "engine/CCUserDefault.h"
+#include "engine/base/CCString.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "platform/CCUserDefault.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/host/UserDefaultsStore.h"
-#include "platform/host/CCEGLView.h"
+#include "platform/CCEGLView.h"
 #include "tests/scripting/LuaTestSupport.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/HeadlessHost.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/actions/CCPointArray.h"
-#include "engine/kmGLMatrix.h"
-#include "engine/kmMat4.h"
+#include "engine/base/kmGLMatrix.h"
+#include "engine/base/kmMat4.h"
 #include "engine/render/CCDrawingPrimitives.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/ccGLStateCache.h"

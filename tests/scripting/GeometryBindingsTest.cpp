@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/CCGeometry.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/kmGLMatrix.h"
 #include "tests/scripting/LuaTestSupport.h"
 
 using namespace tessera;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAccelerometer.h"
+#include "engine/input/CCAccelerometer.h"
 #include "engine/CCCamera.h"
 #include "engine/CCDirector.h"
-#include "engine/CCKeypadDispatcher.h"
+#include "engine/input/CCKeypadDispatcher.h"
 #include "engine/CCLayerColor.h"
 #include "engine/CCScene.h"
-#include "engine/CCTouchDispatcher.h"
+#include "engine/input/CCTouchDispatcher.h"
 #include "engine/actions/CCReverseTime.h"
 #include "engine/actions/CCTransitionScene.h"
 #include "scripting/tolua_fix.h"

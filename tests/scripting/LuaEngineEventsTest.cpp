@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/CCAccelerometerDelegate.h"
+#include "engine/input/CCAccelerometerDelegate.h"
 #include "engine/CCLayer.h"
 #include "engine/CCNode.h"
-#include "engine/CCSet.h"
-#include "engine/CCTouch.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
 #include "engine/CCNotificationCenter.h"
 #include "engine/render/CCTexture2D.h"
 #include "scripting/tolua_fix.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "tests/scripting/LuaTestSupport.h"
 #include "tests/support/TempFolder.h"
 

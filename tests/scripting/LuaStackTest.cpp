@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "scripting/tolua_fix.h"
 #include "tests/scripting/LuaTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCScriptSupport.h"
 #include "scripting/CCLuaEngine.h"
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "scripting/bindings/MainPackage.h"
 #include "tests/scripting/LuaTestSupport.h"
 
 using namespace tessera;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCInteger.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCInteger.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/ui/CCMenuItemFont.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCNodeRGBA.h"
 #include "scripting/tolua_fix.h"
 #include "tests/scripting/SceneBindingsSupport.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "tests/scripting/LuaTestSupport.h"
 
 using namespace tessera;

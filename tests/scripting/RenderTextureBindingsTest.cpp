@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "engine/CCLayerColor.h"
 #include "engine/CCScene.h"
 #include "engine/render/CCImage.h"

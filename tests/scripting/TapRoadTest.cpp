@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCPointExtension.h"
 #include "engine/CCScene.h"
 #include "engine/ui/CCMenu.h"
 #include "engine/ui/CCMenuItem.h"

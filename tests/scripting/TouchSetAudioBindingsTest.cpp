@@ -7,9 +7,9 @@
 
 #include "audio/CDAudioManager.h"
 #include "audio/SimpleAudioEngine.h"
-#include "engine/CCSet.h"
-#include "engine/CCString.h"
-#include "engine/CCTouch.h"
+#include "engine/base/CCSet.h"
+#include "engine/base/CCString.h"
+#include "engine/input/CCTouch.h"
 #include "platform/host/OpenALMusicPlayer.h"
 #include "scripting/bindings/tolua_support.h"
 #include "tests/scripting/LuaTestSupport.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/CCLog.h"
+#include "engine/base/CCLog.h"
 
 namespace tessera::test {
 

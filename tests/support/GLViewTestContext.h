@@ -9,7 +9,7 @@
 
 #include "engine/CCApplicationProtocol.h"
 #include "engine/CCDirector.h"
-#include "platform/host/CCEGLView.h"
+#include "platform/CCEGLView.h"
 #include "platform/host/SteppedClock.h"
 
 namespace tessera::test {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HeadlessEventSource.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/HeadlessHostPlatform.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/RecordingAlertHost.h"
 #include "platform/host/RecordingHostApplication.h"
@@ -18,11 +21,19 @@ namespace tessera::test {
 // another device.
 class HeadlessHostTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::HostPlatform::install(host::HostPlatform::createHeadless(m_profile)); }
-    void TearDown() override { host::HostPlatform::install(nullptr); }
-    host::HostPlatform& hostPlatform() { return host::HostPlatform::current(); }
+    void SetUp() override {
+        auto platform = std::make_unique<host::HeadlessHostPlatform>(m_profile);
+        m_host = platform.get();
+        host::HostPlatform::install(std::move(platform));
+    }
+    void TearDown() override {
+        host::HostPlatform::install(nullptr);
+        m_host = nullptr;
+    }
+    host::HeadlessHostPlatform& hostPlatform() { return *m_host; }
 
     host::DeviceProfile m_profile;
+    host::HeadlessHostPlatform* m_host = nullptr;
 };
 
 }  // namespace tessera::test

@@ -3,7 +3,7 @@
 #include "engine/CCDirector.h"
 #include "platform/CCDirectorCaller.h"
 #include "platform/HostRunLoop.h"
-#include "platform/host/CCEGLView.h"
+#include "platform/CCEGLView.h"
 
 namespace tessera::test {
 

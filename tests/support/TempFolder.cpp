@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/ccScramble.h"
+#include "engine/base/ccScramble.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "engine/CCDirector.h"
 #include "engine/CCLayerColor.h"
 #include "engine/CCScene.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/grids/CCActionGrid.h"
 #include "engine/grids/CCActionGrid3D.h"
 #include "engine/grids/CCActionTiledGrid.h"

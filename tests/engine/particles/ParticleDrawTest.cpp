@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
 #include "engine/CCNode.h"
 #include "engine/particles/CCParticleBatchNode.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCFileUtils.h"
 #include "engine/render/CCBMFontConfiguration.h"
 #include "tests/engine/render/TextureFixture.h"
 

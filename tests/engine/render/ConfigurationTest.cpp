@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "engine/CCBool.h"
+#include "engine/base/CCBool.h"
 #include "engine/CCConfiguration.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCDouble.h"
-#include "engine/CCInteger.h"
-#include "engine/CCString.h"
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCDouble.h"
+#include "engine/base/CCInteger.h"
+#include "engine/base/CCString.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "tests/support/GLTestContext.h"
 
 using namespace tessera;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/ccGLStateCache.h"
 #include "tests/support/GLCallRecorder.h"
 #include "tests/support/GLTestContext.h"

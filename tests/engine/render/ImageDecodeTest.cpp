@@ -5,7 +5,7 @@
 #include <functional>
 #include <zlib.h>
 
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "engine/render/CCImage.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "tests/support/TempFolder.h"

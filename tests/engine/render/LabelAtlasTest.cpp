@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "engine/CCScene.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCLabelAtlas.h"

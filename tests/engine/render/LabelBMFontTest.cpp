@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "engine/CCNodeRGBA.h"
 #include "engine/render/CCBMFontConfiguration.h"
 #include "engine/render/CCImage.h"
@@ -14,7 +14,7 @@
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCTextureCache.h"
-#include "engine/ccUTF8.h"
+#include "engine/base/ccUTF8.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "tests/engine/render/ImageFixtures.h"
 #include "tests/support/GLTestContext.h"

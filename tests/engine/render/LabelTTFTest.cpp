@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
 #include "engine/CCLayerColor.h"
 #include "engine/CCScene.h"

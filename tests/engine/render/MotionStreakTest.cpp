@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
 #include "engine/render/CCMotionStreak.h"
 #include "engine/render/CCTexture2D.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCNode.h"
 #include "engine/CCParallaxNode.h"
-#include "engine/CCPointObject.h"
+#include "engine/base/CCPointObject.h"
 #include "tests/engine/render/TextureFixture.h"
 
 using namespace tessera;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
-#include "engine/CCFileUtils.h"
+#include "engine/base/CCFileUtils.h"
 #include "engine/CCLayerColor.h"
 #include "engine/CCScene.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCSprite.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCDirector.h"
 #include "engine/CCNode.h"
 #include "engine/render/CCAnimationCache.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ccTypes.h"
+#include "engine/base/ccTypes.h"
 #include "tests/engine/render/TextureFixture.h"
 
 namespace tessera {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/CCDictionary.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCSprite.h"

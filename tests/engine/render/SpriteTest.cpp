@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
 #include "engine/actions/CCAnimate.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"

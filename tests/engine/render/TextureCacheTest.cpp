@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/CCAutoreleasePool.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCTexture2D.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCGeometry.h"
+#include "engine/base/CCGeometry.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempFolder.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/tilemaps/CCTMXLayer.h"
 #include "engine/tilemaps/CCTMXLayerInfo.h"

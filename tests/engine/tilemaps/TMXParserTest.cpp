@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
-#include "engine/CCString.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
 #include "engine/tilemaps/CCTMXLayerInfo.h"
 #include "engine/tilemaps/CCTMXMapInfo.h"
 #include "engine/tilemaps/CCTMXObjectGroup.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCDictionary.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
-#include "engine/CCString.h"
-#include "engine/kmGLMatrix.h"
+#include "engine/base/CCString.h"
+#include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSprite.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCDictionary.h"
-#include "engine/CCInteger.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCInteger.h"
 #include "engine/render/CCTGAlib.h"
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/tilemaps/CCTileMapAtlas.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCGeometry.h"
+#include "engine/base/CCGeometry.h"
 #include "tests/engine/render/SpriteFixture.h"
 
 // Exact comparison and printing of the geometry records, for the assertions of these tests.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/CCDirector.h"
-#include "engine/CCPointExtension.h"
+#include "engine/base/CCPointExtension.h"
 #include "engine/CCScene.h"
 #include "engine/CCScriptSupport.h"
 #include "engine/ui/CCMenu.h"

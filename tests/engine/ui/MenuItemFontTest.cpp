@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/render/CCLabelAtlas.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCTextureCache.h"

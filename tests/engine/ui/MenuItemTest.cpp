@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
+#include "engine/base/CCArray.h"
 #include "engine/actions/CCActionInterval.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/render/CCLabelProtocol.h"

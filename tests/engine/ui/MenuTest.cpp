@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/CCArray.h"
-#include "engine/CCInteger.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCInteger.h"
 #include "engine/CCLayer.h"
-#include "engine/CCTouchDelegate.h"
-#include "engine/CCTouchDispatcher.h"
-#include "engine/CCTouchHandler.h"
+#include "engine/input/CCTouchDelegate.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "engine/input/CCTouchHandler.h"
 #include "tests/engine/ui/MenuFixture.h"
 
 using namespace tessera;

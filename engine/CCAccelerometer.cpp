@@ -1,9 +1,0 @@
-#include "engine/CCAccelerometer.h"
-
-namespace tessera {
-
-void CCAccelerometer::didAccelerate(CCAcceleration* accelerationValue) {
-    if (m_pDelegate && accelerationValue) m_pDelegate->didAccelerate(accelerationValue);
-}
-
-}  // namespace tessera

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/base/CCObject.h"
+
+namespace tessera {
+
+// Growable array of retained object pointers. Capacity is never below 1.
+// Indexes are not checked here: callers keep them below count (CCArray's script-facing entry points check).
+struct ccArray {
+    unsigned int count;
+    unsigned int capacity;
+    CCObject** items;
+};
+
+ccArray* ccArrayNew(unsigned int capacity);
+void ccArrayFree(ccArray*& arr);
+void ccArrayRemoveAllObjects(ccArray* arr);
+void ccArrayDoubleCapacity(ccArray* arr);
+void ccArrayEnsureExtraCapacity(ccArray* arr, unsigned int extra);
+void ccArrayShrink(ccArray* arr);
+unsigned int ccArrayGetIndexOfObject(ccArray* arr, CCObject* object);
+bool ccArrayContainsObject(ccArray* arr, CCObject* object);
+void ccArrayAppendObject(ccArray* arr, CCObject* object);
+void ccArrayAppendObjectWithResize(ccArray* arr, CCObject* object);
+void ccArrayAppendArray(ccArray* arr, ccArray* plusArr);
+void ccArrayAppendArrayWithResize(ccArray* arr, ccArray* plusArr);
+void ccArrayInsertObjectAtIndex(ccArray* arr, CCObject* object, unsigned int index);
+void ccArraySwapObjectsAtIndexes(ccArray* arr, unsigned int index1, unsigned int index2);
+void ccArrayRemoveObjectAtIndex(ccArray* arr, unsigned int index, bool releaseObj = true);
+void ccArrayFastRemoveObjectAtIndex(ccArray* arr, unsigned int index);
+void ccArrayFastRemoveObject(ccArray* arr, CCObject* object);
+void ccArrayRemoveObject(ccArray* arr, CCObject* object, bool releaseObj = true);
+void ccArrayRemoveArray(ccArray* arr, ccArray* minusArr);
+
+// The same growable array for plain values that are never retained; one slot always stays free.
+struct ccCArray {
+    unsigned int count;
+    unsigned int capacity;
+    void** items;
+};
+
+ccCArray* ccCArrayNew(unsigned int capacity);
+void ccCArrayFree(ccCArray* arr);
+void ccCArrayRemoveAllValues(ccCArray* arr);
+bool ccCArrayContainsValue(ccCArray* arr, void* value);
+void ccCArrayInsertValueAtIndex(ccCArray* arr, void* value, unsigned int index);
+void ccCArrayAppendValue(ccCArray* arr, void* value);
+void ccCArrayRemoveValueAtIndex(ccCArray* arr, unsigned int index);
+void ccCArrayRemoveValue(ccCArray* arr, void* value);
+
+const unsigned int CC_INVALID_INDEX = 0xffffffff;
+
+// Ordered array of retained objects; capacity doubles as it grows.
+class CCArray : public CCObject {
+public:
+    CCArray();
+    explicit CCArray(unsigned int capacity);
+    ~CCArray() override;
+
+    static CCArray* create();
+    // Null-terminated list; a null first argument gives null.
+    static CCArray* create(CCObject* object, ...);
+    static CCArray* createWithObject(CCObject* object);
+    static CCArray* createWithCapacity(unsigned int capacity);
+    // A new array of copies of the other array's items.
+    static CCArray* createWithArray(CCArray* otherArray);
+    static CCArray* createWithContentsOfFile(const char* fileName);
+    // Caller owns the result.
+    static CCArray* createWithContentsOfFileThreadSafe(const char* fileName);
+
+    bool init();
+    bool initWithObject(CCObject* object);
+    bool initWithObjects(CCObject* object, ...);
+    bool initWithCapacity(unsigned int capacity);
+    bool initWithArray(CCArray* otherArray);
+
+    unsigned int count() const { return array->count; }
+    unsigned int capacity() const { return array->capacity; }
+    unsigned int indexOfObject(CCObject* object) const;
+    CCObject* objectAtIndex(unsigned int index);
+    CCObject* lastObject();
+    CCObject* randomObject();
+    bool containsObject(CCObject* object) const;
+    bool isEqualToArray(CCArray* otherArray);
+
+    void addObject(CCObject* object);
+    void addObjectsFromArray(CCArray* otherArray);
+    void insertObject(CCObject* object, unsigned int index);
+
+    void removeLastObject(bool releaseObj = true);
+    void removeObject(CCObject* object, bool releaseObj = true);
+    void removeObjectAtIndex(unsigned int index, bool releaseObj = true);
+    void removeObjectsInArray(CCArray* otherArray);
+    void removeAllObjects();
+    void fastRemoveObject(CCObject* object);
+    void fastRemoveObjectAtIndex(unsigned int index);
+
+    void exchangeObject(CCObject* object1, CCObject* object2);
+    void exchangeObjectAtIndex(unsigned int index1, unsigned int index2);
+    void replaceObjectAtIndex(unsigned int index, CCObject* object, bool releaseObject = true);
+    void reverseObjects();
+    void reduceMemoryFootprint();
+
+    CCObject* copyWithZone(CCZone* zone) override;
+    void acceptVisitor(CCDataVisitor& visitor) override;
+
+    // An array the engine keeps its own bookkeeping in (a node's children, a batch node's sprites, a toggle's
+    // items): scripts may read it but not change it.
+    void setKeptByEngine(bool kept) { m_bKeptByEngine = kept; }
+    bool isKeptByEngine() const { return m_bKeptByEngine; }
+
+    ccArray* array;
+
+private:
+    bool m_bKeptByEngine = false;
+    // True while a copy of this array is being made: an array holding itself is copied once, not forever.
+    bool m_bCopying = false;
+};
+
+// Walks an array's items in order. The array must not change size during the walk.
+#define CCARRAY_FOREACH(__array__, __object__)                                                           \
+    if ((__array__) && (__array__)->array->count > 0)                                                    \
+        for (::tessera::CCObject **__arr__ = (__array__)->array->items,                                  \
+                                  **__end__ = (__array__)->array->items + (__array__)->array->count - 1; \
+             __arr__ <= __end__ && (((__object__) = *__arr__) != nullptr); __arr__++)
+
+#define CCARRAY_FOREACH_REVERSE(__array__, __object__)                                                    \
+    if ((__array__) && (__array__)->array->count > 0)                                                     \
+        for (::tessera::CCObject **__arr__ = (__array__)->array->items + (__array__)->array->count - 1,   \
+                                  **__end__ = (__array__)->array->items;                                  \
+             __arr__ >= __end__ && (((__object__) = *__arr__) != nullptr); __arr__--)
+
+}  // namespace tessera

@@ -1,0 +1,44 @@
+#include "engine/base/CCObject.h"
+
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCDataVisitor.h"
+#include "engine/CCScriptSupport.h"
+
+namespace tessera {
+
+CCObject* CCCopying::copyWithZone(CCZone*) { return nullptr; }
+
+namespace {
+unsigned int s_uObjectCount = 0;
+}
+
+CCObject::CCObject() : m_uID(++s_uObjectCount), m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0) {}
+
+CCObject::~CCObject() {
+    if (m_uAutoReleaseCount > 0) CCPoolManager::sharedPoolManager()->removeObject(this);
+
+    // The Lua engine answers type 1, so only objects the scripts have seen are reported to it.
+    CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
+    if (engine && (m_nLuaID != 0 || engine->getScriptType() == kScriptTypeOther))
+        engine->removeScriptObjectByCCObject(this);
+}
+
+void CCObject::retain() { ++m_uReference; }
+
+void CCObject::release() {
+    --m_uReference;
+    if (m_uReference == 0) delete this;
+}
+
+CCObject* CCObject::autorelease() {
+    CCPoolManager::sharedPoolManager()->addObject(this);
+    return this;
+}
+
+CCObject* CCObject::copy() { return copyWithZone(nullptr); }
+
+bool CCObject::isEqual(const CCObject* object) { return this == object; }
+
+void CCObject::acceptVisitor(CCDataVisitor& visitor) { visitor.visitObject(this); }
+
+}  // namespace tessera

@@ -1,0 +1,278 @@
+#include "engine/input/CCTouchDispatcher.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/base/CCArray.h"
+#include "engine/base/CCLog.h"
+#include "engine/base/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/CCTouchDelegate.h"
+#include "engine/input/CCTouchHandler.h"
+
+namespace tessera {
+
+namespace {
+bool lessPriority(const CCObject* a, const CCObject* b) {
+    return static_cast<const CCTouchHandler*>(a)->getPriority() <
+           static_cast<const CCTouchHandler*>(b)->getPriority();
+}
+
+// Whether an existing handler already registers exactly what a new one asks for.
+bool sameRegistration(CCTouchHandler* existing, CCTouchHandler* wanted) {
+    if (!existing || existing->getPriority() != wanted->getPriority()) return false;
+    auto* a = dynamic_cast<CCTargetedTouchHandler*>(existing);
+    auto* b = dynamic_cast<CCTargetedTouchHandler*>(wanted);
+    return !a || !b || a->isSwallowsTouches() == b->isSwallowsTouches();
+}
+}  // namespace
+
+bool CCTouchDispatcher::init() {
+    m_bDispatchEvents = true;
+    m_pTargetedHandlers = CCArray::createWithCapacity(8);
+    m_pTargetedHandlers->retain();
+    m_pStandardHandlers = CCArray::createWithCapacity(4);
+    m_pStandardHandlers->retain();
+    m_pHandlersToAdd = CCArray::createWithCapacity(8);
+    m_pHandlersToAdd->retain();
+    m_pHandlersToRemove = ccCArrayNew(8);
+    m_bToRemove = m_bToAdd = m_bToQuit = m_bLocked = false;
+    return true;
+}
+
+CCTouchDispatcher::~CCTouchDispatcher() {
+    CC_SAFE_RELEASE(m_pTargetedHandlers);
+    CC_SAFE_RELEASE(m_pStandardHandlers);
+    CC_SAFE_RELEASE(m_pHandlersToAdd);
+    if (m_pHandlersToRemove) ccCArrayFree(m_pHandlersToRemove);
+}
+
+void CCTouchDispatcher::forceAddHandler(CCTouchHandler* handler, CCArray* array) {
+    unsigned int index = 0;
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(array, obj) {
+        auto* h = static_cast<CCTouchHandler*>(obj);
+        if (h->getPriority() < handler->getPriority()) ++index;
+        if (h->getDelegate() == handler->getDelegate()) return;
+    }
+    array->insertObject(handler, index);
+}
+
+void CCTouchDispatcher::addDelegateHandler(CCTouchHandler* handler, CCArray* array) {
+    CCTouchDelegate* delegate = handler->getDelegate();
+    if (!m_bLocked) {
+        forceAddHandler(handler, array);
+        return;
+    }
+    if (ccCArrayContainsValue(m_pHandlersToRemove, delegate)) {
+        // Removed and added again within one dispatch. When the handler it has in this list already says what
+        // the new one says, cancelling the removal keeps it (and the touches it claimed). Otherwise the removal
+        // stays queued and the new handler follows it, so that a new priority, swallow flag or list (touch mode
+        // changed from a callback) takes effect.
+        if (sameRegistration(findHandler(array, delegate), handler)) {
+            ccCArrayRemoveValue(m_pHandlersToRemove, delegate);
+            return;
+        }
+    }
+    m_pHandlersToAdd->addObject(handler);
+    m_bToAdd = true;
+}
+
+void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* delegate, int priority) {
+    if (!delegate) return;
+    addDelegateHandler(CCStandardTouchHandler::handlerWithDelegate(delegate, priority), m_pStandardHandlers);
+}
+
+void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* delegate, int priority, bool swallowsTouches) {
+    if (!delegate) return;
+    addDelegateHandler(CCTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches),
+                       m_pTargetedHandlers);
+}
+
+void CCTouchDispatcher::forceRemoveDelegate(CCTouchDelegate* delegate) {
+    for (CCArray* array : {m_pStandardHandlers, m_pTargetedHandlers}) {
+        CCObject* obj = nullptr;
+        CCARRAY_FOREACH(array, obj) {
+            if (static_cast<CCTouchHandler*>(obj)->getDelegate() == delegate) {
+                array->removeObject(obj);
+                break;
+            }
+        }
+    }
+}
+
+void CCTouchDispatcher::removeDelegate(CCTouchDelegate* delegate) {
+    if (!delegate) return;
+    if (!m_bLocked) {
+        forceRemoveDelegate(delegate);
+        return;
+    }
+    CCTouchHandler* pending = findHandler(m_pHandlersToAdd, delegate);
+    if (pending) {
+        m_pHandlersToAdd->removeObject(pending);
+        // Cancelling the add is all when the delegate had no handler before; otherwise it must still go.
+        if (!findHandler(delegate)) return;
+    }
+    if (!ccCArrayContainsValue(m_pHandlersToRemove, delegate)) ccCArrayAppendValue(m_pHandlersToRemove, delegate);
+    m_bToRemove = true;
+}
+
+void CCTouchDispatcher::removeAllDelegates() {
+    if (m_bLocked) {
+        m_bToQuit = true;
+        return;
+    }
+    m_pStandardHandlers->removeAllObjects();
+    m_pTargetedHandlers->removeAllObjects();
+}
+
+CCTouchHandler* CCTouchDispatcher::findHandler(CCArray* array, CCTouchDelegate* delegate) {
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(array, obj) {
+        auto* handler = static_cast<CCTouchHandler*>(obj);
+        if (handler->getDelegate() == delegate) return handler;
+    }
+    return nullptr;
+}
+
+CCTouchHandler* CCTouchDispatcher::findHandler(CCTouchDelegate* delegate) {
+    if (CCTouchHandler* handler = findHandler(m_pTargetedHandlers, delegate)) return handler;
+    return findHandler(m_pStandardHandlers, delegate);
+}
+
+void CCTouchDispatcher::rearrangeHandlers(CCArray* array) {
+    std::sort(array->array->items, array->array->items + array->array->count, lessPriority);
+}
+
+void CCTouchDispatcher::setPriority(int priority, CCTouchDelegate* delegate) {
+    CCTouchHandler* handler = findHandler(delegate);
+    if (!handler || handler->getPriority() == priority) return;
+    handler->setPriority(priority);
+    rearrangeHandlers(m_pTargetedHandlers);
+    rearrangeHandlers(m_pStandardHandlers);
+}
+
+void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int index) {
+    if (!touches || index > 3) {
+        CCLog("CCTouchDispatcher::touches: %s", touches ? "phase out of range" : "null touch set");
+        return;
+    }
+    m_bLocked = true;
+    ++m_nDispatchDepth;
+
+    // Rule for changes made by callbacks: while locked, additions and removals are queued and applied after the
+    // outermost dispatch; the walk goes over retained snapshots of the lists, so a re-sort (setPriority) or a
+    // nested dispatch cannot disturb it.
+    std::vector<CCTouchHandler*> targeted, standard;
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(m_pTargetedHandlers, obj) {
+        obj->retain();
+        targeted.push_back(static_cast<CCTouchHandler*>(obj));
+    }
+    CCARRAY_FOREACH(m_pStandardHandlers, obj) {
+        obj->retain();
+        standard.push_back(static_cast<CCTouchHandler*>(obj));
+    }
+
+    const bool needsMutableSet = !targeted.empty() && !standard.empty();
+    CCSet* mutableTouches = needsMutableSet ? touches->mutableCopy() : touches;
+    touches->retain();
+
+    if (!targeted.empty()) {
+        // The set's order, from a copy that keeps each touch alive whatever a callback does to the sets.
+        std::vector<CCObject*> order(touches->set.begin(), touches->set.end());
+        for (CCObject* touchObj : order) touchObj->retain();
+        for (CCObject* touchObj : order) {
+            auto* touch = static_cast<CCTouch*>(touchObj);
+            for (CCTouchHandler* h : targeted) {
+                auto* handler = static_cast<CCTargetedTouchHandler*>(h);
+                CCTouchDelegate* delegate = handler->getDelegate();
+                CCSet* claimed = handler->getClaimedTouches();
+                bool claimedNow = false;
+                if (index == 0) {
+                    if (delegate->ccTouchBegan(touch, event)) {
+                        claimed->addObject(touch);
+                        claimedNow = true;
+                    }
+                } else if (claimed->containsObject(touch)) {
+                    claimedNow = true;
+                    switch (index) {
+                    case 1: delegate->ccTouchMoved(touch, event); break;
+                    case 2:
+                        delegate->ccTouchEnded(touch, event);
+                        claimed->removeObject(touch);
+                        break;
+                    case 3:
+                        delegate->ccTouchCancelled(touch, event);
+                        claimed->removeObject(touch);
+                        break;
+                    }
+                }
+                if (claimedNow && handler->isSwallowsTouches()) {
+                    if (needsMutableSet) mutableTouches->removeObject(touch);
+                    break;
+                }
+            }
+        }
+        for (CCObject* touchObj : order) touchObj->release();
+    }
+
+    if (!standard.empty() && mutableTouches->count() > 0) {
+        for (CCTouchHandler* handler : standard) {
+            CCTouchDelegate* delegate = handler->getDelegate();
+            switch (index) {
+            case 0: delegate->ccTouchesBegan(mutableTouches, event); break;
+            case 1: delegate->ccTouchesMoved(mutableTouches, event); break;
+            case 2: delegate->ccTouchesEnded(mutableTouches, event); break;
+            case 3: delegate->ccTouchesCancelled(mutableTouches, event); break;
+            }
+        }
+    }
+
+    if (needsMutableSet) mutableTouches->release();
+    touches->release();
+    for (CCTouchHandler* h : targeted) h->release();
+    for (CCTouchHandler* h : standard) h->release();
+
+    if (--m_nDispatchDepth > 0) return;
+    m_bLocked = false;
+
+    if (m_bToRemove) {
+        m_bToRemove = false;
+        for (unsigned int i = 0; i < m_pHandlersToRemove->count; ++i)
+            forceRemoveDelegate(static_cast<CCTouchDelegate*>(m_pHandlersToRemove->items[i]));
+        ccCArrayRemoveAllValues(m_pHandlersToRemove);
+    }
+    if (m_bToAdd) {
+        m_bToAdd = false;
+        CCARRAY_FOREACH(m_pHandlersToAdd, obj) {
+            auto* handler = static_cast<CCTouchHandler*>(obj);
+            forceAddHandler(handler, dynamic_cast<CCTargetedTouchHandler*>(handler) ? m_pTargetedHandlers
+                                                                                    : m_pStandardHandlers);
+        }
+        m_pHandlersToAdd->removeAllObjects();
+    }
+    if (m_bToQuit) {
+        m_bToQuit = false;
+        m_pStandardHandlers->removeAllObjects();
+        m_pTargetedHandlers->removeAllObjects();
+    }
+}
+
+void CCTouchDispatcher::touchesBegan(CCSet* touches, CCEvent* event) {
+    if (m_bDispatchEvents) this->touches(touches, event, 0);
+}
+
+void CCTouchDispatcher::touchesMoved(CCSet* touches, CCEvent* event) {
+    if (m_bDispatchEvents) this->touches(touches, event, 1);
+}
+
+void CCTouchDispatcher::touchesEnded(CCSet* touches, CCEvent* event) {
+    if (m_bDispatchEvents) this->touches(touches, event, 2);
+}
+
+void CCTouchDispatcher::touchesCancelled(CCSet* touches, CCEvent* event) {
+    if (m_bDispatchEvents) this->touches(touches, event, 3);
+}
+
+}  // namespace tessera

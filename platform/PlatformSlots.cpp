@@ -1,0 +1,15 @@
+#include "platform/PlatformSlots.h"
+
+#include "engine/CCDirector.h"
+#include "engine/base/CCFileUtils.h"
+#include "platform/CCFileUtilsLinux.h"
+#include "platform/CCUserDefault.h"
+
+namespace tessera {
+
+void installPlatformSlots() {
+    CCFileUtils::setSharedFileUtilsMaker(&CCFileUtilsLinux::make);
+    CCDirector::setUserDefaultsPurge(&CCUserDefault::purgeSharedUserDefault);
+}
+
+}  // namespace tessera

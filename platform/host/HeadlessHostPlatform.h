@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/host/HostPlatform.h"
+
+namespace tessera::host {
+
+class HeadlessEventSource;
+class InjectedAccelerometer;
+class RecordingAlertHost;
+class RecordingHostApplication;
+class SimulatedKeyboard;
+class SteppedRefreshSource;
+
+// The headless set of device stand-ins: stepped refresh, queued events, simulated keyboard, recorded alerts,
+// injected accelerometer samples, a recording application and EGL surfaceless drawables. It makes and owns
+// its parts and hands them out by their own types, for what drives a run without a person: tests and the
+// program's scripted taps. The pointers are never null and live as long as the set.
+class HeadlessHostPlatform : public HostPlatform {
+public:
+    explicit HeadlessHostPlatform(const DeviceProfile& profile);
+
+    SteppedRefreshSource* steppedRefresh() { return m_steppedRefresh; }
+    HeadlessEventSource* headlessEvents() { return m_headlessEvents; }
+    InjectedAccelerometer* injectedAccelerometer() { return m_injectedAccelerometer; }
+    RecordingAlertHost* recordingAlerts() { return m_recordingAlerts; }
+    RecordingHostApplication* recordingApplication() { return m_recordingApplication; }
+    SimulatedKeyboard* simulatedKeyboard() { return m_simulatedKeyboard; }
+
+private:
+    SteppedRefreshSource* m_steppedRefresh = nullptr;
+    HeadlessEventSource* m_headlessEvents = nullptr;
+    InjectedAccelerometer* m_injectedAccelerometer = nullptr;
+    RecordingAlertHost* m_recordingAlerts = nullptr;
+    RecordingHostApplication* m_recordingApplication = nullptr;
+    SimulatedKeyboard* m_simulatedKeyboard = nullptr;
+};
+
+}  // namespace tessera::host
