@@ -3,6 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
 #include "engine/base/CCLog.h"
+#include "engine/grids/CCGridBase.h"
 #include "engine/base/kmGLMatrix.h"
 #include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/render/CCGLProgram.h"
@@ -269,9 +270,19 @@ void CCParticleBatchNode::draw() {
 void CCParticleBatchNode::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+        transformAncestors();
+    }
     // The children are not visited: their updates already wrote their particles into the atlas.
     transform();
     draw();
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     kmGLPopMatrix();
 }
 

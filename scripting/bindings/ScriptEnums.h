@@ -6,7 +6,9 @@
 // here does not compile: each new enum states what it accepts.
 #include "engine/CCDirector.h"
 #include "engine/CCLayer.h"
+#include "engine/particles/CCParticleSystem.h"
 #include "engine/render/CCImage.h"
+#include "engine/render/CCProgressTimer.h"
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ccFontDefinition.h"
@@ -62,6 +64,14 @@ struct ScriptEnum<CCTextAlignment> : ScriptEnumAnyInt {
 template <>
 struct ScriptEnum<CCVerticalTextAlignment> : ScriptEnumAnyInt {
     static constexpr const char* kName = "CCVerticalTextAlignment";
+};
+template <>
+struct ScriptEnum<tCCPositionType> : ScriptEnumRange<kCCPositionTypeFree, kCCPositionTypeGrouped> {
+    static constexpr const char* kName = "tCCPositionType";
+};
+template <>
+struct ScriptEnum<CCProgressTimerType> : ScriptEnumRange<kCCProgressTimerTypeRadial, kCCProgressTimerTypeBar> {
+    static constexpr const char* kName = "CCProgressTimerType";
 };
 
 }  // namespace tessera

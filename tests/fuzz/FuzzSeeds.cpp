@@ -105,8 +105,54 @@ const char* const kFont =
 const std::vector<std::string>& targetNames() {
     static const std::vector<std::string> names = {
         "image", "tga",      "pvr",          "compressed", "zip",       "plist",         "containers",
-        "sprite_sheet", "animation", "label_atlas", "fnt",   "user_defaults", "sax"};
+        "sprite_sheet", "animation", "label_atlas", "fnt",   "user_defaults", "sax",
+        "particle", "tmx", "tilemap_tga", "audio"};
     return names;
+}
+
+std::string base64(const std::string& in) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < in.size(); i += 3) {
+        uint32_t v = static_cast<uint8_t>(in[i]) << 16;
+        if (i + 1 < in.size()) v |= static_cast<uint8_t>(in[i + 1]) << 8;
+        if (i + 2 < in.size()) v |= static_cast<uint8_t>(in[i + 2]);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += i + 1 < in.size() ? kAlphabet[(v >> 6) & 63] : '=';
+        out += i + 2 < in.size() ? kAlphabet[v & 63] : '=';
+    }
+    return out;
+}
+
+std::string particleSeed(int emitterType, const std::string& image) {
+    std::string keys = "<key>maxParticles</key><real>50</real><key>emitterType</key><real>" +
+                       std::to_string(emitterType) +
+                       "</real><key>duration</key><real>-1</real><key>particleLifespan</key><real>2</real>"
+                       "<key>angle</key><real>90</real><key>angleVariance</key><real>20</real>"
+                       "<key>speed</key><real>40</real><key>gravityx</key><real>0</real><key>gravityy</key>"
+                       "<real>-10</real><key>maxRadius</key><real>30</real><key>minRadius</key><real>5</real>"
+                       "<key>rotatePerSecond</key><real>45</real><key>startParticleSize</key><real>8</real>"
+                       "<key>finishParticleSize</key><real>-1</real><key>startColorRed</key><real>1</real>"
+                       "<key>startColorAlpha</key><real>1</real><key>blendFuncSource</key><integer>770</integer>"
+                       "<key>blendFuncDestination</key><integer>1</integer>"
+                       "<key>textureFileName</key><string>missing.png</string>";
+    if (!image.empty()) keys += "<key>textureImageData</key><string>" + base64(image) + "</string>";
+    return plistXml("<dict>" + keys + "</dict>");
+}
+
+std::string wavSeed(int channels, int bits, size_t frames) {
+    auto le = [](uint32_t v, int n) {
+        std::string b;
+        for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const uint32_t data = static_cast<uint32_t>(frames * channels * bits / 8);
+    std::string samples(data, '\0');
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<char>((i * 37) & 0xFF);
+    return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(8000, 4) +
+           le(8000 * channels * bits / 8, 4) + le(channels * bits / 8, 2) + le(bits, 2) + "data" + le(data, 4) +
+           samples;
 }
 
 std::string seedPagePng() {
@@ -229,6 +275,31 @@ std::vector<std::string> seedsFor(const std::string& target) {
                 "<!-- note --><![CDATA[raw <text>]]></map>",
                 "<a><b/><c>t&amp;x&#65;</c></a>", seedSpriteSheet()};
     }
+    if (target == "particle")
+        return {particleSeed(0, test::gzipCompress(seedPagePng())), particleSeed(1, seedPagePng()), particleSeed(0, "")};
+    if (target == "tmx") {
+        std::string cells;
+        for (uint32_t gid : {1u, 2u, 0u, 0x80000003u}) cells += std::string{char(gid), char(gid >> 8), char(gid >> 16), char(gid >> 24)};
+        const std::string head = "<?xml version=\"1.0\"?><map version=\"1.0\" orientation=\"";
+        const std::string body =
+            "\" width=\"2\" height=\"2\" tilewidth=\"32\" tileheight=\"32\">"
+            "<properties><property name=\"level\" value=\"1\"/></properties>"
+            "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" spacing=\"1\" margin=\"1\">"
+            "<image source=\"page.png\" width=\"64\" height=\"64\"/><tile id=\"1\"><properties>"
+            "<property name=\"solid\" value=\"yes\"/></properties></tile></tileset>"
+            "<tileset firstgid=\"9\" source=\"fuzz.tsx\"/>"
+            "<layer name=\"ground\" width=\"2\" height=\"2\"><data encoding=\"base64\"";
+        const std::string tail =
+            "</data></layer><objectgroup name=\"things\"><object name=\"a\" type=\"t\" x=\"3\" y=\"4\" "
+            "width=\"5\" height=\"6\"><polygon points=\"0,0 4,4 -4,4\"/></object></objectgroup></map>";
+        return {head + "orthogonal" + body + ">" + base64(cells) + tail,
+                head + "isometric" + body + " compression=\"gzip\">" + base64(test::gzipCompress(cells)) + tail,
+                head + "hexagonal" + body + " encoding=\"csv\">1,2,0,3" + tail,
+                "<?xml version=\"1.0\"?><tileset name=\"x\" tilewidth=\"8\" tileheight=\"8\">"
+                "<image source=\"page.png\"/></tileset>"};
+    }
+    if (target == "tilemap_tga") return seedsFor("tga");
+    if (target == "audio") return {wavSeed(1, 16, 64), wavSeed(2, 8, 32), wavSeed(3, 24, 16)};
     return {};
 }
 

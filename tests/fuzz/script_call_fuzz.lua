@@ -28,11 +28,10 @@ local logPath = setting("TESSERA_FUZZ_LOG", fileUtils:getWritablePath() .. "scri
 local useSkipList = os.getenv("TESSERA_FUZZ_NO_SKIP") == nil
 
 -- Calls left out, each with the reason. Entries name "Class.function", "*.function" (that function of every
--- class) or a free function's name. Most are crashes the script-safety work removes; take an entry out once
--- the run passes without it (TESSERA_FUZZ_NO_SKIP=1 runs them all).
+-- class) or a free function's name. TESSERA_FUZZ_NO_SKIP=1 runs them all.
 local SKIP = {
     -- The fuzzer runs on the director's frame loop: calls that stop, pause or end it would end the run early.
-    ["CCDirector.endToLua"] = "ends the director; the host loop then spins and never exits (script safety 1)",
+    ["CCDirector.endToLua"] = "ends the director the fuzzer runs on (the program then exits)",
     ["CCDirector.end"] = "ends the director the fuzzer runs on",
     ["CCDirector.pause"] = "stops the scheduler the fuzzer runs on",
     ["CCDirector.stopAnimation"] = "stops the frame loop the fuzzer runs on",
@@ -47,16 +46,9 @@ local SKIP = {
     ["CCScheduler.pauseAllTargets"] = "pauses the fuzzer's own frame function",
     ["CCScheduler.pauseAllTargetsWithMinPriority"] = "pauses the fuzzer's own frame function",
     ["CCScheduler.setTimeScale"] = "a scale of 0 or NaN stalls the fuzzer's own timer",
-    -- Reference counts: a script may release more than it holds (script safety 18).
-    ["*.release"] = "over-release frees objects the engine still holds (script safety 18)",
-    ["*.autorelease"] = "repeated autorelease over-releases and hangs the pool (script safety 18)",
-    ["*.delete"] = "delete of an engine-held object (script safety 18)",
     -- Not faults: a box from new is the script's to delete, and the fuzzer never deletes, so every one
     -- would be reported as a leak at exit (new_local is called instead; the collector frees those).
     ["*.new"] = "boxes from new are the script's to delete; the run would end in leak reports",
-    -- An uninitialised batch node (a bitmap-font label made with new_local, say) has no atlas (script safety 4).
-    ["CCSpriteBatchNode.increaseAtlasCapacity"] = "null atlas of an uninitialised batch node (script safety 4)",
-    ["purgeNotificationCenter"] = "purging from inside an observer frees it in use (script safety 9)",
 }
 
 ---------------------------------------------------------------------------------------------------------
