@@ -17,6 +17,7 @@
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/ccGLStateCache.h"
 #include "platform/CCFileUtilsLinux.h"
+#include "platform/PlatformSlots.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tests/support/TempFolder.h"
@@ -48,6 +49,8 @@ void setUp(bool gl) {
     Environment& env = environment();
     if (!env.ready) {
         env.ready = true;
+        // The fuzz programs have their own mains (or libFuzzer's): fill the engine's platform slots here.
+        installPlatformSlots();
         const std::string root = env.bundle.path();
         CCFileUtilsLinux::setBundleFolder(root + "/");
         CCFileUtilsLinux::setWritableFolder(root);
