@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformSlots.h"
 #include "tests/fuzz/FuzzSeeds.h"
 
 #define TESSERA_FUZZ_TARGET(name) extern "C" int tesseraFuzz_##name(const uint8_t* data, size_t size);
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
+    // Targets reach the files through the engine's file utilities, which the platform provides.
+    tessera::installPlatformSlots();
     const std::string which = argv[1];
     long mutations = 200;
     uint64_t seed = 21;

@@ -16,6 +16,7 @@
 #include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/render/CCTextureCache.h"
 #include "platform/CCFileUtilsLinux.h"
+#include "platform/PlatformSlots.h"
 #include "platform/host/HeadlessGLSurface.h"
 
 using namespace tessera;
@@ -24,6 +25,7 @@ namespace {
 
 struct Scratch {
     Scratch() {
+        installPlatformSlots();  // libFuzzer's main fills no slots
         char pattern[] = "/tmp/tessera-particle-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
         if (!made) std::abort();

@@ -16,6 +16,7 @@
 #include "engine/tilemaps/CCTMXLayerInfo.h"
 #include "engine/tilemaps/CCTMXMapInfo.h"
 #include "engine/tilemaps/CCTMXObjectGroup.h"
+#include "platform/PlatformSlots.h"
 #include "engine/tilemaps/CCTMXTilesetInfo.h"
 
 using namespace tessera;
@@ -24,6 +25,7 @@ namespace {
 
 const std::string& scratchFolder() {
     static const std::string folder = [] {
+        installPlatformSlots();  // libFuzzer's main fills no slots
         char name[] = "/tmp/tessera-tmx-fuzz-XXXXXX";
         const char* made = mkdtemp(name);
         return std::string(made ? made : "/tmp");
