@@ -21,6 +21,7 @@
 #include "engine/grids/CCGridBase.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCTexture2D.h"
+#include "bench/BenchSurface.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/ProcessHeap.h"
 
@@ -34,15 +35,7 @@ constexpr int kHeight = 960;
 // One GL context and one scene for the whole run: a colour layer and 48 textured sprites over the window.
 struct Stage {
     Stage() {
-        host::keepFreedHeap();
-        std::string error;
-        surface = host::HeadlessGLSurface::create(kWidth, kHeight, &error);
-        if (!surface) {
-            std::fprintf(stderr, "no GL context: %s\n", error.c_str());
-            std::exit(1);
-        }
-        CCPoolManager::sharedPoolManager()->push();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        surface = bench::openBenchSurface(kWidth, kHeight);
         CCDirector* director = CCDirector::sharedDirector();
         director->setWinSize(CCSize(kWidth, kHeight));
         director->setProjection(kCCDirectorProjection2D);

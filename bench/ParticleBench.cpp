@@ -24,6 +24,7 @@
 #include "engine/particles/CCParticleExamples.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ccGLStateCache.h"
+#include "bench/BenchSurface.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/ProcessHeap.h"
 
@@ -38,15 +39,7 @@ constexpr float kStep = 1.0f / 60;
 
 struct Stage {
     Stage() {
-        host::keepFreedHeap();
-        std::string error;
-        surface = host::HeadlessGLSurface::create(kWidth, kHeight, &error);
-        if (!surface) {
-            std::fprintf(stderr, "no GL context: %s\n", error.c_str());
-            std::exit(1);
-        }
-        CCPoolManager::sharedPoolManager()->push();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        surface = bench::openBenchSurface(kWidth, kHeight);
         CCDirector::sharedDirector()->setWinSize(CCSize(kWidth, kHeight));
         glViewport(0, 0, kWidth, kHeight);
         kmGLMatrixMode(KM_GL_PROJECTION);

@@ -40,6 +40,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/ccGLStateCache.h"
+#include "bench/BenchSurface.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/ProcessHeap.h"
 
@@ -64,15 +65,7 @@ inline void placeOf(int i, int frame, float* x, float* y) {
 // One GL context for the whole run (the surface is one per process), with the 2D projection in pixels.
 struct Stage {
     Stage() {
-        host::keepFreedHeap();
-        std::string error;
-        surface = host::HeadlessGLSurface::create(kWidth, kHeight, &error);
-        if (!surface) {
-            std::fprintf(stderr, "no GL context: %s\n", error.c_str());
-            std::exit(1);
-        }
-        CCPoolManager::sharedPoolManager()->push();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        surface = bench::openBenchSurface(kWidth, kHeight);
         glViewport(0, 0, kWidth, kHeight);
         kmGLMatrixMode(KM_GL_PROJECTION);
         kmGLLoadIdentity();

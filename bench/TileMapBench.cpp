@@ -30,6 +30,7 @@
 #include "engine/render/ccGLStateCache.h"
 #include "engine/tilemaps/CCTMXLayer.h"
 #include "engine/tilemaps/CCTMXTiledMap.h"
+#include "bench/BenchSurface.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/ProcessHeap.h"
 
@@ -106,15 +107,7 @@ inline void scrollOf(int frame, float* x, float* y) {
 
 struct Stage {
     Stage() {
-        host::keepFreedHeap();
-        std::string error;
-        surface = host::HeadlessGLSurface::create(kWidth, kHeight, &error);
-        if (!surface) {
-            std::fprintf(stderr, "no GL context: %s\n", error.c_str());
-            std::exit(1);
-        }
-        CCPoolManager::sharedPoolManager()->push();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        surface = bench::openBenchSurface(kWidth, kHeight);
         glViewport(0, 0, kWidth, kHeight);
         kmGLMatrixMode(KM_GL_PROJECTION);
         kmGLLoadIdentity();
