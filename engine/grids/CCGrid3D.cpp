@@ -18,32 +18,10 @@ CCGrid3D::CCGrid3D()
 
 CCGrid3D::~CCGrid3D() { freeArrays(); }
 
-CCGrid3D* CCGrid3D::create(const CCSize& gridSize) {
-    if (!isValidGridSize(gridSize, false)) {
-        CCLog("Grid: refused grid size %g x %g", gridSize.width, gridSize.height);
-        return nullptr;
-    }
-    CCGrid3D* grid = new CCGrid3D();
-    if (!grid->initWithSize(gridSize)) {
-        grid->release();
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
-}
+CCGrid3D* CCGrid3D::create(const CCSize& gridSize) { return makeGrid<CCGrid3D>(false, gridSize); }
 
 CCGrid3D* CCGrid3D::create(const CCSize& gridSize, CCTexture2D* texture, bool flipped) {
-    if (!isValidGridSize(gridSize, false)) {
-        CCLog("Grid: refused grid size %g x %g", gridSize.width, gridSize.height);
-        return nullptr;
-    }
-    CCGrid3D* grid = new CCGrid3D();
-    if (!grid->initWithSize(gridSize, texture, flipped)) {
-        grid->release();
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return makeGrid<CCGrid3D>(false, gridSize, texture, flipped);
 }
 
 void CCGrid3D::freeArrays() {

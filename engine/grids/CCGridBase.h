@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCDirector.h"
+#include "engine/base/CCLog.h"
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
 
@@ -51,6 +52,23 @@ public:
     static bool isValidGridSize(const CCSize& gridSize, bool tiled);
 
 protected:
+    // The creators' common road: a size no grid of the kind can take is refused with a log line; otherwise
+    // the grid is made, initialised with the given arguments and autoreleased (null when that fails).
+    template <class Grid, class... Init>
+    static Grid* makeGrid(bool tiled, const CCSize& gridSize, const Init&... init) {
+        if (!isValidGridSize(gridSize, tiled)) {
+            CCLog("Grid: refused %s size %g x %g", tiled ? "tiled grid" : "grid", gridSize.width, gridSize.height);
+            return nullptr;
+        }
+        Grid* grid = new Grid();
+        if (!grid->initWithSize(gridSize, init...)) {
+            grid->release();
+            return nullptr;
+        }
+        grid->autorelease();
+        return grid;
+    }
+
     bool m_bActive;
     int m_nReuseGrid;
     CCSize m_sGridSize;

@@ -18,32 +18,10 @@ CCTiledGrid3D::CCTiledGrid3D()
 
 CCTiledGrid3D::~CCTiledGrid3D() { freeArrays(); }
 
-CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize) {
-    if (!isValidGridSize(gridSize, true)) {
-        CCLog("Grid: refused tiled grid size %g x %g", gridSize.width, gridSize.height);
-        return nullptr;
-    }
-    CCTiledGrid3D* grid = new CCTiledGrid3D();
-    if (!grid->initWithSize(gridSize)) {
-        grid->release();
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
-}
+CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize) { return makeGrid<CCTiledGrid3D>(true, gridSize); }
 
 CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize, CCTexture2D* texture, bool flipped) {
-    if (!isValidGridSize(gridSize, true)) {
-        CCLog("Grid: refused tiled grid size %g x %g", gridSize.width, gridSize.height);
-        return nullptr;
-    }
-    CCTiledGrid3D* grid = new CCTiledGrid3D();
-    if (!grid->initWithSize(gridSize, texture, flipped)) {
-        grid->release();
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return makeGrid<CCTiledGrid3D>(true, gridSize, texture, flipped);
 }
 
 void CCTiledGrid3D::freeArrays() {
