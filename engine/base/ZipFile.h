@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace tessera {
@@ -17,7 +18,8 @@ public:
     ZipFile& operator=(const ZipFile&) = delete;
 
     // Lists the entries whose names begin with filter (all for ""); true when the archive is open.
-    // Entries whose names are 256 bytes or longer cannot be listed and are counted as unlisted.
+    // Entries whose names are 256 bytes or longer, and every entry of a name that appears more than once,
+    // are not listed and are counted as unlisted.
     bool setFilter(const std::string& filter);
 
     // A new buffer (new[]) of the entry's bytes, size set to its length; null with size 0 when the archive is
@@ -25,12 +27,17 @@ public:
     // with a correct checksum.
     unsigned char* getFileData(const std::string& fileName, unsigned long* size);
 
-    // Writes every listed entry under destDir: names ending in "/" as folders (mode 0750), others as files.
+    // Writes every listed entry under destDir: names ending in "/" as folders (mode 0750), others as files,
+    // each through a temporary file renamed over the destination once the entry was read whole.
     // False when the archive is not open or any entry was skipped: unsafe names (absolute, "..", too long),
-    // unreadable entries and files that cannot be written; nothing is written for a skipped entry.
+    // names that appear twice, symbolic links, entries whose data overlaps another's, unreadable entries and
+    // files that cannot be written; nothing is written for a skipped entry.
     bool extractAll(const std::string& destDir);
 
 private:
+    // Names of listed entries whose compressed data overlaps another entry's.
+    std::set<std::string> entriesSharingData();
+
     ZipFilePrivate* m_data;
 };
 

@@ -213,7 +213,10 @@ int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out) {
 }
 
 bool ZipUtils::ExtractTo(const char* zipPath, const char* destDir, int flags) {
-    if (!zipPath || !destDir) return false;
+    if (!zipPath || !destDir) {
+        CCLog("ZipUtils: ExtractTo needs an archive path and a destination folder");
+        return false;
+    }
     ZipFile zip(zipPath, "");
     return zip.extractAll(destDir);
 }

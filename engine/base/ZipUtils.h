@@ -27,9 +27,11 @@ public:
     // data shorter than declared).
     static int ccInflateCCZFile(const char* path, unsigned char** out);
 
-    // Extracts every entry of the archive under destDir. Entries with absolute names, ".." parts or names of
-    // 256 bytes or more, entries that cannot be read and files that cannot be written are skipped (nothing is
-    // written for them) and make the result false. flags is not used.
+    // Extracts every entry of the archive under destDir (see ZipFile::extractAll). Entries with absolute
+    // names, ".." parts or names of 256 bytes or more, repeated names, symbolic links, entries sharing their
+    // data with others, entries that cannot be read and files that cannot be written are skipped (nothing is
+    // written for them, and a file they would have replaced is kept) and make the result false. flags is not
+    // used.
     static bool ExtractTo(const char* zipPath, const char* destDir, int flags);
 };
 

@@ -110,7 +110,7 @@ void CCShaderCache::loadDefaultShader(CCGLProgram* p, int type) {
 }
 
 CCGLProgram* CCShaderCache::programForKey(const char* key) {
-    if (!key)
+    if (!key || !m_pPrograms)
         return nullptr;
     return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(key)));
 }
@@ -118,6 +118,8 @@ CCGLProgram* CCShaderCache::programForKey(const char* key) {
 void CCShaderCache::addProgram(CCGLProgram* program, const char* key) {
     if (!program || !key)
         return;
+    if (!m_pPrograms)
+        m_pPrograms = new CCDictionary();
     m_pPrograms->setObject(program, std::string(key));
 }
 

@@ -23,6 +23,8 @@ enum {
 // Process-wide programs by key; built with the eight built-in programs. Needs a current GL context.
 class CCShaderCache : public CCObject {
 public:
+    // An empty cache without its table (scripts make these); the first addProgram makes the table.
+    CCShaderCache() = default;
     static CCShaderCache* sharedShaderCache();
     static void purgeSharedShaderCache();
 
@@ -38,7 +40,6 @@ public:
     void addProgram(CCGLProgram* program, const char* key);
 
 private:
-    CCShaderCache() = default;
     void loadDefaultShader(CCGLProgram* program, int type);
 
     CCDictionary* m_pPrograms = nullptr;

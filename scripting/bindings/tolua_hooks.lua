@@ -6,11 +6,12 @@
 -- the object-reference mapping. A const-qualified result ("const CCString") stays a plain box.
 -- A class declared by a later segment is known by the base its tolua_usertype statement gives (below).
 -- Engine classes that results name while their Lua classes are declared by other segments or modules
--- (or not yet): a plain box of one of them would outlive its object. The grid and the shader program stay
--- plain boxes by design (their type names carry no base).
+-- (or not yet): a plain box of one of them would outlive its object. The shader program's class belongs to
+-- the shader-program module; the grid stays a plain box by design (its type name carries no base).
 local engineObjectsDeclaredElsewhere = {
     CCArray = true, CCDictionary = true, CCSet = true, CCString = true, CCTouch = true, CCCamera = true,
     CCImage = true, CCAnimation = true, CCAnimationFrame = true, CCScene = true, CCDirector = true,
+    CCGLProgram = true,
 }
 local declaredBases
 local function isEngineObject(typeName)
@@ -207,6 +208,9 @@ local argumentChecks = {
                                    "release beyond the references the script holds (its own retain and new)")},
     ["CCObject:autorelease"] = {unless("scriptGivesUpReference", "self",
                                        "autorelease beyond the references the script holds (its own retain and new)")},
+    -- GL takes no null attribute or uniform name.
+    ["CCGLProgram:addAttribute"] = {requireObject("attributeName", 2, "string")},
+    [":CCGetUniformLocation"] = {requireObject("program", 1, "CCGLProgram"), requireObject("name", 2, "string")},
     [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
     [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
@@ -226,7 +230,8 @@ end
 local sizeParameters = {capacity = true, segments = true}
 
 function pre_call_hook(f)
-    local class = f.parent and _global_classes[f.parent.name] and f.parent.name or ""
+    -- A free function's parent is the package, which may share its name with a class.
+    local class = f.parent and f.parent.classtype == "class" and _global_classes[f.parent.name] and f.parent.name or ""
     for _, argument in ipairs(f.args or {}) do
         if sizeParameters[argument.name] and argument.ptr == "" then
             output('  if (!tessera::isScriptSize(' .. argument.name .. ')) tolua_error(tolua_S,"' .. argument.name ..

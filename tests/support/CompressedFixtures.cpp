@@ -4,6 +4,7 @@
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace tessera::test {
@@ -53,8 +54,12 @@ void writeZipArchive(const std::string& path, const std::vector<ZipFixtureEntry>
     for (const ZipFixtureEntry& e : entries) {
         zip_fileinfo info;
         std::memset(&info, 0, sizeof info);
-        ASSERT_EQ(zipOpenNewFileInZip(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                      e.deflate ? Z_DEFLATED : 0, e.deflate ? 9 : 0),
+        info.external_fa = static_cast<uLong>(e.unixMode) << 16;
+        // Version made by: high byte 3 (Unix) when the entry carries a Unix mode.
+        const uLong madeBy = e.unixMode ? (3u << 8) | 20 : 0;
+        ASSERT_EQ(zipOpenNewFileInZip4(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                       e.deflate ? Z_DEFLATED : 0, e.deflate ? 9 : 0, 0, -MAX_WBITS,
+                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0),
                   ZIP_OK)
             << e.name;
         if (!e.bytes.empty()) {
@@ -76,6 +81,51 @@ void patchZipCentralField(std::string& archive, const std::string& entryName, si
         return;
     }
     ADD_FAILURE() << "no central record for " << entryName;
+}
+
+namespace {
+
+uint32_t readLE(const std::string& bytes, size_t at, int width) {
+    uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void writeLE(std::string& bytes, size_t at, int width, uint32_t value) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+void addEntriesSharingData(std::string& archive, const std::string& entryName, int copies) {
+    const size_t end = archive.rfind(std::string("PK\x05\x06", 4));
+    ASSERT_NE(end, std::string::npos) << "no end of central directory";
+    ASSERT_GE(entryName.size(), 4u);
+    const size_t directory = readLE(archive, end + 16, 4);
+    const size_t directorySize = readLE(archive, end + 12, 4);
+    std::string record;
+    for (size_t at = directory; at + 46 <= directory + directorySize;) {
+        const size_t nameLength = readLE(archive, at + 28, 2);
+        const size_t length = 46 + nameLength + readLE(archive, at + 30, 2) + readLE(archive, at + 32, 2);
+        if (archive.compare(at + 46, nameLength, entryName) == 0 && nameLength == entryName.size())
+            record = archive.substr(at, length);
+        at += length;
+    }
+    ASSERT_FALSE(record.empty()) << "no central record for " << entryName;
+    std::string added;
+    for (int i = 1; i <= copies; ++i) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04d", i % 10000);
+        std::string copy = record;
+        copy.replace(46 + entryName.size() - 4, 4, digits);
+        added += copy;
+    }
+    std::string tail = archive.substr(end);
+    archive = archive.substr(0, directory + directorySize) + added + tail;
+    const size_t newEnd = directory + directorySize + added.size();
+    writeLE(archive, newEnd + 8, 2, readLE(archive, newEnd + 8, 2) + copies);
+    writeLE(archive, newEnd + 10, 2, readLE(archive, newEnd + 10, 2) + copies);
+    writeLE(archive, newEnd + 12, 4, static_cast<uint32_t>(directorySize + added.size()));
 }
 
 }  // namespace tessera::test
