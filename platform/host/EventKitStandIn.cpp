@@ -104,6 +104,8 @@ int StandInEventSystem::load(const char* fileName, void* loadInfo, FMOD::EventPr
 int StandInEventSystem::update() {
     if (fails(Call::Update))
         return kOff;
+    if (!m_initialised)
+        return FMOD::kResultNotReady;
     ++m_updates;
     for (auto& project : m_projects)
         for (auto& instance : project->instances())
@@ -116,6 +118,8 @@ int StandInEventSystem::getCategory(const char* name, FMOD::EventCategory** cate
         *category = nullptr;
     if (fails(Call::GetCategory))
         return kOff;
+    if (!m_initialised)
+        return FMOD::kResultNotReady;
     if (!name || !category || std::string(name) != "master")
         return FMOD::kResultEventNotFound;
     *category = &m_master;

@@ -103,11 +103,15 @@ TEST_F(CSoundScriptTest, SwitchesTheEnabledFlagAndTheScriptsFades) {
     EXPECT_EQ(music("theme")->volume(), fading);
     EXPECT_EQ(system().master().volume(), 1.0f);
     EXPECT_EQ(player().masterState(), extension::FMODEventPlayer::kMasterFadeOut);
-    // Stops work while disabled.
-    EXPECT_EQ(text("sound:stopMusic(1)"), "0");
-
     ok("sound:enableSound(true) sound:update()");
     EXPECT_LT(music("theme")->volume(), fading);
+    // Stops work while disabled: the event fading out goes at once, the current one fades when enabled.
+    ok("sound:enableSound(false)");
+    EXPECT_EQ(text("sound:stopMusic(1)"), "0");
+    EXPECT_FALSE(music("theme")->playing());
+    EXPECT_EQ(music("battle")->volume(), 1.0f);
+    ok("sound:enableSound(true) sound:update()");
+    EXPECT_LT(music("battle")->volume(), 1.0f);
     EXPECT_LT(system().master().volume(), 1.0f);
     ok("sound:resumeAll()");
     EXPECT_EQ(player().masterState(), extension::FMODEventPlayer::kMasterFadeIn);

@@ -254,7 +254,7 @@ TEST_F(EventPlayerTest, MasterFadesEndOnThe209thAndThe208thUpdate) {
     EXPECT_TRUE(master.paused());
     EXPECT_EQ(master.volume(), 0.0f);
     EXPECT_EQ(player->masterState(), FMODEventPlayer::kMasterNone);
-    EXPECT_EQ(system().updates(), 416);
+    EXPECT_EQ(system().updates(), 209 + 208);
 }
 
 TEST_F(EventPlayerTest, ImmediatePauseAndResumeAfterAndDuringFades) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,12 @@ TEST_F(SoundEventTest, ReleaseAllGivesBackEventsProjectsAndSystemsInOrder) {
 }
 
 // The kit cannot be created, or its low-level system cannot be had: nothing loads and nothing plays.
+}  // namespace
+namespace tessera::host {
+void PrintTo(EventKitStandIn::Call call, std::ostream* out) { *out << "call " << static_cast<int>(call); }
+}  // namespace tessera::host
+namespace {
+
 class KitStartFailureTest : public SoundEventTest, public testing::WithParamInterface<Call> {};
 
 TEST_P(KitStartFailureTest, LeavesTheSoundEventsSilent) {
@@ -282,6 +289,8 @@ struct BadProject {
     std::string text;
     const char* log;
 };
+
+void PrintTo(const BadProject& project, std::ostream* out) { *out << project.name; }
 
 class BadProjectTest : public SoundEventTest, public testing::WithParamInterface<BadProject> {};
 
