@@ -115,6 +115,14 @@ TEST_F(CSoundScriptTest, SwitchesTheEnabledFlagAndTheScriptsFades) {
     EXPECT_LT(system().master().volume(), 1.0f);
     ok("sound:resumeAll()");
     EXPECT_EQ(player().masterState(), extension::FMODEventPlayer::kMasterFadeIn);
+
+    // The application's pause while sound is disabled waits for the first update after it is enabled again.
+    ok("sound:enableSound(false)");
+    CSound::sharedSound()->pauseAll(1);
+    CSound::sharedSound()->update();
+    EXPECT_FALSE(system().master().paused());
+    ok("sound:enableSound(true) sound:update()");
+    EXPECT_TRUE(system().master().paused());
 }
 
 TEST_F(CSoundScriptTest, ArgumentErrorsNameTheFunction) {

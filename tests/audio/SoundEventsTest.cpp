@@ -35,6 +35,8 @@ TEST(SoundHashTest, TableAndHashConstants) {
     EXPECT_EQ(hashSoundName("ABC", 1), 0xAAB2C1A5u);
     EXPECT_EQ(hashSoundName("", 1), 0x7FED7FEDu);
     EXPECT_NE(hashSoundName("abc", 0), hashSoundName("abc", 1));
+    // Rows past the table take its last row instead of reading beyond it.
+    EXPECT_EQ(hashSoundName("abc", 7), hashSoundName("abc", 4));
     // Bytes above 127 are hashed as they are, not as letters of a locale.
     EXPECT_NE(hashSoundName("\xe9", 1), hashSoundName("\xc9", 1));
 }
