@@ -54,7 +54,7 @@ local function playScene()
     gem:runAction(CCSequence:createWithTwoActions(CCLiquid:create(0.3, CCSizeMake(16, 24), 1, 8), CCStopGrid:create()))
     scene:addChild(gem)
 
-    record("event chime " .. sound:playSound(1, "chime", "sample", 100, CHANNEL_ALL))
+    CCLuaLog("sample: event chime " .. sound:playSound(1, "chime", "sample", 100, CHANNEL_ALL))
 
     local label = CCLabelTTF:create("Playing", "DejaVu Sans", 48)
     label:setPosition(ccp(320, 860))

@@ -82,14 +82,16 @@ TEST_F(SampleGameAudioTest, ThePlayScreenIsGreetedByASoundEvent) {
     EXPECT_EQ(test::LoopbackAudio::rms(test::LoopbackAudio::render(playback->device(), 2048), 0, 0, 2048), 0.0);
 
     hostPlatform().headlessEvents()->pushTap(160, 330);
+    testing::internal::CaptureStdout();
     turns(2);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("sample: event chime 0\n"), std::string::npos) << log;
     const std::vector<float> out = test::LoopbackAudio::render(playback->device(), 2048);
     EXPECT_GT(test::LoopbackAudio::rms(out, 0, 0, 2048), 0.02);
     host::StandInEvent* chime = events->event("sample.fev", "chime");
     ASSERT_NE(chime, nullptr);
     EXPECT_EQ(chime->starts(), 1);
     EXPECT_FLOAT_EQ(chime->entry().volume, 0.8f);
-    EXPECT_NE(m_writable.read("sample_state.txt").find("event chime 0\n"), std::string::npos);
     // The scripts step the sound events every frame.
     const int stepped = events->updates();
     turns(3);
