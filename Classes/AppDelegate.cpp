@@ -40,6 +40,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     CCLuaEngine* engine = CCLuaEngine::defaultEngine();
     CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
+    // The classes' own packages take their places in the host's module order.
+    setScriptPackageOpener(ScriptPackage::Sound, &luaopen_CSound);
     if (CCLuaStack* stack = engine->getLuaStack()) {
         lua_State* L = stack->getLuaState();
         const int top = lua_gettop(L);

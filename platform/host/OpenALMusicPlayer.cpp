@@ -7,6 +7,7 @@
 #include "audio/CDUtilities.h"
 #include "engine/base/CCLog.h"
 #include "platform/CCFileUtilsLinux.h"
+#include "platform/host/EventKitStandIn.h"
 #include "platform/host/HeadlessAudioSession.h"
 
 namespace tessera::host {
@@ -146,6 +147,7 @@ void OpenALMusicPlayer::pump() {
 
 void installAudioStandIns() {
     TesseraAudio::CDUtilities::setBundleFolder(CCFileUtilsLinux::getBundleFolder());
+    installEventKitStandIn();
     if (TesseraAudio::CDAudioPlatform::isInstalled())
         return;
     static HeadlessAudioSession session;

@@ -49,8 +49,8 @@ private:
     bool m_playing = false;
 };
 
-// Installs the headless audio session and the OpenAL music player into the audio layer's slot (unless a
-// test installed its own) and tells it the bundle folder.
+// Installs the headless audio session and the OpenAL music player into the audio layer's slot and the event
+// kit stand-in into the sound events' (each unless a test installed its own), and tells it the bundle folder.
 void installAudioStandIns();
 // One frame of the music players: called by the frame driver after each main loop.
 void pumpAudio();

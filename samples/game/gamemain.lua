@@ -14,6 +14,9 @@ end
 local director = CCDirector:sharedDirector()
 local fileUtils = CCFileUtils:sharedFileUtils()
 local audio = SimpleAudioEngine:sharedEngine()
+-- Sound events (the project "sample.fev" in pkres): the scripts drive their fades once a frame.
+local sound = CSound:sharedSound()
+director:getScheduler():scheduleScriptFunc(function() sound:update() end, 0, false)
 
 local function record(state)
     local f = io.open(fileUtils:getWritablePath() .. "sample_state.txt", "a")
@@ -50,6 +53,8 @@ local function playScene()
     -- The gem wobbles as if seen through water while the screen comes in, then is drawn plainly again.
     gem:runAction(CCSequence:createWithTwoActions(CCLiquid:create(0.3, CCSizeMake(16, 24), 1, 8), CCStopGrid:create()))
     scene:addChild(gem)
+
+    CCLuaLog("sample: event chime " .. sound:playSound(1, "chime", "sample", 100, CHANNEL_ALL))
 
     local label = CCLabelTTF:create("Playing", "DejaVu Sans", 48)
     label:setPosition(ccp(320, 860))

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "Classes/AppDelegate.h"
+#include "audio/FMODEventManager.h"
 #include "engine/CCDirector.h"
 #include "platform/AppController.h"
 #include "platform/CCDirectorCaller.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/HostRunLoop.h"
+#include "platform/host/EventKitStandIn.h"
+#include "platform/host/OpenALEventPlayback.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/LoopbackAudio.h"
 #include "tests/support/TempFolder.h"
@@ -65,6 +68,34 @@ TEST_F(SampleGameAudioTest, TitleMusicPlaysAndTheTapIsHeardOverIt) {
     const double after = test::LoopbackAudio::rms(out, 0, 0, 2048);
     EXPECT_GT(withTap, after + 0.05) << withTap << " " << after;
     EXPECT_GT(after, 0.0);
+}
+
+TEST_F(SampleGameAudioTest, ThePlayScreenIsGreetedByASoundEvent) {
+    m_application = std::make_unique<AppDelegate>();
+    m_controller = std::make_unique<AppController>();
+    ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
+    turns(2);
+    auto* events = static_cast<host::StandInEventSystem*>(FMODEventManager::sharedManager()->eventSystem());
+    ASSERT_NE(events, nullptr);
+    auto* playback = static_cast<host::OpenALEventPlayback*>(events->playback());
+    ASSERT_NE(playback, nullptr);
+    EXPECT_EQ(test::LoopbackAudio::rms(test::LoopbackAudio::render(playback->device(), 2048), 0, 0, 2048), 0.0);
+
+    hostPlatform().headlessEvents()->pushTap(160, 330);
+    testing::internal::CaptureStdout();
+    turns(2);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("sample: event chime 0\n"), std::string::npos) << log;
+    const std::vector<float> out = test::LoopbackAudio::render(playback->device(), 2048);
+    EXPECT_GT(test::LoopbackAudio::rms(out, 0, 0, 2048), 0.02);
+    host::StandInEvent* chime = events->event("sample.fev", "chime");
+    ASSERT_NE(chime, nullptr);
+    EXPECT_EQ(chime->starts(), 1);
+    EXPECT_FLOAT_EQ(chime->entry().volume, 0.8f);
+    // The scripts step the sound events every frame.
+    const int stepped = events->updates();
+    turns(3);
+    EXPECT_EQ(events->updates(), stepped + 3);
 }
 
 }  // namespace

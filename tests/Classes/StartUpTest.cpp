@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/CSound.h"
+#include "audio/FMODEventManager.h"
 #include "audio/CDAudioManager.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine/CCDirector.h"
@@ -22,6 +24,7 @@
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/HostRunLoop.h"
 #include "platform/CCEGLView.h"
+#include "platform/host/EventKitStandIn.h"
 #include "scripting/CCLuaEngine.h"
 #include "scripting/LuaModules.h"
 #include "tests/support/AudioFixtures.h"
@@ -236,17 +239,27 @@ TEST_F(StartUpTest, BackgroundAndForegroundCallTheSoundTheDirectorAndTheScriptsI
     // The music is paused after the scripts ran, and resumed after them on return.
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_TRUE(TesseraAudio::CDAudioManager::sharedManager()->backgroundMusic()->paused());
+    // The sound events paused at once (the host's update carried the pause out).
+    auto* events = static_cast<host::StandInEventSystem*>(FMODEventManager::sharedManager()->eventSystem());
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(events->master().paused());
+    EXPECT_EQ(events->master().volume(), 1.0f);
+    EXPECT_EQ(CSound::sharedSound()->player(1)->masterState(), extension::FMODEventPlayer::kMasterNone);
     queue(host::LifeCycleEvent::WillEnterForeground);
     turns(1);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    // Resumed at once by the next update, which the scripts drive.
+    EXPECT_EQ(CSound::sharedSound()->player(1)->masterState(), extension::FMODEventPlayer::kMasterResume);
+    CSound::sharedSound()->update();
+    EXPECT_FALSE(events->master().paused());
+    EXPECT_EQ(events->master().volume(), 1.0f);
     std::string log = testing::internal::GetCapturedStdout();
 
     // The scripts run with the director paused and stopped in the background, running again on return.
     EXPECT_EQ(luaText("#seen.events"), "2");
     EXPECT_EQ(luaText("seen.events[1]"), "background paused=true stopped=true");
     EXPECT_EQ(luaText("seen.events[2]"), "foreground paused=false stopped=false");
-    expectInOrder(log, {"CSound::pauseAll(1)", "CSound::update", "script: background", "CSound::resumeAll(1)",
-                        "script: foreground"});
+    expectInOrder(log, {"script: background", "script: foreground"});
 
     // A game without the two functions: the host's steps still run and nothing fails.
     ASSERT_EQ(CCLuaEngine::defaultEngine()->executeString(
@@ -256,7 +269,8 @@ TEST_F(StartUpTest, BackgroundAndForegroundCallTheSoundTheDirectorAndTheScriptsI
     queue(host::LifeCycleEvent::WillEnterForeground);
     turns(1);
     log = testing::internal::GetCapturedStdout();
-    expectInOrder(log, {"CSound::pauseAll(1)", "CSound::resumeAll(1)"});
+    EXPECT_TRUE(events->master().paused());
+    EXPECT_EQ(CSound::sharedSound()->player(1)->masterState(), extension::FMODEventPlayer::kMasterResume);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(luaText("#seen.events"), "2");
     EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());

@@ -28,12 +28,16 @@ LoopbackAudio::LoopbackAudio() {
 LoopbackAudio::~LoopbackAudio() { TesseraAudio::CDOpenALDevice::setOpener(nullptr); }
 
 std::vector<float> LoopbackAudio::render(int frames) {
-    std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
     ALCcontext* context = alcGetCurrentContext();
     EXPECT_NE(context, nullptr) << "no current OpenAL context to render";
-    if (!context)
-        return out;
-    alcRenderSamplesSOFT(alcGetContextsDevice(context), out.data(), frames);
+    return render(context ? alcGetContextsDevice(context) : nullptr, frames);
+}
+
+std::vector<float> LoopbackAudio::render(ALCdevice* device, int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+    EXPECT_NE(device, nullptr) << "no OpenAL device to render";
+    if (device)
+        alcRenderSamplesSOFT(device, out.data(), frames);
     return out;
 }
 

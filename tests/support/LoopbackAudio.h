@@ -16,6 +16,8 @@ public:
 
     // Renders `frames` frames from the current context's device: interleaved left, right.
     std::vector<float> render(int frames);
+    // The same from a given loopback device (one that another part opened through the audio layer's opener).
+    static std::vector<float> render(ALCdevice* device, int frames);
 
     // Root mean square of one channel (0 left, 1 right) over frames [first, first + count).
     static double rms(const std::vector<float>& stereo, int channel, int first, int count);
