@@ -171,6 +171,8 @@ local argumentChecks = {
         refuse("particleIndex >= self->getTextureAtlas()->getCapacity()", "index out of range")},
     ["CCParticleBatchNode:createWithTexture"] = {requireObject("tex", 2, "CCTexture2D")},
     ["CCProgressTimer:create"] = {requireObject("sp", 2, "CCSprite")},
+    -- The scroll view's children go into its container, which takes no null child.
+    ["CCScrollView:addChild"] = {requireObject("child", 2, "CCNode")},
     -- The tile-map operations take no null text; a layer is made from its layer and map records.
     ["CCTileMapAtlas:create"] = {requireObject("tile", 2, "string"), requireObject("mapFile", 3, "string")},
     ["CCTMXLayer:propertyNamed"] = {requireObject("propertyName", 2, "string")},
