@@ -176,6 +176,13 @@ void CCControlButton::setHighlighted(bool highlighted) {
     if (CCAction* running = getActionByTag(kZoomActionTag)) stopAction(running);
     needsLayout();
     const float scale = isHighlighted() && isEnabled() && !isSelected() ? 0.9f : 1.0f;
+    // The action manager holds the node of every action, paused ones included: a zoom queued on a button that
+    // is not on screen would keep a button that is never shown alive for good. Off screen it just takes the
+    // scale.
+    if (!isRunning()) {
+        setScale(scale);
+        return;
+    }
     CCAction* zoom = CCEaseElasticOut::create(CCScaleTo::create(0.6f, scale));
     zoom->setTag(kZoomActionTag);
     runAction(zoom);

@@ -63,7 +63,8 @@ public:
 
     void setEnabled(bool enabled) override;
     void setSelected(bool selected) override;
-    // State Highlighted or Normal, then a new press zoom (whatever the zoom flag says).
+    // State Highlighted or Normal, then a new press zoom (whatever the zoom flag says); a button that is not
+    // running takes the zoom's end scale at once.
     void setHighlighted(bool highlighted) override;
     void needsLayout() override;
 
