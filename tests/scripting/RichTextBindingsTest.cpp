@@ -112,4 +112,25 @@ TEST_F(RichTextBindingsTest, TouchHandlerGetsTapsOnceTouchesAreOn) {
     ok("r, seen = nil");
 }
 
+// Reading __CCControl__ re-types the rich text's one Lua value to CCControl until a script casts it back.
+TEST_F(RichTextBindingsTest, TheControlVariableRetypesTheValueUntilACastBack) {
+    ok("r = CCRichText:create(CCSize(200, 0), 'DejaVu Sans', 20) scene:addChild(r) r:setText('ab')");
+    ok("c = r.__CCControl__");
+    ok("assert(rawequal(c, r))");
+    EXPECT_EQ(text("tolua.type(r)"), "CCControl");
+    EXPECT_EQ(errorOf("r:setText('x')"), "attempt to call method 'setText' (a nil value)");
+    ok("r:setEnabled(false)");
+    EXPECT_EQ(text("r:isEnabled()"), "false");
+    ok("r:setPosition(ccp(5, 6)) assert(r:retainCount() >= 1)");
+    // Back to the rich text: its own functions are found again.
+    ok("r = tolua.cast(r, 'CCRichText')");
+    EXPECT_EQ(text("tolua.type(r)"), "CCRichText");
+    ok("r:setText('c')");
+    EXPECT_EQ(number("r:getChildrenCount()"), 3);
+    EXPECT_EQ(text("r.setEnabled"), "nil");
+    // The engine object is the same throughout.
+    EXPECT_EQ(global<CCNode>("r"), global<CCNode>("c"));
+    ok("r, c = nil");
+}
+
 }  // namespace

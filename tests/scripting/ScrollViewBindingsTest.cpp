@@ -179,7 +179,7 @@ TEST_F(ScrollViewBindingsTest, TouchHandlerEventsThroughTheDispatcherAndTheCoast
     driver.move({at(1, 150, 180)});
     driver.end({at(1, 150, 180)});
     EXPECT_EQ(text("table.concat(seen, ' ')"), "began@-30 moved@-30 moved@-70");
-    for (int i = 0; i < 6; ++i) frame();
+    for (int i = 0; i < 7; ++i) frame();  // the first starts the coasting's timer
     EXPECT_EQ(text("#seen"), "3");
     EXPECT_LT(number("v:getContentOffset().y"), -70 - 100);
     frame();

@@ -82,11 +82,18 @@ protected:
                     out += hex;
                 }
             } else if (auto* sprite = dynamic_cast<CCSprite*>(child)) {
-                std::string name = frameNames[sprite->displayFrame()];
+                std::string name = shownFrame(sprite);
                 out += "[" + name.substr(0, name.size() - 8) + "]";
             }
         }
         return out;
+    }
+
+    // The name of the fixture frame the sprite shows ("" for none).
+    std::string shownFrame(CCSprite* sprite) {
+        for (const auto& [frame, name] : frameNames)
+            if (sprite->isFrameDisplayed(frame)) return name;
+        return "";
     }
 
     std::map<CCSpriteFrame*, std::string> frameNames;
@@ -234,15 +241,15 @@ TEST_F(RichTextTest, EmotesAnimateFrameByFrameAndRepeat) {
         return std::vector<int>{p[0], p[1], p[2]};
     };
     frame();
-    EXPECT_EQ(frameNames[sprite->displayFrame()], "ui_emote_0070000.png");
+    EXPECT_EQ(shownFrame(sprite), "ui_emote_0070000.png");
     EXPECT_EQ(colourInside(), (std::vector<int>{255, 0, 0}));
     frame(0.27);
-    EXPECT_EQ(frameNames[sprite->displayFrame()], "ui_emote_0070001.png");
+    EXPECT_EQ(shownFrame(sprite), "ui_emote_0070001.png");
     EXPECT_EQ(colourInside(), (std::vector<int>{0, 255, 0}));
     frame(0.26);
-    EXPECT_EQ(frameNames[sprite->displayFrame()], "ui_emote_0070002.png");
+    EXPECT_EQ(shownFrame(sprite), "ui_emote_0070002.png");
     frame(0.26);
-    EXPECT_EQ(frameNames[sprite->displayFrame()], "ui_emote_0070000.png");
+    EXPECT_EQ(shownFrame(sprite), "ui_emote_0070000.png");
     // Emotes are not tinted by the current colour.
     rich->setText("#R#7");
     auto* second = static_cast<CCSprite*>(rich->getChildren()->objectAtIndex(1));
@@ -259,6 +266,10 @@ TEST_F(RichTextTest, PixelsOfALaidOutLine) {
     saveFrame("rich_text_line");
     CCArray* children = rich->getChildren();
     ASSERT_EQ(children->count(), 4u);
+    std::vector<uint8_t> surface;
+    ASSERT_TRUE(m_view->getSurface()->readPixels(surface));
+    // RGB at a design point (origin bottom left, one pixel per point).
+    auto pixel = [&](int x, int y) { return &surface[(static_cast<size_t>(479 - y) * 320 + x) * 4]; };
     for (unsigned int i = 0; i < 4; ++i) {
         CCNode* label = static_cast<CCNode*>(children->objectAtIndex(i));
         const CCPoint origin = label->convertToWorldSpace(CCPoint(0, 0));
@@ -266,7 +277,7 @@ TEST_F(RichTextTest, PixelsOfALaidOutLine) {
         int white = 0, red = 0, other = 0;
         for (int y = static_cast<int>(origin.y); y < static_cast<int>(origin.y + size.height); ++y) {
             for (int x = static_cast<int>(origin.x); x < static_cast<int>(origin.x + size.width); ++x) {
-                std::vector<uint8_t> p = pixelAt(x, 479 - y);
+                const uint8_t* p = pixel(x, y);
                 if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
                     ++white;
                 } else if (p[0] > 200 && p[1] < 40 && p[2] < 40) {
@@ -288,7 +299,7 @@ TEST_F(RichTextTest, PixelsOfALaidOutLine) {
         EXPECT_EQ(label->getPositionY(), -static_cast<int>(size.height));
     }
     // Nothing is drawn above the rich text's origin (the line grows downwards).
-    for (int x = 10; x < 200; x += 3) EXPECT_EQ(pixelAt(x, 479 - 405)[0], 0) << x;
+    for (int x = 10; x < 200; ++x) EXPECT_EQ(pixel(x, 405)[0], 0) << x;
 }
 
 }  // namespace tessera::test

@@ -156,6 +156,8 @@ TEST_F(ScrollViewTest, RefusesTouchesOutsideTheViewAndWhileADragHasMoved) {
     driver().begin({at(2, 100, 150)});
     EXPECT_EQ(touchEvents(), (std::vector<int>{CCTOUCHBEGAN, CCTOUCHMOVED}));
     EXPECT_TRUE(view->isDragging());
+    driver().end({at(2, 100, 150)});
+    lift();
 }
 
 TEST_F(ScrollViewTest, WithoutCoastingTheLiftLeavesTheContentAndSendsEndedAtOnce) {
@@ -189,6 +191,8 @@ TEST_F(ScrollViewTest, CoastingFollowsTheSeriesStopsAtTenPointsAndOnlyThenSendsE
     lift();
     EXPECT_FLOAT_EQ(offsetY(), -80);
     EXPECT_EQ(touchEvents().back(), CCTOUCHMOVED);  // "ended" held back
+    frame();  // the scheduler starts the coasting's timer
+    EXPECT_FLOAT_EQ(offsetY(), -80);
 
     const std::vector<float> steps = {40, 32, 25.6f, 20.48f, 16.384f, 13.1072f, 10.48576f};
     float expected = -80;
@@ -218,6 +222,7 @@ TEST_F(ScrollViewTest, ANewTouchStopsCoastingWithoutTheHeldBackEnded) {
     lift();
     EXPECT_NEAR(offsetY(), -40, 0.01);
     frame();
+    frame();
     EXPECT_NEAR(offsetY(), -80, 0.01);
     down(300);
     frame();
@@ -244,6 +249,7 @@ TEST_F(ScrollViewTest, AHorizontalViewIgnoresItsVerticalEdgeWhileCoasting) {
     EXPECT_FLOAT_EQ(view->getContentOffset().x, -540);
     frame();
     frame();
+    frame();
     EXPECT_NEAR(view->getContentOffset().x, -612, 0.01);
     EXPECT_FLOAT_EQ(offsetY(), 0);
 }
@@ -257,6 +263,7 @@ TEST_F(ScrollViewTest, RelocationPutsASmallContainerAtTheLeftAndTopWithAQuickAni
     step(-20);
     step(-30);
     lift();
+    frame();
     frame();  // the coasting step leaves the bounce limits: stops and relocates animated
     EXPECT_EQ(touchEvents().back(), CCTOUCHENDED);
     EXPECT_NE(view->getContentOffset().y, 150);
@@ -312,7 +319,7 @@ TEST_F(ScrollViewTest, TellsTheDelegateOfEveryScrollAndEachFrameOfAnAnimatedOne)
     EXPECT_EQ(delegate.calls.size(), 1u);
     view->setContentOffset(CCPoint(0, -300), true);
     EXPECT_FLOAT_EQ(offsetY(), -100);
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 4; ++i) frame();  // the first starts the timer
     EXPECT_EQ(delegate.calls.size(), 4u);
     for (int i = 0; i < 12; ++i) frame();
     EXPECT_FLOAT_EQ(offsetY(), -300);
