@@ -167,6 +167,7 @@ TEST_F(LuaModulesTest, WidgetPackagesOpenInTheHostsOrder) {
         probeScrollView(L, "control");
         return 0;
     });
+    ok("CCScrollView = nil");
     registerScriptModules(L);
     lua_settop(L, 0);
     EXPECT_EQ(s_widgetOrder, "editbox:no-scroll-view,control:scroll-view,");

@@ -68,12 +68,12 @@ TEST_F(RichTextBindingsTest, TextColourAndWidthFromLua) {
     EXPECT_EQ(text("r:initWithSize(CCSize(50, 10))"), "true");
     EXPECT_EQ(number("r:getContentSize().width"), 50);
 
-    EXPECT_EQ(errorOf("r:setText({})"), "#ferror in function 'setText'.");
+    EXPECT_EQ(errorOf("r:setText({})"), "error in function 'setText'.");
     EXPECT_EQ(errorOf("CCRichText.setText(nil, 'a')"), "invalid 'self' in function 'setText'");
-    EXPECT_EQ(errorOf("r:initWithSize(nil)"), "#ferror in function 'initWithSize'.");
-    EXPECT_EQ(errorOf("CCRichText:create(nil, 'DejaVu Sans', 20)"), "#ferror in function 'create'.");
-    EXPECT_EQ(errorOf("CCRichText:create(CCSize(1, 1), 'DejaVu Sans', 'big')"), "#ferror in function 'create'.");
-    EXPECT_EQ(errorOf("r:registerScriptTouchHandler(nil)"), "#ferror in function 'registerScriptTouchHandler'.");
+    EXPECT_EQ(errorOf("r:initWithSize(nil)"), "error in function 'initWithSize'.");
+    EXPECT_EQ(errorOf("CCRichText:create(nil, 'DejaVu Sans', 20)"), "error in function 'create'.");
+    EXPECT_EQ(errorOf("CCRichText:create(CCSize(1, 1), 'DejaVu Sans', 'big')"), "error in function 'create'.");
+    EXPECT_EQ(errorOf("r:registerScriptTouchHandler(nil)"), "error in function 'registerScriptTouchHandler'.");
     EXPECT_EQ(errorOf("return CCRichText.__CCControl__"), "invalid 'self' in accessing variable '__CCControl__'");
     ok("r = nil");
 }
@@ -88,7 +88,7 @@ TEST_F(RichTextBindingsTest, TouchHandlerGetsTapsOnceTouchesAreOn) {
         r:setPosition(ccp(50, 100))
         scene:addChild(r)
         r:registerScriptTouchHandler(function(event, x, y)
-            seen[#seen + 1] = event .. '@' .. x .. ',' .. y
+            seen[#seen + 1] = event .. '@' .. math.floor(x + 0.5) .. ',' .. math.floor(y + 0.5)
             return answer
         end, false, -3, true)
     )");

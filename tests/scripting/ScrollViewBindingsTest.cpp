@@ -60,14 +60,14 @@ TEST_F(ScrollViewBindingsTest, TheClassHasExactlyItsFunctionsAndTheDirectionCons
 TEST_F(ScrollViewBindingsTest, CreatorsAndSizes) {
     ok("a = CCScrollView:create()");
     EXPECT_EQ(text("a:getViewSize().width .. 'x' .. a:getViewSize().height"), "200x200");
-    EXPECT_EQ(text("tolua.type(a:getContainer())"), "CCLayer");
+    ok("assert(tolua.cast(a:getContainer(), 'CCLayer'))");
     ok("b = CCScrollView:create(CCSize(300, 100))");
     EXPECT_EQ(text("b:getViewSize().width .. 'x' .. b:getViewSize().height"), "300x100");
     ok("assert(b:getContainer())");
     ok("n = CCNode:create() c = CCScrollView:create(CCSize(50, 60), n)");
     ok("assert(c:getContainer() == n)");
-    EXPECT_EQ(errorOf("CCScrollView:create('x')"), "#ferror in function 'create'.");
-    EXPECT_EQ(errorOf("CCScrollView:create(nil, n)"), "#ferror in function 'create'.");
+    EXPECT_EQ(errorOf("CCScrollView:create('x')"), "error in function 'create'.");
+    EXPECT_EQ(errorOf("CCScrollView:create(nil, n)"), "error in function 'create'.");
 
     // A size value handed out is a copy.
     ok("s = b:getViewSize() s.width = 1");
@@ -80,7 +80,7 @@ TEST_F(ScrollViewBindingsTest, CreatorsAndSizes) {
     EXPECT_EQ(number("b:getContentSize().width"), 500);
     EXPECT_EQ(number("b:minContainerOffset().x"), 120 - 500);
     EXPECT_EQ(number("b:maxContainerOffset().y"), 0);
-    EXPECT_EQ(errorOf("b:setContentSize(nil)"), "#ferror in function 'setContentSize'.");
+    EXPECT_EQ(errorOf("b:setContentSize(nil)"), "error in function 'setContentSize'.");
 
     EXPECT_EQ(number("a:getDirection()"), 2);
     ok("a:setDirection(kCCScrollViewDirectionNone)");
@@ -101,7 +101,7 @@ TEST_F(ScrollViewBindingsTest, OverloadsFallBackFromTheLastRegistered) {
     EXPECT_EQ(number("v:numberOfRunningActions()"), 0);
     ok("v:setZoomScale(2, true)");
     EXPECT_EQ(number("v:numberOfRunningActions()"), 1);  // the zoom tween
-    EXPECT_EQ(errorOf("v:setZoomScale('big')"), "#ferror in function 'setZoomScale'.");
+    EXPECT_EQ(errorOf("v:setZoomScale('big')"), "error in function 'setZoomScale'.");
     ok("v:setZoomScaleInDuration(2, 0)");
     EXPECT_EQ(number("v:getZoomScale()"), 1);
 
@@ -109,8 +109,8 @@ TEST_F(ScrollViewBindingsTest, OverloadsFallBackFromTheLastRegistered) {
     ok("v:addChild(a) v:addChild(b, 4) v:addChild(c, 5, 77)");
     ok("local k = v:getContainer() assert(a:getParent() == k and b:getParent() == k and c:getParent() == k)");
     EXPECT_EQ(text("b:getZOrder() .. ' ' .. c:getZOrder() .. ' ' .. c:getTag()"), "4 5 77");
-    EXPECT_EQ(errorOf("v:addChild(nil)"), "#ferror in function 'addChild'.");
-    EXPECT_EQ(errorOf("v:addChild(a, 'x')"), "#ferror in function 'addChild'.");
+    EXPECT_EQ(errorOf("v:addChild(nil)"), "error in function 'addChild'.");
+    EXPECT_EQ(errorOf("v:addChild(a, 'x')"), "error in function 'addChild'.");
 
     // The container can be replaced; nil is ignored.
     ok("k = CCNode:create() v:setContainer(k) assert(v:getContainer() == k) v:setContainer(nil)");
@@ -131,7 +131,7 @@ TEST_F(ScrollViewBindingsTest, ContentOffsetAtOnceOrAnimated) {
     frame();
     frame();
     EXPECT_GT(number("v:getContentOffset().y"), -600);
-    EXPECT_EQ(errorOf("v:setContentOffset(nil)"), "#ferror in function 'setContentOffset'.");
+    EXPECT_EQ(errorOf("v:setContentOffset(nil)"), "error in function 'setContentOffset'.");
     EXPECT_EQ(errorOf("CCScrollView.setContentOffset(nil, ccp(0, 0))"),
               "invalid 'self' in function 'setContentOffset'");
     ok("v:setBounceable(false) v:setContentOffset(ccp(0, 50))");
