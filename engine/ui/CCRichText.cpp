@@ -34,6 +34,14 @@ int hexValue(unsigned char c) {
     return -1;
 }
 
+// Truncates toward zero, saturating at the int range; not a number gives 0 (a script may set any size).
+int wholePoints(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return 2147483647;
+    if (value <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The label text of a packed character value.
@@ -229,7 +237,7 @@ void CCRichText::addSpriteAtom(const std::string& emoteName) {
 void CCRichText::addEolAtom() { addAtom(std::make_unique<CCEolAtom>()); }
 
 void CCRichText::layout() {
-    const int maxWidth = static_cast<int>(m_obContentSize.width);
+    const int maxWidth = wholePoints(m_obContentSize.width);
     m_nTextWidth = 0;
     int x = 0;
     int y = 0;
@@ -237,7 +245,7 @@ void CCRichText::layout() {
     int totalHeight = 0;
     std::vector<CCNode*> line;
     auto finishLine = [&]() {
-        y -= lineHeight;
+        y = wholePoints(static_cast<float>(y) - static_cast<float>(lineHeight));
         for (CCNode* node : line) node->setPosition(CCPoint(node->getPositionX(), static_cast<float>(y)));
         line.clear();
     };
@@ -247,21 +255,21 @@ void CCRichText::layout() {
             finishLine();
             x = 0;
             m_nTextWidth = maxWidth;
-            totalHeight += lineHeight;
+            totalHeight = wholePoints(static_cast<float>(totalHeight) + static_cast<float>(lineHeight));
             lineHeight = 0;
             if (!node) continue;
         }
         const CCSize& size = node->getContentSize();
-        if (static_cast<float>(lineHeight) < size.height) lineHeight = static_cast<int>(size.height);
+        if (static_cast<float>(lineHeight) < size.height) lineHeight = wholePoints(size.height);
         node->setPosition(CCPoint(static_cast<float>(x), static_cast<float>(y)));
         line.push_back(node);
-        x = static_cast<int>(static_cast<float>(x) + size.width);
+        x = wholePoints(static_cast<float>(x) + size.width);
     }
     if (!line.empty()) {
         CCNode* last = line.back();
         finishLine();
         if (m_nTextWidth != maxWidth) {
-            m_nTextWidth = static_cast<int>(last->getPositionX() + last->getContentSize().width);
+            m_nTextWidth = wholePoints(last->getPositionX() + last->getContentSize().width);
         }
     }
     setContentSize(CCSize(static_cast<float>(maxWidth), static_cast<float>(totalHeight + lineHeight)));

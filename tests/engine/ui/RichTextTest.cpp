@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -229,6 +230,25 @@ TEST_F(RichTextTest, ChildrenRemovedBehindItsBackDoNotBreakTheNextLayout) {
     EXPECT_GT(static_cast<CCNode*>(rich->getChildren()->objectAtIndex(0))->getPositionX(), 0);
     frame();
     rich->clear();
+}
+
+// A width a script may give (negative, huge, not a number) lays out without overflow: every atom on its own
+// line when nothing fits, one line when everything does.
+TEST_F(RichTextTest, OddContentWidthsLayOutWithoutOverflow) {
+    addEmote(1, 1, 30, 20);
+    struct Case {
+        float width;
+        int textWidth;
+        float height;
+    };
+    const Case cases[] = {{-50, -50, 40}, {std::nanf(""), 0, 40}, {1e30f, 60, 20}, {INFINITY, 60, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        CCRichText* rich = make(c.width, "#1#1");
+        EXPECT_EQ(rich->getTextWidth(), c.textWidth);
+        EXPECT_EQ(rich->getContentSize().height, c.height);
+        rich->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(RichTextTest, EmotesAnimateFrameByFrameAndRepeat) {
