@@ -1,7 +1,9 @@
 #include "platform/PlatformSlots.h"
 
 #include "engine/CCDirector.h"
+#include "engine/CCScreenDPI.h"
 #include "engine/base/CCFileUtils.h"
+#include "platform/CCDevice.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/CCUserDefault.h"
 
@@ -10,6 +12,7 @@ namespace tessera {
 void installPlatformSlots() {
     CCFileUtils::setSharedFileUtilsMaker(&CCFileUtilsLinux::make);
     CCDirector::setUserDefaultsPurge(&CCUserDefault::purgeSharedUserDefault);
+    setScreenDPISource(&CCDevice::getDPI);
 }
 
 }  // namespace tessera

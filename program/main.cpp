@@ -29,6 +29,7 @@
 #include "platform/host/SdlGLSurface.h"
 #include "platform/host/SteppedClock.h"
 #include "scripting/bindings/MainPackage.h"
+#include "scripting/bindings/WidgetPackages.h"
 
 using namespace tessera;
 
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
     host::keepFreedHeap();
     installPlatformSlots();
     installMainPackage();
+    installWidgetPackages();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {

@@ -149,4 +149,31 @@ TEST_F(LuaModulesTest, ProgramPackagesOpenInTheirSlotsBeforeLfs) {
     setScriptPackageOpener(ScriptPackage::EditBox, nullptr);
 }
 
+// The widget packages built so far sit in their slots: the scroll view opens after the edit box's slot and
+// before the controls' slot.
+std::string s_widgetOrder;
+void probeScrollView(lua_State* L, const char* slot) {
+    lua_getglobal(L, "CCScrollView");
+    s_widgetOrder += std::string(slot) + (lua_isnil(L, -1) ? ":no-scroll-view," : ":scroll-view,");
+    lua_pop(L, 1);
+}
+
+TEST_F(LuaModulesTest, WidgetPackagesOpenInTheHostsOrder) {
+    setScriptPackageOpener(ScriptPackage::EditBox, [](lua_State* L) -> int {
+        probeScrollView(L, "editbox");
+        return 0;
+    });
+    setScriptPackageOpener(ScriptPackage::Control, [](lua_State* L) -> int {
+        probeScrollView(L, "control");
+        return 0;
+    });
+    ok("CCScrollView = nil");
+    registerScriptModules(L);
+    lua_settop(L, 0);
+    EXPECT_EQ(s_widgetOrder, "editbox:no-scroll-view,control:scroll-view,");
+    EXPECT_EQ(text("type(CCScrollView.create)"), "function");
+    setScriptPackageOpener(ScriptPackage::EditBox, nullptr);
+    setScriptPackageOpener(ScriptPackage::Control, nullptr);
+}
+
 }  // namespace
