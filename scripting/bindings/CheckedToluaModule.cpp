@@ -138,6 +138,100 @@ void wrap(lua_State* L, int module, const char* name, lua_CFunction checked) {
     lua_rawset(L, module);
 }
 
+// The tolua++ run-time's class events read their first argument as a box or class table without looking.
+// A script reaches them directly (`CCArray.__gc()`, `rawget(CCNode, "__index")(42)`), so each is replaced
+// by a check that calls the original only with the shapes the interpreter itself passes.
+enum class ClassEvent { Gc, Access, Operator };
+
+struct EventName {
+    const char* name;
+    ClassEvent kind;
+};
+
+constexpr EventName kClassEvents[] = {
+    {"__gc", ClassEvent::Gc},       {"__index", ClassEvent::Access}, {"__newindex", ClassEvent::Access},
+    {"__call", ClassEvent::Access}, {"__add", ClassEvent::Operator}, {"__sub", ClassEvent::Operator},
+    {"__mul", ClassEvent::Operator}, {"__div", ClassEvent::Operator}, {"__lt", ClassEvent::Operator},
+    {"__le", ClassEvent::Operator},  {"__eq", ClassEvent::Operator},
+};
+
+// True when the table at index is one of the run-time's class metatables (the registry maps it to a name).
+bool isClassTable(lua_State* L, int index) {
+    lua_pushvalue(L, index);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const bool named = lua_type(L, -1) == LUA_TSTRING;
+    lua_pop(L, 1);
+    return named;
+}
+
+// True when the value at index has a class metatable (boxes, and tables made to inherit from a class).
+bool hasClassMetatable(lua_State* L, int index) {
+    if (!lua_getmetatable(L, index)) return false;
+    const bool named = isClassTable(L, lua_gettop(L));
+    lua_pop(L, 1);
+    return named;
+}
+
+int checkedClassEvent(lua_State* L) {
+    const auto kind = static_cast<ClassEvent>(lua_tointeger(L, lua_upvalueindex(2)));
+    const int type = lua_type(L, 1);
+    switch (kind) {
+    case ClassEvent::Gc:
+        // The collector passes a box; anything else has nothing to collect.
+        if (type != LUA_TUSERDATA || !hasClassMetatable(L, 1)) return 0;
+        break;
+    case ClassEvent::Access:
+        if ((type != LUA_TUSERDATA && type != LUA_TTABLE) || (!hasClassMetatable(L, 1) && !isClassTable(L, 1)))
+            return luaL_error(L, "a class event was called on a value that is no engine object or class");
+        if (lua_gettop(L) < 2) return luaL_error(L, "a class event was called without its key");
+        break;
+    case ClassEvent::Operator:
+        if (lua_gettop(L) < 2) return luaL_error(L, "an operator was called without its two operands");
+        break;
+    }
+    // The plain events are called straight (they sit on every method call); closures keep their upvalues.
+    if (lua_toboolean(L, lua_upvalueindex(3))) {
+        lua_pushvalue(L, lua_upvalueindex(1));
+        lua_insert(L, 1);
+        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+        return lua_gettop(L);
+    }
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
+}
+
+// Wraps the class events of every class metatable registered so far; those already wrapped are left alone,
+// so each package opened later wraps only its own new classes.
+void checkClassEvents(lua_State* L) {
+    LuaStackGuard guard(L);
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX)) {
+        const bool classTable = lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1) && isClassTable(L, lua_gettop(L));
+        if (classTable) {
+            const int mt = lua_gettop(L);
+            for (const EventName& event : kClassEvents) {
+                lua_pushstring(L, event.name);
+                lua_rawget(L, mt);
+                const lua_CFunction current = lua_tocfunction(L, -1);
+                if (!current || current == checkedClassEvent) {
+                    lua_pop(L, 1);
+                    continue;
+                }
+                const bool closure = lua_getupvalue(L, -1, 1) != nullptr;
+                if (closure) lua_pop(L, 1);
+                const int original = lua_gettop(L);
+                lua_pushstring(L, event.name);
+                lua_pushvalue(L, original);
+                lua_pushinteger(L, static_cast<lua_Integer>(event.kind));
+                lua_pushboolean(L, closure);
+                lua_pushcclosure(L, checkedClassEvent, 3);
+                lua_rawset(L, mt);
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+}
+
 }  // namespace
 
 void tolua_open_checked_module(lua_State* L) {
@@ -163,6 +257,7 @@ void tolua_open_checked_module(lua_State* L) {
         lua_rawset(L, module);
     }
     lua_pop(L, 1);
+    checkClassEvents(L);
 }
 
 }  // namespace tessera

@@ -290,6 +290,33 @@ TEST_F(ScriptSafetyTest, GeneratedInternalsCheckTheirReceiver) {
     });
 }
 
+// The run-time's class events reached as plain functions, with every shape of argument a script can give.
+TEST_F(ScriptSafetyTest, ClassEventsCalledDirectlyCheckTheirArguments) {
+    expectSurvived({
+        {"local events = {'__gc', '__index', '__newindex', '__call', '__add', '__sub', '__mul', '__div', '__lt', "
+         "'__le', '__eq'} "
+         "local args = {{}, {42}, {'x'}, {{}}, {CCNode}, {CCNode:create()}, {ccp(1, 2)}, {io.stdout}, "
+         "{CCNode, 'create'}, {CCNode:create(), 'getTag'}, {setmetatable({}, {}), 'x'}, {{}, 'x', 1}} "
+         "for _, class in ipairs({'CCArray', 'CCNode', 'CCPoint', 'ccColor3B', 'CCSprite', 'kmMat4'}) do "
+         "  for _, name in ipairs(events) do "
+         "    local f = rawget(_G[class], name) "
+         "    if f then for _, a in ipairs(args) do pcall(f, unpack(a)) end end "
+         "  end "
+         "end",
+         nullptr, nullptr},
+        {"CCArray.__gc()", nullptr, nullptr},
+        {"rawget(CCNode, '__index')(42, 'x')", "no engine object or class", nullptr},
+        {"rawget(CCNode, '__newindex')({}, 'x', 1)", "no engine object or class", nullptr},
+        {"rawget(CCNode, '__index')(CCNode:create())", "without its key", nullptr},
+        // What the interpreter passes still works: methods, inherited class functions, fields, operators.
+        {"local n = CCNode:create() n:setTag(7) assert(n:getTag() == 7) assert(CCSprite.addChild == CCNode.addChild) "
+         "local c = ccc3(1, 2, 3) c.g = 9 assert(c.g == 9) assert(ccp(1, 2) == ccp(1, 2))",
+         nullptr, nullptr},
+        // A box the script owns, collected by hand, is dead afterwards rather than dangling.
+        {"local c = ccc3(1, 2, 3) ccColor3B.__gc(c) assert(c.r == nil)", "invalid 'self'", nullptr},
+    });
+}
+
 TEST_F(ScriptSafetyTest, TheToluaModuleRefusesWhatItCannotDoSafely) {
     expectSurvived({
         {"assert(tolua.cast(CCNode:create(), 'NoSuchType') == nil)", nullptr, nullptr},
