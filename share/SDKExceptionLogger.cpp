@@ -276,7 +276,9 @@ void SDKExceptionLogger::start(const std::string& url, const std::string& conten
         return;
     }
     m_transfers.push_back(std::move(transfer));
-    if (m_env.pumpEachFrame && !m_pumpScheduled) {
+    if (m_env.pumpEachFrame) {
+        // Asked at every start, not once: a purge of the director drops its schedules, and a second request
+        // for a scheduled target keeps the entry it has.
         CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_pump, 0, false);
         m_pumpScheduled = true;
     }

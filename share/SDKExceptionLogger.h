@@ -15,7 +15,8 @@ namespace tessera::share {
 // the app and the failing object and, for an image or a thumbnail, that image as an attachment (uploaded once
 // the service has answered the text with its comment id, then linked to the comment). At most one report
 // starts in 60 seconds. Transfers run on curl's multi interface, advanced by pump() without waiting, which the
-// director's scheduler calls every frame while a transfer is under way. Main thread only.
+// director's scheduler calls every frame while a transfer is under way (a paused director holds
+// the report back until it resumes). Main thread only.
 class SDKExceptionLogger {
 public:
     struct Environment {

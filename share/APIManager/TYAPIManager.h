@@ -33,8 +33,8 @@ constexpr const char* kTYDictInfoTempPasteStr = "dictInfoTempPasteStr";
 // opening, the registration records, and the error reports. The same code runs in a partner app and in the
 // messenger app; registering with kTYTallyoAppID makes it the messenger's side. Main thread only.
 //
-// The process has one shared manager over the host's pasteboard and URL opener, the bundle folder and the
-// shared error logger. Tests make more, over their own stand-ins, to play both apps in one process.
+// The process has one shared manager over the pasteboard and URL opener of the host installed at its first
+// use (it must stay installed), the bundle folder and the shared error logger. Tests make more, over their own stand-ins, to play both apps in one process.
 class TYAPIManager {
 public:
     // The stand-ins and the logger must outlive the manager.

@@ -182,6 +182,20 @@ TEST_F(Transport, EachClassOpensItsUrl) {
          },
          "tallyo://product=tallyo", true},
         {[&] {
+             // An app id that is no URL scheme: the URL does not parse.
+             SendMessageToTYResp r(&messenger());
+             r.toAppID = "a b";
+             return messenger().sendResp(r);
+         },
+         nullptr, false},
+        {[&] {
+             // Schemes compare without regard to case, as the platform's do.
+             SendMessageToTYResp r(&messenger());
+             r.toAppID = "ABC";
+             return messenger().sendResp(r);
+         },
+         "ABC://product=tallyo", true},
+        {[&] {
              // An app that is not installed: written, opened nowhere.
              SendMessageToTYResp r(&messenger());
              r.toAppID = "notinstalled";
