@@ -5,8 +5,10 @@
 
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/InjectedAccelerometer.h"
+#include "platform/host/MemoryPasteboard.h"
 #include "platform/host/RecordingAlertHost.h"
 #include "platform/host/RecordingHostApplication.h"
+#include "platform/host/RecordingUrlOpener.h"
 #include "platform/host/SimulatedKeyboard.h"
 #include "platform/host/SteppedRefreshSource.h"
 
@@ -33,6 +35,8 @@ HeadlessHostPlatform::HeadlessHostPlatform(const DeviceProfile& profile)
     m_recordingAlerts = own<RecordingAlertHost>(m_alerts);
     m_injectedAccelerometer = own<InjectedAccelerometer>(m_accelerometer);
     m_recordingApplication = own<RecordingHostApplication>(m_application);
+    m_memoryPasteboard = own<MemoryPasteboard>(m_pasteboard);
+    m_recordingUrlOpener = own<RecordingUrlOpener>(m_urlOpener);
 }
 
 }  // namespace tessera::host

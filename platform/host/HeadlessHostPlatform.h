@@ -6,13 +6,15 @@ namespace tessera::host {
 
 class HeadlessEventSource;
 class InjectedAccelerometer;
+class MemoryPasteboard;
 class RecordingAlertHost;
 class RecordingHostApplication;
+class RecordingUrlOpener;
 class SimulatedKeyboard;
 class SteppedRefreshSource;
 
 // The headless set of device stand-ins: stepped refresh, queued events, simulated keyboard, recorded alerts,
-// injected accelerometer samples, a recording application and EGL surfaceless drawables. It makes and owns
+// injected accelerometer samples, a recording application, an in-memory pasteboard, a recording URL opener and EGL surfaceless drawables. It makes and owns
 // its parts and hands them out by their own types, for what drives a run without a person: tests and the
 // program's scripted taps. The pointers are never null and live as long as the set.
 class HeadlessHostPlatform : public HostPlatform {
@@ -25,6 +27,8 @@ public:
     RecordingAlertHost* recordingAlerts() { return m_recordingAlerts; }
     RecordingHostApplication* recordingApplication() { return m_recordingApplication; }
     SimulatedKeyboard* simulatedKeyboard() { return m_simulatedKeyboard; }
+    MemoryPasteboard* memoryPasteboard() { return m_memoryPasteboard; }
+    RecordingUrlOpener* recordingUrlOpener() { return m_recordingUrlOpener; }
 
 private:
     SteppedRefreshSource* m_steppedRefresh = nullptr;
@@ -33,6 +37,8 @@ private:
     RecordingAlertHost* m_recordingAlerts = nullptr;
     RecordingHostApplication* m_recordingApplication = nullptr;
     SimulatedKeyboard* m_simulatedKeyboard = nullptr;
+    MemoryPasteboard* m_memoryPasteboard = nullptr;
+    RecordingUrlOpener* m_recordingUrlOpener = nullptr;
 };
 
 }  // namespace tessera::host

@@ -4,6 +4,8 @@
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/HeadlessHostPlatform.h"
 #include "platform/host/InjectedAccelerometer.h"
+#include "platform/host/MemoryPasteboard.h"
+#include "platform/host/RecordingUrlOpener.h"
 #include "platform/host/SdlAlertHost.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
@@ -43,6 +45,8 @@ std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& 
     p->m_alerts = std::make_unique<SdlAlertHost>();
     p->m_accelerometer = std::make_unique<InjectedAccelerometer>();
     p->m_application = std::make_unique<SdlHostApplication>();
+    p->m_pasteboard = std::make_unique<MemoryPasteboard>();
+    p->m_urlOpener = std::make_unique<RecordingUrlOpener>();
     return p;
 }
 

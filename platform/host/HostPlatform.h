@@ -11,7 +11,9 @@
 #include "platform/host/HostEvents.h"
 #include "platform/host/HostSettings.h"
 #include "platform/host/KeyboardHost.h"
+#include "platform/host/Pasteboard.h"
 #include "platform/host/RefreshSource.h"
+#include "platform/host/UrlOpener.h"
 
 namespace tessera::host {
 
@@ -43,6 +45,9 @@ public:
     AlertHost& alerts() { return *m_alerts; }
     AccelerometerHost& accelerometer() { return *m_accelerometer; }
     HostApplication& application() { return *m_application; }
+    // The general pasteboard and the URL opening between apps: in-process simulations on both back-ends.
+    Pasteboard& pasteboard() { return *m_pasteboard; }
+    UrlOpener& urlOpener() { return *m_urlOpener; }
 
     // The drawable of a view of width x height pixels: the window opened at creation (handed out once),
     // else a headless surface. Null with the reason when none can be made.
@@ -64,6 +69,8 @@ protected:
     std::unique_ptr<AlertHost> m_alerts;
     std::unique_ptr<AccelerometerHost> m_accelerometer;
     std::unique_ptr<HostApplication> m_application;
+    std::unique_ptr<Pasteboard> m_pasteboard;
+    std::unique_ptr<UrlOpener> m_urlOpener;
 };
 
 }  // namespace tessera::host

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/host/KeyedArchive.h"
 #include "tests/engine/render/ImageFixtures.h"
 #include "tests/engine/render/TextureFixture.h"
 #include "tests/support/CompressedFixtures.h"
@@ -100,13 +101,54 @@ const char* const kFont =
     "kernings count=1\n"
     "kerning first=65  second=66  amount=-2\n";
 
+// Keyed archives of messenger payloads: a message with a nested media message, and registration records.
+std::vector<std::string> pasteboardSeeds() {
+    auto archive = [](plist_t payload) {
+        std::vector<unsigned char> bytes;
+        host::keyedArchive(payload, bytes, nullptr);
+        plist_free(payload);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    plist_t request = plist_new_dict();
+    plist_dict_set_item(request, "type", plist_new_uint(1));
+    plist_dict_set_item(request, "fromAppID", plist_new_string("app"));
+    plist_dict_set_item(request, "bText", plist_new_bool(0));
+    plist_t media = plist_new_dict();
+    plist_dict_set_item(media, "title", plist_new_string("t"));
+    plist_dict_set_item(media, "thumbData", plist_new_data("\xFF\xD8", 2));
+    plist_t image = plist_new_dict();
+    plist_dict_set_item(image, "mediaType", plist_new_uint(1));
+    plist_dict_set_item(image, "imageUrl", plist_new_string("http://x"));
+    plist_dict_set_item(media, "mediaObject", image);
+    plist_dict_set_item(request, "message", media);
+    plist_t first = plist_new_dict();
+    plist_dict_set_item(first, "dictInfoData", request);
+    plist_dict_set_item(first, "dictInfoTempPasteStr", plist_new_string("clip"));
+
+    plist_t response = plist_new_dict();
+    plist_dict_set_item(response, "type", plist_new_uint(6));
+    plist_dict_set_item(response, "exprieSeonds", plist_new_uint(1ull << 40));
+    plist_t record = plist_new_dict();
+    plist_dict_set_item(record, "appName", plist_new_string("Demo"));
+    plist_dict_set_item(record, "appIcon", plist_new_data("\x89PNG", 4));
+    plist_t apps = plist_new_dict();
+    plist_dict_set_item(apps, "app", record);
+    plist_t second = plist_new_dict();
+    plist_dict_set_item(second, "dictInfoData", response);
+    plist_dict_set_item(second, "dictInfoApp", apps);
+    plist_t list = plist_new_array();
+    plist_array_append_item(list, plist_new_real(1.5));
+    plist_dict_set_item(second, "list", list);
+    return {archive(first), archive(second)};
+}
+
 }  // namespace
 
 const std::vector<std::string>& targetNames() {
     static const std::vector<std::string> names = {
         "image", "tga",      "pvr",          "compressed", "zip",       "plist",         "containers",
         "sprite_sheet", "animation", "label_atlas", "fnt",   "user_defaults", "sax",
-        "particle", "tmx", "tilemap_tga", "audio"};
+        "particle", "tmx", "tilemap_tga", "audio", "pasteboard"};
     return names;
 }
 
@@ -300,6 +342,7 @@ std::vector<std::string> seedsFor(const std::string& target) {
     }
     if (target == "tilemap_tga") return seedsFor("tga");
     if (target == "audio") return {wavSeed(1, 16, 64), wavSeed(2, 8, 32), wavSeed(3, 24, 16)};
+    if (target == "pasteboard") return pasteboardSeeds();
     return {};
 }
 

@@ -1,0 +1,394 @@
+#include "share/SDKExceptionLogger.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/CCDirector.h"
+#include "engine/CCScheduler.h"
+#include "engine/base/CCLog.h"
+#include "platform/host/AppBundle.h"
+#include "platform/host/HostPlatform.h"
+#include "share/APIObject/TYMediaMessage.h"
+#include "share/FeedbackText.h"
+#include "share/ShareBundle.h"
+
+namespace tessera::share {
+
+namespace {
+
+constexpr const char* kSdkVersion = "2.2";
+constexpr const char* kReportTextPath = "/ft/commentInner.fb?cid";
+constexpr const char* kUploadPath = "/ft/file.fb?op=up";
+constexpr const char* kLinkPath = "/ft/upCmtAttach.fb";
+constexpr const char* kFormType = "application/x-www-form-urlencoded";
+constexpr const char* kBoundary = "---------------------------147378yjzmmhywcltrlf6641449";
+constexpr long kTimeoutSeconds = 60;
+// Deeper JSON than any answer of the service needs is refused before parsing.
+constexpr int kMaxJsonDepth = 32;
+
+std::string versionText(float version) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(version));
+    return text;
+}
+
+bool jsonNestsTooDeeply(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+struct SDKExceptionLogger::Transfer {
+    SDKExceptionLogger* owner = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string url;
+    bool delegate = false;
+    bool overflow = false;
+
+    ~Transfer() {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (headers)
+            curl_slist_free_all(headers);
+    }
+};
+
+// The scheduler's target while transfers are under way.
+class SDKExceptionLogger::FramePump : public CCObject {
+public:
+    explicit FramePump(SDKExceptionLogger* owner) : m_owner(owner) {}
+    void update(float) override { m_owner->pump(); }
+
+private:
+    SDKExceptionLogger* m_owner;
+};
+
+SDKExceptionLogger::Environment SDKExceptionLogger::Environment::fromSettings() {
+    Environment env;
+    env.serviceHost = host::hostSetting("TESSERA_FEEDBACK_HOST", "");
+    env.device = host::HostPlatform::current().profile();
+    std::string value;
+    const host::AppBundle& bundle = tyProgramBundle();
+    if (bundle.infoString("CFBundleDisplayName", value))
+        env.displayName = value;
+    if (bundle.infoString("CFBundleVersion", value))
+        env.bundleVersion = value;
+    env.clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    return env;
+}
+
+SDKExceptionLogger::SDKExceptionLogger(Environment environment) : m_env(std::move(environment)) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (!m_env.clock)
+        m_env.clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    m_pump = new FramePump(this);
+}
+
+SDKExceptionLogger::~SDKExceptionLogger() {
+    if (m_pumpScheduled)
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_pump);
+    m_pump->release();
+    for (auto& transfer : m_transfers)
+        curl_multi_remove_handle(m_multi, transfer->easy);
+    m_transfers.clear();
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
+}
+
+SDKExceptionLogger& SDKExceptionLogger::sharedManager() {
+    static SDKExceptionLogger* logger = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] { logger = new SDKExceptionLogger(Environment::fromSettings()); });
+    return *logger;
+}
+
+std::string SDKExceptionLogger::endpoint(const char* pathAndQuery) const {
+    return "http://" + m_env.serviceHost + pathAndQuery;
+}
+
+std::string SDKExceptionLogger::resolution() const {
+    const host::DeviceProfile& d = m_env.device;
+    const double scale = d.answersScale ? d.scale : 1.0;
+    const int width = static_cast<int>(static_cast<int>(d.screenWidth) * scale);
+    const int height = static_cast<int>(static_cast<int>(d.screenHeight) * scale);
+    const char* model = d.idiom == host::DeviceProfile::Idiom::Pad ? "iPad" : "iPhone";
+    char size[64];
+    std::snprintf(size, sizeof size, "%d * %d; ", width, height);
+    return size + std::string(model) + "/" + versionText(d.systemVersion) + "; " + m_env.displayName.value_or("") +
+           "/" + m_env.bundleVersion.value_or("");
+}
+
+void SDKExceptionLogger::send(const std::string& message, const TYObject* object, const TYText& appID,
+                              bool fromWap) {
+    m_isFromWap = fromWap;
+    std::string text;
+    text.reserve(2048);
+    text += "OS:iOS";
+    text += versionText(m_env.device.systemVersion);
+    text += "\ndevice:";
+    text += m_env.device.model;
+    text += "\napp:";
+    text += appID.value_or("");
+    text += ",";
+    text += m_env.displayName.value_or("");
+    text += ",";
+    text += m_env.bundleVersion.value_or("");
+    text += "\n sdkversion:";
+    text += kSdkVersion;
+    TYData attachment;
+    if (object) {
+        text += "\n operation:";
+        text += object->className();
+        text += "\n data:";
+        text += object->stringifyToJSONString();
+        text += "\n stacktrace:nil";
+        if (auto* media = dynamic_cast<const TYMediaMessage*>(object))
+            attachment = media->thumbData;
+        else if (auto* image = dynamic_cast<const TYImageObject*>(object))
+            attachment = image->imageData;
+        CCLog("sdk error: %s %s", object->className(), message.c_str());
+    }
+    text += "\n reason:";
+    text += message;
+    feedBack(text, attachment);
+}
+
+void SDKExceptionLogger::feedBack(const std::string& text, const TYData& file) {
+    if (m_env.serviceHost.empty()) {
+        m_feedBackMsg.reset();
+        return;
+    }
+    const int32_t now = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(m_env.clock())));
+    if (m_hasLogged) {
+        const int64_t elapsed = static_cast<int64_t>(now) - m_lastLogTimestamp;
+        if (elapsed < 0) {
+            // The clock went back: the window restarts from the new reading instead of closing every report
+            // until the clock is past the old one again.
+            m_lastLogTimestamp = now;
+            m_feedBackMsg.reset();
+            return;
+        }
+        if (elapsed <= kRateLimitSeconds) {
+            m_feedBackMsg.reset();
+            return;
+        }
+    }
+    m_lastLogTimestamp = now;
+    m_hasLogged = true;
+    if (!file || file->size() >= kMaxAttachmentBytes) {
+        feedBackContent(text, false);
+        return;
+    }
+    m_feedBackStatus = 1;
+    m_feedBackMsg = text;
+    m_feedBackRespData.clear();
+    m_feedBackFile = file;
+    feedBackContent(text, true);
+    m_feedBackMsg.reset();
+}
+
+void SDKExceptionLogger::feedBackContent(const std::string& text, bool delegate) {
+    const std::string title = m_isFromWap ? "wap分享Log" : "IOS SDK 分享Log";
+    const std::string content = tyPercentEncode(tyUTF8ToGB18030(text));
+    const std::string body = "feedbackId=16025&productId=29001&userName=TYSDK&title=" + title + "分享失败" +
+                             kSdkVersion + "&content=" + content + "&resolution=" + resolution();
+    start(endpoint(kReportTextPath), kFormType, tyUTF8ToGB18030(body), delegate, kTimeoutSeconds);
+}
+
+void SDKExceptionLogger::uploadFeedBackFile() {
+    std::string body = std::string("\r\n--") + kBoundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"Filedata\"; filename=\"dddd\"\r\n";
+    body += "Content-Type: application/octet-stream; charset=UTF-8\r\n\r\n";
+    if (m_feedBackFile)
+        body.append(reinterpret_cast<const char*>(m_feedBackFile->data()), m_feedBackFile->size());
+    body += std::string("\r\n--") + kBoundary + "--\r\n";
+    start(endpoint(kUploadPath), std::string("multipart/form-data; boundary=") + kBoundary, body, true,
+          kTimeoutSeconds);
+}
+
+void SDKExceptionLogger::updateFeedBackFileId(const std::string& fileId) {
+    // The service's ids are percent-encoded: an id holding "&" or "=" must not add fields to the form.
+    const std::string body = "cid=" + tyPercentEncode(tyUTF8ToGB18030(m_cid.value_or(""))) +
+                             "&productId=29001&pictureId=" + tyPercentEncode(tyUTF8ToGB18030(fileId));
+    start(endpoint(kLinkPath), kFormType, tyUTF8ToGB18030(body), false, kTimeoutSeconds);
+}
+
+void SDKExceptionLogger::start(const std::string& url, const std::string& contentType, const std::string& body,
+                               bool delegate, long timeoutSeconds) {
+    if (!m_multi)
+        m_multi = curl_multi_init();
+    auto transfer = std::make_unique<Transfer>();
+    transfer->owner = this;
+    transfer->url = url;
+    transfer->delegate = delegate;
+    transfer->easy = curl_easy_init();
+    if (!m_multi || !transfer->easy) {
+        CCLog("feedback report not sent: the HTTP client could not start");
+        if (delegate)
+            m_feedBackStatus = 0;
+        return;
+    }
+    CURL* easy = transfer->easy;
+    transfer->headers = curl_slist_append(transfer->headers, ("Content-Type: " + contentType).c_str());
+    // No "Expect: 100-continue" round trip before large bodies.
+    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &SDKExceptionLogger::receive);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
+        CCLog("feedback report not sent: the HTTP client refused the request");
+        if (delegate)
+            m_feedBackStatus = 0;
+        return;
+    }
+    m_transfers.push_back(std::move(transfer));
+    if (m_env.pumpEachFrame) {
+        // Asked at every start, not once: a purge of the director drops its schedules, and a second request
+        // for a scheduled target keeps the entry it has.
+        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_pump, 0, false);
+        m_pumpScheduled = true;
+    }
+}
+
+size_t SDKExceptionLogger::receive(char* data, size_t size, size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    const size_t bytes = size * count;
+    if (!transfer->delegate)
+        return bytes;  // nobody reads this answer
+    std::string& buffer = transfer->owner->m_feedBackRespData;
+    if (buffer.size() + bytes > kMaxAnswerBytes) {
+        transfer->overflow = true;
+        return 0;  // ends the transfer with a write error
+    }
+    buffer.append(data, bytes);
+    return bytes;
+}
+
+void SDKExceptionLogger::pump() {
+    if (!m_multi)
+        return;
+    int running = 0;
+    curl_multi_perform(m_multi, &running);
+    std::vector<std::pair<CURL*, CURLcode>> finished;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg == CURLMSG_DONE)
+            finished.emplace_back(message->easy_handle, message->data.result);
+    }
+    // What follows a finished transfer may start new ones; each is taken off the list before it is handled.
+    for (const auto& [easy, result] : finished) {
+        std::unique_ptr<Transfer> transfer;
+        for (auto it = m_transfers.begin(); it != m_transfers.end(); ++it) {
+            if ((*it)->easy == easy) {
+                transfer = std::move(*it);
+                m_transfers.erase(it);
+                break;
+            }
+        }
+        if (!transfer)
+            continue;
+        curl_multi_remove_handle(m_multi, easy);
+        if (!transfer->delegate)
+            continue;
+        if (transfer->overflow) {
+            CCLog("feedback answer longer than %zu bytes: refused", kMaxAnswerBytes);
+            m_feedBackRespData.clear();
+            connectionDidFail(*transfer, "answer too long");
+        } else if (result != CURLE_OK) {
+            connectionDidFail(*transfer, curl_easy_strerror(result));
+        } else {
+            connectionDidFinishLoading(*transfer);
+        }
+    }
+    if (m_transfers.empty() && m_pumpScheduled) {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_pump);
+        m_pumpScheduled = false;
+    }
+}
+
+void SDKExceptionLogger::connectionDidFail(Transfer& transfer, const char* reason) {
+    CCLog("\nfeed back error : status: %lu", static_cast<unsigned long>(m_feedBackStatus));
+    CCLog("feedback transfer to %s failed: %s", transfer.url.c_str(), reason);
+    m_feedBackStatus = 0;
+}
+
+void SDKExceptionLogger::connectionDidFinishLoading(Transfer& transfer) {
+    if (m_feedBackRespData.empty()) {
+        m_feedBackStatus = 0;
+        return;
+    }
+    const bool fromReportText = transfer.url == endpoint(kReportTextPath);
+    const bool fromUpload = transfer.url == endpoint(kUploadPath);
+    if (!(m_feedBackStatus == 1 && fromReportText) && !(m_feedBackStatus == 2 && fromUpload))
+        return;
+    std::string text;
+    const bool decoded = tyGB18030ToUTF8(m_feedBackRespData, text);
+    m_feedBackRespData.clear();
+    if (!decoded) {
+        CCLog("feedback answer from %s is not GB 18030 text: report ended", transfer.url.c_str());
+        m_feedBackStatus = 0;
+        return;
+    }
+    if (m_feedBackStatus == 1) {
+        m_feedBackStatus = 2;
+        m_cid = text;
+        uploadFeedBackFile();
+        return;
+    }
+    nlohmann::json answer;
+    if (!jsonNestsTooDeeply(text))
+        answer = nlohmann::json::parse(text, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) {
+        CCLog("feedback upload answer is not a JSON object: the attachment is not linked");
+    } else {
+        auto success = answer.find("success");
+        const bool ok = success != answer.end() &&
+                        ((success->is_boolean() && success->get<bool>()) ||
+                         (success->is_number() && success->get<double>() != 0));
+        auto fileId = answer.find("fileId");
+        if (ok && fileId != answer.end() && fileId->is_string())
+            updateFeedBackFileId(fileId->get<std::string>());
+        else if (ok && fileId != answer.end() && fileId->is_number_integer())
+            updateFeedBackFileId(fileId->dump());
+        else if (ok)
+            CCLog("feedback upload answer has no usable fileId: the attachment is not linked");
+    }
+    m_feedBackFile.reset();
+    m_feedBackStatus = 0;
+}
+
+}  // namespace tessera::share
