@@ -5,9 +5,12 @@
 
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/InjectedAccelerometer.h"
+#include "platform/host/LinuxDeviceFacts.h"
+#include "platform/host/LocalNotificationCentre.h"
 #include "platform/host/RecordingAlertHost.h"
 #include "platform/host/RecordingHostApplication.h"
 #include "platform/host/SimulatedKeyboard.h"
+#include "platform/host/SimulatedStore.h"
 #include "platform/host/SteppedRefreshSource.h"
 
 namespace tessera::host {
@@ -33,6 +36,9 @@ HeadlessHostPlatform::HeadlessHostPlatform(const DeviceProfile& profile)
     m_recordingAlerts = own<RecordingAlertHost>(m_alerts);
     m_injectedAccelerometer = own<InjectedAccelerometer>(m_accelerometer);
     m_recordingApplication = own<RecordingHostApplication>(m_application);
+    m_linuxDeviceFacts = own<LinuxDeviceFacts>(m_deviceFacts, profile);
+    m_simulatedStore = own<SimulatedStore>(m_store);
+    m_notificationCentre = own<LocalNotificationCentre>(m_localNotifications);
 }
 
 }  // namespace tessera::host

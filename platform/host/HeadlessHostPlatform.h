@@ -6,13 +6,17 @@ namespace tessera::host {
 
 class HeadlessEventSource;
 class InjectedAccelerometer;
+class LinuxDeviceFacts;
+class LocalNotificationCentre;
 class RecordingAlertHost;
 class RecordingHostApplication;
 class SimulatedKeyboard;
+class SimulatedStore;
 class SteppedRefreshSource;
 
 // The headless set of device stand-ins: stepped refresh, queued events, simulated keyboard, recorded alerts,
-// injected accelerometer samples, a recording application and EGL surfaceless drawables. It makes and owns
+// injected accelerometer samples, a recording application, device facts from Linux, a simulated store, a
+// notification centre in the writable folder and EGL surfaceless drawables. It makes and owns
 // its parts and hands them out by their own types, for what drives a run without a person: tests and the
 // program's scripted taps. The pointers are never null and live as long as the set.
 class HeadlessHostPlatform : public HostPlatform {
@@ -25,6 +29,9 @@ public:
     RecordingAlertHost* recordingAlerts() { return m_recordingAlerts; }
     RecordingHostApplication* recordingApplication() { return m_recordingApplication; }
     SimulatedKeyboard* simulatedKeyboard() { return m_simulatedKeyboard; }
+    LinuxDeviceFacts* linuxDeviceFacts() { return m_linuxDeviceFacts; }
+    SimulatedStore* simulatedStore() { return m_simulatedStore; }
+    LocalNotificationCentre* notificationCentre() { return m_notificationCentre; }
 
 private:
     SteppedRefreshSource* m_steppedRefresh = nullptr;
@@ -33,6 +40,9 @@ private:
     RecordingAlertHost* m_recordingAlerts = nullptr;
     RecordingHostApplication* m_recordingApplication = nullptr;
     SimulatedKeyboard* m_simulatedKeyboard = nullptr;
+    LinuxDeviceFacts* m_linuxDeviceFacts = nullptr;
+    SimulatedStore* m_simulatedStore = nullptr;
+    LocalNotificationCentre* m_notificationCentre = nullptr;
 };
 
 }  // namespace tessera::host

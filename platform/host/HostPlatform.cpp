@@ -1,13 +1,17 @@
 #include "platform/host/HostPlatform.h"
 
 #include "engine/base/CCLog.h"
+#include "platform/host/DeviceFacts.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/HeadlessHostPlatform.h"
 #include "platform/host/InjectedAccelerometer.h"
+#include "platform/host/LinuxDeviceFacts.h"
+#include "platform/host/LocalNotificationCentre.h"
 #include "platform/host/SdlAlertHost.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
 #include "platform/host/SdlHostApplication.h"
+#include "platform/host/SimulatedStore.h"
 #include "platform/host/SimulatedKeyboard.h"
 #include "platform/host/TimedRefreshSource.h"
 
@@ -43,6 +47,9 @@ std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& 
     p->m_alerts = std::make_unique<SdlAlertHost>();
     p->m_accelerometer = std::make_unique<InjectedAccelerometer>();
     p->m_application = std::make_unique<SdlHostApplication>();
+    p->m_deviceFacts = std::make_unique<LinuxDeviceFacts>(profile);
+    p->m_store = std::make_unique<SimulatedStore>();
+    p->m_localNotifications = std::make_unique<LocalNotificationCentre>();
     return p;
 }
 
@@ -85,6 +92,8 @@ void HostPlatform::pump(EventSink& sink) {
     m_events->pump(sink);
     m_keyboard->pump();
     m_alerts->pump();
+    m_store->pump();
+    m_localNotifications->pump(sink);
 }
 
 }  // namespace tessera::host

@@ -15,6 +15,10 @@
 
 namespace tessera::host {
 
+class DeviceFacts;
+class LocalNotificationHost;
+class StoreHost;
+
 // The set of device stand-ins one run uses, all of one back-end: the shell's classes reach the device only
 // through the installed set. Headless: HeadlessHostPlatform (platform/host/HeadlessHostPlatform.h), which
 // hands out its parts by type. Window: an SDL2 window with a GLES2 context refreshed at the display's rate,
@@ -43,12 +47,16 @@ public:
     AlertHost& alerts() { return *m_alerts; }
     AccelerometerHost& accelerometer() { return *m_accelerometer; }
     HostApplication& application() { return *m_application; }
+    DeviceFacts& deviceFacts() { return *m_deviceFacts; }
+    StoreHost& store() { return *m_store; }
+    LocalNotificationHost& localNotifications() { return *m_localNotifications; }
 
     // The drawable of a view of width x height pixels: the window opened at creation (handed out once),
     // else a headless surface. Null with the reason when none can be made.
     std::unique_ptr<GLSurface> makeSurface(int width, int height, std::string* error);
 
-    // Delivers what arrived since the last call (events, keyboard notifications, alerts) to `sink`.
+    // Delivers what arrived since the last call (events, keyboard notifications, alerts, store answers, due
+    // local notifications) to `sink` and the services.
     void pump(EventSink& sink);
 
 protected:
@@ -64,6 +72,9 @@ protected:
     std::unique_ptr<AlertHost> m_alerts;
     std::unique_ptr<AccelerometerHost> m_accelerometer;
     std::unique_ptr<HostApplication> m_application;
+    std::unique_ptr<DeviceFacts> m_deviceFacts;
+    std::unique_ptr<StoreHost> m_store;
+    std::unique_ptr<LocalNotificationHost> m_localNotifications;
 };
 
 }  // namespace tessera::host
