@@ -113,7 +113,7 @@ TEST_F(ChatFilterTest, BadListsAndBadTextsAreRefusedWithALogLine) {
     bundle.write("replace_re.txt", std::string("masked\0word\n", 12));
     std::vector<std::string> log = load();
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "Tessera: re error:U_REGEX_MISMATCHED_PAREN at line -1, offset 9 of \"(unclosed\"",
+                       "Tessera: re error:U_REGEX_MISMATCHED_PAREN at line 1, offset 9 of \"(unclosed\"",
                        "Tessera: add len:9 Re:(unclosed", "Tessera: add len:11 Re:goodpattern",
                        "Tessera: re error:an empty pattern is not used", "Tessera: add len:6 Re:      ",
                        "Tessera: chat filter: ban_re.txt is not UTF-8; none of its patterns are used",

@@ -80,7 +80,7 @@ TEST_F(DeviceInfoTest, NetworkTypeLogsOneLetterPerFlagAndAnswersNoNetworkWhenThe
     EXPECT_EQ(DeviceInfo::getNetworType(), "NO_NETWORK");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Tessera: Reachability Flag Status: WR tcCiDld networkStatusForFlags\n"
-              "Tessera: Reachability Flag Status: -R -c------ networkStatusForFlags\n");
+              "Tessera: Reachability Flag Status: -R -c----- networkStatusForFlags\n");
 }
 
 TEST_F(DeviceInfoTest, TheStoredIdentifierIsMadeOnceKeptForTheRunAndReadAgainAfterARestart) {

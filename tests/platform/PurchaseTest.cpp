@@ -240,7 +240,7 @@ TEST_F(PurchaseLoopTest, StoreAnswersArriveOnLaterTurnsOfTheFrameLoop) {
     ASSERT_EQ(engine->countOf("executeString"), 1);
     const std::string chunk = engine->callsTo("executeString")[0].text;
     ASSERT_EQ(chunk.rfind("do SetReceipt('", 0), 0u) << chunk;
-    const std::string receipt = decode(chunk.substr(15, chunk.size() - 15 - 7));
+    const std::string receipt = decode(chunk.substr(15, chunk.size() - 15 - 6));
     EXPECT_NE(receipt.find("com.game.gold.60"), std::string::npos) << receipt;
 }
 
