@@ -32,6 +32,11 @@ pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-# The messenger SDK's error reports (share/): HTTP through libcurl's multi interface, the service's JSON answers.
+# The messenger SDK's error reports (share/): HTTP through libcurl's multi interface.
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
-find_package(nlohmann_json REQUIRED)
+# Device services (platform/services): ICU regular expressions for the chat filter, libuuid for the device
+# identifier, nlohmann-json (header only) for notification bodies, the stand-ins' files and the feedback
+# service's answers.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
+pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+find_package(nlohmann_json 3 REQUIRED)

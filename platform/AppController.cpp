@@ -8,6 +8,7 @@
 #include "engine/CCScriptSupport.h"
 #include "platform/CCApplication.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/host/LocalNotificationHost.h"
 #include "platform/host/OpenALMusicPlayer.h"
 
 namespace tessera {
@@ -131,6 +132,8 @@ void AppController::didReceiveLocalNotification(const std::string& key) {
     host::HostApplication& app = host::HostPlatform::current().application();
     app.setBadgeNumber(0);
     app.cancelLocalNotification(key);
+    // The application's list of scheduled notifications lives in the centre; a weekly one stops here too.
+    host::HostPlatform::current().localNotifications().cancel(key);
 }
 
 void AppController::touchesBegan(const std::vector<host::HostTouch>& t) { if (m_glView) m_glView->touchesBegan(t); }

@@ -12,6 +12,7 @@ struct DeviceProfile {
 
     std::string model = "iPhone4,1";     // the "hw.machine" value
     float systemVersion = 6.1f;          // the system version as the launch sequence reads it
+    std::string systemName = "iPhone OS";  // the system's name as the device reports it
     Idiom idiom = Idiom::Phone;          // Unknown: the device cannot answer the idiom question
     int screenWidth = 320;               // points
     int screenHeight = 480;              // points

@@ -6,10 +6,13 @@
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/MemoryPasteboard.h"
+#include "platform/host/LinuxDeviceFacts.h"
+#include "platform/host/LocalNotificationCentre.h"
 #include "platform/host/RecordingAlertHost.h"
 #include "platform/host/RecordingHostApplication.h"
 #include "platform/host/RecordingUrlOpener.h"
 #include "platform/host/SimulatedKeyboard.h"
+#include "platform/host/SimulatedStore.h"
 #include "platform/host/SteppedRefreshSource.h"
 
 namespace tessera::host {
@@ -37,6 +40,9 @@ HeadlessHostPlatform::HeadlessHostPlatform(const DeviceProfile& profile)
     m_recordingApplication = own<RecordingHostApplication>(m_application);
     m_memoryPasteboard = own<MemoryPasteboard>(m_pasteboard);
     m_recordingUrlOpener = own<RecordingUrlOpener>(m_urlOpener);
+    m_linuxDeviceFacts = own<LinuxDeviceFacts>(m_deviceFacts, profile);
+    m_simulatedStore = own<SimulatedStore>(m_store);
+    m_notificationCentre = own<LocalNotificationCentre>(m_localNotifications);
 }
 
 }  // namespace tessera::host

@@ -7,14 +7,19 @@ namespace tessera::host {
 class HeadlessEventSource;
 class InjectedAccelerometer;
 class MemoryPasteboard;
+class LinuxDeviceFacts;
+class LocalNotificationCentre;
 class RecordingAlertHost;
 class RecordingHostApplication;
 class RecordingUrlOpener;
 class SimulatedKeyboard;
+class SimulatedStore;
 class SteppedRefreshSource;
 
 // The headless set of device stand-ins: stepped refresh, queued events, simulated keyboard, recorded alerts,
-// injected accelerometer samples, a recording application, an in-memory pasteboard, a recording URL opener and EGL surfaceless drawables. It makes and owns
+// injected accelerometer samples, a recording application, an in-memory pasteboard, a recording URL opener,
+// device facts from Linux, a simulated store, a notification centre in the writable folder and EGL
+// surfaceless drawables. It makes and owns
 // its parts and hands them out by their own types, for what drives a run without a person: tests and the
 // program's scripted taps. The pointers are never null and live as long as the set.
 class HeadlessHostPlatform : public HostPlatform {
@@ -29,6 +34,9 @@ public:
     SimulatedKeyboard* simulatedKeyboard() { return m_simulatedKeyboard; }
     MemoryPasteboard* memoryPasteboard() { return m_memoryPasteboard; }
     RecordingUrlOpener* recordingUrlOpener() { return m_recordingUrlOpener; }
+    LinuxDeviceFacts* linuxDeviceFacts() { return m_linuxDeviceFacts; }
+    SimulatedStore* simulatedStore() { return m_simulatedStore; }
+    LocalNotificationCentre* notificationCentre() { return m_notificationCentre; }
 
 private:
     SteppedRefreshSource* m_steppedRefresh = nullptr;
@@ -39,6 +47,9 @@ private:
     SimulatedKeyboard* m_simulatedKeyboard = nullptr;
     MemoryPasteboard* m_memoryPasteboard = nullptr;
     RecordingUrlOpener* m_recordingUrlOpener = nullptr;
+    LinuxDeviceFacts* m_linuxDeviceFacts = nullptr;
+    SimulatedStore* m_simulatedStore = nullptr;
+    LocalNotificationCentre* m_notificationCentre = nullptr;
 };
 
 }  // namespace tessera::host

@@ -45,6 +45,8 @@ public:
     virtual void lifeCycle(LifeCycleEvent event) = 0;
     // The person closed the window or the run was asked to end.
     virtual void quitRequested() = 0;
+    // A scheduled local notification came due while the program runs (its identifier in the centre).
+    virtual void localNotificationReceived(const std::string& identifier) {}
 };
 
 // Delivers pending device events to a sink.

@@ -1,15 +1,19 @@
 #include "platform/host/HostPlatform.h"
 
 #include "engine/base/CCLog.h"
+#include "platform/host/DeviceFacts.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/HeadlessHostPlatform.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/MemoryPasteboard.h"
 #include "platform/host/RecordingUrlOpener.h"
+#include "platform/host/LinuxDeviceFacts.h"
+#include "platform/host/LocalNotificationCentre.h"
 #include "platform/host/SdlAlertHost.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
 #include "platform/host/SdlHostApplication.h"
+#include "platform/host/SimulatedStore.h"
 #include "platform/host/SimulatedKeyboard.h"
 #include "platform/host/TimedRefreshSource.h"
 
@@ -47,6 +51,9 @@ std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& 
     p->m_application = std::make_unique<SdlHostApplication>();
     p->m_pasteboard = std::make_unique<MemoryPasteboard>();
     p->m_urlOpener = std::make_unique<RecordingUrlOpener>();
+    p->m_deviceFacts = std::make_unique<LinuxDeviceFacts>(profile);
+    p->m_store = std::make_unique<SimulatedStore>();
+    p->m_localNotifications = std::make_unique<LocalNotificationCentre>();
     return p;
 }
 
@@ -89,6 +96,8 @@ void HostPlatform::pump(EventSink& sink) {
     m_events->pump(sink);
     m_keyboard->pump();
     m_alerts->pump();
+    m_store->pump();
+    m_localNotifications->pump(sink);
 }
 
 }  // namespace tessera::host

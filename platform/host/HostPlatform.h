@@ -17,6 +17,10 @@
 
 namespace tessera::host {
 
+class DeviceFacts;
+class LocalNotificationHost;
+class StoreHost;
+
 // The set of device stand-ins one run uses, all of one back-end: the shell's classes reach the device only
 // through the installed set. Headless: HeadlessHostPlatform (platform/host/HeadlessHostPlatform.h), which
 // hands out its parts by type. Window: an SDL2 window with a GLES2 context refreshed at the display's rate,
@@ -48,12 +52,16 @@ public:
     // The general pasteboard and the URL opening between apps: in-process simulations on both back-ends.
     Pasteboard& pasteboard() { return *m_pasteboard; }
     UrlOpener& urlOpener() { return *m_urlOpener; }
+    DeviceFacts& deviceFacts() { return *m_deviceFacts; }
+    StoreHost& store() { return *m_store; }
+    LocalNotificationHost& localNotifications() { return *m_localNotifications; }
 
     // The drawable of a view of width x height pixels: the window opened at creation (handed out once),
     // else a headless surface. Null with the reason when none can be made.
     std::unique_ptr<GLSurface> makeSurface(int width, int height, std::string* error);
 
-    // Delivers what arrived since the last call (events, keyboard notifications, alerts) to `sink`.
+    // Delivers what arrived since the last call (events, keyboard notifications, alerts, store answers, due
+    // local notifications) to `sink` and the services.
     void pump(EventSink& sink);
 
 protected:
@@ -71,6 +79,9 @@ protected:
     std::unique_ptr<HostApplication> m_application;
     std::unique_ptr<Pasteboard> m_pasteboard;
     std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<DeviceFacts> m_deviceFacts;
+    std::unique_ptr<StoreHost> m_store;
+    std::unique_ptr<LocalNotificationHost> m_localNotifications;
 };
 
 }  // namespace tessera::host
