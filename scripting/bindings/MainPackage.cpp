@@ -2,12 +2,14 @@
 
 #include "scripting/CCLuaStack.h"
 #include "scripting/bindings/ShaderModules.h"
+#include "scripting/LuaModules.h"
 
 namespace tessera {
 
 void installMainPackage() {
     CCLuaStack::setPackageOpener(&tolua_MainPackage_open);
     installShaderAndArchiveModules();
+    setScriptPackageOpener(ScriptPackage::Control, &luaopen_CCControl);
 }
 
 }  // namespace tessera

@@ -6,7 +6,10 @@
 
 #include "engine/CCScene.h"
 #include "engine/render/CCTextureCache.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "engine/input/CCTouchHandler.h"
 #include "engine/ui/CCControlButton.h"
+#include "scripting/LuaModules.h"
 #include "tests/scripting/LuaGLSupport.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempFolder.h"
@@ -206,6 +209,152 @@ TEST_F(ControlBindingsTest, AButtonClaimsTapsOnlyThroughItsScriptTouchHandler) {
     EXPECT_EQ(text("table.concat(events, ',')"), "1,32");
     EXPECT_EQ(text("table.concat(touches, ',')"), "began,ended");
     EXPECT_EQ(text("button:isHighlighted()"), "false");
+}
+
+// The same after the host's start-up modules, the control package among them, are opened.
+class ControlPackageTest : public ControlBindingsTest {
+protected:
+    void SetUp() override {
+        ControlBindingsTest::SetUp();
+        registerScriptModules(L);
+        lua_settop(L, 0);
+    }
+};
+
+TEST_F(ControlPackageTest, TheClassTablesCombineBothPackages) {
+    EXPECT_EQ(functionsOf("CCControl"),
+              (Names{"setEnabled", "isEnabled", "setSelected", "isSelected", "setHighlighted", "isHighlighted",
+                     "hasVisibleParents", "needsLayout", "setDefaultTouchPriority", "getDefaultTouchPriority",
+                     "getState", "isOpacityModifyRGB", "setOpacityModifyRGB", "new", "new_local", ".call", "init",
+                     "delete", "onEnter", "onExit", "registerWithTouchDispatcher", "sendActionsForControlEvents",
+                     "addTargetWithActionForControlEvents", "removeTargetWithActionForControlEvents",
+                     "getTouchLocation", "isTouchInside", "addHandleOfControlEvent", "removeHandleOfControlEvent"}));
+    EXPECT_EQ(functionsOf("CCScale9Sprite"),
+              (Names{"setContentSize", "create", "createWithSpriteFrame", "createWithSpriteFrameName",
+                     "resizableSpriteWithCapInsets", "setOpacityModifyRGB", "isOpacityModifyRGB",
+                     "updateWithBatchNode", "setSpriteFrame", "setColor", "setCapInsets", "getCapInsets",
+                     "setPreferredSize", "new", "new_local", ".call", "delete", "getOriginalSize", "getPreferredSize",
+                     "getInsetLeft", "setInsetLeft", "getInsetTop", "setInsetTop", "getInsetRight", "setInsetRight",
+                     "getInsetBottom", "setInsetBottom", "visit", "init", "initWithBatchNode", "initWithFile",
+                     "initWithSpriteFrame", "initWithSpriteFrameName", "setOpacity"}));
+    EXPECT_EQ(functionsOf("CCControlButton"),
+              (Names{"setEnabled", "setSelected", "setHighlighted", "isPushed", "setMargins", "create",
+                     "getTitleForState", "setTitleForState", "getTitleColorForState", "setTitleColorForState",
+                     "getTitleLabelForState", "setTitleLabelForState", "setTitleTTFForState", "getTitleTTFForState",
+                     "setTitleTTFSizeForState", "getTitleTTFSizeForState", "setTitleBMFontForState",
+                     "getTitleBMFontForState", "getBackgroundSpriteForState", "setBackgroundSpriteForState",
+                     "setBackgroundSpriteFrameForState", "registerScriptTouchHandler", "unregisterScriptTouchHandler",
+                     "registerScriptKeypadHandler", "unregisterScriptKeypadHandler", "registerScriptAccelerateHandler",
+                     "unregisterScriptAccelerateHandler", "setTouchEnabled", "isTouchEnabled",
+                     "setAccelerometerEnabled", "isAccelerometerEnabled", "setKeypadEnabled", "isKeypadEnabled",
+                     "setPreferredSize", "setButtonMode", "getButtonMode", "new", "new_local", ".call", "delete",
+                     "needsLayout", "getCurrentTitle", "getCurrentTitleColor", "doesAdjustBackgroundImage",
+                     "setAdjustBackgroundImage", "getTitleLabel", "setTitleLabel", "getBackgroundSprite",
+                     "setBackgroundSprite", "getPreferredSize", "getZoomOnTouchDown", "setZoomOnTouchDown",
+                     "getLabelAnchorPoint", "setLabelAnchorPoint", "getOpacity", "setOpacity",
+                     "getTitleDispatchTable", "setTitleDispatchTable", "getTitleColorDispatchTable",
+                     "setTitleColorDispatchTable", "getTitleLabelDispatchTable", "setTitleLabelDispatchTable",
+                     "getBackgroundSpriteDispatchTable", "setBackgroundSpriteDispatchTable", "getVerticalMargin",
+                     "getHorizontalOrigin", "init", "initWithLabelAndBackgroundSprite",
+                     "initWithTitleAndFontNameAndFontSize", "initWithBackgroundSprite", "ccTouchBegan",
+                     "ccTouchMoved", "ccTouchEnded", "ccTouchCancelled"}));
+    ok(R"(
+        assert(getmetatable(CCControl) == CCLayer and getmetatable(CCScale9Sprite) == CCNode)
+        assert(getmetatable(CCControlButton) == CCControl)
+        assert(rawget(CCControl, '.collector') and rawget(CCScale9Sprite, '.collector'))
+        assert(rawget(CCControlButton, '.collector'))
+        local get = rawget(CCControl, '.get')
+        assert(get.__CCRGBAProtocol__ and rawget(CCScale9Sprite, '.get').__CCRGBAProtocol__)
+        get = rawget(CCControlButton, '.get')
+        assert(get.__CCNode__ and get.__CCLayer__)
+        assert(CCControlButtonModeNormal == 1 and CCControlButtonModeSelect == 2)
+    )");
+    EXPECT_EQ(errorOf("rawget(CCControl, '.get').__CCRGBAProtocol__(nil)"),
+              "invalid 'self' in accessing variable '__CCRGBAProtocol__'");
+}
+
+TEST_F(ControlPackageTest, ColourFunctionsMoveToTheColourPartAndClassTables) {
+    expectCalls({
+        {"b = CCControlButton:create('Go', 'DejaVu Sans', 20) assert(b.getColor == nil and b.setColor == nil)", ""},
+        {"assert(b.setOpacity ~= nil and b.getDisplayedOpacity == nil)", ""},
+        {"CCLayerRGBA.setColor(b, ccc3(10, 20, 30)) assert(b.__CCRGBAProtocol__:getColor().g == 20)", ""},
+        {"local c = b.__CCLayer__ assert(rawequal(c, b) and tolua.type(c) == 'CCControlButton')", ""},
+        {"assert(rawequal(b.__CCNode__, b))", ""},
+        {"s = CCScale9Sprite:create(frame9) assert(s.getColor == nil and s.setColor ~= nil)", ""},
+        {"s:setColor(ccc3(1, 2, 3)) assert(s.__CCRGBAProtocol__:getColor().b == 3)", ""},
+        {"assert(CCNodeRGBA.getColor(s).r == 1)", ""},
+        {"CCScale9Sprite:create({})", "error in function 'create'."},
+        {"assert(CCScale9Sprite:create(frame9, CCRect(0, 0, 10, 10)):getContentSize().width == 10)", ""},
+        {"n = CCControlButton:create(nil, 'DejaVu Sans', 20) assert(n:getTitleForState(1):getCString() == '')", ""},
+        {"local c = n:getTitleColorForState(1) c.r = 0 assert(n:getTitleColorForState(1).r == 255)", ""},
+        {"n:setDefaultTouchPriority(-5) assert(n:getDefaultTouchPriority() == -5)", ""},
+        {"n:registerScriptTouchHandler(7)", "error in function 'registerScriptTouchHandler'."},
+        {"n:registerScriptKeypadHandler(nil)", "error in function 'registerScriptKeypadHandler'."},
+        {"n:registerScriptKeypadHandler(function() end) n:unregisterScriptKeypadHandler()", ""},
+        {"n:setMargins(3.7, -2.2) assert(n:getHorizontalOrigin() == 3 and n:getVerticalMargin() == -2)", ""},
+        {"n:setEnabled(nil) assert(not n:isEnabled())", ""},
+    });
+}
+
+TEST_F(ControlPackageTest, TouchHandlersModesAndPriorities) {
+    ok(R"(
+        events, touches = {}, {}
+        button = CCControlButton:create('Play', 'DejaVu Sans', 20)
+        button:setPosition(ccp(160, 240))
+        assert(button:getButtonMode() == CCControlButtonModeNormal)
+        button:registerScriptTouchHandler(function(phase) touches[#touches + 1] = phase return true end)
+        button:addHandleOfControlEvent(function(name, sender) events[#events + 1] = 'up' end,
+                                       CCControlEventTouchUpInside)
+        scene:addChild(button)
+    )");
+    ok("assert(button:isTouchEnabled())");  // the button's init switches touch on
+    auto* button = global<CCControlButton>("button");
+    auto* handler = dynamic_cast<CCTargetedTouchHandler*>(m_director->getTouchDispatcher()->findHandler(button));
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getPriority(), 0);
+    EXPECT_FALSE(handler->isSwallowsTouches());
+    // A refused handler leaves the earlier one in place.
+    EXPECT_EQ(errorOf("button:registerScriptTouchHandler({})"), "error in function 'registerScriptTouchHandler'.");
+
+    ok("button:setButtonMode(CCControlButtonModeSelect)");
+    tapAt(160, 240);
+    EXPECT_EQ(text("table.concat(touches, ',') .. '|' .. table.concat(events, ',')"), "began,ended|up");
+    EXPECT_EQ(text("button:isHighlighted()"), "true");
+    for (int i = 0; i < 60; ++i) frame(1.0 / 60);
+    EXPECT_NEAR(button->getScale(), 0.9f, 1e-3);
+    ok("button:setHighlighted(false)");
+    EXPECT_EQ(text("button:isHighlighted()"), "false");
+
+    // Renewed registration with the new default priority (the handler entry's priority wins while set).
+    ok("button:unregisterScriptTouchHandler() button:setDefaultTouchPriority(-5)");
+    handler = dynamic_cast<CCTargetedTouchHandler*>(m_director->getTouchDispatcher()->findHandler(button));
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getPriority(), -5);
+    EXPECT_TRUE(handler->isSwallowsTouches());
+}
+
+TEST_F(ControlPackageTest, AHandlerThatRemovesTheButtonDuringItsEventIsHarmless) {
+    ok(R"(
+        seen = {}
+        button = CCControlButton:create('Play', 'DejaVu Sans', 20)
+        button:setPosition(ccp(160, 240))
+        button:registerScriptTouchHandler(function(phase) seen[#seen + 1] = phase return true end)
+        button:addHandleOfControlEvent(function(name, sender)
+            seen[#seen + 1] = 'down:' .. tolua.type(sender)
+            button:removeFromParentAndCleanup(true)
+            button = nil
+            collectgarbage()
+        end, CCControlEventTouchDown)
+        scene:addChild(button)
+    )");
+    test::TouchDriver(*m_view).begin({{1, 160, 240}});
+    test::TouchDriver(*m_view).move({{1, 161, 240}});
+    test::TouchDriver(*m_view).end({{1, 161, 240}});
+    frame();
+    ok("collectgarbage()");
+    // Leaving the scene unregistered it: the rest of the touch goes nowhere.
+    EXPECT_EQ(text("table.concat(seen, ',')"), "began,down:CCControlButton");
+    EXPECT_EQ(text("scene:getChildrenCount()"), "0");
 }
 
 }  // namespace
