@@ -54,9 +54,10 @@ bool CCControlColourPicker::init() {
     setTouchEnabled(true);
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheetPlist);
     CCSpriteBatchNode* sheet = CCSpriteBatchNode::create(kSheetTexture, kSheetCapacity);
-    if (sheet) {
+    if (sheet && sheet->getTexture()) {
         addChild(sheet);
     } else {
+        sheet = nullptr;
         CCLog("CCControlColourPicker: the sprite sheet \"%s\" could not be loaded; the picker shows no images",
               kSheetTexture);
     }
