@@ -220,6 +220,10 @@ local argumentChecks = {
     ["CCScale9Sprite:updateWithBatchNode"] = {requireNamed("batchNode", "CCSpriteBatchNode")},
     ["CCControl:getTouchLocation"] = {requireNamed("touch", "CCTouch")},
     ["CCControl:isTouchInside"] = {requireNamed("touch", "CCTouch")},
+    ["CCControlSlider:isTouchInside"] = {requireNamed("touch", "CCTouch")},
+    ["CCControlSlider:locationFromTouch"] = {requireNamed("touch", "CCTouch")},
+    ["CCControlSwitch:locationFromTouch"] = {requireNamed("touch", "CCTouch")},
+    ["CCControlPotentiometer:isTouchInside"] = {requireNamed("touch", "CCTouch")},
     -- A script gives up only the references it holds: the engine's own are never dropped by a script.
     ["CCObject:retain"] = {{code = "tessera::toluafix_add_script_reference(self->m_uID);"}},
     ["CCObject:release"] = {unless("scriptGivesUpReference", "self",

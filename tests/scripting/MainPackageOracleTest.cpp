@@ -206,6 +206,10 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     // The nine-slice sprite, the control base and the button.
     for (const char* name : {"CCScale9Sprite", "CCControl", "CCControlButton"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The slider, the colour picker, the switch, the potentiometer and the stepper.
+    for (const char* name : {"CCControlSlider", "CCControlColourPicker", "CCControlSwitch", "CCControlPotentiometer",
+                             "CCControlStepper"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -283,11 +287,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 242);
-    EXPECT_EQ(r.classFunctions, 1558);
+    EXPECT_EQ(r.classes, 247);
+    EXPECT_EQ(r.classFunctions, 1672);
     EXPECT_EQ(r.fields, 81);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 37);
+    EXPECT_EQ(r.collectors, 42);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }
