@@ -11,6 +11,7 @@
 #include "platform/host/HostEvents.h"
 #include "platform/host/HostSettings.h"
 #include "platform/host/KeyboardHost.h"
+#include "platform/host/NativeTextField.h"
 #include "platform/host/RefreshSource.h"
 
 namespace tessera::host {
@@ -47,6 +48,10 @@ public:
     // The drawable of a view of width x height pixels: the window opened at creation (handed out once),
     // else a headless surface. Null with the reason when none can be made.
     std::unique_ptr<GLSurface> makeSurface(int width, int height, std::string* error);
+
+    // A new native text field of the back-end (the window's draws itself), on this set's keyboard and events;
+    // it must go before the set does.
+    std::unique_ptr<NativeTextField> makeTextField();
 
     // Delivers what arrived since the last call (events, keyboard notifications, alerts) to `sink`.
     void pump(EventSink& sink);

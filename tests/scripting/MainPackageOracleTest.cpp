@@ -201,7 +201,7 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
                              "CCTMXTilesetInfo", "CCTMXMapInfo"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     // The touch, the event, the set and the simple audio front end.
-    for (const char* name : {"CCTouch", "CCEvent", "CCSet", "SimpleAudioEngine"})
+    for (const char* name : {"CCTouch", "CCEvent", "CCSet", "SimpleAudioEngine", "CCTextFieldTTF", "CCInteger"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -280,11 +280,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 239);
-    EXPECT_EQ(r.classFunctions, 1438);
+    EXPECT_EQ(r.classes, 241);
+    EXPECT_EQ(r.classFunctions, 1453);
     EXPECT_EQ(r.fields, 81);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 34);
+    EXPECT_EQ(r.collectors, 35);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }
