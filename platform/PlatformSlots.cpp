@@ -2,6 +2,8 @@
 
 #include "engine/CCDirector.h"
 #include "engine/base/CCFileUtils.h"
+#include "engine/ui/CCEditBoxImpl.h"
+#include "platform/CCEditBoxImplIOS.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/CCUserDefault.h"
 
@@ -10,6 +12,7 @@ namespace tessera {
 void installPlatformSlots() {
     CCFileUtils::setSharedFileUtilsMaker(&CCFileUtilsLinux::make);
     CCDirector::setUserDefaultsPurge(&CCUserDefault::purgeSharedUserDefault);
+    extension::CCEditBoxImpl::setSystemEditBoxMaker(&extension::CCEditBoxImplIOS::create);
 }
 
 }  // namespace tessera

@@ -61,8 +61,8 @@ bool CCEditBox::initWithSizeAndBackgroundSprite(const CCSize& size, CCScale9Spri
     }
     setPreferredSize(CCSize(size.width, size.height + (6 - size.height / 10)));
     setPosition(CCPoint(0, 0));
-    addTargetWithActionForControlEvents(this, cccontrol_selector(CCEditBox::touchDownAction),
-                                        CCControlEventTouchUpInside);
+    addTargetWithActionForControlEvent(this, cccontrol_selector(CCEditBox::touchDownAction),
+                                       CCControlEventTouchUpInside);
     setDelegate(this);
     return true;
 }
