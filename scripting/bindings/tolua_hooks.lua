@@ -106,6 +106,11 @@ end
 local function requireObject(variable, position, typeName)
     return {"!" .. variable, position = position, type = typeName}
 end
+-- The same for an argument found by its name in each overload of the function that has it (overloads of one
+-- name take it at different places, or not at all).
+local function requireNamed(variable, typeName)
+    return {named = variable, type = typeName}
+end
 local function refuse(condition, reason)
     return {condition, reason = reason}
 end
@@ -195,12 +200,30 @@ local argumentChecks = {
     ["CCTMXMapInfo:formatWithTMXFile"] = {requireObject("tmxFile", 2, "string")},
     ["CCTMXMapInfo:formatWithXML"] = {requireObject("tmxString", 2, "string"),
                                       requireObject("resourcePath", 3, "string")},
+    -- The edit box needs its normal background; a null font name reaches no setter.
+    ["CCEditBox:create"] = {requireObject("normalSprite", 3, "CCScale9Sprite")},
+    ["CCEditBox:initWithSizeAndBackgroundSprite"] = {requireObject("normalSprite", 3, "CCScale9Sprite")},
+    ["CCEditBox:setFont"] = {requireObject("pFontName", 2, "string")},
+    ["CCEditBox:setFontName"] = {requireObject("pFontName", 2, "string")},
+    ["CCEditBox:setPlaceholderFont"] = {requireObject("pFontName", 2, "string")},
+    ["CCEditBox:setPlaceholderFontName"] = {requireObject("pFontName", 2, "string")},
     -- The audio front end takes no null path.
     ["SimpleAudioEngine:preloadBackgroundMusic"] = {requireObject("path", 2, "string")},
     ["SimpleAudioEngine:playBackgroundMusic"] = {requireObject("path", 2, "string")},
     ["SimpleAudioEngine:playEffect"] = {requireObject("path", 2, "string")},
     ["SimpleAudioEngine:preloadEffect"] = {requireObject("path", 2, "string")},
     ["SimpleAudioEngine:unloadEffect"] = {requireObject("path", 2, "string")},
+    -- The nine-slice sprite reads no missing file, frame name, frame or batch node; a control no missing touch.
+    ["CCScale9Sprite:initWithFile"] = {requireNamed("file", "string")},
+    ["CCScale9Sprite:create"] = {requireNamed("file", "string")},
+    ["CCScale9Sprite:initWithSpriteFrame"] = {requireNamed("spriteFrame", "CCSpriteFrame")},
+    ["CCScale9Sprite:createWithSpriteFrame"] = {requireNamed("spriteFrame", "CCSpriteFrame")},
+    ["CCScale9Sprite:initWithSpriteFrameName"] = {requireNamed("spriteFrameName", "string")},
+    ["CCScale9Sprite:createWithSpriteFrameName"] = {requireNamed("spriteFrameName", "string")},
+    ["CCScale9Sprite:setSpriteFrame"] = {requireNamed("spriteFrame", "CCSpriteFrame")},
+    ["CCScale9Sprite:updateWithBatchNode"] = {requireNamed("batchNode", "CCSpriteBatchNode")},
+    ["CCControl:getTouchLocation"] = {requireNamed("touch", "CCTouch")},
+    ["CCControl:isTouchInside"] = {requireNamed("touch", "CCTouch")},
     -- A script gives up only the references it holds: the engine's own are never dropped by a script.
     ["CCObject:retain"] = {{code = "tessera::toluafix_add_script_reference(self->m_uID);"}},
     ["CCObject:release"] = {unless("scriptGivesUpReference", "self",
@@ -239,8 +262,17 @@ function pre_call_hook(f)
         output("  " .. checks.code)
         return
     end
-    for _, check in ipairs(checks) do
-        if check.code then
+    for _, listed in ipairs(checks) do
+        local check = listed
+        if listed.named then
+            check = nil
+            for i, argument in ipairs(f.args or {}) do
+                if argument.name == listed.named then check = requireObject(argument.name, i + 1, listed.type) end
+            end
+        end
+        if not check then
+            -- This overload has no such argument.
+        elseif check.code then
             output("  " .. check.code)
         elseif check.predicate then
             output('  if (!tessera::' .. check.predicate .. '(' .. check.arguments .. ')) tolua_error(tolua_S,"' ..

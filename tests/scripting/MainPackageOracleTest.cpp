@@ -203,6 +203,9 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
     // The touch, the event, the set and the simple audio front end.
     for (const char* name : {"CCTouch", "CCEvent", "CCSet", "SimpleAudioEngine", "CCTextFieldTTF", "CCInteger"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
+    // The nine-slice sprite, the control base and the button.
+    for (const char* name : {"CCScale9Sprite", "CCControl", "CCControlButton"})
+        EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -280,11 +283,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 241);
-    EXPECT_EQ(r.classFunctions, 1453);
+    EXPECT_EQ(r.classes, 244);
+    EXPECT_EQ(r.classFunctions, 1573);
     EXPECT_EQ(r.fields, 81);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 35);
+    EXPECT_EQ(r.collectors, 38);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }
