@@ -3,13 +3,24 @@
 #include "engine/base/CCAffineTransform.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/ui/CCEditBox.h"
-#include "platform/CCEGLView.h"
+#include "engine/CCDirector.h"
+#include "engine/CCEGLViewProtocol.h"
 #include "platform/EAGLView.h"
 #include "platform/EditBoxImplIOS.h"
 
 namespace tessera::extension {
 
 namespace {
+
+// Design points to the platform view's: the director's GL view scale (1 without a view).
+float scaleX() {
+    CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
+    return view ? view->getScaleX() : 1.0f;
+}
+float scaleY() {
+    CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
+    return view ? view->getScaleY() : 1.0f;
+}
 
 constexpr float kLabelMargin = 5.0f;
 constexpr int kLabelZOrder = 9999;
@@ -27,8 +38,7 @@ CCEditBoxImplIOS::CCEditBoxImplIOS(CCEditBox* editBox) : CCEditBoxImpl(editBox),
 CCEditBoxImplIOS::~CCEditBoxImplIOS() = default;
 
 bool CCEditBoxImplIOS::initWithSize(const CCSize& size) {
-    CCEGLView& glView = CCEGLView::sharedOpenGLView();
-    CCSize frameSize(size.width * glView.getScaleX(), size.height * glView.getScaleY());
+    CCSize frameSize(size.width * scaleX(), size.height * scaleY());
     if (m_bInRetinaMode) {
         frameSize.width /= 2.0f;
         frameSize.height /= 2.0f;
@@ -65,8 +75,7 @@ void CCEditBoxImplIOS::placeInactiveLabels() {
 }
 
 void CCEditBoxImplIOS::setFont(const char* fontName, int fontSize) {
-    CCEGLView& glView = CCEGLView::sharedOpenGLView();
-    float nativeSize = fontSize * glView.getScaleX() / retinaFactor();
+    float nativeSize = fontSize * scaleX() / retinaFactor();
     // An empty name is the system font.
     std::string name = fontName && *fontName ? fontName : host::NativeTextField::kSystemFontName;
     m_systemControl->textField().field().setFont(name, nativeSize);
@@ -196,12 +205,12 @@ void CCEditBoxImplIOS::adjustTextFieldPosition() {
     CCSize size = m_pEditBox->getContentSize();
     CCRect rect = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), m_pEditBox->nodeToWorldTransform());
     CCPoint designCoord(rect.origin.x, rect.origin.y + rect.size.height);
-    CCEGLView& glView = CCEGLView::sharedOpenGLView();
-    const CCRect& viewport = glView.getViewPortRect();
+    CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
+    CCPoint viewportOrigin = glView ? glView->getViewPortRect().origin : CCPoint(0, 0);
     EAGLView* view = EAGLView::sharedEGLView();
     float viewHeight = view ? static_cast<float>(view->getHeight()) : 0.0f;
-    CCPoint screen(designCoord.x * glView.getScaleX() + viewport.origin.x,
-                   viewHeight - (designCoord.y * glView.getScaleY() + viewport.origin.y));
+    CCPoint screen(designCoord.x * scaleX() + viewportOrigin.x,
+                   viewHeight - (designCoord.y * scaleY() + viewportOrigin.y));
     if (m_bInRetinaMode) {
         screen.x /= 2.0f;
         screen.y /= 2.0f;
@@ -217,8 +226,7 @@ void CCEditBoxImplIOS::setPosition(const CCPoint& pos) {
 void CCEditBoxImplIOS::setContentSize(const CCSize& size) {
     m_tContentSize = size;
     placeInactiveLabels();
-    CCEGLView& glView = CCEGLView::sharedOpenGLView();
-    CCSize controlSize(size.width * glView.getScaleX(), size.height * glView.getScaleY());
+    CCSize controlSize(size.width * scaleX(), size.height * scaleY());
     if (m_bInRetinaMode) {
         controlSize.width /= 2.0f;
         controlSize.height /= 2.0f;

@@ -1,13 +1,15 @@
 #include "platform/CustomUITextField.h"
 
-#include "platform/CCEGLView.h"
+#include "engine/CCDirector.h"
+#include "engine/CCEGLViewProtocol.h"
 
 namespace tessera {
 
 CustomUITextField::CustomUITextField(std::unique_ptr<host::NativeTextField> field) : m_field(std::move(field)) {
     EAGLView* view = EAGLView::sharedEGLView();
     float scale = view ? view->contentScaleFactor() : 1.0f;
-    m_field->setTextInset(5.0f * CCEGLView::sharedOpenGLView().getScaleX() / scale);
+    CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
+    m_field->setTextInset(5.0f * (glView ? glView->getScaleX() : 1.0f) / scale);
 }
 
 CustomUITextField::~CustomUITextField() { removeFromSuperview(); }

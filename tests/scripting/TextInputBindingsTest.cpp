@@ -3,6 +3,10 @@
 #include <string>
 
 #include "engine/input/CCIMEDispatcher.h"
+#include "engine/ui/CCEditBox.h"
+#include "platform/CCEditBoxImplIOS.h"
+#include "platform/EditBoxImplIOS.h"
+#include "scripting/bindings/ScriptPackages.h"
 #include "tests/scripting/LuaGLSupport.h"
 
 using namespace tessera;
@@ -19,6 +23,23 @@ protected:
     void type(const std::string& text) {
         CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), static_cast<int>(text.size()));
     }
+    // An edit box made from Lua in the global `box`, with a recorder of both script paths in `seen`.
+    void makeBox() {
+        ok(R"(
+            seen = {}
+            box = CCEditBox:create(CCSize(200, 40), CCScale9Sprite:create())
+            box:setPosition(CCPoint(160, 300))
+            scene:addChild(box)
+        )");
+        auto* editBox = global<extension::CCEditBox>("box");
+        ASSERT_NE(editBox, nullptr);
+        auto* impl = dynamic_cast<extension::CCEditBoxImplIOS*>(editBox->getImpl());
+        ASSERT_NE(impl, nullptr);
+        field = &impl->systemControl()->textField().field();
+    }
+    std::string seen() { return text("table.concat(seen, ',')"); }
+
+    host::NativeTextField* field = nullptr;
 };
 
 TEST_F(TextInputBindingsTest, TextFieldFromLua) {
@@ -92,6 +113,96 @@ TEST_F(TextInputBindingsTest, IntegerFromLua) {
         {"CCInteger:create('x')", "#ferror in function 'create'."},
         {"CCInteger.getValue(nil)", "invalid 'self' in function 'getValue'"},
         {"CCInteger:new()", "#ferror in function 'new'."},
+    });
+}
+
+TEST_F(TextInputBindingsTest, EditBoxOfTheMainPackage) {
+    const char* constants[][2] = {
+        {"kKeyboardReturnTypeDefault", "0"}, {"kKeyboardReturnTypeGo", "4"},  {"kEditBoxInputModeAny", "0"},
+        {"kEditBoxInputModeSingleLine", "6"}, {"kEditBoxInputFlagPassword", "0"},
+        {"kEditBoxInputFlagInitialCapsAllCharacters", "4"}};
+    for (const auto& c : constants) EXPECT_EQ(text(c[0]), c[1]) << c[0];
+    makeBox();
+    EXPECT_EQ(text("tolua.type(box)"), "CCEditBox");
+    EXPECT_EQ(text("type(box.setTitleForState)"), "function") << "the button's functions before the own package";
+    EXPECT_EQ(text("box:getText()"), "");
+    EXPECT_EQ(number("box:getMaxLength()"), 0);
+    ok("box:setMaxLength(12.9) box:setText('hello') box:setText(nil) box:setPlaceHolder('who?') box:setPlaceHolder(nil)");
+    EXPECT_EQ(number("box:getMaxLength()"), 12);
+    EXPECT_EQ(text("box:getText()"), "hello");
+    EXPECT_EQ(text("box:getPlaceHolder()"), "who?");
+    EXPECT_EQ(text("CCEditBox:new():getText()"), "");
+    EXPECT_EQ(text("CCEditBox:new_local():getMaxLength()"), "0");
+    ok("box:setFont('DejaVu Sans', 18.7) box:setFontColor(ccc3(1, 2, 3)) box:setPlaceholderFontColor(ccc3(4, 5, 6))");
+    EXPECT_EQ(field->fontSize(), 18.0f) << "no GL view scale, no retina: the size as given, truncated";
+
+    // Named events; a second handler replaces the first.
+    ok(R"(
+        box:registerScriptEditBoxHandler(function(name, sender) table.insert(seen, "first " .. name) end)
+        box:registerScriptEditBoxHandler(function(name, sender)
+            table.insert(seen, name .. (rawequal(sender, box) and "" or " (another sender)"))
+        end)
+    )");
+    EXPECT_GT(number("box:getScriptEditBoxHandler()"), 0);
+    ok("box:touchDownAction(nil, 0)");
+    field->insertText("a");
+    field->insertText("\n");
+    EXPECT_EQ(seen(), "began,changed,ended,return");
+    EXPECT_EQ(text("box:getText()"), "a");
+    ok("box:unregisterScriptEditBoxHandler()");
+    EXPECT_EQ(number("box:getScriptEditBoxHandler()"), 0);
+
+    expectCalls({
+        {"CCEditBox:create(CCSize(10, 10), nil)", "#ferror in function 'create'."},
+        {"CCEditBox:create(nil, CCScale9Sprite:create())", "#ferror in function 'create'."},
+        {"box:setFont(nil, 12)", "#ferror in function 'setFont'."},
+        {"box:setPlaceholderFontName(nil)", "#ferror in function 'setPlaceholderFontName'."},
+        {"box:registerScriptEditBoxHandler(nil)", "#ferror in function 'registerScriptEditBoxHandler'."},
+        {"box:setFontColor(nil)", "#ferror in function 'setFontColor'."},
+        {"CCEditBox.getText(nil)", "invalid 'self' in function 'getText'"},
+        {"box:setPosition(CCPoint(10, 10)) box:setContentSize(CCSize(50, 20)) box:setAnchorPoint(CCPoint(0, 0))", ""},
+        {"box:setVisible(false) box:visit() box:setVisible(true)", ""},
+    }, 1.0 / 60);
+}
+
+TEST_F(TextInputBindingsTest, EditBoxPackageRebasesTheClassAndSendsCodes) {
+    makeBox();
+    luaopen_CCEditBox(L);
+    lua_settop(L, 0);
+    EXPECT_EQ(text("kEditBoxTextChange .. kEditBoxDigBegin .. kEditBoxReturn"), "012");
+    EXPECT_EQ(text("box.setTitleForState"), "nil") << "the button's table is off the lookup path";
+    EXPECT_EQ(text("box.setEnabled"), "nil");
+    EXPECT_EQ(text("type(box.setPosition) .. type(box.registerScriptEditBoxHandler) .. type(box.getChildren)"),
+              "functionfunctionfunction");
+    EXPECT_EQ(text("rawequal(box.__CCControlButton__, box)"), "true");
+    EXPECT_EQ(text("tolua.type(box.__CCControlButton__)"), "CCEditBox");
+    EXPECT_EQ(text("tolua.type(box.__CCIMEDelegate__)"), "CCIMEDelegate");
+    // Still a button in argument checks.
+    ok("CCControlButton.setTitleForState(box, CCString:create('t'), CCControlStateNormal)");
+
+    ok(R"(
+        box:registerScriptEditHandler(function(code) table.insert(seen, "old " .. code) end)
+        box:registerScriptEditHandler(function(code, extra) table.insert(seen, code .. (extra and "+" or "")) end)
+        box:registerScriptEditBoxHandler(function(name) table.insert(seen, name) end)
+    )");
+    EXPECT_EQ(errorOf("box:registerScriptEditHandler(42)"), "#ferror in function 'registerScriptEditHandler'.");
+    ok("box:touchDownAction(box, 0)");
+    field->insertText("z");
+    field->insertText("\n");
+    EXPECT_EQ(seen(), "1,began,0,changed,ended,return,2");
+    // Ending the editing any other way sends no code.
+    ok("seen = {} box:touchDownAction(nil, 0)");
+    field->resignFirstResponder();
+    EXPECT_EQ(seen(), "1,began,ended,return");
+    ok("box:unregisterScriptEditHandler() seen = {} box:touchDownAction(nil, 0)");
+    field->insertText("y");
+    EXPECT_EQ(seen(), "began,changed");
+    EXPECT_EQ(text("box:getText()"), "zy");
+    expectCalls({
+        {"CCEditBox:create(CCSize(10, 10), nil)", "#ferror in function 'create'."},
+        {"CCEditBox.setText(nil, 'x')", "invalid 'self' in function 'setText'"},
+        {"box:setMaxLength('many')", "#ferror in function 'setMaxLength'."},
+        {"box:setText(nil)", ""},
     });
 }
 
