@@ -109,6 +109,8 @@ public:
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const { return m_firstResponder; }
+    // The view or one of its text-taking subviews is first responder.
+    bool takesTypedText() const { return m_firstResponder || textSubview() != nullptr; }
     bool isUseUITextField() const { return m_isUseUITextField; }
     bool hasText() const { return false; }
     int autocapitalizationType() const { return 0; }
