@@ -12,6 +12,9 @@
 #include <vector>
 
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/CCDirector.h"
 #include "engine/CCScene.h"
@@ -160,6 +163,16 @@ public:
     std::string last;
 };
 
+// Text input on X makes SDL and Xlib allocate input-method state (calloc'd blocks, kept for the display's
+// life and never freed) that the leak checker would report at exit; what this thread allocates while one of
+// these lives is not checked. The engine's side of typing is leak-checked by the headless edit-box tests.
+struct SystemInputAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    SystemInputAllocations() { __lsan_disable(); }
+    ~SystemInputAllocations() { __lsan_enable(); }
+#endif
+};
+
 // Bright pixels of the last presented frame inside a rectangle of view points (scale 2).
 test::Ink inkIn(host::SdlGLSurface& window, const host::HostRect& r) {
     std::vector<uint8_t> rgba;
@@ -207,6 +220,7 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
 
     HostRunLoop loop(*m_controller);
     loop.run(2);
+    SystemInputAllocations unchecked;
     host::HostPlatform& host = host::HostPlatform::current();
     dynamic_cast<host::SdlEventSource&>(host.events()).pushClick(80, 40);
     loop.run(2);

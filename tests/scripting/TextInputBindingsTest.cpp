@@ -88,6 +88,10 @@ TEST_F(TextInputBindingsTest, TextFieldFromLua) {
         {"CCTextFieldTTF:textFieldWithPlaceHolder('P', scene:getContentSize(), 0, 'DejaVu Sans', 16)", ""},
         {"CCTextFieldTTF:textFieldWithPlaceHolder('P', f:getColorSpaceHolder(), 0, 'DejaVu Sans', 16)",
          "#ferror in function 'textFieldWithPlaceHolder'."},
+        {"fr = CCSpriteFrame:createWithTexture(CCRenderTexture:create(4, 4):getSprite():getTexture(), CCRect(0, 0, 4, 4))",
+         ""},
+        {"CCTextFieldTTF:textFieldWithPlaceHolder('P', fr:getOriginalSize(), 0, 'DejaVu Sans', 16)",
+         "#ferror in function 'textFieldWithPlaceHolder'."},
         {"CCTextFieldTTF.attachWithIME(nil)", "invalid 'self' in function 'attachWithIME'"},
         {"f:setColorSpaceHolder(nil)", "#ferror in function 'setColorSpaceHolder'."},
         {"f:getCharCount(1)", "#ferror in function 'getCharCount'."},
@@ -137,12 +141,12 @@ TEST_F(TextInputBindingsTest, EditBoxOfTheMainPackage) {
     EXPECT_EQ(field->fontSize(), 18.0f) << "no GL view scale, no retina: the size as given, truncated";
 
     // Named events; a second handler replaces the first.
-    ok(R"(
+    ok(R"lua(
         box:registerScriptEditBoxHandler(function(name, sender) table.insert(seen, "first " .. name) end)
         box:registerScriptEditBoxHandler(function(name, sender)
             table.insert(seen, name .. (rawequal(sender, box) and "" or " (another sender)"))
         end)
-    )");
+    )lua");
     EXPECT_GT(number("box:getScriptEditBoxHandler()"), 0);
     ok("box:touchDownAction(nil, 0)");
     field->insertText("a");
