@@ -163,9 +163,9 @@ public:
     std::string last;
 };
 
-// Text input on X makes SDL and Xlib allocate input-method state (calloc'd blocks, kept for the display's
-// life and never freed) that the leak checker would report at exit; what this thread allocates while one of
-// these lives is not checked. The engine's side of typing is leak-checked by the headless edit-box tests.
+// Typing into the window brings in system input state (blocks that SDL, Xlib and D-Bus keep for the display's
+// life) that the leak checker reports at exit; what this thread allocates while one of these lives is not
+// checked. The engine's side of typing is leak-checked by the headless edit-box and text-field tests.
 struct SystemInputAllocations {
 #if defined(__SANITIZE_ADDRESS__)
     SystemInputAllocations() { __lsan_disable(); }
@@ -197,6 +197,7 @@ test::Ink inkIn(host::SdlGLSurface& window, const host::HostRect& r) {
 // (keyboard events become SDL text input), an input-method composition arrives as SDL's editing events, and
 // the field draws what is typed over the frame.
 TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
+    SystemInputAllocations unchecked;
     m_application = std::make_unique<test::RecordingGameApplication>(&m_log);
     m_controller = std::make_unique<AppController>();
     ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
@@ -220,7 +221,6 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
 
     HostRunLoop loop(*m_controller);
     loop.run(2);
-    SystemInputAllocations unchecked;
     host::HostPlatform& host = host::HostPlatform::current();
     dynamic_cast<host::SdlEventSource&>(host.events()).pushClick(80, 40);
     loop.run(2);

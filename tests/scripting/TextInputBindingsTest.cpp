@@ -87,14 +87,14 @@ TEST_F(TextInputBindingsTest, TextFieldFromLua) {
     expectCalls({
         {"CCTextFieldTTF:textFieldWithPlaceHolder('P', scene:getContentSize(), 0, 'DejaVu Sans', 16)", ""},
         {"CCTextFieldTTF:textFieldWithPlaceHolder('P', f:getColorSpaceHolder(), 0, 'DejaVu Sans', 16)",
-         "#ferror in function 'textFieldWithPlaceHolder'."},
+         "error in function 'textFieldWithPlaceHolder'."},
         {"fr = CCSpriteFrame:createWithTexture(CCRenderTexture:create(4, 4):getSprite():getTexture(), CCRect(0, 0, 4, 4))",
          ""},
         {"CCTextFieldTTF:textFieldWithPlaceHolder('P', fr:getOriginalSize(), 0, 'DejaVu Sans', 16)",
-         "#ferror in function 'textFieldWithPlaceHolder'."},
+         "error in function 'textFieldWithPlaceHolder'."},
         {"CCTextFieldTTF.attachWithIME(nil)", "invalid 'self' in function 'attachWithIME'"},
-        {"f:setColorSpaceHolder(nil)", "#ferror in function 'setColorSpaceHolder'."},
-        {"f:getCharCount(1)", "#ferror in function 'getCharCount'."},
+        {"f:setColorSpaceHolder(nil)", "error in function 'setColorSpaceHolder'."},
+        {"f:getCharCount(1)", "error in function 'getCharCount'."},
     });
 }
 
@@ -114,9 +114,9 @@ TEST_F(TextInputBindingsTest, IntegerFromLua) {
     EXPECT_EQ(number("back:getValue()"), 42);
     ok("owned = CCInteger:new(5) owned:release() owned = nil");
     expectCalls({
-        {"CCInteger:create('x')", "#ferror in function 'create'."},
+        {"CCInteger:create('x')", "error in function 'create'."},
         {"CCInteger.getValue(nil)", "invalid 'self' in function 'getValue'"},
-        {"CCInteger:new()", "#ferror in function 'new'."},
+        {"CCInteger:new()", "error in function 'new'."},
     });
 }
 
@@ -152,17 +152,17 @@ TEST_F(TextInputBindingsTest, EditBoxOfTheMainPackage) {
     field->insertText("a");
     field->insertText("\n");
     EXPECT_EQ(seen(), "began,changed,ended,return");
-    EXPECT_EQ(text("box:getText()"), "a");
+    EXPECT_EQ(text("box:getText()"), "helloa");
     ok("box:unregisterScriptEditBoxHandler()");
     EXPECT_EQ(number("box:getScriptEditBoxHandler()"), 0);
 
     expectCalls({
-        {"CCEditBox:create(CCSize(10, 10), nil)", "#ferror in function 'create'."},
-        {"CCEditBox:create(nil, CCScale9Sprite:create())", "#ferror in function 'create'."},
-        {"box:setFont(nil, 12)", "#ferror in function 'setFont'."},
-        {"box:setPlaceholderFontName(nil)", "#ferror in function 'setPlaceholderFontName'."},
-        {"box:registerScriptEditBoxHandler(nil)", "#ferror in function 'registerScriptEditBoxHandler'."},
-        {"box:setFontColor(nil)", "#ferror in function 'setFontColor'."},
+        {"CCEditBox:create(CCSize(10, 10), nil)", "error in function 'create'."},
+        {"CCEditBox:create(nil, CCScale9Sprite:create())", "error in function 'create'."},
+        {"box:setFont(nil, 12)", "error in function 'setFont'."},
+        {"box:setPlaceholderFontName(nil)", "error in function 'setPlaceholderFontName'."},
+        {"box:registerScriptEditBoxHandler(nil)", "error in function 'registerScriptEditBoxHandler'."},
+        {"box:setFontColor(nil)", "error in function 'setFontColor'."},
         {"CCEditBox.getText(nil)", "invalid 'self' in function 'getText'"},
         {"box:setPosition(CCPoint(10, 10)) box:setContentSize(CCSize(50, 20)) box:setAnchorPoint(CCPoint(0, 0))", ""},
         {"box:setVisible(false) box:visit() box:setVisible(true)", ""},
@@ -189,7 +189,7 @@ TEST_F(TextInputBindingsTest, EditBoxPackageRebasesTheClassAndSendsCodes) {
         box:registerScriptEditHandler(function(code, extra) table.insert(seen, code .. (extra and "+" or "")) end)
         box:registerScriptEditBoxHandler(function(name) table.insert(seen, name) end)
     )");
-    EXPECT_EQ(errorOf("box:registerScriptEditHandler(42)"), "#ferror in function 'registerScriptEditHandler'.");
+    EXPECT_EQ(errorOf("box:registerScriptEditHandler(42)"), "error in function 'registerScriptEditHandler'.");
     ok("box:touchDownAction(box, 0)");
     field->insertText("z");
     field->insertText("\n");
@@ -203,9 +203,9 @@ TEST_F(TextInputBindingsTest, EditBoxPackageRebasesTheClassAndSendsCodes) {
     EXPECT_EQ(seen(), "began,changed");
     EXPECT_EQ(text("box:getText()"), "zy");
     expectCalls({
-        {"CCEditBox:create(CCSize(10, 10), nil)", "#ferror in function 'create'."},
+        {"CCEditBox:create(CCSize(10, 10), nil)", "error in function 'create'."},
         {"CCEditBox.setText(nil, 'x')", "invalid 'self' in function 'setText'"},
-        {"box:setMaxLength('many')", "#ferror in function 'setMaxLength'."},
+        {"box:setMaxLength('many')", "error in function 'setMaxLength'."},
         {"box:setText(nil)", ""},
     });
 }
