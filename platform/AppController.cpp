@@ -144,21 +144,21 @@ void AppController::touchesCancelled(const std::vector<host::HostTouch>& t) {
         m_glView->touchesCancelled(t);
 }
 
-// Typed text reaches the engine only while the GL view itself takes it.
+// Typed text goes to the GL view only while it, or a text field over it, takes text.
 void AppController::insertText(const std::string& text) {
-    if (m_glView && m_glView->isFirstResponder())
+    if (m_glView && m_glView->takesTypedText())
         m_glView->insertText(text);
 }
 void AppController::setMarkedText(const std::string& text) {
-    if (m_glView && m_glView->isFirstResponder())
+    if (m_glView && m_glView->takesTypedText())
         m_glView->setMarkedText(text);
 }
 void AppController::unmarkText() {
-    if (m_glView && m_glView->isFirstResponder())
+    if (m_glView && m_glView->takesTypedText())
         m_glView->unmarkText();
 }
 void AppController::deleteBackward() {
-    if (m_glView && m_glView->isFirstResponder())
+    if (m_glView && m_glView->takesTypedText())
         m_glView->deleteBackward();
 }
 

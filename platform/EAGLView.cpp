@@ -116,7 +116,13 @@ void EAGLView::runPendingLayout() {
         layoutSubviews();
 }
 
-void EAGLView::swapBuffers() { m_surface->present(); }
+void EAGLView::swapBuffers() {
+    // The subviews sit over the GL view, so they go over the finished frame.
+    std::vector<EAGLSubview*> subviews = m_subviews;
+    for (EAGLSubview* sub : subviews)
+        sub->drawOverFrame(m_contentScaleFactor);
+    m_surface->present();
+}
 
 void EAGLView::didMoveToWindow(host::KeyboardHost* keyboard) {
     m_inWindow = true;
@@ -218,23 +224,48 @@ bool EAGLView::resignFirstResponder() {
     return true;
 }
 
+EAGLSubview* EAGLView::textSubview() const {
+    if (m_firstResponder)
+        return nullptr;
+    for (EAGLSubview* sub : m_subviews)
+        if (sub->takesText() && sub->isFirstResponder())
+            return sub;
+    return nullptr;
+}
+
 void EAGLView::insertText(const std::string& text) {
+    if (EAGLSubview* sub = textSubview()) {
+        sub->insertText(text);
+        return;
+    }
     m_markedText.reset();
     CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
 }
 
 void EAGLView::deleteBackward() {
+    if (EAGLSubview* sub = textSubview()) {
+        sub->deleteBackward();
+        return;
+    }
     m_markedText.reset();
     CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
 }
 
 void EAGLView::setMarkedText(const std::string& text) {
+    if (EAGLSubview* sub = textSubview()) {
+        sub->setMarkedText(text);
+        return;
+    }
     if (m_markedText && *m_markedText == text)
         return;
     m_markedText = text;
 }
 
 void EAGLView::unmarkText() {
+    if (EAGLSubview* sub = textSubview()) {
+        sub->unmarkText();
+        return;
+    }
     if (!m_markedText)
         return;
     std::string text = *m_markedText;

@@ -22,6 +22,15 @@ public:
     virtual const char* className() const = 0;
     virtual bool isFirstResponder() const = 0;
     virtual void resignFirstResponder() = 0;
+    // A subview that takes keyboard text gets what is typed while it is first responder; the GL view gets
+    // it otherwise.
+    virtual bool takesText() const { return false; }
+    virtual void insertText(const std::string&) {}
+    virtual void deleteBackward() {}
+    virtual void setMarkedText(const std::string&) {}
+    virtual void unmarkText() {}
+    // Drawn over each frame before it is presented; surfaceScale: surface pixels per view point.
+    virtual void drawOverFrame(float surfaceScale) {}
 };
 
 // The platform view of the game: owns the drawing surface and presents each frame; it is where touches,
@@ -94,11 +103,14 @@ public:
     void touchesCancelled(const std::vector<host::HostTouch>& touches) override;
     void handleTouchesAfterKeyboardShow();
 
-    // Text input: the view takes keyboard text only while it is first responder.
+    // Text input: the view takes keyboard text only while it is first responder; a subview that takes text
+    // and is first responder gets it instead.
     bool canBecomeFirstResponder();
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const { return m_firstResponder; }
+    // The view or one of its text-taking subviews is first responder.
+    bool takesTypedText() const { return m_firstResponder || textSubview() != nullptr; }
     bool isUseUITextField() const { return m_isUseUITextField; }
     bool hasText() const { return false; }
     int autocapitalizationType() const { return 0; }
@@ -137,6 +149,8 @@ private:
     EAGLView() = default;
     using TouchHandler = void (*)(int, int[], float[], float[]);
     void passTouches(const std::vector<host::HostTouch>& touches, int which);
+    // The subview that takes typed text now, or null.
+    EAGLSubview* textSubview() const;
 
     std::unique_ptr<host::GLSurface> m_surface;
     std::string m_pixelFormat = kEAGLColorFormatRGB565;

@@ -4,6 +4,8 @@
 #include "engine/CCScreenDPI.h"
 #include "engine/base/CCFileUtils.h"
 #include "platform/CCDevice.h"
+#include "engine/ui/CCEditBoxImpl.h"
+#include "platform/CCEditBoxImplIOS.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/CCUserDefault.h"
 
@@ -13,6 +15,7 @@ void installPlatformSlots() {
     CCFileUtils::setSharedFileUtilsMaker(&CCFileUtilsLinux::make);
     CCDirector::setUserDefaultsPurge(&CCUserDefault::purgeSharedUserDefault);
     setScreenDPISource(&CCDevice::getDPI);
+    extension::CCEditBoxImpl::setSystemEditBoxMaker(&extension::CCEditBoxImplIOS::create);
 }
 
 }  // namespace tessera

@@ -10,6 +10,7 @@
 #include "scripting/LuaConversions.h"
 #include "engine/CCNotificationCenter.h"
 #include "engine/actions/CCCallFunc.h"
+#include "engine/ui/CCEditBox.h"
 #include "engine/ui/CCMenuItem.h"
 
 namespace tessera {
@@ -216,8 +217,15 @@ int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* action, CCObject* target
     return result;
 }
 
-// The source of this event (edit boxes) is not part of the engine yet; it is connected here by the change
-// that adds its class. Until then nothing is called.
-int CCLuaEngine::executeEditBoxEvent(extension::CCEditBox*, int) { return 0; }
+// The code is the handler's only argument; the stack is emptied first.
+int CCLuaEngine::executeEditBoxEvent(extension::CCEditBox* editBox, int eventType) {
+    CCScriptHandlerEntry* entry = editBox ? editBox->getScriptEditHandlerEntry() : nullptr;
+    if (!entry || !entry->getHandler()) return 0;
+    m_stack->clean();
+    m_stack->pushInt(eventType);
+    int result = m_stack->executeFunctionByHandler(entry->getHandler(), 1);
+    m_stack->clean();
+    return result;
+}
 
 }  // namespace tessera

@@ -4,6 +4,7 @@
 #include "platform/host/DeviceFacts.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/HeadlessHostPlatform.h"
+#include "platform/host/HeadlessTextField.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/MemoryPasteboard.h"
 #include "platform/host/RecordingUrlOpener.h"
@@ -14,6 +15,7 @@
 #include "platform/host/SdlGLSurface.h"
 #include "platform/host/SdlHostApplication.h"
 #include "platform/host/SimulatedStore.h"
+#include "platform/host/SdlTextField.h"
 #include "platform/host/SimulatedKeyboard.h"
 #include "platform/host/TimedRefreshSource.h"
 
@@ -90,6 +92,12 @@ std::unique_ptr<GLSurface> HostPlatform::makeSurface(int width, int height, std:
         return nullptr;
     }
     return HeadlessGLSurface::create(width, height, error);
+}
+
+std::unique_ptr<NativeTextField> HostPlatform::makeTextField() {
+    if (m_backend == HostBackend::Sdl)
+        return std::make_unique<SdlTextField>(*m_keyboard, *m_events);
+    return std::make_unique<HeadlessTextField>(*m_keyboard, *m_events);
 }
 
 void HostPlatform::pump(EventSink& sink) {

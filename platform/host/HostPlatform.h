@@ -12,6 +12,7 @@
 #include "platform/host/HostSettings.h"
 #include "platform/host/KeyboardHost.h"
 #include "platform/host/Pasteboard.h"
+#include "platform/host/NativeTextField.h"
 #include "platform/host/RefreshSource.h"
 #include "platform/host/UrlOpener.h"
 
@@ -59,6 +60,10 @@ public:
     // The drawable of a view of width x height pixels: the window opened at creation (handed out once),
     // else a headless surface. Null with the reason when none can be made.
     std::unique_ptr<GLSurface> makeSurface(int width, int height, std::string* error);
+
+    // A new native text field of the back-end (the window's draws itself), on this set's keyboard and events;
+    // it must go before the set does.
+    std::unique_ptr<NativeTextField> makeTextField();
 
     // Delivers what arrived since the last call (events, keyboard notifications, alerts, store answers, due
     // local notifications) to `sink` and the services.

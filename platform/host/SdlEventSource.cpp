@@ -115,6 +115,8 @@ void SdlEventSource::pump(EventSink& sink) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_BACKSPACE && m_textInput)
                 sink.deleteBackward();
+            else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && m_textInput)
+                sink.insertText("\n");  // the keyboard's return key types a line break
             else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                 sink.keyPressed(HostKey::Back);
             else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU)

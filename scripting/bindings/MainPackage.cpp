@@ -1,8 +1,9 @@
 #include "scripting/bindings/MainPackage.h"
 
 #include "scripting/CCLuaStack.h"
-#include "scripting/bindings/ShaderModules.h"
 #include "scripting/LuaModules.h"
+#include "scripting/bindings/ScriptPackages.h"
+#include "scripting/bindings/ShaderModules.h"
 
 namespace tessera {
 
@@ -10,6 +11,7 @@ void installMainPackage() {
     CCLuaStack::setPackageOpener(&tolua_MainPackage_open);
     installShaderAndArchiveModules();
     setScriptPackageOpener(ScriptPackage::Control, &luaopen_CCControl);
+    installScriptPackages();
 }
 
 }  // namespace tessera

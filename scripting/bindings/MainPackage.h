@@ -11,8 +11,8 @@ TOLUA_API int luaopen_CCControl(lua_State* L);
 namespace tessera {
 
 // Makes every Lua stack created from now on open the main package (CCLuaStack's package slot), and fills the
-// start-up slots of the program's own packages and modules built here (the control package, the shader and
-// archive modules). A program that runs scripts calls it once at start, before its first stack.
+// start-up slots of the program's own packages and modules built here (the edit-box and control packages, the
+// shader and archive modules). A program that runs scripts calls it once at start, before its first stack.
 void installMainPackage();
 
 }  // namespace tessera

@@ -203,6 +203,13 @@ local argumentChecks = {
     ["CCTMXMapInfo:formatWithTMXFile"] = {requireObject("tmxFile", 2, "string")},
     ["CCTMXMapInfo:formatWithXML"] = {requireObject("tmxString", 2, "string"),
                                       requireObject("resourcePath", 3, "string")},
+    -- The edit box needs its normal background; a null font name reaches no setter.
+    ["CCEditBox:create"] = {requireObject("normalSprite", 3, "CCScale9Sprite")},
+    ["CCEditBox:initWithSizeAndBackgroundSprite"] = {requireObject("normalSprite", 3, "CCScale9Sprite")},
+    ["CCEditBox:setFont"] = {requireObject("pFontName", 2, "string")},
+    ["CCEditBox:setFontName"] = {requireObject("pFontName", 2, "string")},
+    ["CCEditBox:setPlaceholderFont"] = {requireObject("pFontName", 2, "string")},
+    ["CCEditBox:setPlaceholderFontName"] = {requireObject("pFontName", 2, "string")},
     -- The audio front end takes no null path.
     ["SimpleAudioEngine:preloadBackgroundMusic"] = {requireObject("path", 2, "string")},
     ["SimpleAudioEngine:playBackgroundMusic"] = {requireObject("path", 2, "string")},

@@ -6,11 +6,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/CCDirector.h"
+#include "engine/CCScene.h"
+#include "engine/base/CCPointExtension.h"
+#include "engine/ui/CCEditBox.h"
+#include "engine/ui/CCScale9Sprite.h"
+#include "platform/CCEditBoxImplIOS.h"
+#include "platform/EditBoxImplIOS.h"
+#include "platform/host/SdlTextField.h"
+#include "tests/support/Ink.h"
+#include "tests/support/GLTestContext.h"
 #include "engine/base/CCSet.h"
 #include "engine/input/CCTouch.h"
 #include "engine/input/EGLTouchDelegate.h"
@@ -134,4 +149,155 @@ TEST_F(WindowTest, OpensDrawsAndTakesAClick) {
     EXPECT_FLOAT_EQ(touches.points[0].x, 100.0f);
     EXPECT_FLOAT_EQ(touches.points[0].y, 60.0f);
     CCEGLView::sharedOpenGLView().setTouchDelegate(nullptr);
+}
+
+namespace {
+
+// Records what the edit box's delegate hears.
+class EditLog : public extension::CCEditBoxDelegate {
+public:
+    void editBoxEditingDidBegin(extension::CCEditBox*) override { log.push_back("began"); }
+    void editBoxTextChanged(extension::CCEditBox*, const std::string& text) override { last = text; }
+    void editBoxReturn(extension::CCEditBox*) override { log.push_back("return"); }
+    std::vector<std::string> log;
+    std::string last;
+};
+
+// Typing into the window brings in system input state (blocks that SDL, Xlib and D-Bus keep for the display's
+// life) that the leak checker reports at exit; what this thread allocates while one of these lives is not
+// checked. The engine's side of typing is leak-checked by the headless edit-box and text-field tests.
+struct SystemInputAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    SystemInputAllocations() { __lsan_disable(); }
+    ~SystemInputAllocations() { __lsan_enable(); }
+#endif
+};
+
+// Bright pixels of the last presented frame inside a rectangle of view points (scale 2).
+test::Ink inkIn(host::SdlGLSurface& window, const host::HostRect& r) {
+    std::vector<uint8_t> rgba;
+    test::Ink ink;
+    if (!window.readPixels(rgba))
+        return ink;
+    const int w = window.pixelWidth();
+    for (int y = static_cast<int>(r.y * 2); y < static_cast<int>((r.y + r.h) * 2); ++y)
+        for (int x = static_cast<int>(r.x * 2); x < static_cast<int>((r.x + r.w) * 2); ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= window.pixelHeight())
+                continue;
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            if (p[0] > 150 && p[1] > 150 && p[2] > 150)
+                ink.add(x, y, p);
+        }
+    return ink;
+}
+
+}  // namespace
+
+// A person types into an edit box: a click opens the window's field, xdotool types through the X server
+// (keyboard events become SDL text input), an input-method composition arrives as SDL's editing events, and
+// the field draws what is typed over the frame.
+TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
+    SystemInputAllocations unchecked;
+    m_application = std::make_unique<test::RecordingGameApplication>(&m_log);
+    m_controller = std::make_unique<AppController>();
+    ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
+    auto* window = dynamic_cast<host::SdlGLSurface*>(m_controller->glView()->surface());
+    ASSERT_NE(window, nullptr);
+    window->setCaptureFrames(true);
+    glClearColor(0, 0, 0, 1);
+    CCScene* scene = CCScene::create();
+    CCDirector::sharedDirector()->runWithScene(scene);
+    // Design units are frame pixels: the box spans (30..290, 370..430), view points (15..145, 25..55).
+    extension::CCEditBox* box = extension::CCEditBox::create(CCSize(260, 60), extension::CCScale9Sprite::create());
+    ASSERT_NE(box, nullptr);
+    box->setPosition(ccp(160, 400));
+    scene->addChild(box);
+    EditLog edits;
+    box->setDelegate(&edits);
+    auto* impl = dynamic_cast<extension::CCEditBoxImplIOS*>(box->getImpl());
+    ASSERT_NE(impl, nullptr);
+    host::NativeTextField& field = impl->systemControl()->textField().field();
+    ASSERT_NE(dynamic_cast<host::SdlTextField*>(&field), nullptr) << "the window's set makes fields that draw";
+
+    HostRunLoop loop(*m_controller);
+    loop.run(2);
+    host::HostPlatform& host = host::HostPlatform::current();
+    dynamic_cast<host::SdlEventSource&>(host.events()).pushClick(80, 40);
+    loop.run(2);
+    ASSERT_EQ(edits.log, (std::vector<std::string>{"began"}));
+    ASSERT_TRUE(field.isFirstResponder());
+    ASSERT_TRUE(SDL_IsTextInputActive());
+    EXPECT_EQ(inkIn(*window, field.frame()).count, 0) << "nothing typed yet";
+
+    // Real key presses through the X server into the focused window.
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_RaiseWindow(sdlWindow);
+    SDL_SetWindowInputFocus(sdlWindow);
+    loop.run(2);
+    std::vector<std::string> args = {"xdotool", "type", "--delay", "30", "Hello"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t typist = 0;
+    ASSERT_EQ(posix_spawnp(&typist, "xdotool", nullptr, nullptr, argv.data(), environ), 0)
+        << "xdotool cannot start (scripts/install-deps installs it)";
+    int status = 0;
+    bool done = false;
+    for (int i = 0; i < 600 && !(done && field.text() == "Hello"); ++i) {
+        loop.run(1);
+        if (!done && waitpid(typist, &status, WNOHANG) == typist) done = true;
+    }
+    if (!done) {
+        kill(typist, SIGTERM);
+        waitpid(typist, &status, 0);
+    }
+    EXPECT_TRUE(done && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(field.text(), "Hello");
+    EXPECT_EQ(edits.last, "Hello");
+    loop.run(2);
+    test::Ink typed = inkIn(*window, field.frame());
+    EXPECT_GT(typed.count, 40) << "the typed text shows on the frame";
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(window->readPixels(rgba));
+    test::writeRGBAPng(test::testOutputDir() + "/window_edit_box_typed.png", window->pixelWidth(),
+                       window->pixelHeight(), rgba);
+
+    // An input method's composition: shown (underlined) after the text, then committed.
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.windowID = SDL_GetWindowID(sdlWindow);
+    std::snprintf(e.edit.text, sizeof e.edit.text, "%s", "ka");
+    SDL_PushEvent(&e);
+    loop.run(2);
+    EXPECT_EQ(field.markedText(), "ka");
+    EXPECT_EQ(field.text(), "Hello");
+    test::Ink composing = inkIn(*window, field.frame());
+    EXPECT_GT(composing.maxX, typed.maxX) << "the composition shows after the text";
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(sdlWindow);
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "\xE3\x81\x8B");
+    SDL_PushEvent(&e);
+    loop.run(2);
+    EXPECT_EQ(field.markedText(), "");
+    EXPECT_EQ(field.text(), "Hello\xE3\x81\x8B");
+    ASSERT_TRUE(window->readPixels(rgba));
+    test::writeRGBAPng(test::testOutputDir() + "/window_edit_box_composed.png", window->pixelWidth(),
+                       window->pixelHeight(), rgba);
+
+    // The return key ends the editing; the box's own label shows the text from then on.
+    std::vector<std::string> key = {"xdotool", "key", "Return"};
+    argv.clear();
+    for (auto& a : key) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawnp(&typist, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+    for (int i = 0; i < 300 && field.isFirstResponder(); ++i) loop.run(1);
+    waitpid(typist, &status, 0);
+    EXPECT_FALSE(field.isFirstResponder());
+    EXPECT_EQ(edits.log, (std::vector<std::string>{"began", "return"}));
+    EXPECT_STREQ(box->getText(), "Hello\xE3\x81\x8B");
+    loop.run(2);
+    EXPECT_GT(inkIn(*window, field.frame()).count, 40) << "the inactive label draws the text";
+    box->setDelegate(box);
 }

@@ -201,7 +201,8 @@ TEST_F(MainPackageOracleTest, EveryRegisteredClassMatchesItsLine) {
                              "CCTMXTilesetInfo", "CCTMXMapInfo"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     // The touch, the event, the set and the simple audio front end.
-    for (const char* name : {"CCTouch", "CCEvent", "CCSet", "SimpleAudioEngine"})
+    for (const char* name : {"CCTouch", "CCEvent", "CCSet", "SimpleAudioEngine", "CCTextFieldTTF", "CCInteger",
+                             "CCEditBox"})
         EXPECT_TRUE(seen.count(name)) << name << " is not registered";
     // The nine-slice sprite, the control base and the button.
     for (const char* name : {"CCScale9Sprite", "CCControl", "CCControlButton"})
@@ -287,11 +288,11 @@ TEST(MainPackageCountTest, RegistersEveryTypeNameAndConstantAndTheClassesBoundSo
     EXPECT_EQ(r.typeNames, expectedTypes);
 
     // Totals of the segments bound so far; a segment that adds classes raises these.
-    EXPECT_EQ(r.classes, 247);
-    EXPECT_EQ(r.classFunctions, 1672);
+    EXPECT_EQ(r.classes, 250);
+    EXPECT_EQ(r.classFunctions, 1721);
     EXPECT_EQ(r.fields, 81);
     EXPECT_EQ(r.arrays, 1);
-    EXPECT_EQ(r.collectors, 42);
+    EXPECT_EQ(r.collectors, 44);
     // All 86 free functions belong to segments already bound.
     EXPECT_EQ(r.freeFunctions, 86);
 }

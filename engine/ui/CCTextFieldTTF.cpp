@@ -1,0 +1,223 @@
+#include "engine/ui/CCTextFieldTTF.h"
+
+#include "engine/CCDirector.h"
+#include "engine/CCEGLViewProtocol.h"
+#include "engine/base/CCLog.h"
+
+namespace tessera {
+
+namespace {
+
+constexpr const char* kBullet = "\xE2\x80\xA2";
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+int countCharacters(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text)
+        if (!isContinuation(c))
+            ++n;
+    return n;
+}
+
+// Well-formed UTF-8: no stray continuation bytes, no cut or overlong sequences, no surrogates, nothing past
+// U+10FFFF.
+bool isUTF8(const char* text, int length) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    int i = 0;
+    while (i < length) {
+        unsigned char c = s[i];
+        int extra;
+        unsigned int cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= length)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if (!isContinuation(s[i + k]))
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+CCTextFieldTTF::CCTextFieldTTF()
+    : m_pInputText(new std::string()), m_pPlaceHolder(new std::string()), m_ColorSpaceHolder(ccc3(127, 127, 127)) {}
+
+CCTextFieldTTF::~CCTextFieldTTF() {
+    delete m_pInputText;
+    delete m_pPlaceHolder;
+}
+
+CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
+                                                         CCTextAlignment alignment, const char* fontName,
+                                                         float fontSize) {
+    CCTextFieldTTF* field = new CCTextFieldTTF();
+    if (!field->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize)) {
+        delete field;
+        return nullptr;
+    }
+    field->autorelease();
+    if (placeholder)
+        field->setPlaceHolder(placeholder);
+    return field;
+}
+
+CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const char* fontName,
+                                                         float fontSize) {
+    CCTextFieldTTF* field = new CCTextFieldTTF();
+    if (!field->initWithString("", fontName, fontSize)) {
+        delete field;
+        return nullptr;
+    }
+    field->autorelease();
+    if (placeholder)
+        field->setPlaceHolder(placeholder);
+    return field;
+}
+
+bool CCTextFieldTTF::initWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
+                                         CCTextAlignment alignment, const char* fontName, float fontSize) {
+    if (placeholder)
+        *m_pPlaceHolder = placeholder;
+    return CCLabelTTF::initWithString(m_pPlaceHolder->c_str(), fontName, fontSize, dimensions, alignment);
+}
+
+bool CCTextFieldTTF::attachWithIME() {
+    bool attached = CCIMEDelegate::attachWithIME();
+    if (attached)
+        if (CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView())
+            view->setIMEKeyboardState(true);
+    return attached;
+}
+
+bool CCTextFieldTTF::detachWithIME() {
+    bool detached = CCIMEDelegate::detachWithIME();
+    if (detached)
+        if (CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView())
+            view->setIMEKeyboardState(false);
+    return detached;
+}
+
+bool CCTextFieldTTF::canAttachWithIME() { return m_pDelegate ? !m_pDelegate->onTextFieldAttachWithIME(this) : true; }
+
+bool CCTextFieldTTF::canDetachWithIME() { return m_pDelegate ? !m_pDelegate->onTextFieldDetachWithIME(this) : true; }
+
+void CCTextFieldTTF::insertText(const char* text, int len) {
+    if (!text || len <= 0)
+        return;
+    if (!isUTF8(text, len)) {
+        CCLog("CCTextFieldTTF: typed text of %d bytes is not UTF-8; not inserted", len);
+        return;
+    }
+    std::string insert(text, static_cast<size_t>(len));
+    // A newline ends the input; whatever was typed after it in the same insertion is dropped.
+    size_t newline = insert.find('\n');
+    if (newline != std::string::npos) {
+        insert.resize(newline);
+        len = static_cast<int>(newline);
+    }
+    if (len > 0) {
+        if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, insert.c_str(), len))
+            return;
+        m_nCharCount += countCharacters(insert);
+        std::string joined = *m_pInputText + insert;
+        setString(joined.c_str());
+    }
+    if (newline == std::string::npos)
+        return;
+    if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, "\n", 1))
+        return;
+    detachWithIME();
+}
+
+void CCTextFieldTTF::deleteBackward() {
+    size_t length = m_pInputText->size();
+    if (length == 0)
+        return;
+    size_t n = 1;
+    while (n < length && isContinuation(static_cast<unsigned char>((*m_pInputText)[length - n])))
+        ++n;
+    if (m_pDelegate && m_pDelegate->onTextFieldDeleteBackward(this, m_pInputText->data() + length - n, static_cast<int>(n)))
+        return;
+    if (length <= n) {
+        m_pInputText->clear();
+        m_nCharCount = 0;
+        CCLabelTTF::setString(m_pPlaceHolder->c_str());
+        return;
+    }
+    std::string shorter = m_pInputText->substr(0, length - n);
+    setString(shorter.c_str());
+}
+
+const char* CCTextFieldTTF::getContentText() { return m_pInputText->c_str(); }
+
+void CCTextFieldTTF::draw() {
+    if (m_pDelegate && m_pDelegate->onDraw(this))
+        return;
+    if (!m_pInputText->empty()) {
+        CCLabelTTF::draw();
+        return;
+    }
+    ccColor3B saved = getColor();
+    setColor(m_ColorSpaceHolder);
+    CCLabelTTF::draw();
+    setColor(saved);
+}
+
+void CCTextFieldTTF::setString(const char* text) {
+    std::string display;
+    if (!text) {
+        m_pInputText->clear();
+    } else {
+        *m_pInputText = text;
+        if (m_bSecureTextEntry) {
+            for (size_t i = 0; i < m_pInputText->size(); ++i)
+                display += kBullet;
+        } else {
+            display = *m_pInputText;
+        }
+    }
+    CCLabelTTF::setString(m_pInputText->empty() ? m_pPlaceHolder->c_str() : display.c_str());
+    m_nCharCount = countCharacters(*m_pInputText);
+}
+
+const char* CCTextFieldTTF::getString() { return m_pInputText->c_str(); }
+
+void CCTextFieldTTF::setPlaceHolder(const char* text) {
+    *m_pPlaceHolder = text ? text : "";
+    if (m_pInputText->empty())
+        CCLabelTTF::setString(m_pPlaceHolder->c_str());
+}
+
+const char* CCTextFieldTTF::getPlaceHolder() { return m_pPlaceHolder->c_str(); }
+
+void CCTextFieldTTF::setSecureTextEntry(bool value) {
+    if (m_bSecureTextEntry == value)
+        return;
+    m_bSecureTextEntry = value;
+    std::string text = *m_pInputText;
+    setString(text.c_str());
+}
+
+}  // namespace tessera
