@@ -141,7 +141,7 @@ void wrap(lua_State* L, int module, const char* name, lua_CFunction checked) {
 // The tolua++ run-time's class events read their first argument as a box or class table without looking.
 // A script reaches them directly (`CCArray.__gc()`, `rawget(CCNode, "__index")(42)`), so each is replaced
 // by a check that calls the original only with the shapes the interpreter itself passes.
-enum class ClassEvent { Gc, Access, Operator };
+enum class ClassEvent { Gc, Index, NewIndex, Call, Operator };
 
 struct EventName {
     const char* name;
@@ -149,8 +149,8 @@ struct EventName {
 };
 
 constexpr EventName kClassEvents[] = {
-    {"__gc", ClassEvent::Gc},       {"__index", ClassEvent::Access}, {"__newindex", ClassEvent::Access},
-    {"__call", ClassEvent::Access}, {"__add", ClassEvent::Operator}, {"__sub", ClassEvent::Operator},
+    {"__gc", ClassEvent::Gc},       {"__index", ClassEvent::Index}, {"__newindex", ClassEvent::NewIndex},
+    {"__call", ClassEvent::Call}, {"__add", ClassEvent::Operator}, {"__sub", ClassEvent::Operator},
     {"__mul", ClassEvent::Operator}, {"__div", ClassEvent::Operator}, {"__lt", ClassEvent::Operator},
     {"__le", ClassEvent::Operator},  {"__eq", ClassEvent::Operator},
 };
@@ -180,11 +180,16 @@ int checkedClassEvent(lua_State* L) {
         // The collector passes a box; anything else has nothing to collect.
         if (type != LUA_TUSERDATA || !hasClassMetatable(L, 1)) return 0;
         break;
-    case ClassEvent::Access:
+    case ClassEvent::Index:
+    case ClassEvent::NewIndex:
+    case ClassEvent::Call: {
         if ((type != LUA_TUSERDATA && type != LUA_TTABLE) || (!hasClassMetatable(L, 1) && !isClassTable(L, 1)))
             return luaL_error(L, "a class event was called on a value that is no engine object or class");
-        if (lua_gettop(L) < 2) return luaL_error(L, "a class event was called without its key");
+        // The interpreter always passes the key, and the value for an assignment.
+        const int needed = kind == ClassEvent::Index ? 2 : kind == ClassEvent::NewIndex ? 3 : 1;
+        if (lua_gettop(L) < needed) return luaL_error(L, "a class event was called without its key or value");
         break;
+    }
     case ClassEvent::Operator:
         if (lua_gettop(L) < 2) return luaL_error(L, "an operator was called without its two operands");
         break;

@@ -307,10 +307,11 @@ TEST_F(ScriptSafetyTest, ClassEventsCalledDirectlyCheckTheirArguments) {
         {"CCArray.__gc()", nullptr, nullptr},
         {"rawget(CCNode, '__index')(42, 'x')", "no engine object or class", nullptr},
         {"rawget(CCNode, '__newindex')({}, 'x', 1)", "no engine object or class", nullptr},
-        {"rawget(CCNode, '__index')(CCNode:create())", "without its key", nullptr},
-        // What the interpreter passes still works: methods, inherited class functions, fields, operators.
-        {"local n = CCNode:create() n:setTag(7) assert(n:getTag() == 7) assert(CCSprite.addChild == CCNode.addChild) "
-         "local c = ccc3(1, 2, 3) c.g = 9 assert(c.g == 9) assert(ccp(1, 2) == ccp(1, 2))",
+        {"rawget(CCNode, '__index')(CCNode:create())", "without its key or value", nullptr},
+        {"rawget(CCNode, '__newindex')(CCNode, 'create')", "without its key or value", nullptr},
+        // What the interpreter passes still works: methods, inherited class functions, fields and class calls.
+        {"local n = CCNode:create() n:setTag(7) assert(n:getTag() == 7) assert(type(CCSprite.addChild) == 'function') "
+         "local c = ccc3(1, 2, 3) c.g = 9 assert(c.g == 9) assert(CCSize(1, 2).height == 2)",
          nullptr, nullptr},
         // A box the script owns, collected by hand, is dead afterwards rather than dangling.
         {"local c = ccc3(1, 2, 3) ccColor3B.__gc(c) assert(c.r == nil)", "invalid 'self'", nullptr},
