@@ -5,6 +5,8 @@
 #include "engine/base/CCLog.h"
 #include "platform/services/CChatFilter.h"
 #include "platform/services/Utf8Check.h"
+#include "share/VoShareArgs.h"
+#include "share/VoShareMgr.h"
 
 namespace tessera {
 
@@ -62,13 +64,21 @@ std::string CEfunction::filter_chat(const std::vector<std::string>& parts) {
 }
 
 std::string CEfunction::share_msg(const std::vector<std::string>& parts) {
-    CCLog("[VoShareSdk] No Such Platform: %s", part(parts, 0).c_str());
+    // The scripts always send all four; a share made of guesses is not sent to another app.
+    if (parts.size() < 4) {
+        CCLog("share_msg needs 4 parts (platform, scene, title, text), got %zu: nothing shared", parts.size());
+        return std::string();
+    }
+    share::VoShareArgs args;
+    args.setArg(parts[3], "text");
+    args.setArg(parts[2], "title");
+    args.setArg(parts[1], "scene");
+    share::VoShareMgr::getInst()->share(args, parts[0]);
     return std::string();
 }
 
 std::string CEfunction::has_share_platform(const std::vector<std::string>& parts) {
-    CCLog("[VoShareSdk] No Such Platform: %s", part(parts, 0).c_str());
-    return std::string();
+    return share::VoShareMgr::getInst()->isPlatformInstalled(part(parts, 0)) ? "1" : "";
 }
 
 }  // namespace tessera
