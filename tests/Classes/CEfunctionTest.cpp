@@ -2,6 +2,7 @@
 // over a temporary bundle and the headless device.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCFileUtils.h"
 #include "platform/CCFileUtilsLinux.h"
+#include "platform/host/RecordingShareServices.h"
+#include "platform/host/RecordingUrlOpener.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -107,4 +110,63 @@ TEST_F(CEfunctionTest, FilterChatReadsPartZeroThroughTheChatFilter) {
     EXPECT_EQ(call("filter_chat", "bad \xff text"), "");
     EXPECT_NE(m_log.find("not UTF-8"), std::string::npos) << m_log;
     EXPECT_EQ(CEfunction::getInstance()->callEfun("filter_chat", nullptr), "");
+}
+
+TEST_F(CEfunctionTest, ShareCallsReachTheShareKit) {
+    bundle.write("voshare_data", R"({"Weixin": {"app_id": "wx1"}, "Weibo": {"app_id": "wb1"}})");
+    host::RecordingMessengerService& messenger = *hostPlatform().recordingMessengerService();
+
+    EXPECT_EQ(call("has_share_platform", "Weixin"), "");
+    EXPECT_TRUE(logged("iOS callEfun has_share_platform"));
+    EXPECT_TRUE(logged("[VoShareSdk] RegisterAllPlatform")) << "the kit starts at its first use";
+    messenger.setInstalled(true);
+    EXPECT_EQ(call("has_share_platform", "Weixin"), "1");
+    EXPECT_EQ(call("has_share_platform", "Weixin" + kSep + "extra"), "1");
+    for (const std::string key : {"Tallyo", "", "Nowhere"}) {
+        EXPECT_EQ(call("has_share_platform", key), "") << key;
+        EXPECT_TRUE(logged("[VoShareSdk] No Such Platform: " + key)) << m_log;
+    }
+    EXPECT_EQ(call("has_share_platform", "Weibo"), "");
+    hostPlatform().recordingUrlOpener()->addScheme("sinaweibo");
+    EXPECT_EQ(call("has_share_platform", "Weibo"), "1");
+
+    EXPECT_EQ(call("share_msg", joined({"Weixin", "0", "the title", "the text"})), "");
+    EXPECT_TRUE(logged("iOS callEfun share_msg"));
+    EXPECT_TRUE(logged("[VoShareSdk] Share Text."));
+    ASSERT_EQ(messenger.sent().size(), 1u);
+    EXPECT_EQ(messenger.sent()[0].kind, host::MessengerServiceRequest::kText);
+    EXPECT_EQ(messenger.sent()[0].text, std::optional<std::string>("the text"));
+    EXPECT_EQ(messenger.sent()[0].scene, 0);
+
+    // Parts after the fourth are ignored; an empty scene is scene 0.
+    EXPECT_EQ(call("share_msg", joined({"Weixin", "", "t", "second", "more", "parts"})), "");
+    ASSERT_EQ(messenger.sent().size(), 2u);
+    EXPECT_EQ(messenger.sent()[1].text, std::optional<std::string>("second"));
+    EXPECT_EQ(messenger.sent()[1].scene, 0);
+
+    EXPECT_EQ(call("share_msg", joined({"Weibo", "1", "t", "to the microblog"})), "");
+    ASSERT_EQ(hostPlatform().recordingMicroblogService()->sent().size(), 1u);
+    EXPECT_EQ(hostPlatform().recordingMicroblogService()->sent()[0].text,
+              std::optional<std::string>("to the microblog"));
+
+    EXPECT_EQ(call("share_msg", joined({"Nowhere", "0", "t", "x"})), "");
+    EXPECT_TRUE(logged("[VoShareSdk] No Such Platform: Nowhere")) << m_log;
+}
+
+TEST_F(CEfunctionTest, ShareCallsWithTooFewOrBadPartsShareNothing) {
+    bundle.write("voshare_data", R"({"Weixin": {"app_id": "wx1"}})");
+    host::RecordingMessengerService& messenger = *hostPlatform().recordingMessengerService();
+    messenger.setInstalled(true);
+    for (const std::string args : {std::string(""), std::string("Weixin"), joined({"Weixin", "0", "title"}),
+                                   joined({"Weixin", "0", "t", "bad \xff"}), std::string("Weixin\xc3")}) {
+        EXPECT_EQ(call("share_msg", args), "") << testing::PrintToString(args);
+        EXPECT_TRUE(m_log.find("nothing shared") != std::string::npos || m_log.find("not UTF-8") != std::string::npos)
+            << m_log;
+    }
+    EXPECT_TRUE(messenger.sent().empty());
+    EXPECT_EQ(call("has_share_platform", "Weixin\xff"), "");
+    EXPECT_TRUE(logged("[VoShareSdk] No Such Platform: ")) << m_log;
+    EXPECT_EQ(CEfunction::getInstance()->callEfun("share_msg", nullptr), "");
+    EXPECT_EQ(CEfunction::getInstance()->callEfun("has_share_platform", nullptr), "");
+    EXPECT_TRUE(messenger.sent().empty());
 }
