@@ -2,6 +2,7 @@
 // over a temporary bundle and the headless device.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/host/RecordingShareServices.h"
 #include "platform/host/RecordingUrlOpener.h"
+#include "share/VoShareMgr.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -169,4 +171,20 @@ TEST_F(CEfunctionTest, ShareCallsWithTooFewOrBadPartsShareNothing) {
     EXPECT_EQ(CEfunction::getInstance()->callEfun("share_msg", nullptr), "");
     EXPECT_EQ(CEfunction::getInstance()->callEfun("has_share_platform", nullptr), "");
     EXPECT_TRUE(messenger.sent().empty());
+}
+
+TEST(CEfunctionSampleGame, TheSampleGameNamesTheThreePlatforms) {
+    CCFileUtilsLinux::setBundleFolder(TESSERA_SAMPLE_GAME);
+    host::HostPlatform::install(std::make_unique<host::HeadlessHostPlatform>(host::DeviceProfile()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CEfunction::getInstance()->callEfun("has_share_platform", "Weixin"), "");
+    std::string log = testing::internal::GetCapturedStdout();
+    for (const char* key : {"Weibo", "Weixin", "Tallyo"}) {
+        EXPECT_NE(share::VoShareMgr::getInst()->platform(key), nullptr) << key << "\n" << log;
+    }
+    auto& headless = static_cast<host::HeadlessHostPlatform&>(host::HostPlatform::current());
+    ASSERT_EQ(headless.recordingMessengerService()->registrations().size(), 1u);
+    EXPECT_TRUE(headless.recordingMessengerService()->registrations()[0].has_value());
+    EXPECT_TRUE(headless.recordingMicroblogService()->registrations()[0].has_value());
+    host::HostPlatform::install(nullptr);
 }

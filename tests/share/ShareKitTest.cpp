@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -351,6 +352,39 @@ TEST_F(ShareKitTest, ThumbnailsOfSmallPicturesKeepTheirSize) {
     }
 }
 
+TEST(ShareKitScaling, ThePictureIsCentredInTheNewSize) {
+    struct Case {
+        unsigned width, height;
+        float toWidth, toHeight;
+        unsigned outWidth, outHeight;
+        unsigned left, right, top, bottom;  // the drawn rectangle: [left, right) x [top, bottom)
+    } cases[] = {
+        {400, 400, 300, 200, 300, 200, 50, 250, 0, 200},
+        {100, 100, 101, 50, 101, 50, 25, 75, 0, 50},  // offset 25.5 truncated
+        {100, 40, 50, 50, 50, 50, 0, 50, 15, 35},
+        {2, 2, 4, 4, 4, 4, 0, 4, 0, 4},               // grown
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<ShareImage> red = ShareImage::make(c.width, c.height);
+        for (size_t i = 0; i < red->rgba.size(); i += 4) {
+            red->rgba[i] = 255;
+            red->rgba[i + 3] = 255;
+        }
+        std::shared_ptr<ShareImage> out = share::UIImageScalable::scale(*red, c.toWidth, c.toHeight);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(out->pixelWidth, c.outWidth);
+        ASSERT_EQ(out->pixelHeight, c.outHeight);
+        EXPECT_EQ(out->scale, 1.0f);
+        for (unsigned y = 0; y < c.outHeight; ++y)
+            for (unsigned x = 0; x < c.outWidth; ++x) {
+                const unsigned char* p = &out->rgba[(static_cast<size_t>(y) * c.outWidth + x) * 4];
+                const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                ASSERT_EQ(p[3], inside ? 255 : 0) << c.width << "x" << c.height << " at " << x << "," << y;
+                ASSERT_EQ(p[0], inside ? 255 : 0);
+            }
+    }
+}
+
 TEST_F(ShareKitTest, TallyoSharesGoThroughTheMessengerSdk) {
     start();
     opener().addScheme("tallyoopenapi");
@@ -458,6 +492,14 @@ TEST_F(ShareKitTest, InstalledTests) {
     EXPECT_FALSE(manager->isPlatformInstalled("Tallyo"));
     opener().addScheme("tallyo");
     EXPECT_TRUE(manager->isPlatformInstalled("Tallyo"));
+
+    // Without a test's word, the messenger service's app is there when the setting says so.
+    ::setenv("TESSERA_MESSENGER_INSTALLED", "1", 1);
+    EXPECT_TRUE(host::RecordingMessengerService().isAppInstalled());
+    ::setenv("TESSERA_MESSENGER_INSTALLED", "yes", 1);
+    EXPECT_FALSE(host::RecordingMessengerService().isAppInstalled());
+    ::unsetenv("TESSERA_MESSENGER_INSTALLED");
+    EXPECT_FALSE(host::RecordingMessengerService().isAppInstalled());
 }
 
 TEST(ShareKitCodes, PlatformCodesMapToTheKitsCodes) {
