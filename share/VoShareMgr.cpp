@@ -30,27 +30,37 @@ VoShareMgr* VoShareMgr::getInst() {
     return instance;
 }
 
-void VoShareMgr::registerAllPlatform() {
-    CCLog("[VoShareSdk] RegisterAllPlatform");
-    std::optional<nlohmann::json> config = VoSharePlatform::loadCfgFile("voshare_data");
-    CCLog("[VoShareSdk] %s", config ? config->dump().c_str() : "(null)");
-    if (!config || !config->is_object())
-        return;
-    using Registration = void (*)(const std::optional<std::string>&);
-    const std::pair<const char*, Registration> platforms[] = {
-        {VoSharePlatformWeibo::kKey, &VoSharePlatformWeibo::registerAppID},
-        {VoSharePlatformWeixin::kKey, &VoSharePlatformWeixin::registerAppID},
-        {VoSharePlatformTallyo::kKey, &VoSharePlatformTallyo::registerAppID},
-    };
-    for (const auto& [key, registerAppID] : platforms) {
-        auto member = config->find(key);
-        if (member == config->end())
+std::vector<VoShareMgr::Registration> VoShareMgr::registrationsOf(const nlohmann::json& config) {
+    std::vector<Registration> out;
+    if (!config.is_object())
+        return out;
+    for (const char* key : kKeys) {
+        auto member = config.find(key);
+        if (member == config.end())
             continue;
         if (!member->is_object()) {
             CCLog("[VoShareSdk] \"%s\" of voshare_data is not an object: not registered", key);
             continue;
         }
-        registerAppID(appIdOf(*member));
+        out.push_back({key, appIdOf(*member)});
+    }
+    return out;
+}
+
+void VoShareMgr::registerAllPlatform() {
+    CCLog("[VoShareSdk] RegisterAllPlatform");
+    std::optional<nlohmann::json> config = VoSharePlatform::loadCfgFile("voshare_data");
+    CCLog("[VoShareSdk] %s", config ? config->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str() : "(null)");
+    if (!config)
+        return;
+    for (const Registration& registration : registrationsOf(*config)) {
+        const std::string key = registration.key;
+        if (key == VoSharePlatformWeibo::kKey)
+            VoSharePlatformWeibo::registerAppID(registration.appId);
+        else if (key == VoSharePlatformWeixin::kKey)
+            VoSharePlatformWeixin::registerAppID(registration.appId);
+        else if (key == VoSharePlatformTallyo::kKey)
+            VoSharePlatformTallyo::registerAppID(registration.appId);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "share/VoShareArgs.h"
 #include "share/VoShareDelegate.h"
@@ -36,6 +38,15 @@ public:
 
     // The keys in the order they are registered.
     static constexpr const char* kKeys[] = {"Weibo", "Weixin", "Tallyo"};
+
+    // What a configuration registers, in that order: each key that has an object member, with its "app_id"
+    // (none when it is missing or not text). Members of other kinds are logged and skipped; a configuration
+    // that is not an object registers nothing.
+    struct Registration {
+        const char* key;
+        std::optional<std::string> appId;
+    };
+    static std::vector<Registration> registrationsOf(const nlohmann::json& config);
 
     VoShareMgr(const VoShareMgr&) = delete;
     VoShareMgr& operator=(const VoShareMgr&) = delete;

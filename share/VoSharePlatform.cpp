@@ -1,11 +1,43 @@
 #include "share/VoSharePlatform.h"
 
+#include <algorithm>
+
 #include "engine/base/CCLog.h"
 #include "platform/host/AppBundle.h"
 #include "platform/services/Utf8Check.h"
 #include "share/ShareBundle.h"
 
 namespace tessera::share {
+
+namespace {
+
+constexpr int kMaxConfigDepth = 64;
+
+// The deepest nesting of arrays and objects in JSON text (brackets inside strings do not count). The reader
+// and the log's writer recurse per level, so a file of nothing but brackets is refused before either runs.
+int nestingDepth(const std::vector<unsigned char>& bytes) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
 
 void VoSharePlatform::share(const VoShareArgs&) {}
 
@@ -19,8 +51,17 @@ std::optional<nlohmann::json> VoSharePlatform::loadCfgFile(const std::string& na
         CCLog("[VoShareSdk] no resource \"%s\" in the application bundle", name.c_str());
         return std::nullopt;
     }
+    return parseCfg(bytes, name);
+}
+
+std::optional<nlohmann::json> VoSharePlatform::parseCfg(const std::vector<unsigned char>& bytes,
+                                                        const std::string& name) {
     if (!isWellFormedUtf8(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
         CCLog("[VoShareSdk] \"%s\" is not UTF-8 text", name.c_str());
+        return std::nullopt;
+    }
+    if (nestingDepth(bytes) > kMaxConfigDepth) {
+        CCLog("[VoShareSdk] \"%s\" nests deeper than %d levels: not read", name.c_str(), kMaxConfigDepth);
         return std::nullopt;
     }
     nlohmann::json config = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);

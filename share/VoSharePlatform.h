@@ -35,6 +35,8 @@ public:
     // The bundle's JSON resource of that name (no type): an object or an array; none when it is missing, not
     // UTF-8 or not JSON of that shape (logged).
     static std::optional<nlohmann::json> loadCfgFile(const std::string& name);
+    // The same for bytes already read; `name` is for the log.
+    static std::optional<nlohmann::json> parseCfg(const std::vector<unsigned char>& bytes, const std::string& name);
 
     // What a share's arguments make of it: an image share when "img_data" holds bytes or a picture or
     // "img_url" is present; else a text share when "text" is text; else nothing to send.

@@ -189,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Weibo", "Weixin"}, {std::nullopt}, "[VoShareSdk] registerPlatform:<VoSharePlatformWeibo> forKey:Weibo"},
         DataFileCase{"AppIdNotText", std::string("{\"Weixin\": {\"app_id\": 42}}"), {"Weixin"}, {std::nullopt},
                      "[VoShareSdk] {\"Weixin\":{\"app_id\":42}}"},
+        DataFileCase{"TooDeep", "{\"Weixin\": {\"app_id\": \"wx1\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}}",
+                     {}, {}, "[VoShareSdk] \"voshare_data\" nests deeper than 64 levels: not read"},
+        DataFileCase{"BracketsInStrings", "{\"Weixin\": {\"app_id\": \"" + std::string(100, '[') + "\\\"\"}}",
+                     {"Weixin"}, {std::string(100, '[') + "\""},
+                     "[VoShareSdk] registerPlatform:<VoSharePlatformWeixin> forKey:Weixin"},
         DataFileCase{"MemberNotObject", std::string("{\"Weixin\": \"wx1\", \"Tallyo\": {\"app_id\": \"t\"}}"),
                      {"Tallyo"}, {}, "[VoShareSdk] \"Weixin\" of voshare_data is not an object: not registered"}),
     [](const ::testing::TestParamInfo<DataFileCase>& info) { return std::string(info.param.name); });
