@@ -9,7 +9,8 @@ namespace tessera {
 // call. The argument text is UTF-8 made of parts joined by kEfunSeparator. The calls:
 //   "filter_chat"        part 0 through the chat filter: "" when blocked, else the masked text
 //   "share_msg"          parts platform key ("Weixin", "Weibo", "Tallyo"), scene (decimal), title, text: the
-//                        text is handed to that platform's app; answers ""
+//                        text is handed to that platform's app (nothing with fewer than four parts);
+//                        answers ""
 //   "has_share_platform" "1" when the app of platform key part 0 is installed, else ""
 // Any other name answers "error" and does nothing. One object for the whole run, made on first use. Main
 // thread only.
