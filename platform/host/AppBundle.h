@@ -25,6 +25,10 @@ public:
     virtual plist_t infoDictionary() const = 0;
     // False when no image of that name can be loaded.
     virtual bool imageNamed(const std::string& name, BundleImage& out) const = 0;
+    // The bytes of the bundle's resource of exactly that name (no type is added); false when there is none
+    // or it cannot be read. This bundle only: the downloaded overlay is not looked at. The default has no
+    // resources.
+    virtual bool resourceData(const std::string& name, std::vector<unsigned char>& out) const;
 
     // A text value of the information dictionary; false when absent or not text.
     bool infoString(const char* key, std::string& out) const;

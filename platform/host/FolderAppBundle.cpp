@@ -13,18 +13,19 @@ namespace tessera::host {
 namespace {
 
 constexpr off_t kMaxImageFileBytes = 64 * 1024 * 1024;
+constexpr off_t kMaxResourceFileBytes = 16 * 1024 * 1024;
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool readFile(const std::string& path, std::vector<unsigned char>& out) {
+bool readFile(const std::string& path, std::vector<unsigned char>& out, off_t limit = kMaxImageFileBytes,
+              const char* what = "image") {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    if (info.st_size > kMaxImageFileBytes) {
-        CCLog("bundle image %s is larger than %lld bytes: not read", path.c_str(),
-              static_cast<long long>(kMaxImageFileBytes));
+    if (info.st_size > limit) {
+        CCLog("bundle %s %s is larger than %lld bytes: not read", what, path.c_str(), static_cast<long long>(limit));
         return false;
     }
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -51,6 +52,8 @@ bool AppBundle::infoString(const char* key, std::string& out) const {
     out.assign(text ? text : "", text ? static_cast<size_t>(length) : 0);
     return true;
 }
+
+bool AppBundle::resourceData(const std::string&, std::vector<unsigned char>&) const { return false; }
 
 FolderAppBundle::FolderAppBundle(std::string folder, float screenScale)
     : m_folder(std::move(folder)), m_screenScale(screenScale) {}
@@ -85,6 +88,13 @@ bool FolderAppBundle::imageNamed(const std::string& name, BundleImage& out) cons
     if (m_screenScale >= 2.0f && !endsWith(name, "@2x") && loadImage(name + "@2x.png", out))
         return true;
     return loadImage(name + ".png", out);
+}
+
+bool FolderAppBundle::resourceData(const std::string& name, std::vector<unsigned char>& out) const {
+    // Names stay inside the folder.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return false;
+    return readFile(m_folder + "/" + name, out, kMaxResourceFileBytes, "resource");
 }
 
 bool FolderAppBundle::loadImage(const std::string& file, BundleImage& out) const {

@@ -10,6 +10,7 @@
 #include "platform/host/LocalNotificationCentre.h"
 #include "platform/host/RecordingAlertHost.h"
 #include "platform/host/RecordingHostApplication.h"
+#include "platform/host/RecordingShareServices.h"
 #include "platform/host/RecordingUrlOpener.h"
 #include "platform/host/SimulatedKeyboard.h"
 #include "platform/host/SimulatedStore.h"
@@ -43,6 +44,8 @@ HeadlessHostPlatform::HeadlessHostPlatform(const DeviceProfile& profile)
     m_linuxDeviceFacts = own<LinuxDeviceFacts>(m_deviceFacts, profile);
     m_simulatedStore = own<SimulatedStore>(m_store);
     m_notificationCentre = own<LocalNotificationCentre>(m_localNotifications);
+    m_recordingMessengerService = own<RecordingMessengerService>(m_messengerService);
+    m_recordingMicroblogService = own<RecordingMicroblogService>(m_microblogService);
 }
 
 }  // namespace tessera::host

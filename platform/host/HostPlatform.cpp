@@ -7,6 +7,7 @@
 #include "platform/host/HeadlessTextField.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/MemoryPasteboard.h"
+#include "platform/host/RecordingShareServices.h"
 #include "platform/host/RecordingUrlOpener.h"
 #include "platform/host/LinuxDeviceFacts.h"
 #include "platform/host/LocalNotificationCentre.h"
@@ -56,6 +57,8 @@ std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& 
     p->m_deviceFacts = std::make_unique<LinuxDeviceFacts>(profile);
     p->m_store = std::make_unique<SimulatedStore>();
     p->m_localNotifications = std::make_unique<LocalNotificationCentre>();
+    p->m_messengerService = std::make_unique<RecordingMessengerService>();
+    p->m_microblogService = std::make_unique<RecordingMicroblogService>();
     return p;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/host/Pasteboard.h"
 #include "platform/host/NativeTextField.h"
 #include "platform/host/RefreshSource.h"
+#include "platform/host/ShareServiceSdk.h"
 #include "platform/host/UrlOpener.h"
 
 namespace tessera::host {
@@ -56,6 +57,9 @@ public:
     DeviceFacts& deviceFacts() { return *m_deviceFacts; }
     StoreHost& store() { return *m_store; }
     LocalNotificationHost& localNotifications() { return *m_localNotifications; }
+    // The outside share SDKs of the messenger and microblog services: recording simulations on both back-ends.
+    MessengerServiceSdk& messengerService() { return *m_messengerService; }
+    MicroblogServiceSdk& microblogService() { return *m_microblogService; }
 
     // The drawable of a view of width x height pixels: the window opened at creation (handed out once),
     // else a headless surface. Null with the reason when none can be made.
@@ -87,6 +91,8 @@ protected:
     std::unique_ptr<DeviceFacts> m_deviceFacts;
     std::unique_ptr<StoreHost> m_store;
     std::unique_ptr<LocalNotificationHost> m_localNotifications;
+    std::unique_ptr<MessengerServiceSdk> m_messengerService;
+    std::unique_ptr<MicroblogServiceSdk> m_microblogService;
 };
 
 }  // namespace tessera::host

@@ -148,7 +148,7 @@ const std::vector<std::string>& targetNames() {
     static const std::vector<std::string> names = {
         "image", "tga",      "pvr",          "compressed", "zip",       "plist",         "containers",
         "sprite_sheet", "animation", "label_atlas", "fnt",   "user_defaults", "sax",
-        "particle", "tmx", "tilemap_tga", "audio", "pasteboard"};
+        "particle", "tmx", "tilemap_tga", "audio", "pasteboard", "share_data"};
     return names;
 }
 
@@ -343,6 +343,9 @@ std::vector<std::string> seedsFor(const std::string& target) {
     if (target == "tilemap_tga") return seedsFor("tga");
     if (target == "audio") return {wavSeed(1, 16, 64), wavSeed(2, 8, 32), wavSeed(3, 24, 16)};
     if (target == "pasteboard") return pasteboardSeeds();
+    if (target == "share_data")
+        return {R"({"Weibo": {"app_id": "wb"}, "Weixin": {"app_id": 7}, "Tallyo": "x", "Other": []})",
+                R"([{"Weixin": {"app_id": "\u00e9\ud83d\ude00"}}, 1.5e308, null, true])"};
     return {};
 }
 
