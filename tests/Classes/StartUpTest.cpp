@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/CCommon.h"
 #include "Classes/CSound.h"
 #include "audio/FMODEventManager.h"
 #include "audio/CDAudioManager.h"
@@ -56,8 +57,9 @@ int probeLog(lua_State* L) {
     return 0;
 }
 
-// A host package in the slot of the program's last package: records which modules are already open and gives
-// the scripts `probe` and a "__G__TRACKBACK__" that keeps each report in the global table `reported`.
+// A host package in the slot of the program's last package (it opens CCommon, as that slot does): records which
+// modules are already open and gives the scripts `probe` and a "__G__TRACKBACK__" that keeps each report in the
+// global table `reported`.
 int openProbePackage(lua_State* L) {
     for (const char* name : {"bit", "struct", "iconv", "lfs"}) {
         lua_getglobal(L, name);
@@ -70,6 +72,7 @@ int openProbePackage(lua_State* L) {
     lua_pop(L, 1);
     luaL_dostring(L, "reported = {}\n"
                      "function __G__TRACKBACK__(message) reported[#reported + 1] = tostring(message) end");
+    luaopen_CCommon(L);
     return 0;
 }
 
@@ -120,6 +123,8 @@ protected:
     // The device's launch: the application delegate's launch sequence runs the application object.
     void launch() {
         m_application = std::make_unique<AppDelegate>();
+        // The application object fills the slots when it is made.
+        setScriptPackageOpener(ScriptPackage::Common, openProbePackage);
         m_controller = std::make_unique<AppController>();
         ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
     }
