@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/host/CurlWebViewHost.h"
+#include "platform/host/FileQrScanner.h"
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/MemoryPasteboard.h"
@@ -43,6 +45,8 @@ HeadlessHostPlatform::HeadlessHostPlatform(const DeviceProfile& profile)
     m_linuxDeviceFacts = own<LinuxDeviceFacts>(m_deviceFacts, profile);
     m_simulatedStore = own<SimulatedStore>(m_store);
     m_notificationCentre = own<LocalNotificationCentre>(m_localNotifications);
+    m_fileScanner = own<FileQrScanner>(m_scanner);
+    m_curlWebViews = own<CurlWebViewHost>(m_webViews);
 }
 
 }  // namespace tessera::host

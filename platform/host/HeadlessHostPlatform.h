@@ -4,6 +4,8 @@
 
 namespace tessera::host {
 
+class CurlWebViewHost;
+class FileQrScanner;
 class HeadlessEventSource;
 class InjectedAccelerometer;
 class MemoryPasteboard;
@@ -18,8 +20,8 @@ class SteppedRefreshSource;
 
 // The headless set of device stand-ins: stepped refresh, queued events, simulated keyboard, recorded alerts,
 // injected accelerometer samples, a recording application, an in-memory pasteboard, a recording URL opener,
-// device facts from Linux, a simulated store, a notification centre in the writable folder and EGL
-// surfaceless drawables. It makes and owns
+// device facts from Linux, a simulated store, a notification centre in the writable folder, a scanner of
+// image files, web views fetched with libcurl and EGL surfaceless drawables. It makes and owns
 // its parts and hands them out by their own types, for what drives a run without a person: tests and the
 // program's scripted taps. The pointers are never null and live as long as the set.
 class HeadlessHostPlatform : public HostPlatform {
@@ -37,6 +39,8 @@ public:
     LinuxDeviceFacts* linuxDeviceFacts() { return m_linuxDeviceFacts; }
     SimulatedStore* simulatedStore() { return m_simulatedStore; }
     LocalNotificationCentre* notificationCentre() { return m_notificationCentre; }
+    FileQrScanner* fileScanner() { return m_fileScanner; }
+    CurlWebViewHost* curlWebViews() { return m_curlWebViews; }
 
 private:
     SteppedRefreshSource* m_steppedRefresh = nullptr;
@@ -50,6 +54,8 @@ private:
     LinuxDeviceFacts* m_linuxDeviceFacts = nullptr;
     SimulatedStore* m_simulatedStore = nullptr;
     LocalNotificationCentre* m_notificationCentre = nullptr;
+    FileQrScanner* m_fileScanner = nullptr;
+    CurlWebViewHost* m_curlWebViews = nullptr;
 };
 
 }  // namespace tessera::host
