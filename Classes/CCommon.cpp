@@ -3,10 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "Classes/CEfunction.h"
 #include "engine/base/CCString.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/IAPManager.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/WebViewLayer.h"
+#include "platform/services/ZXingController.h"
 
 namespace tessera {
 
@@ -37,8 +40,8 @@ const char* CCommon::getPhone() { return DeviceInfo::getPhone(); }
 const char* CCommon::getAvailMem() { return DeviceInfo::getAvailMem(); }
 
 void CCommon::openInnerUrl(const char* url, const char* title) {
-    (void)url;
-    (void)title;
+    if (url && title)
+        openInnerWebPage(url, title);
 }
 
 CCommon* CCommon::sharedCommon() {
@@ -50,7 +53,10 @@ const char* CCommon::getMobileType() { return autoreleased(DeviceInfo::getMobile
 
 const char* CCommon::getNetworType() { return autoreleased(DeviceInfo::getNetworType()); }
 
-void CCommon::openScanner() {}
+void CCommon::openScanner() {
+    // The scanner keeps its delegate for the rest of the run.
+    (new ZXingController())->openScanner();
+}
 
 int CCommon::setAlarm(int key, int fireTime, const char* json, int repeat) {
     return LocalNotifications::setAlarm(key, fireTime, json, repeat);
@@ -59,9 +65,7 @@ int CCommon::setAlarm(int key, int fireTime, const char* json, int repeat) {
 void CCommon::stopAlarm(int key) { LocalNotifications::stopAlarm(key); }
 
 const char* CCommon::efun(const char* name, const char* args) {
-    (void)name;
-    (void)args;
-    return "";
+    return autoreleased(CEfunction::getInstance()->callEfun(name ? name : "", args ? args : ""));
 }
 
 int CCommon::purchaseProduct(const char* productId) {

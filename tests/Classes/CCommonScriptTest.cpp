@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/CCommon.h"
+#include "engine/base/CCFileUtils.h"
 #include "platform/host/LinuxDeviceFacts.h"
 #include "platform/host/LocalNotificationCentre.h"
 #include "platform/host/SimulatedStore.h"
@@ -139,6 +140,19 @@ TEST_F(CCommonScriptTest, PurchaseGoesStraightToThePaymentQueueAndAnswersZero) {
     EXPECT_EQ(number("CCommon:purchaseProduct('com.game.gem')"), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(hostPlatform().simulatedStore()->payments().size(), 1u) << "no payment where purchases are not allowed";
+}
+
+TEST_F(CCommonScriptTest, EfunAnswersTheNamedCallsText) {
+    bundle.write("replace_re.txt", "d[a@]rn\n");
+    CCFileUtils::sharedFileUtils()->setSearchPaths({bundle.path() + "/"});
+    EXPECT_EQ(text("CCommon:efun('filter_chat', 'a darn d@rn day')"), "a * * day");
+    // Parts are separated by backspace, line feed, backspace: the chat text is the first part.
+    EXPECT_EQ(text("CCommon:efun('filter_chat', 'a darn day\\008\\n\\008ignored')"), "a * day");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(text("CCommon:efun('share_msg', 'Weixin\\008\\n\\0080\\008\\ntitle\\008\\ntext')"), "");
+    EXPECT_EQ(text("CCommon:efun('getInstance', '')"), "error");
+    EXPECT_EQ(text("CCommon:efun(12, 34)"), "error") << "numbers are texts";
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("iOS callEfun share_msg"), std::string::npos);
 }
 
 TEST_F(CCommonScriptTest, WrongArgumentsRaiseTheErrorNamingTheFunctionAndCallNothing) {

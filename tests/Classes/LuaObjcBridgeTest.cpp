@@ -20,7 +20,7 @@ using Argument = PlatformMethod::Argument;
 class LuaObjcBridgeTest : public test::LuaEngineTest {
 protected:
     void SetUp() override {
-        LuaEngineTest::SetUp();
+        test::LuaEngineTest::SetUp();
         auto constant = [](BridgeValue v) { return [v](const BridgeValue*) { return v; }; };
         BridgeValue inner = BridgeValue::dictionary();
         inner.set("depth", BridgeValue::integer(2));
@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         PlatformClassRegistry::unregisterClass("BridgeProbe");
-        LuaEngineTest::TearDown();
+        test::LuaEngineTest::TearDown();
     }
     // The two results of a call, as "ok,value" texts.
     std::string call(const std::string& arguments) {
