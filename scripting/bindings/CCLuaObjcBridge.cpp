@@ -144,6 +144,7 @@ int CCLuaObjcBridge::luaopen(lua_State* L) {
 }
 
 int CCLuaObjcBridge::callStaticMethod(lua_State* L) {
+    LuaStackGuard guard(L, 2);
     if (lua_gettop(L) != 3 || !lua_isstring(L, 1) || !lua_isstring(L, 2))
         return fail(L, kArgumentError);
 
