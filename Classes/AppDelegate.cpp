@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "Classes/CCommon.h"
 #include "Classes/CSound.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine/CCDirector.h"
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/ccNameHash.h"
 #include "platform/CCEGLView.h"
+#include "platform/services/DeviceBridgeClasses.h"
 #include "scripting/CCLuaEngine.h"
 #include "scripting/LuaModules.h"
 
@@ -22,6 +24,11 @@ const char* const kOverlayFolders[] = {"tmpres/", "downloads", "tmpscript", "tmp
                                        "tmpres/testDemo"};
 
 }  // namespace
+
+AppDelegate::AppDelegate() {
+    setScriptPackageOpener(ScriptPackage::Sound, &luaopen_CSound);
+    setScriptPackageOpener(ScriptPackage::Common, &luaopen_CCommon);
+}
 
 AppDelegate::~AppDelegate() {
     TesseraAudio::SimpleAudioEngine::sharedEngine();
@@ -40,8 +47,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     CCLuaEngine* engine = CCLuaEngine::defaultEngine();
     CCScriptEngineManager::sharedManager()->setScriptEngine(engine);
-    // The classes' own packages take their places in the host's module order.
-    setScriptPackageOpener(ScriptPackage::Sound, &luaopen_CSound);
+    registerDeviceBridgeClasses();
     if (CCLuaStack* stack = engine->getLuaStack()) {
         lua_State* L = stack->getLuaState();
         const int top = lua_gettop(L);

@@ -10,11 +10,13 @@ namespace tessera {
 // main thread only.
 class AppDelegate : public CCApplication {
 public:
-    AppDelegate() = default;
+    // Puts the classes' own script packages (CSound, CCommon) into their slots of the host's module order.
+    AppDelegate();
     // Ends the simple audio front end.
     ~AppDelegate() override;
 
-    // The start-up sequence; always true (a failing entry script is logged and the frames still start).
+    // The start-up sequence (the platform classes the Lua bridge offers registered, the modules opened, ...);
+    // always true (a failing entry script is logged and the frames still start).
     bool applicationDidFinishLaunching() override;
     // Sound events paused (with a fade) and stepped once, director paused and stopped, the scripts'
     // ApplicationDidEnterBackground, background music paused.

@@ -40,3 +40,11 @@ pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 find_package(nlohmann_json 3 REQUIRED)
+# The QR scanner's stand-in (platform/host): zxing's reader, with its UTF-8 text interface. Its pkg-config file
+# puts /usr/include/ZXing on the include path, where headers such as Error.h and Point.h would shadow others,
+# so the library is found by name and its headers included through that folder.
+find_library(ZXING_LIBRARY NAMES ZXing REQUIRED)
+find_path(ZXING_INCLUDE_DIR ZXing/ReadBarcode.h REQUIRED)
+add_library(tessera_zxing INTERFACE)
+target_link_libraries(tessera_zxing INTERFACE "${ZXING_LIBRARY}")
+target_compile_definitions(tessera_zxing INTERFACE ZX_USE_UTF8)

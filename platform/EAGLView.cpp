@@ -133,6 +133,12 @@ void EAGLView::didMoveToWindow(host::KeyboardHost* keyboard) {
 
 void EAGLView::removeSubview(EAGLSubview* subview) {
     m_subviews.erase(std::remove(m_subviews.begin(), m_subviews.end(), subview), m_subviews.end());
+    for (auto it = m_touchOwners.begin(); it != m_touchOwners.end();)
+        it = it->second == subview ? m_touchOwners.erase(it) : std::next(it);
+}
+
+bool EAGLView::hasSubview(const EAGLSubview* subview) const {
+    return std::find(m_subviews.begin(), m_subviews.end(), subview) != m_subviews.end();
 }
 
 // ---- touches
@@ -159,27 +165,68 @@ void EAGLView::passTouches(const std::vector<host::HostTouch>& touches, int whic
     }
 }
 
+std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::HostTouch>& touches, int which) {
+    std::vector<host::HostTouch> rest;
+    std::vector<std::pair<EAGLSubview*, host::HostTouch>> owned;
+    for (const host::HostTouch& t : touches) {
+        EAGLSubview* owner = nullptr;
+        if (which == 0) {
+            for (auto it = m_subviews.rbegin(); it != m_subviews.rend() && !owner; ++it)
+                if ((*it)->takesTouchAt(t.x, t.y))
+                    owner = *it;
+            if (owner)
+                m_touchOwners[t.id] = owner;
+        } else if (auto found = m_touchOwners.find(t.id); found != m_touchOwners.end()) {
+            owner = found->second;
+            if (which >= 2)
+                m_touchOwners.erase(found);
+        }
+        if (owner)
+            owned.emplace_back(owner, t);
+        else
+            rest.push_back(t);
+    }
+    // A subview may go away while it handles a touch: each is looked up again before it gets the next one.
+    for (const auto& [owner, t] : owned) {
+        if (!hasSubview(owner))
+            continue;
+        switch (which) {
+        case 0: owner->touchBegan(t); break;
+        case 1: owner->touchMoved(t); break;
+        case 2: owner->touchEnded(t); break;
+        default: owner->touchCancelled(t); break;
+        }
+    }
+    return rest;
+}
+
 void EAGLView::touchesBegan(const std::vector<host::HostTouch>& touches) {
+    std::vector<host::HostTouch> rest = routeToSubviews(touches, 0);
+    if (rest.empty() && !touches.empty())
+        return;
     if (m_keyboardShown) {
         handleTouchesAfterKeyboardShow();
         return;
     }
-    passTouches(touches, 0);
+    passTouches(rest, 0);
 }
 
 void EAGLView::touchesMoved(const std::vector<host::HostTouch>& touches) {
-    if (!m_keyboardShown)
-        passTouches(touches, 1);
+    std::vector<host::HostTouch> rest = routeToSubviews(touches, 1);
+    if ((!rest.empty() || touches.empty()) && !m_keyboardShown)
+        passTouches(rest, 1);
 }
 
 void EAGLView::touchesEnded(const std::vector<host::HostTouch>& touches) {
-    if (!m_keyboardShown)
-        passTouches(touches, 2);
+    std::vector<host::HostTouch> rest = routeToSubviews(touches, 2);
+    if ((!rest.empty() || touches.empty()) && !m_keyboardShown)
+        passTouches(rest, 2);
 }
 
 void EAGLView::touchesCancelled(const std::vector<host::HostTouch>& touches) {
-    if (!m_keyboardShown)
-        passTouches(touches, 3);
+    std::vector<host::HostTouch> rest = routeToSubviews(touches, 3);
+    if ((!rest.empty() || touches.empty()) && !m_keyboardShown)
+        passTouches(rest, 3);
 }
 
 void EAGLView::handleTouchesAfterKeyboardShow() {

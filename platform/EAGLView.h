@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,14 @@ public:
     virtual void unmarkText() {}
     // Drawn over each frame before it is presented; surfaceScale: surface pixels per view point.
     virtual void drawOverFrame(float surfaceScale) {}
+    // A subview that covers the point (view points, origin top left) takes the touch that begins there, up
+    // to its end; the engine gets none of it. Later subviews lie above earlier ones. A subview may remove
+    // itself (or be destroyed) from inside these calls.
+    virtual bool takesTouchAt(float x, float y) const { return false; }
+    virtual void touchBegan(const host::HostTouch&) {}
+    virtual void touchMoved(const host::HostTouch&) {}
+    virtual void touchEnded(const host::HostTouch&) {}
+    virtual void touchCancelled(const host::HostTouch&) {}
 };
 
 // The platform view of the game: owns the drawing surface and presents each frame; it is where touches,
@@ -94,6 +103,7 @@ public:
     // Moving into a window registers the view for the keyboard's notifications (again on every move).
     void didMoveToWindow(host::KeyboardHost* keyboard);
     void addSubview(EAGLSubview* subview) { m_subviews.push_back(subview); }
+    // Also forgets the touches the subview had taken.
     void removeSubview(EAGLSubview* subview);
 
     // Touches (host::EventSink). At most ten of one event reach the engine; none while the keyboard shows.
@@ -149,6 +159,10 @@ private:
     EAGLView() = default;
     using TouchHandler = void (*)(int, int[], float[], float[]);
     void passTouches(const std::vector<host::HostTouch>& touches, int which);
+    // Hands the touches that subviews own to them (which: 0 began, 1 moved, 2 ended, 3 cancelled) and
+    // answers the rest, which are the engine's.
+    std::vector<host::HostTouch> routeToSubviews(const std::vector<host::HostTouch>& touches, int which);
+    bool hasSubview(const EAGLSubview* subview) const;
     // The subview that takes typed text now, or null.
     EAGLSubview* textSubview() const;
 
@@ -165,6 +179,7 @@ private:
     bool m_needsLayout = false;
     bool m_inWindow = false;
     std::vector<EAGLSubview*> m_subviews;
+    std::map<intptr_t, EAGLSubview*> m_touchOwners;  // touch id -> the subview that took it
     host::KeyboardHost* m_keyboard = nullptr;
 
     bool m_isUseUITextField = true;

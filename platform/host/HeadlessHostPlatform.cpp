@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/host/CurlWebViewHost.h"
+#include "platform/host/FileQrScanner.h"
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/MemoryPasteboard.h"
@@ -46,6 +48,8 @@ HeadlessHostPlatform::HeadlessHostPlatform(const DeviceProfile& profile)
     m_notificationCentre = own<LocalNotificationCentre>(m_localNotifications);
     m_recordingMessengerService = own<RecordingMessengerService>(m_messengerService);
     m_recordingMicroblogService = own<RecordingMicroblogService>(m_microblogService);
+    m_fileScanner = own<FileQrScanner>(m_scanner);
+    m_curlWebViews = own<CurlWebViewHost>(m_webViews);
 }
 
 }  // namespace tessera::host

@@ -4,6 +4,8 @@
 
 namespace tessera::host {
 
+class CurlWebViewHost;
+class FileQrScanner;
 class HeadlessEventSource;
 class InjectedAccelerometer;
 class MemoryPasteboard;
@@ -21,7 +23,8 @@ class SteppedRefreshSource;
 // The headless set of device stand-ins: stepped refresh, queued events, simulated keyboard, recorded alerts,
 // injected accelerometer samples, a recording application, an in-memory pasteboard, a recording URL opener,
 // device facts from Linux, a simulated store, a notification centre in the writable folder, recording share
-// service SDKs and EGL surfaceless drawables. It makes and owns
+// service SDKs, a scanner of image files, web views fetched with libcurl and EGL surfaceless drawables. It
+// makes and owns
 // its parts and hands them out by their own types, for what drives a run without a person: tests and the
 // program's scripted taps. The pointers are never null and live as long as the set.
 class HeadlessHostPlatform : public HostPlatform {
@@ -41,6 +44,8 @@ public:
     LocalNotificationCentre* notificationCentre() { return m_notificationCentre; }
     RecordingMessengerService* recordingMessengerService() { return m_recordingMessengerService; }
     RecordingMicroblogService* recordingMicroblogService() { return m_recordingMicroblogService; }
+    FileQrScanner* fileScanner() { return m_fileScanner; }
+    CurlWebViewHost* curlWebViews() { return m_curlWebViews; }
 
 private:
     SteppedRefreshSource* m_steppedRefresh = nullptr;
@@ -56,6 +61,8 @@ private:
     LocalNotificationCentre* m_notificationCentre = nullptr;
     RecordingMessengerService* m_recordingMessengerService = nullptr;
     RecordingMicroblogService* m_recordingMicroblogService = nullptr;
+    FileQrScanner* m_fileScanner = nullptr;
+    CurlWebViewHost* m_curlWebViews = nullptr;
 };
 
 }  // namespace tessera::host

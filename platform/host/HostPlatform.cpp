@@ -9,6 +9,8 @@
 #include "platform/host/MemoryPasteboard.h"
 #include "platform/host/RecordingShareServices.h"
 #include "platform/host/RecordingUrlOpener.h"
+#include "platform/host/SdlQrScanner.h"
+#include "platform/host/SdlWebViewHost.h"
 #include "platform/host/LinuxDeviceFacts.h"
 #include "platform/host/LocalNotificationCentre.h"
 #include "platform/host/SdlAlertHost.h"
@@ -45,7 +47,14 @@ std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& 
         return nullptr;
     std::unique_ptr<HostPlatform> p(new HostPlatform(HostBackend::Sdl, profile));
     float scale = profile.answersScale ? profile.scale : 1.0f;
-    p->m_events = std::make_unique<SdlEventSource>(1.0f / scale, window->pixelWidth(), window->pixelHeight());
+    auto events = std::make_unique<SdlEventSource>(1.0f / scale, window->pixelWidth(), window->pixelHeight());
+    auto scanner = std::make_unique<SdlQrScanner>();
+    SdlQrScanner* dropTarget = scanner.get();
+    // The scanner belongs to the same set and outlives every pump of the events.
+    events->setDropListener([dropTarget](const std::string& path) { dropTarget->fileDropped(path); });
+    p->m_events = std::move(events);
+    p->m_scanner = std::move(scanner);
+    p->m_webViews = std::make_unique<SdlWebViewHost>();
     p->m_refresh = std::make_unique<TimedRefreshSource>(SdlGLSurface::displayRefreshRate());
     p->m_window = std::move(window);
     p->m_keyboard = std::make_unique<SimulatedKeyboard>(profile);
@@ -109,6 +118,8 @@ void HostPlatform::pump(EventSink& sink) {
     m_alerts->pump();
     m_store->pump();
     m_localNotifications->pump(sink);
+    m_scanner->pump();
+    m_webViews->pump();
 }
 
 }  // namespace tessera::host

@@ -12,10 +12,12 @@
 #include "platform/host/HostSettings.h"
 #include "platform/host/KeyboardHost.h"
 #include "platform/host/Pasteboard.h"
+#include "platform/host/QrScannerHost.h"
 #include "platform/host/NativeTextField.h"
 #include "platform/host/RefreshSource.h"
 #include "platform/host/ShareServiceSdk.h"
 #include "platform/host/UrlOpener.h"
+#include "platform/host/WebViewHost.h"
 
 namespace tessera::host {
 
@@ -60,6 +62,10 @@ public:
     // The outside share SDKs of the messenger and microblog services: recording simulations on both back-ends.
     MessengerServiceSdk& messengerService() { return *m_messengerService; }
     MicroblogServiceSdk& microblogService() { return *m_microblogService; }
+    // The QR scanner screen (image files decoded with zxing; on a window also a file dropped on it).
+    QrScannerHost& scanner() { return *m_scanner; }
+    // Web views: pages fetched with libcurl; on a window also handed to the desktop's browser.
+    WebViewHost& webViews() { return *m_webViews; }
 
     // The drawable of a view of width x height pixels: the window opened at creation (handed out once),
     // else a headless surface. Null with the reason when none can be made.
@@ -70,7 +76,7 @@ public:
     std::unique_ptr<NativeTextField> makeTextField();
 
     // Delivers what arrived since the last call (events, keyboard notifications, alerts, store answers, due
-    // local notifications) to `sink` and the services.
+    // local notifications, the scanner's answer, web page loads) to `sink` and the services.
     void pump(EventSink& sink);
 
 protected:
@@ -93,6 +99,8 @@ protected:
     std::unique_ptr<LocalNotificationHost> m_localNotifications;
     std::unique_ptr<MessengerServiceSdk> m_messengerService;
     std::unique_ptr<MicroblogServiceSdk> m_microblogService;
+    std::unique_ptr<QrScannerHost> m_scanner;
+    std::unique_ptr<WebViewHost> m_webViews;
 };
 
 }  // namespace tessera::host

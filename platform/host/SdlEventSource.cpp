@@ -106,6 +106,14 @@ void SdlEventSource::pump(EventSink& sink) {
                 sink.touchesEnded({t});
             break;
         }
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                if (m_dropListener)
+                    m_dropListener(path);
+            }
+            break;
         case SDL_TEXTINPUT:
             sink.insertText(e.text.text);
             break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/host/HostEvents.h"
 
@@ -9,7 +11,8 @@ namespace tessera::host {
 // Window events as device events: the left mouse button is one finger (id kMouseTouchId), touch-screen
 // fingers are fingers, SDL_TEXTINPUT commits text and SDL_TEXTEDITING carries the composition, Backspace
 // deletes while text is wanted, Escape is the back key and F1 or Menu the menu key. Focus, minimising and
-// low memory become life-cycle events; closing the window asks to quit.
+// low memory become life-cycle events; closing the window asks to quit; a dropped file goes to the drop
+// listener.
 class SdlEventSource : public EventSource {
 public:
     static constexpr intptr_t kMouseTouchId = 1;
@@ -20,8 +23,11 @@ public:
     // Queues a left click at (x, y) points in the window's event queue, as a person's click arrives.
     void pushClick(float x, float y);
     void setTextInputActive(bool active) override;
+    // Called with the path of each file dropped on the window (the scanner takes them).
+    void setDropListener(std::function<void(const std::string& path)> listener) { m_dropListener = std::move(listener); }
 
 private:
+    std::function<void(const std::string& path)> m_dropListener;
     float m_pointsPerPixel;
     int m_windowWidth;
     int m_windowHeight;

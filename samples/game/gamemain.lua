@@ -85,6 +85,15 @@ local function titleScene()
     title:setPosition(ccp(320, 880))
     scene:addChild(title)
 
+    -- What the device services say: the system's name, and a chat line as the chat filter lets it through
+    -- (pkres/replace_re.txt masks one word).
+    local system = CCommon:getOs() or "unknown system"
+    local chat = CCommon:efun("filter_chat", "what a darn fine day")
+    CCLuaLog("sample: os " .. system .. ", chat " .. chat)
+    local services = CCLabelTTF:create(system .. ": " .. chat, "DejaVu Sans", 24)
+    services:setPosition(ccp(320, 150))
+    scene:addChild(services)
+
     -- The Play button: a control button over nine-slice backgrounds (the pressed look while a finger is on it).
     -- A button claims a touch only when its touch handler accepts it.
     local caption = CCLabelTTF:create("Play", "DejaVu Sans", 40)

@@ -10,9 +10,10 @@ TOLUA_API int luaopen_CCControl(lua_State* L);
 
 namespace tessera {
 
-// Makes every Lua stack created from now on open the main package (CCLuaStack's package slot), and fills the
-// start-up slots of the program's own packages and modules built here (the edit-box and control packages, the
-// shader and archive modules). A program that runs scripts calls it once at start, before its first stack.
+// Makes every Lua stack created from now on open the main package and the platform bridge CCLuaObjcBridge
+// (CCLuaStack's package and bridge slots), and fills the start-up slots of the program's own packages and
+// modules built here (the edit-box and control packages, the shader and archive modules). A program that
+// runs scripts calls it once at start, before its first stack.
 void installMainPackage();
 
 }  // namespace tessera

@@ -231,6 +231,11 @@ local argumentChecks = {
     ["CCControlSlider:locationFromTouch"] = {requireNamed("touch", "CCTouch")},
     ["CCControlSwitch:locationFromTouch"] = {requireNamed("touch", "CCTouch")},
     ["CCControlPotentiometer:isTouchInside"] = {requireNamed("touch", "CCTouch")},
+    -- The services facade hands the services no missing text.
+    ["CCommon:openInnerUrl"] = {requireObject("url", 2, "string"), requireObject("title", 3, "string")},
+    ["CCommon:setAlarm"] = {requireObject("json", 4, "string")},
+    ["CCommon:efun"] = {requireObject("name", 2, "string"), requireObject("args", 3, "string")},
+    ["CCommon:purchaseProduct"] = {requireObject("productId", 2, "string")},
     -- A script gives up only the references it holds: the engine's own are never dropped by a script.
     ["CCObject:retain"] = {{code = "tessera::toluafix_add_script_reference(self->m_uID);"}},
     ["CCObject:release"] = {unless("scriptGivesUpReference", "self",

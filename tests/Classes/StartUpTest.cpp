@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/CCommon.h"
 #include "Classes/CSound.h"
 #include "audio/FMODEventManager.h"
 #include "audio/CDAudioManager.h"
@@ -18,6 +19,7 @@
 #include "engine/CCDirector.h"
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
+#include "engine/CCScene.h"
 #include "engine/CCScriptSupport.h"
 #include "platform/AppController.h"
 #include "platform/CCDirectorCaller.h"
@@ -25,6 +27,9 @@
 #include "platform/HostRunLoop.h"
 #include "platform/CCEGLView.h"
 #include "platform/host/EventKitStandIn.h"
+#include "platform/host/FileQrScanner.h"
+#include "platform/services/WebViewLayer.h"
+#include "platform/services/ZXingController.h"
 #include "scripting/CCLuaEngine.h"
 #include "scripting/LuaModules.h"
 #include "tests/support/AudioFixtures.h"
@@ -56,8 +61,9 @@ int probeLog(lua_State* L) {
     return 0;
 }
 
-// A host package in the slot of the program's last package: records which modules are already open and gives
-// the scripts `probe` and a "__G__TRACKBACK__" that keeps each report in the global table `reported`.
+// A host package in the slot of the program's last package (it opens CCommon, as that slot does): records which
+// modules are already open and gives the scripts `probe` and a "__G__TRACKBACK__" that keeps each report in the
+// global table `reported`.
 int openProbePackage(lua_State* L) {
     for (const char* name : {"bit", "struct", "iconv", "lfs"}) {
         lua_getglobal(L, name);
@@ -70,6 +76,7 @@ int openProbePackage(lua_State* L) {
     lua_pop(L, 1);
     luaL_dostring(L, "reported = {}\n"
                      "function __G__TRACKBACK__(message) reported[#reported + 1] = tostring(message) end");
+    luaopen_CCommon(L);
     return 0;
 }
 
@@ -120,6 +127,8 @@ protected:
     // The device's launch: the application delegate's launch sequence runs the application object.
     void launch() {
         m_application = std::make_unique<AppDelegate>();
+        // The application object fills the slots when it is made.
+        setScriptPackageOpener(ScriptPackage::Common, openProbePackage);
         m_controller = std::make_unique<AppController>();
         ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
     }
@@ -274,6 +283,34 @@ TEST_F(StartUpTest, BackgroundAndForegroundCallTheSoundTheDirectorAndTheScriptsI
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(luaText("#seen.events"), "2");
     EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+}
+
+// The services facade reaches the screens it opens over the running game: the web page's layer joins the
+// running scene, and the scanner is presented with its prompt (headless without an image: it cancels, which
+// reaches no script).
+TEST_F(StartUpTest, TheFacadeOpensTheWebPageAndTheScannerOverTheRunningGame) {
+    launch();
+    EXPECT_EQ(luaText("(function() scanned = {} "
+                      "function ApplicationScannerResult(text) scanned[#scanned + 1] = text end "
+                      "CCDirector:sharedDirector():runWithScene(CCScene:create()) return 'run' end)()"),
+              "run");
+    turns(1);
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(luaText("(function() CCommon:openInnerUrl('http://127.0.0.1:9/', 'Help') CCommon:openScanner() "
+                      "return 'opened' end)()"),
+              "opened");
+    turns(2);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(scene->getChildrenCount(), 1u) << log;
+    auto* layer = dynamic_cast<WebViewLayer*>(scene->getChildren()->objectAtIndex(0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getContentSize().width, 320.0f) << "the 640-pixel frame at scale 2";
+    EXPECT_EQ(layer->getContentSize().height, 480.0f);
+    EXPECT_EQ(hostPlatform().fileScanner()->promptsShown(), std::vector<std::string>{ZXingController::kPrompt});
+    EXPECT_FALSE(hostPlatform().fileScanner()->isPresented());
+    EXPECT_EQ(luaText("#scanned"), "0");
 }
 
 TEST_F(StartUpTest, DestroyingTheApplicationEndsTheAudioFrontEnd) {

@@ -132,6 +132,14 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     EXPECT_GT(sunlit, 1500) << "the sun effect";
     EXPECT_GT(orange, 100) << "the sun's orange rim";
     EXPECT_EQ(picture.at(620, 490), titleBackground) << "the glow ends before the right edge";
+    // The device services' line below the button, around (320, 150): the system's name and a filtered chat line.
+    EXPECT_NE(r.output.find("sample: os iPhone OS, chat what a * fine day\n"), std::string::npos) << r.output;
+    int services = 0;
+    for (unsigned x = 160; x < 480; ++x)
+        for (unsigned y = 798; y < 822; ++y)
+            services += picture.at(x, y)[0] > 200 && picture.at(x, y)[1] > 200 && picture.at(x, y)[2] > 200;
+    EXPECT_GT(services, 150) << "the services line";
+    EXPECT_EQ(picture.at(100, 810), titleBackground) << "the services line is centred";
 
     // Tap Play before frame 3; the fade takes 0.3 s, the run goes on for a second of frames.
     fs::remove(data / "sample_state.txt");
