@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/CCDirector.h"
 #include "scripting/CCLuaEngine.h"
+#include "tests/scripting/LuaErrorText.h"
 #include "tests/support/GLViewTestContext.h"
 
 namespace tessera::test {
@@ -79,8 +79,7 @@ protected:
     std::string errorOf(const std::string& code) {
         std::string error = run(code);
         EXPECT_NE(error, "") << "no error from: " << code;
-        static const std::regex position(R"(^(\[string ".*?"\]|[^:\s]+):\d+: )");
-        error = std::regex_replace(error, position, "", std::regex_constants::format_first_only);
+        error = withoutLuaPosition(error);
         return error.substr(0, error.find('\n'));
     }
     // Runs the calls in order, each checked against its expected error. With frameSeconds >= 0 a frame of

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCScriptSupport.h"
 #include "scripting/CCLuaEngine.h"
+#include "tests/scripting/LuaErrorText.h"
 
 TOLUA_API int tolua_BindingSpike_open(lua_State* L);
 
@@ -67,8 +67,7 @@ protected:
     std::string errorOf(const std::string& code) {
         std::string error = run(code);
         EXPECT_NE(error, "") << "no error from: " << code;
-        static const std::regex position(R"(^(\[string ".*?"\]|[^:\s]+):\d+: )");
-        return std::regex_replace(error, position, "", std::regex_constants::format_first_only);
+        return withoutLuaPosition(error);
     }
 
     // Opens the test package of tests/scripting/spike in the engine's state (adds the types SpikeWidget,
