@@ -7,7 +7,7 @@ namespace tessera::test {
 
 // Lua puts the position of the code that raised an error in front of its message: "[string "..."]:12: " for a
 // chunk run from a text, "path:12: " for a file. Returns the message without it. (Hand-written rather than a
-// std::regex: the regex header tripled the compile time of every test file that included this.)
+// std::regex: the regex header was about a third of the compile time of every test file that included this.)
 inline std::string withoutLuaPosition(const std::string& error) {
     const auto npos = std::string::npos;
     // The end of ":<digits>: " starting at `colon`, or npos.
