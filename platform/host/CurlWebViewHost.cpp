@@ -199,6 +199,14 @@ void CurlWebViewHost::pump() {
     if (m_multi) {
         int running = 0;
         curl_multi_perform(m_multi, &running);
+        // A few more steps while sockets are ready at once (a connection made, a request to send): a page
+        // then needs fewer frames, and the zero time-out never holds the frame up.
+        for (int step = 0; step < 4 && running > 0; ++step) {
+            int ready = 0;
+            if (curl_multi_poll(m_multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0)
+                break;
+            curl_multi_perform(m_multi, &running);
+        }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
             if (message->msg != CURLMSG_DONE)
