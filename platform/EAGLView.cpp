@@ -133,8 +133,10 @@ void EAGLView::didMoveToWindow(host::KeyboardHost* keyboard) {
 
 void EAGLView::removeSubview(EAGLSubview* subview) {
     m_subviews.erase(std::remove(m_subviews.begin(), m_subviews.end(), subview), m_subviews.end());
-    for (auto it = m_touchOwners.begin(); it != m_touchOwners.end();)
-        it = it->second == subview ? m_touchOwners.erase(it) : std::next(it);
+    // Its touches stay taken, by nobody, until they end: the engine never saw them begin.
+    for (auto& owner : m_touchOwners)
+        if (owner.second == subview)
+            owner.second = nullptr;
 }
 
 bool EAGLView::hasSubview(const EAGLSubview* subview) const {
@@ -176,10 +178,14 @@ std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::H
                     owner = *it;
             if (owner)
                 m_touchOwners[t.id] = owner;
+            else
+                m_touchOwners.erase(t.id);  // an id used again after an end that never came
         } else if (auto found = m_touchOwners.find(t.id); found != m_touchOwners.end()) {
             owner = found->second;
             if (which >= 2)
                 m_touchOwners.erase(found);
+            if (!owner)
+                continue;  // its subview has gone
         }
         if (owner)
             owned.emplace_back(owner, t);

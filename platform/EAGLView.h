@@ -103,7 +103,7 @@ public:
     // Moving into a window registers the view for the keyboard's notifications (again on every move).
     void didMoveToWindow(host::KeyboardHost* keyboard);
     void addSubview(EAGLSubview* subview) { m_subviews.push_back(subview); }
-    // Also forgets the touches the subview had taken.
+    // The touches the subview had taken go nowhere from then on, up to their end.
     void removeSubview(EAGLSubview* subview);
 
     // Touches (host::EventSink). At most ten of one event reach the engine; none while the keyboard shows.
@@ -179,7 +179,7 @@ private:
     bool m_needsLayout = false;
     bool m_inWindow = false;
     std::vector<EAGLSubview*> m_subviews;
-    std::map<intptr_t, EAGLSubview*> m_touchOwners;  // touch id -> the subview that took it
+    std::map<intptr_t, EAGLSubview*> m_touchOwners;  // touch id -> the subview that took it (null: removed since)
     host::KeyboardHost* m_keyboard = nullptr;
 
     bool m_isUseUITextField = true;

@@ -84,7 +84,8 @@ public:
         curl_easy_setopt(easy, CURLOPT_TIMEOUT, kPageSeconds);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &dropBody);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(this));
-        if (curl_multi_add_handle(m_host->m_multi, easy) != CURLM_OK) {
+        CURLM* multi = m_host->multi();
+        if (!multi || curl_multi_add_handle(multi, easy) != CURLM_OK) {
             curl_easy_cleanup(easy);
             m_events.push_back({Event::Fail, {WebLoadError::kUnknown, "the transfer could not start"}});
             return;
@@ -169,12 +170,18 @@ private:
     int m_touches = 0;
 };
 
-CurlWebViewHost::CurlWebViewHost() {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_multi = curl_multi_init();
-    if (!m_multi)
-        CCLog("web view: no transfer set could be made; pages will fail to load");
+CurlWebViewHost::CurlWebViewHost() = default;
+
+CURLM* CurlWebViewHost::multi() {
+    // Made on the first page fetched: a run that opens no page never sets up curl and its TLS library.
+    if (!m_multi) {
+        static std::once_flag curlReady;
+        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        m_multi = curl_multi_init();
+        if (!m_multi)
+            CCLog("web view: no transfer set could be made; the page fails to load");
+    }
+    return m_multi;
 }
 
 CurlWebViewHost::~CurlWebViewHost() {
@@ -199,6 +206,14 @@ void CurlWebViewHost::pump() {
     if (m_multi) {
         int running = 0;
         curl_multi_perform(m_multi, &running);
+        // A few more steps while sockets are ready at once (a connection made, a request to send): a page
+        // then needs fewer frames, and the zero time-out never holds the frame up.
+        for (int step = 0; step < 4 && running > 0; ++step) {
+            int ready = 0;
+            if (curl_multi_poll(m_multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0)
+                break;
+            curl_multi_perform(m_multi, &running);
+        }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
             if (message->msg != CURLMSG_DONE)

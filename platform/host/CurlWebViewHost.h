@@ -36,6 +36,8 @@ private:
     class Page;
     friend class Page;
     bool alive(const Page* page) const;
+    // The transfer set, made on first use; null when curl cannot make one.
+    CURLM* multi();
 
     CURLM* m_multi = nullptr;
     std::vector<Page*> m_pages;  // not owned; each page removes itself

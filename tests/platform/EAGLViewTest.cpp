@@ -273,3 +273,71 @@ TEST_P(ViewShiftTest, MovesByOrientation) {
 INSTANTIATE_TEST_SUITE_P(Orientations, ViewShiftTest,
                          ::testing::Values(ShiftCase{1, 0, -40}, ShiftCase{2, 0, 40}, ShiftCase{3, 40, 0},
                                            ShiftCase{4, -40, 0}));
+
+namespace {
+
+// A subview over the left half of a 320-point-wide view that records the touches it takes, and can remove
+// and destroy itself when a touch ends on it (as a page's done button does).
+class HalfPanel : public EAGLSubview {
+public:
+    explicit HalfPanel(EAGLView* view) : m_view(view) {}
+    const char* className() const override { return "UIView"; }
+    bool isFirstResponder() const override { return false; }
+    void resignFirstResponder() override {}
+    bool takesTouchAt(float x, float) const override { return x < 160; }
+    void touchBegan(const host::HostTouch& t) override { log->push_back("began " + std::to_string(t.id)); }
+    void touchMoved(const host::HostTouch& t) override { log->push_back("moved " + std::to_string(t.id)); }
+    void touchEnded(const host::HostTouch& t) override {
+        log->push_back("ended " + std::to_string(t.id));
+        if (closeOnEnd) {
+            m_view->removeSubview(this);
+            delete this;
+        }
+    }
+    void touchCancelled(const host::HostTouch& t) override { log->push_back("cancelled " + std::to_string(t.id)); }
+    std::vector<std::string>* log = nullptr;
+    bool closeOnEnd = false;
+
+private:
+    EAGLView* m_view;
+};
+
+}  // namespace
+
+TEST_F(GLViewInputTest, ASubviewTakesTheTouchesThatBeginOnItUntilTheyEndAndTheEngineGetsTheRest) {
+    std::vector<std::string> log;
+    HalfPanel panel(view);
+    panel.log = &log;
+    view->addSubview(&panel);
+    // One event: finger 1 on the panel, finger 2 beside it. Each keeps its owner wherever it moves.
+    events->push([](host::EventSink& s) { s.touchesBegan({{1, 50, 50}, {2, 250, 50}}); });
+    events->push([](host::EventSink& s) { s.touchesMoved({{1, 300, 60}, {2, 20, 60}}); });
+    events->push([](host::EventSink& s) { s.touchesEnded({{1, 300, 60}, {2, 20, 60}}); });
+    turns(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 1", "moved 1", "ended 1"}));
+    EXPECT_EQ(touches.phases, (std::vector<std::string>{"began", "moved", "ended"}));
+    EXPECT_EQ(touches.counts, (std::vector<size_t>{1, 1, 1}));
+    EXPECT_FLOAT_EQ(touches.firstInView[0].x, 500.0f) << "finger 2, in pixels";
+
+    // A subview removed while it holds a touch: the rest of that touch goes nowhere.
+    events->push([](host::EventSink& s) { s.touchesBegan({{3, 10, 10}}); });
+    turns(1);
+    view->removeSubview(&panel);
+    events->push([](host::EventSink& s) { s.touchesEnded({{3, 10, 10}}); });
+    turns(1);
+    EXPECT_EQ(log.back(), "began 3");
+    EXPECT_EQ(touches.phases.size(), 3u);
+
+    // A subview that destroys itself while handling a touch, with a second touch for it in the same event.
+    auto* closing = new HalfPanel(view);
+    closing->log = &log;
+    closing->closeOnEnd = true;
+    view->addSubview(closing);
+    events->push([](host::EventSink& s) { s.touchesBegan({{4, 10, 10}, {5, 20, 20}}); });
+    events->push([](host::EventSink& s) { s.touchesEnded({{4, 10, 10}, {5, 20, 20}}); });
+    turns(1);
+    EXPECT_EQ(log.back(), "ended 4");
+    events->pushTap(20, 20, 6);
+    turns(1);
+    EXPECT_EQ(touches.phases.size(), 5u) << "with the subview gone the engine gets the touches again";
+}

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <SDL.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -24,6 +26,11 @@
 #include "platform/CCEditBoxImplIOS.h"
 #include "platform/EditBoxImplIOS.h"
 #include "platform/host/SdlTextField.h"
+#include "platform/host/PngFile.h"
+#include "platform/host/SdlQrScanner.h"
+#include "platform/services/ZXingController.h"
+#include "scripting/CCLuaEngine.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Ink.h"
 #include "tests/support/GLTestContext.h"
 #include "engine/base/CCSet.h"
@@ -300,4 +307,48 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     loop.run(2);
     EXPECT_GT(inkIn(*window, field.frame()).count, 40) << "the inactive label draws the text";
     box->setDelegate(box);
+}
+
+// The window's scanner shows its prompt in the title and scans an image file dropped on the window.
+TEST_F(WindowTest, AnImageDroppedOnTheWindowIsScanned) {
+    host::HostPlatform& host = host::HostPlatform::current();
+    auto& scanner = dynamic_cast<host::SdlQrScanner&>(host.scanner());
+    scanner.setSource("");  // what TESSERA_SCANNER_IMAGE said does not count here
+    m_application = std::make_unique<test::RecordingGameApplication>(&m_log);
+    m_controller = std::make_unique<AppController>();
+    ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
+    lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
+    ASSERT_EQ(luaL_dostring(L, "function ApplicationScannerResult(t) scanned = t end"), 0);
+
+    test::TempFolder images;
+    ZXing::BitMatrix modules =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(std::string("from the window"), 0, 0);
+    const int w = modules.width() * 3, h = modules.height() * 3;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (modules.get(x / 3, y / 3))
+                for (int c = 0; c < 3; ++c)
+                    rgba[(static_cast<size_t>(y) * w + x) * 4 + c] = 0;
+    ASSERT_TRUE(host::writeRGBAPng(images.at("code.png"), w, h, rgba));
+
+    (new ZXingController())->openScanner();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window)).find("Quorvane"), std::string::npos);
+    HostRunLoop loop(*m_controller);
+    loop.run(2);
+    EXPECT_TRUE(scanner.isPresented()) << "waiting for a file";
+
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup(images.at("code.png").c_str());
+    drop.drop.windowID = SDL_GetWindowID(window);
+    ASSERT_EQ(SDL_PushEvent(&drop), 1);
+    loop.run(2);
+    EXPECT_FALSE(scanner.isPresented());
+    lua_getglobal(L, "scanned");
+    EXPECT_STREQ(lua_tostring(L, -1), "from the window");
+    lua_pop(L, 1);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Tessera") << "the title is given back";
 }
