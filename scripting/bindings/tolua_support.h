@@ -45,9 +45,32 @@ T* tolua_result_as(U* result) {
         return (T*)(result);
 }
 
-// The receiver of a field accessor: the box at position 1 when it is of typeName (or derived from it),
-// otherwise null.
-void* tolua_receiver(lua_State* L, const char* typeName);
+// A type name as the generated checks name it ("CCNode", "const CCPoint"), numbered once per process so
+// that a check is a bit test instead of string look-ups. name must outlive the key (the generated code
+// passes literals).
+class ClassKey {
+public:
+    explicit ClassKey(const char* name);
+    const char* name() const { return m_name; }
+    unsigned int id() const { return m_id; }
+
+private:
+    const char* m_name;
+    unsigned int m_id;
+};
+
+// tolua_isusertype with the same answer and the same error record: a box's metatable is looked up in a
+// per-state table of what each class metatable is (its own type and every type tolua++ lists as its
+// super), learnt on first sight. Values that are no box, and boxes of metatables the run-time does not
+// name, take tolua_isusertype itself.
+int tolua_is_class(lua_State* L, int index, const ClassKey& key, int def, tolua_Error* err);
+// Forgets what was learnt of the class metatables: a package opened later may add bases to a class. Also
+// switches the fast check on for the state. Called at the end of every package opener.
+void tolua_reset_class_cache(lua_State* L);
+
+// The receiver of a field accessor: the box at position 1 when it is of the key's type (or derived from it),
+// otherwise null. The key names the const type, which every box of the class also is.
+void* tolua_receiver(lua_State* L, const ClassKey& constType);
 // The owner of an array whose proxy table is at position 1: the address its ".self" names when a box of
 // typeName holds that address, otherwise null.
 void* tolua_array_owner(lua_State* L, const char* typeName);
