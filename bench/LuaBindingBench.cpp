@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSurface.h"
 #include "engine/base/CCAutoreleasePool.h"
+#include "engine/render/CCSprite.h"
 #include "scripting/CCLuaEngine.h"
 
 using namespace tessera;
@@ -40,6 +42,80 @@ void runLoop(benchmark::State& state, const char* function) {
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 
+// The binding's floors for a script moving sprites, on a headless GL surface (sprites need the shader cache):
+// - a frame of 10,000 sprite:setPosition(x, y) calls with their arithmetic, against the same loop calling a
+//   bare lua_CFunction that only stores the two numbers in its userdata (the interpreter's own floor);
+// - one sprite:setPosition(x, y) call against a bare lua_CFunction making the same engine call.
+// Compare the figures of one run: the ratios are what counts.
+const int kSprites = 10000;
+
+int storeTwoNumbers(lua_State* L) {
+    double* stored = static_cast<double*>(lua_touserdata(L, 1));
+    stored[0] = lua_tonumber(L, 2);
+    stored[1] = lua_tonumber(L, 3);
+    return 0;
+}
+
+int bareSpriteSetPosition(lua_State* L) {
+    CCSprite* sprite = *static_cast<CCSprite**>(lua_touserdata(L, 1));
+    sprite->setPosition(CCPoint(static_cast<float>(lua_tonumber(L, 2)), static_cast<float>(lua_tonumber(L, 3))));
+    return 0;
+}
+
+lua_State* spriteState() {
+    static lua_State* L = [] {
+        static auto surface = bench::openBenchSurface(64, 64);
+        lua_State* state = benchState();
+        lua_register(state, "bareSpriteSetPosition", bareSpriteSetPosition);
+        // Boxes of two numbers whose setPosition is the bare store.
+        lua_newtable(state);
+        lua_newtable(state);
+        lua_pushcfunction(state, storeTwoNumbers);
+        lua_setfield(state, -2, "setPosition");
+        lua_setfield(state, -2, "__index");
+        lua_setglobal(state, "storeMeta");
+        lua_register(state, "newStore", [](lua_State* L) -> int {
+            lua_newuserdata(L, 2 * sizeof(double));
+            lua_getglobal(L, "storeMeta");
+            lua_setmetatable(L, -2);
+            return 1;
+        });
+        luaL_dostring(state,
+                      "sprites, stores = {}, {} "
+                      "for i = 1, 10000 do sprites[i] = CCSprite:create() stores[i] = newStore() end "
+                      "function spriteFrame(t) "
+                      "  local sprites = sprites "
+                      "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
+                      "end "
+                      "function storeFrame(t) "
+                      "  local sprites = stores "
+                      "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
+                      "end "
+                      "function viaSpriteBinding(n) local s = sprites[1] for i = 1, n do s:setPosition(i, 2) end end "
+                      "function viaBareSprite(n) "
+                      "  local s, f = sprites[1], bareSpriteSetPosition for i = 1, n do f(s, i, 2) end "
+                      "end");
+        return state;
+    }();
+    return L;
+}
+
+void runSpriteFrames(benchmark::State& state, const char* function) {
+    lua_State* L = spriteState();
+    double t = 0;
+    for (auto _ : state) {
+        lua_getglobal(L, function);
+        lua_pushnumber(L, t += 1);
+        lua_call(L, 1, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+void runSpriteLoop(benchmark::State& state, const char* function) {
+    spriteState();
+    runLoop(state, function);
+}
+
 void BM_LuaCallBareCFunction(benchmark::State& state) { runLoop(state, "viaBare"); }
 void BM_LuaCallGeneratedBinding(benchmark::State& state) { runLoop(state, "viaBinding"); }
 void BM_LuaCallBindingReturningRecord(benchmark::State& state) {
@@ -47,8 +123,17 @@ void BM_LuaCallBindingReturningRecord(benchmark::State& state) {
     lua_gc(benchState(), LUA_GCCOLLECT, 0);
 }
 
+void BM_LuaSpriteFrameBareStore(benchmark::State& state) { runSpriteFrames(state, "storeFrame"); }
+void BM_LuaSpriteFrameSetPosition(benchmark::State& state) { runSpriteFrames(state, "spriteFrame"); }
+void BM_LuaCallBareSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state, "viaBareSprite"); }
+void BM_LuaCallSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state, "viaSpriteBinding"); }
+
 }  // namespace
 
+BENCHMARK(BM_LuaSpriteFrameBareStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaSpriteFrameSetPosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaCallBareSpriteSetPosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaCallSpriteSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallBareCFunction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallGeneratedBinding)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallBindingReturningRecord)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <type_traits>
+
+#include "engine/base/CCObject.h"
 #include "scripting/LuaHeaders.h"
 
-// The two registries through which engine objects and Lua functions cross between the engine and Lua by
-// number. Engine objects are tolua++ boxes recorded under the object's unique id, so that the object's
+// The lifetime of the boxes scripts hold, in one place: the registries through which engine objects and Lua
+// functions cross between the engine and Lua by number, the references scripts hold, and the pushes,
+// collectors and deletes the generated bindings call (see scripting/bindings/postprocess.lua). Engine objects are tolua++ boxes recorded under the object's unique id, so that the object's
 // destructor can clear its box; Lua functions are kept in a registry table under handler ids (1, 2, ...,
 // never reused; 0 means none). Main thread only.
 namespace tessera {
@@ -45,5 +49,103 @@ void toluafix_remove_function_by_refid(lua_State* L, int refid);
 // Argument check for "LUA_FUNCTION" parameters: 1 when the value at index is a function; otherwise fills
 // err with the type "[not function]" and returns 0.
 int toluafix_isfunction(lua_State* L, int index, const char* typeName, int def, tolua_Error* err);
+
+// Engine objects go through the object-reference mapping, so that the object's destruction clears its box.
+template <class T>
+void tolua_push_ccobject(lua_State* L, T* object, const char* typeName) {
+    if (!object) {
+        lua_pushnil(L);
+        return;
+    }
+    CCObject* base = const_cast<CCObject*>(static_cast<const CCObject*>(object));
+    toluafix_pushusertype_ccobject(L, static_cast<int>(base->m_uID), &base->m_nLuaID,
+                                   const_cast<void*>(static_cast<const void*>(object)), typeName);
+}
+
+// Results that hand the script a reference it owns (new, new_local, copy): recorded, so that the script may
+// later give it up.
+template <class T>
+void tolua_push_owned_ccobject(lua_State* L, T* object, const char* typeName) {
+    if (object) toluafix_add_script_reference(static_cast<const CCObject*>(object)->m_uID);
+    tolua_push_ccobject(L, object, typeName);
+}
+template <class T>
+void tolua_push_owned_plainbox(lua_State* L, T* object, const char* typeName) {
+    if (object) toluafix_add_script_reference(static_cast<const CCObject*>(object)->m_uID);
+    tolua_pushusertype(L, const_cast<void*>(static_cast<const void*>(object)), typeName);
+}
+
+// Forgets a pending collection of the box of object (after delete, the collector must not run again).
+void tolua_forget_collection(lua_State* L, void* object);
+
+// What the collector and delete do with an object: plain records are freed; an engine object gives up the
+// script's reference, if the script holds one, and never more: one the engine still retains lives on.
+template <class T>
+void tolua_destroy(lua_State* L, T* self) {
+    if (!self) return;
+    tolua_forget_collection(L, self);
+    if constexpr (std::is_base_of_v<CCObject, T>) {
+        CCObject* object = static_cast<CCObject*>(self);
+        if (toluafix_take_script_reference(object->m_uID)) object->release();
+    } else {
+        delete self;
+    }
+}
+
+// delete called from a script: as the collector, then the box is emptied so that later calls through it
+// fail cleanly. A box of the object references is left alone: the object's destruction empties it, if that
+// happens, and the object may still be pushed again while the engine holds it.
+void tolua_clear_box(lua_State* L, int index, void* object);
+
+// Empties the box tolua++ keeps for object under typeName (or a base sharing its box table), if there is
+// one: used before a shared object is purged, so that a box a script still holds refuses later calls.
+void tolua_clear_box_of(lua_State* L, void* object, const char* typeName);
+
+// Pushes the box of an engine object's other base class; the object's destruction empties it too.
+template <class Owner, class Base>
+void tolua_push_other_base(lua_State* L, Owner* owner, Base* base, const char* typeName) {
+    tolua_pushusertype(L, static_cast<void*>(base), typeName);
+    if constexpr (std::is_base_of_v<CCObject, Owner>) {
+        const CCObject* object = owner;
+        if (object->m_nLuaID != 0 && lua_isuserdata(L, -1)) toluafix_add_dependent_box(L, object->m_nLuaID, -1);
+    }
+}
+
+// Pushes a borrowed box for a field of the record boxed at position 1; the record's box is kept alive at
+// least as long as the field's.
+void tolua_push_field(lua_State* L, void* field, const char* typeName);
+
+// Raises the Lua error of a delete or release beyond the references the script holds.
+[[noreturn]] void tolua_refuse_release(lua_State* L, const char* function);
+
+template <class T>
+void tolua_delete(lua_State* L, T* self) {
+    bool referenced = false;
+    if constexpr (std::is_base_of_v<CCObject, T>) {
+        CCObject* object = static_cast<CCObject*>(self);
+        if (toluafix_script_references(object->m_uID) == 0) tolua_refuse_release(L, "delete");
+        referenced = object->m_nLuaID != 0;
+    }
+    tolua_destroy(L, self);
+    if (!referenced) tolua_clear_box(L, 1, self);
+}
+
+// True when the value at position 1 is the box of object, of typeName (or a class derived from it), and Lua
+// owns it (tolua++ has it registered for collection): only then may a collector run on it.
+bool tolua_collectable(lua_State* L, void* object, const char* typeName);
+
+// A class's collector. Lua calls it for the boxes it owns; a script that calls it itself on anything else
+// gets a Lua error. The box is emptied, so nothing reaches the destroyed object through it.
+template <class T>
+void tolua_collect(lua_State* L, T* self, const char* typeName) {
+    if (!self) return;
+    if (!tolua_collectable(L, self, typeName)) {
+        luaL_error(L, "a collector runs only on an object Lua owns");
+        return;
+    }
+    tolua_destroy(L, self);
+    tolua_clear_box(L, 1, self);
+}
+
 
 }  // namespace tessera

@@ -172,6 +172,67 @@ bool hasClassMetatable(lua_State* L, int index) {
     return named;
 }
 
+int callOriginalEvent(lua_State* L) {
+    // The plain events are called straight (they sit on every method call); closures keep their upvalues.
+    if (lua_toboolean(L, lua_upvalueindex(3))) {
+        lua_pushvalue(L, lua_upvalueindex(1));
+        lua_insert(L, 1);
+        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+        return lua_gettop(L);
+    }
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
+}
+
+// True for a key the run-time's index event reads as a name: a string that cannot convert to a number (Lua
+// converts leading blanks, digits, signs, points, "inf" and "nan"), so the event's per-level number test
+// would fail anyway.
+bool isPlainName(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TSTRING) return false;
+    const char first = *lua_tostring(L, index);
+    const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
+    return letter && first != 'i' && first != 'I' && first != 'n' && first != 'N';
+}
+
+// The run-time's index event for a box and a plain name, step for step: the peer table, then each class
+// up the metatables (its methods, then its variable getters), without the per-level number test and name
+// strings. An array variable is left to the run-time's own event.
+int indexBoxByName(lua_State* L) {
+    lua_getfenv(L, 1);
+    if (!lua_rawequal(L, -1, TOLUA_NOPEER)) {
+        lua_pushvalue(L, 2);
+        lua_gettable(L, -2);
+        if (!lua_isnil(L, -1)) return 1;
+    }
+    lua_settop(L, 2);
+    lua_pushvalue(L, 1);
+    while (lua_getmetatable(L, -1)) {  // box key mt
+        lua_remove(L, -2);
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (!lua_isnil(L, -1)) return 1;
+        lua_pop(L, 1);
+        lua_pushvalue(L, lua_upvalueindex(4));  // ".get"
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (lua_iscfunction(L, -1)) {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+            if (lua_istable(L, -1)) {
+                lua_settop(L, 2);
+                return callOriginalEvent(L);
+            }
+        }
+        lua_settop(L, 3);
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
 int checkedClassEvent(lua_State* L) {
     const auto kind = static_cast<ClassEvent>(lua_tointeger(L, lua_upvalueindex(2)));
     const int type = lua_type(L, 1);
@@ -194,20 +255,38 @@ int checkedClassEvent(lua_State* L) {
         if (lua_gettop(L) < 2) return luaL_error(L, "an operator was called without its two operands");
         break;
     }
-    // The plain events are called straight (they sit on every method call); closures keep their upvalues.
-    if (lua_toboolean(L, lua_upvalueindex(3))) {
-        lua_pushvalue(L, lua_upvalueindex(1));
-        lua_insert(L, 1);
-        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-        return lua_gettop(L);
+    // Method look-ups on boxes are most of the calls a script makes.
+    if (kind == ClassEvent::Index && type == LUA_TUSERDATA && lua_isstring(L, lua_upvalueindex(4)) &&
+        isPlainName(L, 2)) {
+        lua_settop(L, 2);
+        return indexBoxByName(L);
     }
-    return lua_tocfunction(L, lua_upvalueindex(1))(L);
+    return callOriginalEvent(L);
+}
+
+// The run-time's own index event, as every class table it makes has it (its common class is one).
+lua_CFunction runTimeIndexEvent(lua_State* L) {
+    luaL_getmetatable(L, "tolua_commonclass");
+    lua_CFunction event = nullptr;
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, "__index");
+        lua_rawget(L, -2);
+        event = lua_tocfunction(L, -1);
+        if (event == checkedClassEvent && lua_getupvalue(L, -1, 1)) {
+            event = lua_tocfunction(L, -1);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return event;
 }
 
 // Wraps the class events of every class metatable registered so far; those already wrapped are left alone,
 // so each package opened later wraps only its own new classes.
 void checkClassEvents(lua_State* L) {
     LuaStackGuard guard(L);
+    const lua_CFunction runTimeIndex = runTimeIndexEvent(L);
     lua_pushnil(L);
     while (lua_next(L, LUA_REGISTRYINDEX)) {
         const bool classTable = lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1) && isClassTable(L, lua_gettop(L));
@@ -228,7 +307,12 @@ void checkClassEvents(lua_State* L) {
                 lua_pushvalue(L, original);
                 lua_pushinteger(L, static_cast<lua_Integer>(event.kind));
                 lua_pushboolean(L, closure);
-                lua_pushcclosure(L, checkedClassEvent, 3);
+                // The name of the getter table, when the index event is the run-time's own (see indexBoxByName).
+                if (event.kind == ClassEvent::Index && !closure && current == runTimeIndex && runTimeIndex)
+                    lua_pushstring(L, ".get");
+                else
+                    lua_pushnil(L);
+                lua_pushcclosure(L, checkedClassEvent, 4);
                 lua_rawset(L, mt);
                 lua_pop(L, 1);
             }

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/CCNotificationCenter.h"
 #include "engine/base/CCArray.h"
+#include "engine/particles/CCParticleBatchNode.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCAnimationFrame.h"
 #include "engine/render/CCAtlasNode.h"
@@ -14,6 +16,8 @@
 #include "engine/grids/CCActionTiledGrid.h"
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/ui/CCMenuItem.h"
+#include "engine/ui/CCMenuItemToggle.h"
+#include "platform/CCApplication.h"
 #include "scripting/tolua_fix.h"
 
 namespace tessera {
@@ -260,6 +264,40 @@ bool isImageTextAlign(int value) {
     const int horizontal = value & 0x0F, vertical = value >> 4;
     return horizontal >= 1 && horizontal <= 3 && vertical >= 1 && vertical <= 3;
 }
+
+bool isArrayIndex(CCArray* array, unsigned int index) { return index < array->count(); }
+
+bool isArrayInsertIndex(CCArray* array, unsigned int index) { return index <= array->count(); }
+
+bool areArrayIndexes(CCArray* array, unsigned int first, unsigned int second) {
+    return first < array->count() && second < array->count();
+}
+
+bool isChildIndex(CCNode* node, unsigned int index) {
+    return node->getChildren() && index < node->getChildren()->count();
+}
+
+bool isSubItemIndex(CCMenuItemToggle* toggle, unsigned int index) {
+    return toggle->getSubItems() && index < toggle->getSubItems()->count();
+}
+
+bool isParticleInsertIndex(CCParticleBatchNode* batch, unsigned int index) {
+    return index <= batch->getTextureAtlas()->getTotalQuads();
+}
+
+bool isParticleIndex(CCParticleBatchNode* batch, unsigned int index) {
+    return index < batch->getTextureAtlas()->getCapacity();
+}
+
+bool isNotSharedApplication(CCApplication* application) { return application != CCApplication::sharedApplication(); }
+
+bool isNotSharedNotificationCenter(CCNotificationCenter* center) {
+    return center != CCNotificationCenter::sharedNotificationCenter();
+}
+
+bool isOtherThan(CCObject* toggle, CCObject* item) { return item != toggle; }
+
+bool isOneRecordCount(unsigned int count) { return count <= 1; }
 
 bool onlyMenuItemsFor(CCObject* toggle, CCArray* items) {
     if (!items) return false;

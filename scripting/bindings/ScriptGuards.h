@@ -1,14 +1,21 @@
 #pragma once
 
-// Checks that stand between scripts and the engine operations that take raw memory or unchecked indexes:
-// a script's mistake becomes a Lua error instead of a write through a bad pointer. The bindings reach these
-// through tolua_outside declarations, so each runs after tolua++'s argument checks, with the object.
+// Every check that stands between scripts and the engine: a script's mistake becomes a Lua error instead of
+// a write through a bad pointer. Two forms: the operations a package declares tolua_outside (each runs after
+// tolua++'s argument checks, with the object, and names the numbers it refuses), and the predicates the hook
+// table (tolua_hooks.lua) names by class and method, each with the message of the Lua error raised when it
+// is false.
 #include "engine/base/ccTypes.h"
 #include "scripting/LuaHeaders.h"
 
 namespace tessera {
 
 class CCAnimation;
+class CCApplication;
+class CCMenuItemToggle;
+class CCNode;
+class CCNotificationCenter;
+class CCParticleBatchNode;
 class CCShuffleTiles;
 class CCTurnOffTiles;
 class CCArray;
@@ -71,10 +78,31 @@ void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data
 unsigned int shuffleTilesShuffleFromScript(CCShuffleTiles* effect, unsigned int value, int count);
 unsigned int turnOffTilesShuffleFromScript(CCTurnOffTiles* effect, unsigned int value, int count);
 
-// A toggle takes sub-items that are menu items, other than itself.
-bool onlyMenuItemsFor(CCObject* toggle, CCArray* items);
-
 // Predicates the hook table (tolua_hooks.lua) names: each refuses a call with its message when false.
+
+// An argument that must not be nil (a missing object or text): refused like a failed argument check.
+template <class T>
+inline bool isGiven(const T* value) {
+    return value != nullptr;
+}
+// Indexes into an array: of an entry, of a place to insert at (the count included), of two entries.
+bool isArrayIndex(CCArray* array, unsigned int index);
+bool isArrayInsertIndex(CCArray* array, unsigned int index);
+bool areArrayIndexes(CCArray* array, unsigned int first, unsigned int second);
+// Indexes of a node's child, of a toggle's sub-item.
+bool isChildIndex(CCNode* node, unsigned int index);
+bool isSubItemIndex(CCMenuItemToggle* toggle, unsigned int index);
+// A particle batch node's indexes: a place to insert a system at, a particle of its atlas.
+bool isParticleInsertIndex(CCParticleBatchNode* batch, unsigned int index);
+bool isParticleIndex(CCParticleBatchNode* batch, unsigned int index);
+// The shared objects live as long as the program: a script may not delete them.
+bool isNotSharedApplication(CCApplication* application);
+bool isNotSharedNotificationCenter(CCNotificationCenter* center);
+// A toggle takes sub-items that are menu items, other than itself.
+bool isOtherThan(CCObject* toggle, CCObject* item);
+bool onlyMenuItemsFor(CCObject* toggle, CCArray* items);
+// A point list from a script is one record: a count beyond it would read past the record.
+bool isOneRecordCount(unsigned int count);
 
 // Arrays the engine keeps its bookkeeping in (children, a batch node's sprites, ...) are read-only to scripts.
 bool arrayChangeableByScript(CCArray* array);

@@ -59,7 +59,7 @@ do
         if fn then current = fn elseif line:match("^}") then current = nil end
         if current then
             line = line:gsub("^(%s*)([%w_:]+)%* self = %(%2%*%)%s*tolua_tousertype%(tolua_S,1,0%);",
-                             '%1%2* self = (%2*) tessera::tolua_receiver(tolua_S,"%2");')
+                             '%1%2* self = (%2*) tessera::tolua_receiver(tolua_S,TOLUA_CLASS_KEY("const %2"));')
             -- An array's proxy table names its owner; only the address of a live box of the class is taken.
             line = line:gsub("^(%s*)self = %(([%w_:]+)%*%)%s*lua_touserdata%(tolua_S,%-1%);",
                              '%1self = (%2*) tessera::tolua_array_owner(tolua_S,"%2");\n' ..
@@ -115,7 +115,8 @@ local body = text:sub(blocksStart, openStart - 1)
 local opener = text:sub(openStart)
 -- The tolua++ run-time's own functions that trust their arguments are replaced once the package is open.
 local checkedOpener, openerCount = opener:gsub("\n tolua_endmodule%(tolua_S%);\n return 1;\n}",
-    "\n tolua_endmodule(tolua_S);\n tessera::tolua_open_checked_module(tolua_S);\n return 1;\n}", 1)
+    "\n tolua_endmodule(tolua_S);\n tessera::tolua_open_checked_module(tolua_S);\n" ..
+    " tessera::tolua_reset_class_cache(tolua_S);\n return 1;\n}", 1)
 if openerCount ~= 1 then fail("the package opener has an unexpected shape") end
 opener = checkedOpener
 
@@ -129,6 +130,40 @@ while true do
     position = last + 1
 end
 if body:sub(position):find("%S") then fail("text after the last binding function") end
+
+-- An overload that hands a failed call on to the next one first compares the argument count with the range
+-- its checks allow: a count outside it fails them all anyway (a missing argument fails every check that has
+-- no default, one more fails tolua_isnoobj), so e.g. setPosition(x, y) does not first test x as a point.
+-- The last overload of a name raises the error with its checks' record, so it keeps them whole.
+local function argumentRange(condition)
+    local least, most = 0, nil
+    for fn, index, rest in condition:gmatch("([%w_]+)%(tolua_S,(%d+),([^()]-)&tolua_err%)") do
+        index = tonumber(index)
+        if fn == "tolua_isnoobj" then
+            most = index - 1
+        elseif fn ~= "tolua_isvaluenil" then
+            local def = rest:match("(%d+),$")
+            if not def then return nil end
+            if def == "0" and index > least then least = index end
+        end
+    end
+    if most and least <= most then return least, most end
+    return nil
+end
+for i, block in ipairs(blocks) do
+    if block:find("\ntolua_lerror:\n return tolua_[%w_]+%(tolua_S%);\n") then
+        blocks[i] = block:gsub("\n tolua_Error tolua_err;\n if %(\n(.-)\n %)\n  goto tolua_lerror;\n",
+            function(condition)
+                local least, most = argumentRange(condition)
+                local range = ""
+                if least then
+                    range = "\n {\n  const int tolua_argc = lua_gettop(tolua_S);\n" ..
+                            "  if (tolua_argc < " .. least .. " || tolua_argc > " .. most .. ") goto tolua_lerror;\n }"
+                end
+                return "\n tolua_Error tolua_err;" .. range .. "\n if (\n" .. condition .. "\n )\n  goto tolua_lerror;\n"
+            end, 1)
+    end
+end
 
 -- Functions shared across the parts get external linkage inside the package's namespace.
 local namespace = "tolua_" .. name
@@ -170,10 +205,34 @@ for _, block in ipairs(blocks) do
     size = size + #block
 end
 
+-- Type checks name their type through a key numbered once per process (tolua_support.h), one table of keys
+-- per part.
+local function withClassKeys(partText)
+    local keys, indexOf = {}, {}
+    local function key(typeName)
+        if not indexOf[typeName] then
+            keys[#keys + 1] = typeName
+            indexOf[typeName] = #keys - 1
+        end
+        return "tolua_class_keys[" .. indexOf[typeName] .. "]"
+    end
+    partText = partText:gsub('([^%w_])tolua_isusertype%(tolua_S,(%d+),"([^"]+)",', function(before, index, typeName)
+        return before .. "tessera::tolua_is_class(tolua_S," .. index .. "," .. key(typeName) .. ","
+    end)
+    partText = partText:gsub('TOLUA_CLASS_KEY%("([^"]+)"%)', key)
+    if partText:find("tolua_isusertype%(") then fail("a type check was not rewritten") end
+    if #keys == 0 then return partText end
+    local lines = {}
+    for _, typeName in ipairs(keys) do lines[#lines + 1] = '    tessera::ClassKey("' .. typeName .. '"),' end
+    return "namespace {\nconst tessera::ClassKey tolua_class_keys[] = {\n" .. table.concat(lines, "\n") ..
+           "\n};\n}  // namespace\n" .. partText
+end
+
 local decls = '#include "' .. name .. '_decls.h"\n'
 for i = 1, parts do
     write(outdir .. "/" .. name .. "_" .. i .. ".cpp", header .. prelude .. decls .. "\nnamespace " ..
-          namespace .. " {\n" .. table.concat(partTexts[i]) .. "\n}  // namespace " .. namespace .. "\n")
+          namespace .. " {\n" .. withClassKeys(table.concat(partTexts[i])) .. "\n}  // namespace " .. namespace ..
+          "\n")
 end
 write(outdir .. "/" .. name .. "_open.cpp", header .. prelude .. decls .. "using namespace " .. namespace ..
       ";\n\n" .. types .. opener)

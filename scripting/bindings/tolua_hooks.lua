@@ -101,42 +101,38 @@ function classDefine:register(pre)
 end
 
 -- Checks made after the argument conversions and before the engine call, by "Class:luaName" (":luaName"
--- for a free function). Each is a C condition on the converted arguments (named as in the package) that
--- refuses the call, with either the position and type of an argument that must not be nil (raised like a
--- failed argument check) or the reason named in the Lua error.
+-- for a free function). Each names a predicate of ScriptGuards.h, called with C expressions over the converted
+-- arguments (named as in the package), and the message of the Lua error raised when it is false.
+-- The call is refused unless the predicate holds for the arguments.
+local function unless(predicate, arguments, reason)
+    return {predicate = predicate, arguments = arguments, reason = reason}
+end
+-- An argument that must not be nil: refused like a failed argument check, with its position and type.
 local function requireObject(variable, position, typeName)
-    return {"!" .. variable, position = position, type = typeName}
+    return {predicate = "isGiven", arguments = variable, position = position, type = typeName}
 end
 -- The same for an argument found by its name in each overload of the function that has it (overloads of one
 -- name take it at different places, or not at all).
 local function requireNamed(variable, typeName)
     return {named = variable, type = typeName}
 end
-local function refuse(condition, reason)
-    return {condition, reason = reason}
-end
--- The call is refused unless the named predicate of ScriptGuards.h holds for the arguments (C expressions
--- over the converted arguments).
-local function unless(predicate, arguments, reason)
-    return {predicate = predicate, arguments = arguments, reason = reason}
-end
 local argumentChecks = {
     ["CCArray:createWithObject"] = {requireObject("object", 2, "CCObject")},
-    ["CCArray:objectAtIndex"] = {refuse("index >= self->count()", "index out of range")},
+    ["CCArray:objectAtIndex"] = {unless("isArrayIndex", "self,index", "index out of range")},
     ["CCArray:addObject"] = {requireObject("object", 2, "CCObject")},
     ["CCArray:insertObject"] = {requireObject("object", 2, "CCObject"),
-                                refuse("index > self->count()", "index out of range")},
-    ["CCArray:removeObjectAtIndex"] = {refuse("index >= self->count()", "index out of range")},
-    ["CCArray:fastRemoveObjectAtIndex"] = {refuse("index >= self->count()", "index out of range")},
-    ["CCArray:exchangeObjectAtIndex"] = {refuse("index1 >= self->count() || index2 >= self->count()",
+                                unless("isArrayInsertIndex", "self,index", "index out of range")},
+    ["CCArray:removeObjectAtIndex"] = {unless("isArrayIndex", "self,index", "index out of range")},
+    ["CCArray:fastRemoveObjectAtIndex"] = {unless("isArrayIndex", "self,index", "index out of range")},
+    ["CCArray:exchangeObjectAtIndex"] = {unless("areArrayIndexes", "self,index1,index2",
                                                 "index out of range")},
-    ["CCArray:replaceObjectAtIndex"] = {refuse("index >= self->count()", "index out of range"),
+    ["CCArray:replaceObjectAtIndex"] = {unless("isArrayIndex", "self,index", "index out of range"),
                                         requireObject("object", 3, "CCObject")},
     ["CCDictionary:setObject"] = {requireObject("object", 2, "CCObject")},
     ["CCDirector:runWithScene"] = {requireObject("scene", 2, "CCScene")},
     ["CCDirector:pushScene"] = {requireObject("scene", 2, "CCScene")},
     ["CCDirector:replaceScene"] = {requireObject("scene", 2, "CCScene")},
-    ["CCApplication:delete"] = {refuse("self == CCApplication::sharedApplication()",
+    ["CCApplication:delete"] = {unless("isNotSharedApplication", "self",
                                        "the shared application cannot be deleted")},
     ["CCImage:initWithImageData"] = {unless("scriptDataHolds", "tolua_S,2,length",
                                             "length beyond the data")},
@@ -144,7 +140,7 @@ local argumentChecks = {
     -- through a batch node that does not hold it (and may be freed).
     ["CCSprite:setBatchNode"] = {unless("spriteMayTakeBatchNode", "self,batchNode",
                                         "a sprite takes only the batch node that holds it (or nil)")},
-    ["CCNotificationCenter:delete"] = {refuse("self == CCNotificationCenter::sharedNotificationCenter()",
+    ["CCNotificationCenter:delete"] = {unless("isNotSharedNotificationCenter", "self",
                                               "the shared notification centre cannot be deleted")},
     -- A script may still hold the box of a shared object that is purged: it is emptied first.
     ["CCFileUtils:purgeFileUtils"] = {
@@ -159,22 +155,22 @@ local argumentChecks = {
     ["CCMenu:addChild"] = {requireObject("child", 2, "CCMenuItem")},
     ["CCParallaxNode:addChild"] = {requireObject("child", 2, "CCNode")},
     ["CCMenuItemToggle:addSubItem"] = {requireObject("item", 2, "CCMenuItem"),
-                                       refuse("item == self", "a toggle cannot be its own sub-item")},
+                                       unless("isOtherThan", "self,item", "a toggle cannot be its own sub-item")},
     ["CCMenuItemToggle:setSubItems"] = {requireObject("subItems", 2, "CCArray"),
-                                        refuse("!tessera::onlyMenuItemsFor(self,subItems)",
+                                        unless("onlyMenuItemsFor", "self,subItems",
                                                "sub-items must be menu items other than the toggle")},
     ["CCMenuItemToggle:setSelectedIndex"] = {
-        refuse("!self->getSubItems() || index >= self->getSubItems()->count()", "index out of range")},
+        unless("isSubItemIndex", "self,index", "index out of range")},
     -- The particle batch node takes only particle systems and checks its indexes against its children and atlas.
     ["CCParticleBatchNode:addChild"] = {requireObject("child", 2, "CCNode")},
     ["CCParticleBatchNode:insertChild"] = {requireObject("pSystem", 2, "CCParticleSystem"),
-                                           refuse("index > self->getTextureAtlas()->getTotalQuads()",
+                                           unless("isParticleInsertIndex", "self,index",
                                                   "index out of range")},
     ["CCParticleBatchNode:reorderChild"] = {requireObject("child", 2, "CCNode")},
     ["CCParticleBatchNode:removeChildAtIndex"] = {
-        refuse("!self->getChildren() || index >= self->getChildren()->count()", "index out of range")},
+        unless("isChildIndex", "self,index", "index out of range")},
     ["CCParticleBatchNode:disableParticle"] = {
-        refuse("particleIndex >= self->getTextureAtlas()->getCapacity()", "index out of range")},
+        unless("isParticleIndex", "self,particleIndex", "index out of range")},
     ["CCParticleBatchNode:createWithTexture"] = {requireObject("tex", 2, "CCTexture2D")},
     ["CCProgressTimer:create"] = {requireObject("sp", 2, "CCSprite")},
     -- The scroll view's children go into its container, which takes no null child.
@@ -245,9 +241,9 @@ local argumentChecks = {
     -- GL takes no null attribute or uniform name.
     ["CCGLProgram:addAttribute"] = {requireObject("attributeName", 2, "string")},
     [":CCGetUniformLocation"] = {requireObject("program", 1, "CCGLProgram"), requireObject("name", 2, "string")},
-    [":ccDrawPoints"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
-    [":ccDrawPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
-    [":ccDrawSolidPoly"] = {refuse("numberOfPoints > 1", "more points than the one record given")},
+    [":ccDrawPoints"] = {unless("isOneRecordCount", "numberOfPoints", "more points than the one record given")},
+    [":ccDrawPoly"] = {unless("isOneRecordCount", "numberOfPoints", "more points than the one record given")},
+    [":ccDrawSolidPoly"] = {unless("isOneRecordCount", "numberOfPoints", "more points than the one record given")},
 }
 
 -- The engine's own arrays are read by scripts, never changed by them.
@@ -290,19 +286,16 @@ function pre_call_hook(f)
             -- This overload has no such argument.
         elseif check.code then
             output("  " .. check.code)
-        elseif check.predicate then
-            output('  if (!tessera::' .. check.predicate .. '(' .. check.arguments .. ')) tolua_error(tolua_S,"' ..
-                   check.reason .. " in function '" .. f.lname .. "'\",NULL);")
-        elseif check.reason then
-            output('  if (' .. check[1] .. ') tolua_error(tolua_S,"' .. check.reason .. " in function '" ..
-                   f.lname .. "'\",NULL);")
-        else
-            output('  if (' .. check[1] .. ') {')
+        elseif check.position then
+            output('  if (!tessera::' .. check.predicate .. '(' .. check.arguments .. ')) {')
             output('   tolua_Error tolua_err;')
             output('   tolua_err.index = ' .. check.position .. '; tolua_err.array = 0; tolua_err.type = "' ..
                    check.type .. '";')
             output('   tolua_error(tolua_S,"#ferror in function \'' .. f.lname .. '\'.",&tolua_err);')
             output('  }')
+        else
+            output('  if (!tessera::' .. check.predicate .. '(' .. check.arguments .. ')) tolua_error(tolua_S,"' ..
+                   check.reason .. " in function '" .. f.lname .. "'\",NULL);")
         end
     end
 end

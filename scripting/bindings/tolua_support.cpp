@@ -1,7 +1,10 @@
 #include "scripting/bindings/tolua_support.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace tessera {
 
@@ -10,51 +13,122 @@ void tolua_refuse_enum(lua_State* L, int index, int value, const char* enumName)
     std::abort();  // luaL_error does not return
 }
 
-void tolua_forget_collection(lua_State* L, void* object) {
-    lua_pushstring(L, "tolua_gc");
+namespace {
+
+std::unordered_map<std::string, unsigned int>& classIds() {
+    static std::unordered_map<std::string, unsigned int> ids;
+    return ids;
+}
+
+unsigned int classIdOf(const char* name) {
+    auto& ids = classIds();
+    return ids.emplace(name, static_cast<unsigned int>(ids.size())).first->second;
+}
+
+// The registry slot of the cache: an integer key, so finding it hashes no string; luaL_ref hands out only
+// positive keys.
+constexpr int kClassCacheSlot = -0x7e55;
+
+// What a class metatable is: a bit per type id. superless: tolua++ keeps no super table for it, and its own
+// check leaves values on the stack when it fails, so a failure is left to it.
+struct ClassFacts {
+    bool superless;
+    unsigned int words;
+    uint64_t bits[1];
+};
+
+bool holds(const ClassFacts* facts, unsigned int id) {
+    return id / 64 < facts->words && (facts->bits[id / 64] >> (id % 64) & 1u) != 0;
+}
+
+// Learns the metatable at mt from tolua++'s own tables (registry[mt] is its type name, tolua_super[mt] the
+// set of types it also is) into the cache at cache. Null when the run-time does not name the metatable.
+const ClassFacts* learn(lua_State* L, int mt, int cache) {
+    lua_pushvalue(L, mt);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_type(L, -1) != LUA_TSTRING) {
+        lua_pop(L, 1);
+        return nullptr;
+    }
+    std::vector<unsigned int> ids{classIdOf(lua_tostring(L, -1))};
+    lua_pop(L, 1);
+    bool superless = true;
+    lua_pushstring(L, "tolua_super");
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
-    lua_pop(L, 1);
-}
-
-void tolua_refuse_release(lua_State* L, const char* function) {
-    luaL_error(L, "%s beyond the references the script holds (its own retain and new)", function);
-    std::abort();  // luaL_error does not return
-}
-
-void tolua_push_field(lua_State* L, void* field, const char* typeName) {
-    tolua_pushusertype(L, field, typeName);
-    if (!lua_isuserdata(L, -1)) return;
-    // Field box -> owner box, with weak keys: the entry lasts as long as the field's box.
-    static const char* const kOwners = "tessera_field_owners";
-    lua_pushstring(L, kOwners);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
+        lua_pushvalue(L, mt);
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            superless = false;
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                // lua_tostring on a number key would change it under lua_next.
+                if (lua_type(L, -2) == LUA_TSTRING && lua_toboolean(L, -1)) ids.push_back(classIdOf(lua_tostring(L, -2)));
+                lua_pop(L, 1);
+            }
+        }
         lua_pop(L, 1);
-        lua_newtable(L);
-        lua_newtable(L);
-        lua_pushstring(L, "__mode");
-        lua_pushstring(L, "k");
-        lua_rawset(L, -3);
-        lua_setmetatable(L, -2);
-        lua_pushstring(L, kOwners);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
     }
-    lua_pushvalue(L, -2);
-    lua_pushvalue(L, 1);
-    lua_rawset(L, -3);
     lua_pop(L, 1);
+    unsigned int most = 0;
+    for (unsigned int id : ids) most = id > most ? id : most;
+    const unsigned int words = most / 64 + 1;
+    auto* facts = static_cast<ClassFacts*>(lua_newuserdata(L, sizeof(ClassFacts) + (words - 1) * sizeof(uint64_t)));
+    facts->superless = superless;
+    facts->words = words;
+    for (unsigned int i = 0; i < words; ++i) facts->bits[i] = 0;
+    for (unsigned int id : ids) facts->bits[id / 64] |= uint64_t{1} << (id % 64);
+    lua_pushvalue(L, mt);
+    lua_insert(L, -2);
+    lua_rawset(L, cache);
+    return facts;
 }
 
-void* tolua_receiver(lua_State* L, const char* typeName) {
+// 1 or 0 when the cache answers for the box at index (a full userdata), -1 when tolua++ must.
+int cachedVerdict(lua_State* L, int index, unsigned int id) {
+    if (!lua_getmetatable(L, index)) return -1;
+    const int mt = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, kClassCacheSlot);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 2);
+        return -1;
+    }
+    lua_pushvalue(L, mt);
+    lua_rawget(L, mt + 1);
+    const ClassFacts* facts = static_cast<const ClassFacts*>(lua_touserdata(L, -1));
+    if (!facts) facts = learn(L, mt, mt + 1);
+    int verdict = -1;
+    if (facts) verdict = holds(facts, id) ? 1 : facts->superless ? -1 : 0;
+    lua_settop(L, mt - 1);
+    return verdict;
+}
+
+}  // namespace
+
+ClassKey::ClassKey(const char* name) : m_name(name), m_id(classIdOf(name)) {}
+
+int tolua_is_class(lua_State* L, int index, const ClassKey& key, int def, tolua_Error* err) {
+    if (lua_type(L, index) == LUA_TUSERDATA) {
+        const int verdict = cachedVerdict(L, index, key.id());
+        if (verdict == 1) return 1;
+        if (verdict == 0) {
+            err->index = index;
+            err->array = 0;
+            err->type = key.name();
+            return 0;
+        }
+    }
+    return tolua_isusertype(L, index, key.name(), def, err);
+}
+
+void tolua_reset_class_cache(lua_State* L) {
+    lua_newtable(L);
+    lua_rawseti(L, LUA_REGISTRYINDEX, kClassCacheSlot);
+}
+
+void* tolua_receiver(lua_State* L, const ClassKey& constType) {
     tolua_Error error;
-    const std::string constName = std::string("const ") + typeName;
-    if (!tolua_isusertype(L, 1, constName.c_str(), 0, &error)) return nullptr;
+    if (!tolua_is_class(L, 1, constType, 0, &error)) return nullptr;
     return tolua_tousertype(L, 1, nullptr);
 }
 
@@ -76,65 +150,6 @@ void* tolua_array_owner(lua_State* L, const char* typeName) {
     }
     lua_pop(L, 1);
     return boxed ? owner : nullptr;
-}
-
-bool tolua_collectable(lua_State* L, void* object, const char* typeName) {
-    if (lua_type(L, 1) != LUA_TUSERDATA || *static_cast<void**>(lua_touserdata(L, 1)) != object) return false;
-    tolua_Error error;
-    if (!tolua_isusertype(L, 1, typeName, 0, &error)) return false;
-    lua_pushstring(L, "tolua_gc");
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    bool owned = false;
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_rawget(L, -2);
-        owned = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    return owned;
-}
-
-void tolua_clear_box(lua_State* L, int index, void* object) {
-    if (!lua_isuserdata(L, index)) return;
-    *static_cast<void**>(lua_touserdata(L, index)) = nullptr;
-    // The box table is weak; removing the entry keeps a later record at the same address from reusing it.
-    if (lua_getmetatable(L, index)) {
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, -2);
-        if (lua_istable(L, -1)) {
-            lua_pushlightuserdata(L, object);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
-        lua_pop(L, 2);
-    }
-}
-
-void tolua_clear_box_of(lua_State* L, void* object, const char* typeName) {
-    if (!object) return;
-    luaL_getmetatable(L, typeName);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return;
-    }
-    lua_pushstring(L, "tolua_ubox");
-    lua_rawget(L, -2);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, LUA_REGISTRYINDEX);
-    }
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_rawget(L, -2);
-        if (lua_isuserdata(L, -1)) *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
-        lua_pop(L, 1);
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
-    lua_pop(L, 2);
 }
 
 }  // namespace tessera
