@@ -21,6 +21,12 @@ int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* ob
 // recorded under refid; -3 when the type has no box for the pointer. Leaves the stack unchanged.
 int toluafix_remove_ccobject_by_refid(lua_State* L, int refid);
 
+// Before the run-time pushes a box for object under typeName: puts back the class's box table if a script
+// replaced it, and forgets an entry under the object's address that is not a box of it (a script can
+// rewrite the table: the run-time would hand out, or crash on, whatever it finds there). Every push of the
+// run-time passes here (see the link options of tessera_lua).
+void toluafix_check_box_table(lua_State* L, void* object, const char* typeName);
+
 // Records the box at index (another view of the object: a box of another base class) under the object's refid,
 // so that removing the object empties that box too.
 void toluafix_add_dependent_box(lua_State* L, int refid, int index);

@@ -65,10 +65,11 @@ void tolua_push_owned_ccobject(lua_State* L, T* object, const char* typeName) {
     if (object) toluafix_add_script_reference(static_cast<const CCObject*>(object)->m_uID);
     tolua_push_ccobject(L, object, typeName);
 }
+// A plain box the script owns is recorded in the mapping as well: a release to zero from the script frees the
+// object, and its destruction must empty the box.
 template <class T>
 void tolua_push_owned_plainbox(lua_State* L, T* object, const char* typeName) {
-    if (object) toluafix_add_script_reference(static_cast<const CCObject*>(object)->m_uID);
-    tolua_pushusertype(L, const_cast<void*>(static_cast<const void*>(object)), typeName);
+    tolua_push_owned_ccobject(L, object, typeName);
 }
 
 // Forgets a pending collection of the box of object (after delete, the collector must not run again).
