@@ -411,6 +411,7 @@ int toluafix_isfunction(lua_State* L, int index, const char* typeName, int def, 
 extern "C" {
 void __real_tolua_pushusertype(lua_State* L, void* value, const char* type);
 void __real_tolua_pushusertype_and_takeownership(lua_State* L, void* value, const char* type);
+int __real_tolua_isvaluenil(lua_State* L, int lo, tolua_Error* err);
 
 void __wrap_tolua_pushusertype(lua_State* L, void* value, const char* type) {
     tessera::toluafix_check_box_table(L, value, type);
@@ -420,5 +421,19 @@ void __wrap_tolua_pushusertype(lua_State* L, void* value, const char* type) {
 void __wrap_tolua_pushusertype_and_takeownership(lua_State* L, void* value, const char* type) {
     tessera::toluafix_check_box_table(L, value, type);
     __real_tolua_pushusertype_and_takeownership(L, value, type);
+}
+
+// The generated checks ask this of every argument read through its box (a record or object taken by value or
+// by reference): an emptied box (its record collected by hand, its object destroyed) holds none, and is
+// refused as nil is.
+int __wrap_tolua_isvaluenil(lua_State* L, int lo, tolua_Error* err) {
+    if (__real_tolua_isvaluenil(L, lo, err)) return 1;
+    if (lua_type(L, lo) != LUA_TUSERDATA || lua_objlen(L, lo) < sizeof(void*) ||
+        *static_cast<void**>(lua_touserdata(L, lo)))
+        return 0;
+    err->index = lo;
+    err->array = 0;
+    err->type = "live box";
+    return 1;
 }
 }

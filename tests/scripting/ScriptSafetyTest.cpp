@@ -338,6 +338,10 @@ TEST_F(ScriptSafetyTest, ClassEventsCalledDirectlyCheckTheirArguments) {
          nullptr, nullptr},
         // A box the script owns, collected by hand, is dead afterwards rather than dangling.
         {"local c = ccc3(1, 2, 3) ccColor3B.__gc(c) assert(c.r == nil)", "invalid 'self'", nullptr},
+        // ... and, as an argument read through its box, is refused rather than read.
+        {"local p = ccp(1, 2) CCPoint.__gc(p) S():convertToWorldSpaceAR(p)", "'live box' expected", nullptr},
+        {"local c = ccc3(1, 2, 3) ccColor3B.__gc(c) CCSprite:create(IMG):setColor(c)", "'live box' expected",
+         nullptr},
     });
 }
 
