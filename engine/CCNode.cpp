@@ -343,6 +343,19 @@ void CCNode::setParent(CCNode* parent) {
             return;
         }
     }
+    // A parent learns of its children through its own list: one that does not hold the node would leave
+    // the pointer behind when it is freed. Looked for from the end, where addChild has just put it.
+    if (parent) {
+        const ccArray* held = parent->m_pChildren ? parent->m_pChildren->array : nullptr;
+        unsigned int i = held ? held->count : 0;
+        while (i > 0 && held->items[i - 1] != this)
+            --i;
+        if (i == 0) {
+            CCLog("CCNode::setParent: refused a parent that does not hold the node among its children (tag %d)",
+                  m_nTag);
+            return;
+        }
+    }
     m_pParent = parent;
 }
 CCNode* CCNode::getParent() { return m_pParent; }

@@ -14,6 +14,10 @@ const char* const kPtrMapping = "toluafix_refid_ptr_mapping";
 const char* const kTypeMapping = "toluafix_refid_type_mapping";
 const char* const kFunctionMapping = "toluafix_refid_function_mapping";
 const char* const kDependentBoxes = "toluafix_refid_dependent_boxes";
+// The box last handed out for each refid (weak values), and the run-time's box table of each class as first
+// seen (weak keys): a script can reach and rewrite the run-time's box tables (rawget(CCNode, "tolua_ubox")).
+const char* const kBoxMapping = "toluafix_refid_box_mapping";
+const char* const kBoxTables = "toluafix_class_box_tables";
 
 // Process-wide: handler ids are never reused, even across states.
 int s_functionRefIdCounter = 0;
@@ -35,6 +39,77 @@ void createRegistryTable(lua_State* L, const char* key) {
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
+// Pushes a new table whose keys or values (mode "k" or "v") do not keep what they hold alive.
+void newWeakTable(lua_State* L, const char* mode) {
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "__mode");
+    lua_pushstring(L, mode);
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+}
+
+void createWeakRegistryTable(lua_State* L, const char* key, const char* mode) {
+    lua_pushstring(L, key);
+    newWeakTable(L, mode);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// True when the value at index is a box of a registered class holding pointer.
+bool isBoxOf(lua_State* L, int index, void* pointer) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(void*)) return false;
+    if (*static_cast<void**>(lua_touserdata(L, index)) != pointer) return false;
+    if (!lua_getmetatable(L, index)) return false;
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const bool registered = lua_type(L, -1) == LUA_TSTRING;
+    lua_pop(L, 1);
+    return registered;
+}
+
+// Pushes the box table the run-time uses for the class metatable at mt, first putting back the one it had
+// when first seen if a script replaced it (a non-table there crashes the run-time; another table splits
+// the one-box-per-object rule).
+void pushBoxTable(lua_State* L, int mt) {
+    pushRegistryTable(L, kBoxTables);                    // tables
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        createWeakRegistryTable(L, kBoxTables, "k");
+        pushRegistryTable(L, kBoxTables);
+    }
+    lua_pushvalue(L, mt);
+    lua_rawget(L, -2);                                   // tables recorded
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, mt);                                   // tables recorded current
+    if (lua_istable(L, -2)) {
+        if (!lua_rawequal(L, -1, -2)) {
+            lua_pop(L, 1);
+            lua_pushstring(L, "tolua_ubox");
+            lua_pushvalue(L, -2);
+            lua_rawset(L, mt);
+            lua_pushvalue(L, -1);
+        }
+    } else {
+        // First seen: the run-time's own table, or the registry's shared one when the class has none.
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushstring(L, "tolua_ubox");
+            lua_rawget(L, LUA_REGISTRYINDEX);
+        }
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            newWeakTable(L, "v");
+            lua_pushstring(L, "tolua_ubox");
+            lua_pushvalue(L, -2);
+            lua_rawset(L, mt);
+        }
+        lua_pushvalue(L, mt);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -5);
+    }
+    lua_replace(L, -3);                                  // current recorded
+    lua_pop(L, 1);                                       // current
+}
+
 }  // namespace
 
 void toluafix_open(lua_State* L) {
@@ -42,6 +117,30 @@ void toluafix_open(lua_State* L) {
     createRegistryTable(L, kPtrMapping);
     createRegistryTable(L, kTypeMapping);
     createRegistryTable(L, kFunctionMapping);
+    createWeakRegistryTable(L, kBoxMapping, "v");
+    createWeakRegistryTable(L, kBoxTables, "k");
+}
+
+void toluafix_check_box_table(lua_State* L, void* object, const char* typeName) {
+    if (!object || !typeName) return;
+    LuaStackGuard guard(L);
+    luaL_getmetatable(L, typeName);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    const int mt = lua_gettop(L);
+    pushBoxTable(L, mt);                                 // mt ubox
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, -2);                                   // mt ubox entry
+    const bool sound = lua_isnil(L, -1) || isBoxOf(L, -1, object);
+    lua_pop(L, 1);
+    if (!sound) {
+        lua_pushlightuserdata(L, object);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 2);
 }
 
 int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* object, const char* typeName) {
@@ -72,6 +171,28 @@ int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* ob
         lua_pop(L, 1);
     }
     tolua_pushusertype(L, object, typeName);
+    // A box other than the one recorded for the object (a script emptied or rewrote the run-time's box
+    // table) is recorded as well: the object's destruction empties every box it was handed out in.
+    pushRegistryTable(L, kBoxMapping);
+    if (lua_istable(L, -1)) {
+        lua_pushinteger(L, refid);
+        lua_rawget(L, -2);
+        const bool recorded = !lua_isnil(L, -1);
+        const bool same = lua_rawequal(L, -1, -3);
+        lua_pop(L, 1);
+        if (!same) {
+            if (recorded) {
+                lua_pushinteger(L, refid);
+                lua_rawget(L, -2);
+                toluafix_add_dependent_box(L, refid, -1);
+                lua_pop(L, 1);
+            }
+            lua_pushinteger(L, refid);
+            lua_pushvalue(L, -3);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 1);
     return 0;
 }
 
@@ -189,17 +310,28 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
     lua_pushnil(L);
     lua_rawset(L, -4);                                   // types type (typeName stays alive on the stack)
 
+    pushRegistryTable(L, kBoxMapping);                   // types type boxes
+    if (lua_istable(L, -1)) {
+        lua_pushinteger(L, refid);
+        lua_rawget(L, -2);
+        if (isBoxOf(L, -1, object)) *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+        lua_pop(L, 1);
+        lua_pushinteger(L, refid);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);                                       // types type
+
     luaL_getmetatable(L, typeName);                      // types type mt
     if (lua_istable(L, -1)) {
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, -2);                               // types type mt ubox
+        pushBoxTable(L, lua_gettop(L));                  // types type mt ubox
     } else {
-        lua_pushnil(L);
-    }
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
         lua_pushstring(L, "tolua_ubox");
         lua_rawget(L, LUA_REGISTRYINDEX);
+    }
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 4);
+        return -3;
     }
     lua_pushlightuserdata(L, object);
     lua_rawget(L, -2);                                   // types type mt ubox box
@@ -213,7 +345,8 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
         lua_pop(L, 5);
         return -1;
     }
-    *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+    // Only a box of this object is emptied: a script may have put anything under its address.
+    if (isBoxOf(L, -1, object)) *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
     lua_pop(L, 1);                                       // types type mt ubox
     lua_pushlightuserdata(L, object);
     lua_pushnil(L);
@@ -373,3 +506,35 @@ void tolua_clear_box_of(lua_State* L, void* object, const char* typeName) {
 }
 
 }  // namespace tessera
+
+// The run-time's pushes, wrapped at link time (tessera_lua's link options): every box it hands out, from the
+// generated bindings, from our code or from its own functions (tolua.cast), is looked up in a checked table.
+extern "C" {
+void __real_tolua_pushusertype(lua_State* L, void* value, const char* type);
+void __real_tolua_pushusertype_and_takeownership(lua_State* L, void* value, const char* type);
+int __real_tolua_isvaluenil(lua_State* L, int lo, tolua_Error* err);
+
+void __wrap_tolua_pushusertype(lua_State* L, void* value, const char* type) {
+    tessera::toluafix_check_box_table(L, value, type);
+    __real_tolua_pushusertype(L, value, type);
+}
+
+void __wrap_tolua_pushusertype_and_takeownership(lua_State* L, void* value, const char* type) {
+    tessera::toluafix_check_box_table(L, value, type);
+    __real_tolua_pushusertype_and_takeownership(L, value, type);
+}
+
+// The generated checks ask this of every argument read through its box (a record or object taken by value or
+// by reference): an emptied box (its record collected by hand, its object destroyed) holds none, and is
+// refused as nil is.
+int __wrap_tolua_isvaluenil(lua_State* L, int lo, tolua_Error* err) {
+    if (__real_tolua_isvaluenil(L, lo, err)) return 1;
+    if (lua_type(L, lo) != LUA_TUSERDATA || lua_objlen(L, lo) < sizeof(void*) ||
+        *static_cast<void**>(lua_touserdata(L, lo)))
+        return 0;
+    err->index = lo;
+    err->array = 0;
+    err->type = "live box";
+    return 1;
+}
+}

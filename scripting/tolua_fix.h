@@ -25,6 +25,12 @@ int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* ob
 // recorded under refid; -3 when the type has no box for the pointer. Leaves the stack unchanged.
 int toluafix_remove_ccobject_by_refid(lua_State* L, int refid);
 
+// Before the run-time pushes a box for object under typeName: puts back the class's box table if a script
+// replaced it, and forgets an entry under the object's address that is not a box of it (a script can
+// rewrite the table: the run-time would hand out, or crash on, whatever it finds there). Every push of the
+// run-time passes here (see the link options of tessera_lua).
+void toluafix_check_box_table(lua_State* L, void* object, const char* typeName);
+
 // Records the box at index (another view of the object: a box of another base class) under the object's refid,
 // so that removing the object empties that box too.
 void toluafix_add_dependent_box(lua_State* L, int refid, int index);
@@ -69,10 +75,11 @@ void tolua_push_owned_ccobject(lua_State* L, T* object, const char* typeName) {
     if (object) toluafix_add_script_reference(static_cast<const CCObject*>(object)->m_uID);
     tolua_push_ccobject(L, object, typeName);
 }
+// A plain box the script owns is recorded in the mapping as well: a release to zero from the script frees the
+// object, and its destruction must empty the box.
 template <class T>
 void tolua_push_owned_plainbox(lua_State* L, T* object, const char* typeName) {
-    if (object) toluafix_add_script_reference(static_cast<const CCObject*>(object)->m_uID);
-    tolua_pushusertype(L, const_cast<void*>(static_cast<const void*>(object)), typeName);
+    tolua_push_owned_ccobject(L, object, typeName);
 }
 
 // Forgets a pending collection of the box of object (after delete, the collector must not run again).

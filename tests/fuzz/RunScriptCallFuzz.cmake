@@ -1,18 +1,47 @@
 # Runs the script-call fuzzer once: the tessera program, headless, on the fuzzer's game folder. Fails, with
 # the last calls it made, unless the fuzzer reports it is done and the program exits cleanly.
-# Variables: PROGRAM, GAME, WORK (scratch folder), SEED, CALLS.
+# Variables: PROGRAM, GAME, WORK (scratch folder), SEED, CALLS; optional PATTERNS (comma-separated, default
+# plain), BATCH (calls per frame, default 500) and END (when set, a handler ends the program with endToLua
+# after the last call: the program must then exit cleanly on its own, before its frames run out).
+if(NOT PATTERNS)
+  set(PATTERNS plain)
+endif()
+if(NOT BATCH)
+  set(BATCH 500)
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/writable")
 set(ENV{TESSERA_HOST} headless)
 set(ENV{TESSERA_FUZZ_SEED} "${SEED}")
 set(ENV{TESSERA_FUZZ_CALLS} "${CALLS}")
-set(ENV{TESSERA_FUZZ_BATCH} 500)
+set(ENV{TESSERA_FUZZ_BATCH} "${BATCH}")
+set(ENV{TESSERA_FUZZ_PATTERNS} "${PATTERNS}")
+set(ENV{TESSERA_FUZZ_END} "${END}")
 set(ENV{TESSERA_FUZZ_LOG} "${WORK}/calls.log")
-math(EXPR frames "${CALLS} / 500 + 10")
-execute_process(COMMAND "${PROGRAM}" "${GAME}" "${WORK}/writable/" --headless --frames ${frames}
+set(taps)
+if(PATTERNS STREQUAL "plain" AND NOT END)
+  math(EXPR frames "${CALLS} / ${BATCH} + 10")
+else()
+  # Patterns other than the plain one make several calls per draw, or none; touch handlers need taps (on the
+  # centre, where menus put their items, every other frame).
+  math(EXPR frames "${CALLS} / 50 + 200")
+  foreach(frame RANGE 1 ${frames} 2)
+    list(APPEND taps --tap 160,240@${frame})
+  endforeach()
+endif()
+execute_process(COMMAND "${PROGRAM}" "${GAME}" "${WORK}/writable/" --headless --frames ${frames} ${taps}
                 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(FIND "${out}" "script_call_fuzz: done ${CALLS} calls" done)
-if(NOT status EQUAL 0 OR done EQUAL -1)
+set(ended TRUE)
+if(END)
+  # The program stops at the end it was asked for, not when its frames run out.
+  string(FIND "${out}" "ended by endToLua" asked)
+  string(REGEX MATCH "([0-9]+) frames run" run "${out}")
+  if(asked EQUAL -1 OR NOT CMAKE_MATCH_1 OR NOT CMAKE_MATCH_1 LESS frames)
+    set(ended FALSE)
+  endif()
+endif()
+if(NOT status EQUAL 0 OR done EQUAL -1 OR NOT ended)
   set(last "")
   if(EXISTS "${WORK}/calls.log")
     file(STRINGS "${WORK}/calls.log" calls)
@@ -29,7 +58,8 @@ if(NOT status EQUAL 0 OR done EQUAL -1)
     math(EXPR from "${length} - 6000")
     string(SUBSTRING "${err}" ${from} 6000 err)
   endif()
-  message(FATAL_ERROR "script-call fuzzer failed (exit ${status}); last calls:\n  ${last}\n${err}")
+  message(FATAL_ERROR "script-call fuzzer failed (seed ${SEED}, patterns ${PATTERNS}, end '${END}', exit ${status}); "
+                      "last calls:\n  ${last}\n${err}")
 endif()
 string(REGEX MATCH "script_call_fuzz: done [^\n]*" line "${out}")
 message(STATUS "${line}")

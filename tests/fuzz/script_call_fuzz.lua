@@ -6,11 +6,16 @@
 --   TESSERA_FUZZ_SEED      seed of the pseudo-random sequence (default 1); the same seed makes the same calls
 --   TESSERA_FUZZ_CALLS     number of calls in all (default 20000)
 --   TESSERA_FUZZ_BATCH     calls per frame (default 500)
---   TESSERA_FUZZ_PATTERNS  comma-separated patterns to draw from (default "plain"; see Patterns below)
+--   TESSERA_FUZZ_PATTERNS  comma-separated patterns to draw from (default "plain"): plain, dead (boxes of freed
+--                          objects), release (beyond the script's references), cast, internals (class events,
+--                          accessors, box tables called or rewritten directly), cycles, handlers (that remove,
+--                          release or purge what they are given); a seed and its patterns repeat a run exactly
+--   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
+--   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
 --   TESSERA_FUZZ_NO_SKIP   when set, the skip list is ignored (for checking whether its entries still crash)
 -- At the end it logs "script_call_fuzz: done <n> calls" (the test looks for it) and writes the same line to
--- the call log.
+-- the call log; with TESSERA_FUZZ_END the line names the handler that ended the program.
 
 local fileUtils = CCFileUtils:sharedFileUtils()
 local director = CCDirector:sharedDirector()
@@ -216,8 +221,8 @@ local function refillPool()
 end
 
 ---------------------------------------------------------------------------------------------------------
--- Patterns: each draws the receiver and the arguments of one call. New patterns (released objects, casts,
--- cycles, handlers that remove what they are given, ...) are added here and named in TESSERA_FUZZ_PATTERNS.
+-- Patterns: the plain one draws the receiver and the arguments of one call; the others (below) make their
+-- own steps. Each is named in TESSERA_FUZZ_PATTERNS.
 local PLAIN_VALUES = {
     function() return nil end,
     function() return 0 / 0 end,
@@ -319,22 +324,657 @@ Patterns.plain = {
     end,
 }
 
+---------------------------------------------------------------------------------------------------------
+-- The patterns below make several calls each, some of them later, from handlers the engine calls. Every one
+-- is counted, written to the log and flushed before it is made; none is made once the total is reached.
+local made = 0
+local errors = 0
+local finished = false
+
+local function room() return not finished and made < totalCalls end
+
+local function logCall(text)
+    made = made + 1
+    log:write(made, " ", text, "\n")
+end
+
+-- One call of a target with the arguments given; what it returns joins the pool.
+local function callTarget(target, args, n, prefix)
+    if not room() then return false end
+    local shown = {}
+    for i = 1, n do shown[i] = describe(args[i]) end
+    logCall((prefix or "") .. target.label .. "(" .. table.concat(shown, ", ") .. ")")
+    local ok, result = pcall(target.fn, unpack(args, 1, n))
+    if ok then remember(result) else errors = errors + 1 learn(target, result) end
+    return ok, result
+end
+
+-- One step written out in the log as text: a hostile call that is not a registered function's.
+local function step(text, fn, ...)
+    if not room() then return false end
+    logCall(text)
+    local ok, result = pcall(fn, ...)
+    if not ok then errors = errors + 1 end
+    return ok, result
+end
+
+-- Targets by the class tables that own them, and those an object reaches through its class and its bases.
+local ownTargets = {}
+for _, target in ipairs(targets) do
+    if target.class then
+        local list = ownTargets[target.class] or {}
+        ownTargets[target.class] = list
+        list[#list + 1] = target
+    end
+end
+local reachable = {}
+local function targetsOf(object)
+    local mt = getmetatable(object)
+    if type(mt) ~= "table" then return {} end
+    if reachable[mt] then return reachable[mt] end
+    local list = {}
+    local class = mt
+    local guard = 0
+    while type(class) == "table" and guard < 64 do
+        for _, target in ipairs(ownTargets[class] or {}) do list[#list + 1] = target end
+        class = getmetatable(class)
+        guard = guard + 1
+    end
+    reachable[mt] = list
+    return list
+end
+
+-- Arguments after the receiver: the types the bindings asked for when known, hostile values otherwise.
+local function argumentsAfter(target, receiver)
+    local args = {receiver}
+    local count = below(4)
+    local types = learned[target.label]
+    if types then
+        for index in pairs(types) do
+            if index > count then count = index end
+        end
+    end
+    for i = 2, count do
+        if types and types[i] and chance(80) then args[i] = valueOfType(types[i]) else args[i] = plainValue() end
+    end
+    return args, count
+end
+
+-- A function of the object's class (or a base) called on it.
+local function callMethodOf(object, prefix)
+    local list = targetsOf(object)
+    if #list == 0 then return false end
+    local target = pick(list)
+    local args, n = argumentsAfter(target, object)
+    return callTarget(target, args, n, prefix)
+end
+
+-- Any target called with the value among its arguments (as the receiver, or after it).
+local function callWith(target, value)
+    local args, n = Patterns.plain.call(target)
+    local at = n > 0 and below(n) or 1
+    if at > n then n = at end
+    args[at] = value
+    return callTarget(target, args, n)
+end
+
+local function scene() return director:getRunningScene() end
+
+local function addToScene(node)
+    local parent = scene()
+    if parent and node then parent:addChild(node) end
+    return node
+end
+
+-- Classes whose new makes an object for the script alone (its one reference the script's own).
+local NEWABLE = {}
+for _, name in ipairs(classNames) do
+    local class = classes[name]
+    if rawget(class, "new") and classes.CCObject and isA(class, classes.CCObject) then NEWABLE[#NEWABLE + 1] = name end
+end
+
+-- Objects the engine holds and the script never took a reference to.
+local ENGINE_HELD = {
+    {"the running scene", function() return scene() end},
+    {"the director", function() return director end},
+    {"the scheduler", function() return director:getScheduler() end},
+    {"the action manager", function() return director:getActionManager() end},
+    {"the touch dispatcher", function() return director:getTouchDispatcher() end},
+    {"the texture cache", function() return CCTextureCache:sharedTextureCache() end},
+    {"the notification centre", function() return CCNotificationCenter:sharedNotificationCenter() end},
+    {"the scene's children", function() addToScene(CCNode:create()) return scene():getChildren() end},
+    {"a sprite's texture", function() return addToScene(CCSprite:create("hero.png")):getTexture() end},
+    {"a running action", function()
+        local action = CCMoveBy:create(5, ccp(1, 1))
+        addToScene(CCNode:create()):runAction(action)
+        return action
+    end},
+    {"a child of the scene", function() return addToScene(CCSprite:create("hero.png")) end},
+    {"a cached texture", function() return CCTextureCache:sharedTextureCache():addImage("hero.png") end},
+}
+
+---------------------------------------------------------------------------------------------------------
+-- Dead boxes: boxes of objects that were freed (released to zero, removed and cleaned up, purged with their
+-- cache), kept across frames and used as receivers and arguments.
+local dead = {}
+local dying = {}        -- boxes whose objects the frame's pool frees at the end of this frame
+local DEAD_LIMIT = 24
+
+local function keep(list, box)
+    if type(box) ~= "userdata" then return end
+    if #list < DEAD_LIMIT then list[#list + 1] = box else list[below(DEAD_LIMIT)] = box end
+end
+
+local KILLS = {
+    {"made with new, then released", function()
+        local object = classes[pick(NEWABLE)]:new()
+        object:release()
+        return object
+    end, "now"},
+    {"removed from the scene with cleanup", function()
+        local node = objectOf(CCNode) or CCNode:create()
+        addToScene(node)
+        node:runAction(CCRotateBy:create(1, 90))
+        node:removeFromParentAndCleanup(true)
+        return node
+    end, "frame"},
+    {"cleaned up", function()
+        local node = addToScene(CCSprite:create("hero.png"))
+        node:cleanup()
+        scene():removeChild(node, true)
+        return node
+    end, "frame"},
+    {"an action that finished with its node", function()
+        local action = CCMoveBy:create(0, ccp(1, 1))
+        local node = addToScene(CCNode:create())
+        node:runAction(action)
+        node:stopAllActions()
+        node:removeFromParentAndCleanup(true)
+        return action
+    end, "frame"},
+    {"a texture removed from its cache", function()
+        local cache = CCTextureCache:sharedTextureCache()
+        local texture = cache:addImage("hero.png")
+        cache:removeTexture(texture)
+        return texture
+    end, "frame"},
+    {"the texture cache, purged", function()
+        local cache = CCTextureCache:sharedTextureCache()
+        CCTextureCache:purgeSharedTextureCache()
+        return cache
+    end, "now"},
+    {"the sprite frame cache, purged", function()
+        local cache = CCSpriteFrameCache:sharedSpriteFrameCache()
+        CCSpriteFrameCache:purgeSharedSpriteFrameCache()
+        return cache
+    end, "now"},
+    {"the animation cache, purged", function()
+        local cache = CCAnimationCache:sharedAnimationCache()
+        CCAnimationCache:purgeSharedAnimationCache()
+        return cache
+    end, "now"},
+    {"the notification centre, purged", function()
+        local centre = CCNotificationCenter:sharedNotificationCenter()
+        CCNotificationCenter:purgeNotificationCenter()
+        return centre
+    end, "now"},
+    {"an array's element, removed", function()
+        local array = CCArray:create()
+        array:addObject(CCString:create("x"))
+        local element = array:objectAtIndex(0)
+        array:removeAllObjects()
+        return element
+    end, "frame"},
+}
+
+local function useDeadBox(box, target)
+    local roll = below(100)
+    if roll <= 55 then
+        callMethodOf(box)
+    elseif roll <= 80 then
+        callWith(target, box)
+    else
+        local names = {"CCObject", "CCNode", "CCArray", "CCSprite", "CCTexture2D", tolua.type(box)}
+        local name = pick(names)
+        step("tolua.cast(<dead " .. describe(box) .. ">, " .. describe(name) .. ") and a call",
+             function()
+                 local cast = tolua.cast(box, name)
+                 if cast then return callMethodOf(cast, "  ") end
+             end)
+    end
+end
+
+Patterns.dead = {
+    run = function(target)
+        if #dead == 0 or chance(30) then
+            local kill = pick(KILLS)
+            local ok, box = step("kill: " .. kill[1], kill[2])
+            if ok and box then keep(kill[3] == "now" and dead or dying, box) end
+            if not ok or #dead == 0 then return end
+        end
+        useDeadBox(pick(dead), target)
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
+-- Over-release: retains, then more releases, autoreleases and deletes than the script took, with calls in
+-- between, on objects the script made, objects the frame's pool holds and objects only the engine holds.
+local GIVE_UPS = {"release", "autorelease", "delete"}
+
+Patterns.release = {
+    run = function(target)
+        local object, what
+        local roll = below(100)
+        if roll <= 40 then
+            object, what = objectOf(classes.CCObject), "a pool object"
+        elseif roll <= 75 then
+            local held = pick(ENGINE_HELD)
+            local ok, found = step("take " .. held[1], held[2])
+            if ok then object, what = found, held[1] end
+        else
+            local name = pick(NEWABLE)
+            local ok, found = step(name .. ":new()", function() return classes[name]:new() end)
+            if ok then object, what = found, "made with " .. name .. ":new()" end
+        end
+        if type(object) ~= "userdata" then return end
+        local retains = below(3) - 1
+        for _ = 1, retains do step("retain " .. what, function() object:retain() end) end
+        local giveUps = retains + below(3) + (what:find(":new()", 1, true) and 1 or 0)
+        for _ = 1, giveUps do
+            local how = pick(GIVE_UPS)
+            step(how .. " " .. what .. " " .. describe(object), function() object[how](object) end)
+            if chance(40) then callMethodOf(object, "  ") end
+        end
+        callMethodOf(object, "  ")
+        -- A give-up refused while the script still held a reference (delete of a shared object) leaves one
+        -- behind: given back now, so that the run ends without leaks of the script's own making.
+        for _ = 1, retains do step("release what is left of " .. what, function() object:release() end) end
+        if chance(30) then keep(dying, object) end
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
+-- Casts to wrong and right classes, and calls through what they give.
+Patterns.cast = {
+    run = function(target)
+        local object = #pool > 0 and pick(pool) or nil
+        if not object then return end
+        local name
+        local roll = below(100)
+        if roll <= 50 then
+            name = pick(classNames)
+        elseif roll <= 80 then
+            -- The object's own class or one of its bases.
+            local names = {}
+            local class = getmetatable(object)
+            local guard = 0
+            while type(class) == "table" and guard < 64 do
+                if type(registry[class]) == "string" then names[#names + 1] = registry[class] end
+                class = getmetatable(class)
+                guard = guard + 1
+            end
+            name = #names > 0 and pick(names) or tolua.type(object)
+        else
+            name = pick({"NoSuchType", "", "const CCNode", "CCObject*", "LUA_FUNCTION", "lua_State"})
+        end
+        local ok, cast = step("tolua.cast(" .. describe(object) .. ", " .. describe(name) .. ")",
+                              function() return tolua.cast(object, name) end)
+        if ok and type(cast) == "userdata" then
+            if chance(70) then callMethodOf(cast, "  ") else callWith(target, cast) end
+        end
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
+-- Class internals called directly: metatable events, the generated accessors and collectors, the box
+-- table, with arguments of every odd shape.
+local function oddArguments()
+    local shapes = {
+        function() return {} end,
+        function() return {plainValue()} end,
+        function() return {plainValue(), plainValue()} end,
+        function() return {plainValue(), plainValue(), plainValue()} end,
+        function() return {pick(pool) or 42, pick({"x", "getTag", "tolua_ubox", ".self", 1, 0 / 0})} end,
+        function() return {classes[pick(classNames)], "create"} end,
+        function() return {#dead > 0 and pick(dead) or nil, "x", 1} end,
+        function() return {setmetatable({}, getmetatable(pick(pool) or {})), "x"} end,
+    }
+    local args = pick(shapes)()
+    local n = 0
+    for i = 1, 4 do if args[i] ~= nil then n = i end end
+    return args, n
+end
+
+local function internalsOf(table_)
+    local keys = {}
+    for key in pairs(table_) do
+        if type(key) == "string" and (key:sub(1, 1) == "." or key:sub(1, 2) == "__" or key:find("tolua", 1, true)) then
+            keys[#keys + 1] = key
+        end
+    end
+    table.sort(keys)
+    return keys
+end
+
+Patterns.internals = {
+    run = function(target)
+        local where, owner
+        if chance(60) or #pool == 0 then
+            where = pick(classNames)
+            owner = classes[where]
+        else
+            local object = pick(pool)
+            where = "getmetatable(" .. describe(object) .. ")"
+            owner = getmetatable(object)
+        end
+        if type(owner) ~= "table" then return end
+        local keys = internalsOf(owner)
+        if #keys == 0 then return end
+        local key = pick(keys)
+        local value = rawget(owner, key)
+        local label = where .. "[" .. describe(key) .. "]"
+        if type(value) == "table" then
+            -- Tables of accessors (".get", ".set") or of boxes: call one of their functions, or swap entries.
+            local inner = {}
+            for k, v in pairs(value) do inner[#inner + 1] = k end
+            if #inner == 0 then return end
+            table.sort(inner, function(a, b) return tostring(a) < tostring(b) end)
+            local k = pick(inner)
+            local v = rawget(value, k)
+            if type(v) == "function" then
+                value, label = v, label .. "[" .. describe(k) .. "]"
+            elseif chance(50) then
+                local replacement = plainValue()
+                step("rawset(" .. label .. ", " .. describe(k) .. ", " .. describe(replacement) .. ") and a call",
+                     function()
+                         rawset(value, k, replacement)
+                         if type(v) == "userdata" then return callMethodOf(v, "  ") end
+                     end)
+                return
+            else
+                return
+            end
+        end
+        if type(value) ~= "function" then return end
+        local made_, args, n = pcall(oddArguments)
+        if not made_ then return end
+        local shown = {}
+        for i = 1, n do shown[i] = describe(args[i]) end
+        step(label .. "(" .. table.concat(shown, ", ") .. ")", function() return value(unpack(args, 1, n)) end)
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
+-- Cycles: containers that hold themselves or each other, and nodes made their own ancestors, then the
+-- calls that walk them. The containers are emptied afterwards so the run ends without leaks.
+local CYCLE_CALLS = {
+    function(a, b) return CCArray:createWithArray(a) end,
+    function(a, b) return a:copy() end,
+    function(a, b) return a:containsObject(b) end,
+    function(a, b) return a:indexOfObject(a) end,
+    function(a, b) return a:isEqualToArray(b) end,
+    function(a, b) return a:removeObject(b) end,
+    function(a, b) return a:count() end,
+    function(a, b) return a:randomObject() end,
+    function(a, b) return a:reverseObjects() end,
+    function(a, b) return a:addObjectsFromArray(a) end,
+    function(a, b) return a:removeObjectsInArray(a) end,
+    function(a, b) return a:replaceObjectAtIndex(0, a) end,
+    function(a, b) return CCDictionary:createWithDictionary(b) end,
+}
+
+Patterns.cycles = {
+    run = function(target)
+        if chance(50) then
+            local a, b, d
+            local ok = step("cycle: an array holding itself, another holding it, a dictionary holding itself",
+                            function()
+                                a = CCArray:create()
+                                b = CCArray:create()
+                                d = CCDictionary:create()
+                                a:addObject(a)
+                                b:addObject(a)
+                                a:addObject(b)
+                                d:setObject(d, "me")
+                                d:setObject(a, "a")
+                                a:addObject(d)
+                            end)
+            if not ok then return end
+            for _ = 1, below(3) do
+                local call = below(#CYCLE_CALLS)
+                step("cycle call " .. call, CYCLE_CALLS[call], a, chance(50) and b or d)
+            end
+            if chance(50) then callMethodOf(pick({a, b, d}), "  ") end
+            step("cycle: emptied", function()
+                a:removeAllObjects()
+                b:removeAllObjects()
+                d:removeAllObjects()
+            end)
+        else
+            local a, b, c
+            local ok = step("cycle: a node made its own ancestor", function()
+                a = addToScene(CCNode:create())
+                b = CCSprite:create("hero.png")
+                c = CCNode:create()
+                a:addChild(b)
+                b:addChild(c)
+                a:setParent(pick({a, b, c}))
+            end)
+            if not ok then return end
+            local hostile = {
+                function() c:addChild(a) end,
+                function() c:addChild(c) end,
+                function() b:addChild(a) end,
+                function() a:setParent(c) end,
+                function() c:setParent(b) b:setParent(c) end,
+                function() return c:convertToWorldSpace(ccp(1, 1)) end,
+                function() return c:nodeToWorldTransform() end,
+                function() a:removeFromParentAndCleanup(true) scene():addChild(c) end,
+                function() b:reorderChild(a, 1) end,
+                function() return c:getParent():getParent():getParent() end,
+            }
+            for _ = 1, below(3) do
+                local i = below(#hostile)
+                step("ancestor call " .. i, hostile[i])
+            end
+            if chance(50) then callMethodOf(pick({a, b, c}), "  ") end
+        end
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
+-- Script handlers that remove, release or purge the object they are given (or its parent) while the engine
+-- is calling them. Each handler acts a few times, then does nothing.
+local HANDLER_TIMES = 3
+
+-- What a handler does to its object and the object's parent.
+local function handlerActions(object)
+    local parent
+    pcall(function() parent = object:getParent() end)
+    return {
+        {"remove it with cleanup", function() object:removeFromParentAndCleanup(true) end},
+        {"remove it without cleanup", function() object:removeFromParentAndCleanup(false) end},
+        {"release it", function() object:release() end},
+        {"autorelease it", function() object:autorelease() end},
+        {"delete it", function() object:delete() end},
+        {"clean it up", function() object:cleanup() end},
+        {"stop its actions", function() object:stopAllActions() end},
+        {"unregister its handlers", function()
+            object:unregisterScriptHandler()
+            if object.unregisterScriptTouchHandler then object:unregisterScriptTouchHandler() end
+            if object.unregisterScriptTapHandler then object:unregisterScriptTapHandler() end
+        end},
+        {"release its parent", function() if parent then parent:release() end end},
+        {"remove its parent's children", function() if parent then parent:removeAllChildrenWithCleanup(true) end end},
+        {"remove its parent", function() if parent then parent:removeFromParentAndCleanup(true) end end},
+        {"purge the notification centre", function() CCNotificationCenter:purgeNotificationCenter() end},
+        {"purge the texture cache", function() CCTextureCache:purgeSharedTextureCache() end},
+        {"purge the animation cache", function() CCAnimationCache:purgeSharedAnimationCache() end},
+        {"remove every action", function() director:getActionManager():removeAllActions() end},
+        {"replace the scene", function() director:replaceScene(CCScene:create()) end},
+        {"a call on it", function() callMethodOf(object, "    ") end},
+        {"a call on its parent", function() if parent then callMethodOf(parent, "    ") end end},
+    }
+end
+
+local endFromHandler = false   -- set in the endToLua run: the handler that fires first ends the program
+local endRequested = false
+
+local function endNow(kind)
+    endRequested = true
+    local line = string.format("script_call_fuzz: done %d calls (%d raised Lua errors), ended by endToLua from a %s handler",
+                               made, errors, kind)
+    log:write(line, "\n")
+    CCLuaLog(line)
+    director:endToLua()
+    -- The callback goes on after asking the director to end: what it calls next must still be safe.
+    for _ = 1, 3 do
+        local object = #pool > 0 and pick(pool) or director
+        local list = targetsOf(object)
+        if #list > 0 then
+            local target = pick(list)
+            local args, n = argumentsAfter(target, object)
+            local shown = {}
+            for i = 1, n do shown[i] = describe(args[i]) end
+            log:write("after endToLua: ", target.label, "(", table.concat(shown, ", "), ")\n")
+            pcall(target.fn, unpack(args, 1, n))
+        end
+    end
+    log:close()
+end
+
+-- A handler for the object: acts on it a few times, as the kind of handler it is.
+local function makeHandler(kind, getObject, result)
+    local times = 0
+    return function(...)
+        if endRequested then return result end
+        if endFromHandler and made >= totalCalls then
+            endNow(kind)
+            return result
+        end
+        if finished or times >= HANDLER_TIMES then return result end
+        times = times + 1
+        local object = getObject(...)
+        if type(object) ~= "userdata" then return result end
+        local actions = handlerActions(object)
+        for _ = 1, below(2) do
+            local action = pick(actions)
+            step("  in a " .. kind .. " handler: " .. action[1] .. " " .. describe(object), action[2])
+        end
+        return result
+    end
+end
+
+-- A call that makes the engine call a handler now; in the endToLua run it is made after the last counted call
+-- too, unlogged, so that a handler of any kind can be the one that ends the program.
+local function fire(text, fn)
+    if room() then step(text, fn) elseif endFromHandler then pcall(fn) end
+end
+
+local HANDLERS = {
+    {"scheduled", function()
+        local node = addToScene(CCNode:create())
+        local scheduler = director:getScheduler()
+        local id
+        local handler = makeHandler("scheduled", function() return node end)
+        id = scheduler:scheduleScriptFunc(function(dt)
+            handler(dt)
+            -- Unscheduled from inside its own call, after a few.
+            if finished or endRequested or chance(40) then scheduler:unscheduleScriptEntry(id) end
+        end, 0, false)
+    end},
+    {"update", function()
+        local node = addToScene(CCSprite:create("hero.png"))
+        node:scheduleUpdateWithPriorityLua(makeHandler("update", function() return node end), below(5) - 3)
+    end},
+    {"touch", function()
+        local layer = CCLayer:create()
+        if chance(50) then addToScene(layer) else addToScene(CCNode:create()):addChild(layer) end
+        layer:registerScriptTouchHandler(makeHandler("touch", function() return layer end, true), chance(50),
+                                         below(3) - 2, chance(50))
+        layer:setTouchEnabled(true)
+    end},
+    {"menu", function()
+        local item = CCMenuItemFont:create("fuzz")
+        local menu = CCMenu:create()
+        menu:addChild(item)
+        addToScene(menu)
+        item:registerScriptTapHandler(makeHandler("menu", function(tag, sender) return sender or item end))
+        if chance(50) then fire("activate the menu item", function() item:activate() end) end
+    end},
+    {"control", function()
+        local button = CCControlButton:create("fuzz", "DejaVu Sans", 12)
+        addToScene(button)
+        local events = pick({1, 32, 64, 128})
+        button:addHandleOfControlEvent(makeHandler("control", function() return button end), events)
+        if chance(70) then fire("send the control's events", function() button:sendActionsForControlEvents(events) end) end
+    end},
+    {"notification", function()
+        local target = addToScene(CCNode:create())
+        local centre = CCNotificationCenter:sharedNotificationCenter()
+        centre:registerScriptObserver(target, makeHandler("notification", function() return target end), "fuzz")
+        if chance(50) then
+            centre:registerScriptObserver(target, makeHandler("notification", function() return target end), "fuzz")
+        end
+        fire("post the notification", function() CCNotificationCenter:sharedNotificationCenter():postNotification("fuzz") end)
+    end},
+    {"node event", function()
+        local node = CCSprite:create("hero.png")
+        local holder = addToScene(CCNode:create())
+        node:registerScriptHandler(makeHandler("node event", function() return node end))
+        holder:addChild(node)
+        if chance(50) then fire("remove the node's holder", function() holder:removeFromParentAndCleanup(true) end) end
+    end},
+    {"call func", function()
+        local node = addToScene(CCNode:create())
+        local handler = makeHandler("call func", function(sender) return sender or node end)
+        local actions = CCArray:create()
+        actions:addObject(CCDelayTime:create(0))
+        actions:addObject(chance(50) and CCCallFuncN:create(handler) or CCCallFunc:create(handler))
+        actions:addObject(CCMoveBy:create(1, ccp(1, 1)))
+        node:runAction(CCSequence:create(actions))
+    end},
+}
+
+-- TESSERA_FUZZ_HANDLERS narrows the kinds (comma-separated names, spaces as in the list above).
+do
+    local wanted = setting("TESSERA_FUZZ_HANDLERS", "")
+    if wanted ~= "" then
+        local chosen = {}
+        for _, kind in ipairs(HANDLERS) do
+            if ("," .. wanted .. ","):find("," .. kind[1] .. ",", 1, true) then chosen[#chosen + 1] = kind end
+        end
+        if #chosen == 0 then error("script_call_fuzz: no handler kind among " .. wanted) end
+        HANDLERS = chosen
+    end
+end
+
+Patterns.handlers = {
+    run = function(target)
+        local kind = pick(HANDLERS)
+        step("register a " .. kind[1] .. " handler", kind[2])
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
 local enabled = {}
+local enabledNames = {}
 for name in setting("TESSERA_FUZZ_PATTERNS", "plain"):gmatch("[^,%s]+") do
     local pattern = Patterns[name]
     if not pattern then error("script_call_fuzz: no pattern named " .. name) end
     enabled[#enabled + 1] = pattern
+    enabledNames[#enabledNames + 1] = name
 end
+endFromHandler = os.getenv("TESSERA_FUZZ_END") ~= nil and os.getenv("TESSERA_FUZZ_END") ~= ""
+local tidyScene = #enabledNames > 1 or enabledNames[1] ~= "plain"
 
 ---------------------------------------------------------------------------------------------------------
-local made = 0
-local errors = 0
-local finished = false
 local entry
 
 local function header()
-    log:write(string.format("# seed %d, %d calls, %d targets, %d skipped\n", seed, totalCalls, #targets,
-                            #skippedLabels))
+    log:write(string.format("# seed %d, %d calls, %d targets, %d skipped, patterns %s%s\n", seed, totalCalls, #targets,
+                            #skippedLabels, table.concat(enabledNames, ","),
+                            endFromHandler and ", ended by endToLua from a handler" or ""))
     for _, label in ipairs(skippedLabels) do
         local className, functionName = label:match("^([^.]+)%.(.+)$")
         log:write(string.format("# skipped %s: %s\n", label, skipped(className, functionName or label)))
@@ -349,27 +989,49 @@ local function finish()
     CCLuaLog(line)
     if entry then director:getScheduler():unscheduleScriptEntry(entry) end
     pool = {}
+    dead = {}
+    dying = {}
     collectgarbage("collect")
 end
 
 local function oneFrame()
-    if finished then return end
+    if finished or endRequested then return end
+    if made >= totalCalls then
+        -- The last calls were made by handlers. In the endToLua run, a handler of some kind is registered
+        -- each frame until one is called and ends the program.
+        if endFromHandler then
+            refillPool()
+            pcall(pick(HANDLERS)[2])
+        else
+            finish()
+        end
+        return
+    end
     refillPool()
+    for _, box in ipairs(dying) do keep(dead, box) end
+    dying = {}
+    -- Patterns other than the plain one add to the running scene; it is emptied now and then so that frames
+    -- stay short.
+    if tidyScene then
+        local s = scene()
+        if s and s:getChildrenCount() > 150 then step("tidy: the scene's children removed", function()
+            s:removeAllChildrenWithCleanup(true)
+        end) end
+    end
     for _ = 1, batch do
         if made >= totalCalls then break end
-        made = made + 1
         local target = pick(targets)
         local pattern = pick(enabled)
-        local args, n = pattern.call(target)
-        local shown = {}
-        for i = 1, n do shown[i] = describe(args[i]) end
-        log:write(made, " ", target.label, "(", table.concat(shown, ", "), ")\n")
-        local ok, result = pcall(target.fn, unpack(args, 1, n))
-        if ok then remember(result) else errors = errors + 1 learn(target, result) end
+        if pattern.run then
+            pattern.run(target)
+        else
+            local args, n = pattern.call(target)
+            callTarget(target, args, n)
+        end
     end
     pool = {}
     collectgarbage("collect")
-    if made >= totalCalls then finish() end
+    if made >= totalCalls and not endFromHandler then finish() end
 end
 
 header()

@@ -140,6 +140,11 @@ TEST_F(ScriptSafetyTest, TreesStayFiniteWhateverTheScriptAsks) {
          "refused a parent"},
         {"a:setParent(a)", nullptr, "refused a parent"},
         {"local p = b:convertToWorldSpace(ccp(1, 1)) assert(p.x == 1 and p.y == 1)", nullptr, nullptr},
+        // A parent that does not hold the node was kept as a pointer after the frame's pool freed it.
+        {"c = CCNode:create() S():addChild(c) c:setParent(CCNode:create())", nullptr,
+         "refused a parent that does not hold the node"},
+        {"c:addChild(CCNode:create()) assert(c:getParent() == S()) c:setParent(S()) c:setParent(nil)", nullptr,
+         nullptr},
         // The engine's own arrays took anything, and its casts broke on it.
         {"S():getChildren():addObject(CCString:create('x'))",
          "the engine's own array cannot be changed in function 'addObject'", nullptr},
@@ -275,6 +280,10 @@ TEST_F(ScriptSafetyTest, ScriptsGiveUpOnlyTheReferencesTheyHold) {
         {"made = CCNodeRGBA:new() made:retain() made:release() made:autorelease()", nullptr, nullptr},
         {"made = nil copied = CCAnimation:create():copy() copied:release()", nullptr, nullptr},
         {"im = CCImage:new() im:delete()", nullptr, nullptr},
+        // A box from new that the script releases to zero is emptied with its object.
+        {"nc = CCNotificationCenter:new() nc:retain() nc:release() nc:release()", nullptr, nullptr},
+        {"nc:postNotification('x')", "invalid 'self' in function 'postNotification'", nullptr},
+        {"assert(tolua.cast(nc, 'CCObject') == nil) nc:release()", "invalid 'self' in function 'release'", nullptr},
     });
 }
 
@@ -305,6 +314,20 @@ TEST_F(ScriptSafetyTest, ClassEventsCalledDirectlyCheckTheirArguments) {
          "end",
          nullptr, nullptr},
         {"CCArray.__gc()", nullptr, nullptr},
+        // The run-time's box tables rewritten: entries that are no box of their address, a box of another
+        // object under an address, the whole table replaced. Pushes still hand out sound boxes.
+        {"local u = rawget(CCNode, 'tolua_ubox') for k in pairs(u) do rawset(u, k, true) end "
+         "assert(tolua.type(S()) == 'CCScene') S():addChild(CCSprite:create(IMG))",
+         nullptr, nullptr},
+        {"a = CCSprite:create(IMG) S():addChild(a) local u = rawget(CCNode, 'tolua_ubox') "
+         "for k, v in pairs(u) do if v == a then rawset(u, k, CCArray:create()) end end "
+         "local back = tolua.cast(S():getChildren():lastObject(), 'CCSprite') "
+         "assert(back and back:getTexture()) S():removeChild(back, true)",
+         nullptr, nullptr},
+        {"a:getTexture()", "invalid 'self' in function 'getTexture'", nullptr},
+        {"rawset(CCNode, 'tolua_ubox', 42) assert(tolua.type(S()) == 'CCScene') "
+         "rawset(CCNode, 'tolua_ubox', {}) local s = S() assert(s == S())",
+         nullptr, nullptr},
         {"rawget(CCNode, '__index')(42, 'x')", "no engine object or class", nullptr},
         {"rawget(CCNode, '__newindex')({}, 'x', 1)", "no engine object or class", nullptr},
         {"rawget(CCNode, '__index')(CCNode:create())", "without its key or value", nullptr},
@@ -315,6 +338,10 @@ TEST_F(ScriptSafetyTest, ClassEventsCalledDirectlyCheckTheirArguments) {
          nullptr, nullptr},
         // A box the script owns, collected by hand, is dead afterwards rather than dangling.
         {"local c = ccc3(1, 2, 3) ccColor3B.__gc(c) assert(c.r == nil)", "invalid 'self'", nullptr},
+        // ... and, as an argument read through its box, is refused rather than read.
+        {"local p = ccp(1, 2) CCPoint.__gc(p) S():convertToWorldSpaceAR(p)", "'live box' expected", nullptr},
+        {"local c = ccc3(1, 2, 3) ccColor3B.__gc(c) CCSprite:create(IMG):setColor(c)", "'live box' expected",
+         nullptr},
     });
 }
 
