@@ -32,7 +32,7 @@ std::unique_ptr<EAGLView> EAGLView::create(const CCRect& frame, const std::strin
     host::HostPlatform& host = host::HostPlatform::current();
     const host::DeviceProfile& profile = host.profile();
     // The surface is in device pixels from the start (the main screen's scale).
-    view->m_contentScaleFactor = profile.answersScale ? profile.scale : 1.0f;
+    view->m_contentScaleFactor = profile.pixelsPerPoint();
     view->statusBarOrientation = profile.statusBarOrientation;
     view->smallSystemFontSize = profile.smallSystemFontSize;
     std::string error;
@@ -137,7 +137,12 @@ void EAGLView::removeSubview(EAGLSubview* subview) {
 
 // ---- touches
 
-void EAGLView::passTouches(const std::vector<host::HostTouch>& touches, int which) {
+void EAGLView::touches(TouchPhase phase, const std::vector<host::HostTouch>& touches) {
+    if (m_keyboardShown) {
+        if (phase == TouchPhase::Began)
+            handleTouchesAfterKeyboardShow();
+        return;
+    }
     int ids[kMaxTouchesPerEvent] = {};
     float xs[kMaxTouchesPerEvent] = {};
     float ys[kMaxTouchesPerEvent] = {};
@@ -146,40 +151,11 @@ void EAGLView::passTouches(const std::vector<host::HostTouch>& touches, int whic
         if (n >= static_cast<int>(kMaxTouchesPerEvent))
             break;  // the rest of this event does not reach the engine
         ids[n] = static_cast<int>(t.id);
-        xs[n] = t.x * m_contentScaleFactor;
-        ys[n] = t.y * m_contentScaleFactor;
+        xs[n] = t.x;
+        ys[n] = t.y;
         ++n;
     }
-    CCEGLViewProtocol& glView = CCEGLView::sharedOpenGLView();
-    switch (which) {
-    case 0: glView.handleTouchesBegin(n, ids, xs, ys); break;
-    case 1: glView.handleTouchesMove(n, ids, xs, ys); break;
-    case 2: glView.handleTouchesEnd(n, ids, xs, ys); break;
-    default: glView.handleTouchesCancel(n, ids, xs, ys); break;
-    }
-}
-
-void EAGLView::touchesBegan(const std::vector<host::HostTouch>& touches) {
-    if (m_keyboardShown) {
-        handleTouchesAfterKeyboardShow();
-        return;
-    }
-    passTouches(touches, 0);
-}
-
-void EAGLView::touchesMoved(const std::vector<host::HostTouch>& touches) {
-    if (!m_keyboardShown)
-        passTouches(touches, 1);
-}
-
-void EAGLView::touchesEnded(const std::vector<host::HostTouch>& touches) {
-    if (!m_keyboardShown)
-        passTouches(touches, 2);
-}
-
-void EAGLView::touchesCancelled(const std::vector<host::HostTouch>& touches) {
-    if (!m_keyboardShown)
-        passTouches(touches, 3);
+    CCEGLView::sharedOpenGLView().handleTouches(phase, n, ids, xs, ys);
 }
 
 void EAGLView::handleTouchesAfterKeyboardShow() {

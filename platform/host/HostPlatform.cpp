@@ -43,8 +43,8 @@ std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& 
     if (!window)
         return nullptr;
     std::unique_ptr<HostPlatform> p(new HostPlatform(HostBackend::Sdl, profile));
-    float scale = profile.answersScale ? profile.scale : 1.0f;
-    p->m_events = std::make_unique<SdlEventSource>(1.0f / scale, window->pixelWidth(), window->pixelHeight());
+    p->m_events =
+        std::make_unique<SdlEventSource>(profile.pixelsPerPoint(), window->pixelWidth(), window->pixelHeight());
     p->m_refresh = std::make_unique<TimedRefreshSource>(SdlGLSurface::displayRefreshRate());
     p->m_window = std::move(window);
     p->m_keyboard = std::make_unique<SimulatedKeyboard>(profile);
