@@ -55,21 +55,19 @@ int slotOf(int id) {
     return slot ? slot->getValue() : -1;
 }
 
-enum class TouchStep { Begin, Move, End, Cancel };
-
-// The one loop from the platform's frame pixels to the delegate: a new id takes a free slot on Begin, an id
-// that is not down is skipped on the other steps, every changed touch gets its design point by the one
+// The one loop from the platform's frame pixels to the delegate: a new id takes a free slot when it begins,
+// an id that is not down is skipped in the other phases, every changed touch gets its design point by the one
 // conversion (view port origin, then scale), and an ending touch gives its slot back after it is handed on.
 // Began and moved reach the delegate only with touches; ended and cancelled always do.
-void dispatchTouches(const CCEGLViewProtocol& view, EGLTouchDelegate* delegate, TouchStep step, int num,
+void dispatchTouches(const CCEGLViewProtocol& view, EGLTouchDelegate* delegate, TouchPhase phase, int num,
                      int ids[], float xs[], float ys[]) {
     TouchState& s = touchState();
     const CCPoint& origin = view.getViewPortRect().origin;
-    const bool ending = step == TouchStep::End || step == TouchStep::Cancel;
+    const bool ending = isLastTouchPhase(phase);
     CCSet set;
     for (int i = 0; i < num; ++i) {
         int slot = slotOf(ids[i]);
-        if (step == TouchStep::Begin) {
+        if (phase == TouchPhase::Began) {
             if (slot != -1)
                 continue;
             slot = takeFreeSlot();
@@ -95,17 +93,17 @@ void dispatchTouches(const CCEGLViewProtocol& view, EGLTouchDelegate* delegate, 
     }
     if (!delegate || (!ending && set.count() == 0))
         return;
-    switch (step) {
-    case TouchStep::Begin:
+    switch (phase) {
+    case TouchPhase::Began:
         delegate->touchesBegan(&set, nullptr);
         break;
-    case TouchStep::Move:
+    case TouchPhase::Moved:
         delegate->touchesMoved(&set, nullptr);
         break;
-    case TouchStep::End:
+    case TouchPhase::Ended:
         delegate->touchesEnded(&set, nullptr);
         break;
-    case TouchStep::Cancel:
+    case TouchPhase::Cancelled:
         delegate->touchesCancelled(&set, nullptr);
         break;
     }
@@ -206,23 +204,37 @@ void CCEGLViewProtocol::setViewName(const char* viewName) {
 }
 
 void CCEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
-    dispatchTouches(*this, m_pDelegate, TouchStep::Begin, num, ids, xs, ys);
+    dispatchTouches(*this, m_pDelegate, TouchPhase::Began, num, ids, xs, ys);
 }
 
 void CCEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
-    dispatchTouches(*this, m_pDelegate, TouchStep::Move, num, ids, xs, ys);
-}
-
-void CCEGLViewProtocol::handleTouchesEndOrCancel(int num, int ids[], float xs[], float ys[], bool cancelled) {
-    dispatchTouches(*this, m_pDelegate, cancelled ? TouchStep::Cancel : TouchStep::End, num, ids, xs, ys);
+    dispatchTouches(*this, m_pDelegate, TouchPhase::Moved, num, ids, xs, ys);
 }
 
 void CCEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {
-    handleTouchesEndOrCancel(num, ids, xs, ys, false);
+    dispatchTouches(*this, m_pDelegate, TouchPhase::Ended, num, ids, xs, ys);
 }
 
 void CCEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], float ys[]) {
-    handleTouchesEndOrCancel(num, ids, xs, ys, true);
+    dispatchTouches(*this, m_pDelegate, TouchPhase::Cancelled, num, ids, xs, ys);
+}
+
+void CCEGLViewProtocol::handleTouches(TouchPhase phase, int num, int ids[], float xs[], float ys[]) {
+    // Through the virtual handlers, so that a view overriding one of them is still reached.
+    switch (phase) {
+    case TouchPhase::Began:
+        handleTouchesBegin(num, ids, xs, ys);
+        break;
+    case TouchPhase::Moved:
+        handleTouchesMove(num, ids, xs, ys);
+        break;
+    case TouchPhase::Ended:
+        handleTouchesEnd(num, ids, xs, ys);
+        break;
+    case TouchPhase::Cancelled:
+        handleTouchesCancel(num, ids, xs, ys);
+        break;
+    }
 }
 
 }  // namespace tessera

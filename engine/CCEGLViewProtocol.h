@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCGeometry.h"
+#include "engine/input/TouchPhase.h"
 
 namespace tessera {
 
@@ -60,6 +61,8 @@ public:
     virtual void handleTouchesMove(int num, int ids[], float xs[], float ys[]);
     virtual void handleTouchesEnd(int num, int ids[], float xs[], float ys[]);
     virtual void handleTouchesCancel(int num, int ids[], float xs[], float ys[]);
+    // The platform view's entry: the handler above of the phase.
+    void handleTouches(TouchPhase phase, int num, int ids[], float xs[], float ys[]);
 
     const char* getViewName() const { return m_szViewName; }
     const CCRect& getViewPortRect() const { return m_obViewPortRect; }
@@ -68,8 +71,6 @@ public:
     int getResolutionPolicy() const { return m_eResolutionPolicy; }
 
 protected:
-    void handleTouchesEndOrCancel(int num, int ids[], float xs[], float ys[], bool cancelled);
-
     EGLTouchDelegate* m_pDelegate = nullptr;
     CCSize m_obScreenSize;
     CCSize m_obDesignResolutionSize;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/input/TouchPhase.h"
 
 namespace tessera {
 
@@ -34,10 +35,10 @@ enum {
     kCCNodeOnCleanup = 4,
 };
 enum {
-    CCTOUCHBEGAN = 0,
-    CCTOUCHMOVED = 1,
-    CCTOUCHENDED = 2,
-    CCTOUCHCANCELLED = 3,
+    CCTOUCHBEGAN = static_cast<int>(TouchPhase::Began),
+    CCTOUCHMOVED = static_cast<int>(TouchPhase::Moved),
+    CCTOUCHENDED = static_cast<int>(TouchPhase::Ended),
+    CCTOUCHCANCELLED = static_cast<int>(TouchPhase::Cancelled),
 };
 // Keypad keys, as the keypad dispatcher delivers them and scripts receive them.
 enum ccKeypadMSGType {

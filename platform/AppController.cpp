@@ -136,12 +136,9 @@ void AppController::didReceiveLocalNotification(const std::string& key) {
     host::HostPlatform::current().localNotifications().cancel(key);
 }
 
-void AppController::touchesBegan(const std::vector<host::HostTouch>& t) { if (m_glView) m_glView->touchesBegan(t); }
-void AppController::touchesMoved(const std::vector<host::HostTouch>& t) { if (m_glView) m_glView->touchesMoved(t); }
-void AppController::touchesEnded(const std::vector<host::HostTouch>& t) { if (m_glView) m_glView->touchesEnded(t); }
-void AppController::touchesCancelled(const std::vector<host::HostTouch>& t) {
+void AppController::touches(TouchPhase phase, const std::vector<host::HostTouch>& touches) {
     if (m_glView)
-        m_glView->touchesCancelled(t);
+        m_glView->touches(phase, touches);
 }
 
 // Typed text goes to the GL view only while it, or a text field over it, takes text.

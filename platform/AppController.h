@@ -61,10 +61,7 @@ public:
     bool gameEnded() const { return m_glView && !m_glView->isInWindow(); }
 
     // host::EventSink: touches and text to the GL view, keys to the keypad, life cycle to the handlers above.
-    void touchesBegan(const std::vector<host::HostTouch>& touches) override;
-    void touchesMoved(const std::vector<host::HostTouch>& touches) override;
-    void touchesEnded(const std::vector<host::HostTouch>& touches) override;
-    void touchesCancelled(const std::vector<host::HostTouch>& touches) override;
+    void touches(TouchPhase phase, const std::vector<host::HostTouch>& touches) override;
     void insertText(const std::string& text) override;
     void setMarkedText(const std::string& text) override;
     void unmarkText() override;

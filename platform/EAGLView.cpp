@@ -32,7 +32,7 @@ std::unique_ptr<EAGLView> EAGLView::create(const CCRect& frame, const std::strin
     host::HostPlatform& host = host::HostPlatform::current();
     const host::DeviceProfile& profile = host.profile();
     // The surface is in device pixels from the start (the main screen's scale).
-    view->m_contentScaleFactor = profile.answersScale ? profile.scale : 1.0f;
+    view->m_contentScaleFactor = profile.pixelsPerPoint();
     view->statusBarOrientation = profile.statusBarOrientation;
     view->smallSystemFontSize = profile.smallSystemFontSize;
     std::string error;
@@ -145,7 +145,7 @@ bool EAGLView::hasSubview(const EAGLSubview* subview) const {
 
 // ---- touches
 
-void EAGLView::passTouches(const std::vector<host::HostTouch>& touches, int which) {
+void EAGLView::passTouches(TouchPhase phase, const std::vector<host::HostTouch>& touches) {
     int ids[kMaxTouchesPerEvent] = {};
     float xs[kMaxTouchesPerEvent] = {};
     float ys[kMaxTouchesPerEvent] = {};
@@ -154,27 +154,25 @@ void EAGLView::passTouches(const std::vector<host::HostTouch>& touches, int whic
         if (n >= static_cast<int>(kMaxTouchesPerEvent))
             break;  // the rest of this event does not reach the engine
         ids[n] = static_cast<int>(t.id);
-        xs[n] = t.x * m_contentScaleFactor;
-        ys[n] = t.y * m_contentScaleFactor;
+        xs[n] = t.x;
+        ys[n] = t.y;
         ++n;
     }
-    CCEGLViewProtocol& glView = CCEGLView::sharedOpenGLView();
-    switch (which) {
-    case 0: glView.handleTouchesBegin(n, ids, xs, ys); break;
-    case 1: glView.handleTouchesMove(n, ids, xs, ys); break;
-    case 2: glView.handleTouchesEnd(n, ids, xs, ys); break;
-    default: glView.handleTouchesCancel(n, ids, xs, ys); break;
-    }
+    CCEGLView::sharedOpenGLView().handleTouches(phase, n, ids, xs, ys);
 }
 
-std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::HostTouch>& touches, int which) {
+std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::HostTouch>& touches, TouchPhase phase) {
     std::vector<host::HostTouch> rest;
     std::vector<std::pair<EAGLSubview*, host::HostTouch>> owned;
     for (const host::HostTouch& t : touches) {
+        // Subviews are laid out in view points; the touch comes in drawable pixels.
+        host::HostTouch inPoints = t;
+        inPoints.x = t.x / m_contentScaleFactor;
+        inPoints.y = t.y / m_contentScaleFactor;
         EAGLSubview* owner = nullptr;
-        if (which == 0) {
+        if (phase == TouchPhase::Began) {
             for (auto it = m_subviews.rbegin(); it != m_subviews.rend() && !owner; ++it)
-                if ((*it)->takesTouchAt(t.x, t.y))
+                if ((*it)->takesTouchAt(inPoints.x, inPoints.y))
                     owner = *it;
             if (owner)
                 m_touchOwners[t.id] = owner;
@@ -182,13 +180,13 @@ std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::H
                 m_touchOwners.erase(t.id);  // an id used again after an end that never came
         } else if (auto found = m_touchOwners.find(t.id); found != m_touchOwners.end()) {
             owner = found->second;
-            if (which >= 2)
+            if (isLastTouchPhase(phase))
                 m_touchOwners.erase(found);
             if (!owner)
                 continue;  // its subview has gone
         }
         if (owner)
-            owned.emplace_back(owner, t);
+            owned.emplace_back(owner, inPoints);
         else
             rest.push_back(t);
     }
@@ -196,43 +194,26 @@ std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::H
     for (const auto& [owner, t] : owned) {
         if (!hasSubview(owner))
             continue;
-        switch (which) {
-        case 0: owner->touchBegan(t); break;
-        case 1: owner->touchMoved(t); break;
-        case 2: owner->touchEnded(t); break;
-        default: owner->touchCancelled(t); break;
+        switch (phase) {
+        case TouchPhase::Began: owner->touchBegan(t); break;
+        case TouchPhase::Moved: owner->touchMoved(t); break;
+        case TouchPhase::Ended: owner->touchEnded(t); break;
+        case TouchPhase::Cancelled: owner->touchCancelled(t); break;
         }
     }
     return rest;
 }
 
-void EAGLView::touchesBegan(const std::vector<host::HostTouch>& touches) {
-    std::vector<host::HostTouch> rest = routeToSubviews(touches, 0);
+void EAGLView::touches(TouchPhase phase, const std::vector<host::HostTouch>& touches) {
+    std::vector<host::HostTouch> rest = routeToSubviews(touches, phase);
     if (rest.empty() && !touches.empty())
-        return;
+        return;  // every touch was a subview's
     if (m_keyboardShown) {
-        handleTouchesAfterKeyboardShow();
+        if (phase == TouchPhase::Began)
+            handleTouchesAfterKeyboardShow();
         return;
     }
-    passTouches(rest, 0);
-}
-
-void EAGLView::touchesMoved(const std::vector<host::HostTouch>& touches) {
-    std::vector<host::HostTouch> rest = routeToSubviews(touches, 1);
-    if ((!rest.empty() || touches.empty()) && !m_keyboardShown)
-        passTouches(rest, 1);
-}
-
-void EAGLView::touchesEnded(const std::vector<host::HostTouch>& touches) {
-    std::vector<host::HostTouch> rest = routeToSubviews(touches, 2);
-    if ((!rest.empty() || touches.empty()) && !m_keyboardShown)
-        passTouches(rest, 2);
-}
-
-void EAGLView::touchesCancelled(const std::vector<host::HostTouch>& touches) {
-    std::vector<host::HostTouch> rest = routeToSubviews(touches, 3);
-    if ((!rest.empty() || touches.empty()) && !m_keyboardShown)
-        passTouches(rest, 3);
+    passTouches(phase, rest);
 }
 
 void EAGLView::handleTouchesAfterKeyboardShow() {

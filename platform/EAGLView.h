@@ -43,8 +43,8 @@ public:
 };
 
 // The platform view of the game: owns the drawing surface and presents each frame; it is where touches,
-// typed text and the keyboard's frames enter the program. Frames and touch positions are in points (origin
-// top left); the surface is in pixels (points times the content scale factor). Main thread only.
+// typed text and the keyboard's frames enter the program. Frames are in points (origin top left); the surface
+// and touch positions are in pixels (points times the content scale factor). Main thread only.
 class EAGLView : public host::EventSink {
 public:
     static constexpr const char* kEAGLColorFormatRGB565 = "EAGLColorFormat565";
@@ -106,11 +106,10 @@ public:
     // The touches the subview had taken go nowhere from then on, up to their end.
     void removeSubview(EAGLSubview* subview);
 
-    // Touches (host::EventSink). At most ten of one event reach the engine; none while the keyboard shows.
-    void touchesBegan(const std::vector<host::HostTouch>& touches) override;
-    void touchesMoved(const std::vector<host::HostTouch>& touches) override;
-    void touchesEnded(const std::vector<host::HostTouch>& touches) override;
-    void touchesCancelled(const std::vector<host::HostTouch>& touches) override;
+    // Touches (host::EventSink), handed to the engine's GL view as they come, in surface pixels. At most ten
+    // of one event reach the engine; none while the keyboard shows, when a touch that begins only closes the
+    // edit box's field (handleTouchesAfterKeyboardShow).
+    void touches(TouchPhase phase, const std::vector<host::HostTouch>& touches) override;
     void handleTouchesAfterKeyboardShow();
 
     // Text input: the view takes keyboard text only while it is first responder; a subview that takes text
@@ -157,11 +156,10 @@ public:
 
 private:
     EAGLView() = default;
-    using TouchHandler = void (*)(int, int[], float[], float[]);
-    void passTouches(const std::vector<host::HostTouch>& touches, int which);
-    // Hands the touches that subviews own to them (which: 0 began, 1 moved, 2 ended, 3 cancelled) and
-    // answers the rest, which are the engine's.
-    std::vector<host::HostTouch> routeToSubviews(const std::vector<host::HostTouch>& touches, int which);
+    void passTouches(TouchPhase phase, const std::vector<host::HostTouch>& touches);
+    // Hands the touches that subviews own to them (in view points) and answers the rest, which are the
+    // engine's.
+    std::vector<host::HostTouch> routeToSubviews(const std::vector<host::HostTouch>& touches, TouchPhase phase);
     bool hasSubview(const EAGLSubview* subview) const;
     // The subview that takes typed text now, or null.
     EAGLSubview* textSubview() const;

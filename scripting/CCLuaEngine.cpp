@@ -6,6 +6,7 @@
 #include "engine/CCNode.h"
 #include "engine/base/CCSet.h"
 #include "engine/input/CCTouch.h"
+#include "engine/input/TouchPhase.h"
 #include "engine/render/CCTexture2D.h"
 #include "scripting/LuaConversions.h"
 #include "engine/CCNotificationCenter.h"
@@ -95,22 +96,24 @@ namespace tessera {
 
 namespace {
 
-const char* const kTouchPhaseNames[] = {"began", "moved", "ended", "cancelled"};
-
-// The layer's touch handler for a phase, or 0 when nothing is to be called.
-int touchHandlerFor(CCLayer* layer, int phase) {
+// The layer's touch handler with the phase's name for scripts, or 0 when nothing is to be called: no handler,
+// or an event number that is no touch phase.
+int touchHandlerFor(CCLayer* layer, int eventType, const char** phaseName) {
     CCTouchScriptHandlerEntry* entry = layer->getScriptTouchHandlerEntry();
-    if (!entry || phase < CCTOUCHBEGAN || phase > CCTOUCHCANCELLED) return 0;
+    std::optional<TouchPhase> phase = touchPhaseOf(eventType);
+    if (!entry || !phase) return 0;
+    *phaseName = touchPhaseName(*phase);
     return entry->getHandler();
 }
 
 }  // namespace
 
 int CCLuaEngine::executeLayerTouchEvent(CCLayer* layer, int eventType, CCTouch* touch) {
-    int handler = touchHandlerFor(layer, eventType);
+    const char* phaseName = nullptr;
+    int handler = touchHandlerFor(layer, eventType, &phaseName);
     if (!handler) return 0;
     CCPoint location = touch->getLocation();
-    m_stack->pushString(kTouchPhaseNames[eventType]);
+    m_stack->pushString(phaseName);
     m_stack->pushFloat(location.x);
     m_stack->pushFloat(location.y);
     int result = m_stack->executeFunctionByHandler(handler, 3);
@@ -119,9 +122,10 @@ int CCLuaEngine::executeLayerTouchEvent(CCLayer* layer, int eventType, CCTouch* 
 }
 
 int CCLuaEngine::executeLayerTouchesEvent(CCLayer* layer, int eventType, CCSet* touches) {
-    int handler = touchHandlerFor(layer, eventType);
+    const char* phaseName = nullptr;
+    int handler = touchHandlerFor(layer, eventType, &phaseName);
     if (!handler) return 0;
-    m_stack->pushString(kTouchPhaseNames[eventType]);
+    m_stack->pushString(phaseName);
     lua_State* L = m_stack->getLuaState();
     lua_newtable(L);
     int index = 1;

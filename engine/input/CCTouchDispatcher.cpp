@@ -152,9 +152,9 @@ void CCTouchDispatcher::setPriority(int priority, CCTouchDelegate* delegate) {
     rearrangeHandlers(m_pStandardHandlers);
 }
 
-void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int index) {
-    if (!touches || index > 3) {
-        CCLog("CCTouchDispatcher::touches: %s", touches ? "phase out of range" : "null touch set");
+void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, TouchPhase phase) {
+    if (!touches) {
+        CCLog("CCTouchDispatcher::touches: null touch set");
         return;
     }
     m_bLocked = true;
@@ -189,24 +189,20 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int ind
                 CCTouchDelegate* delegate = handler->getDelegate();
                 CCSet* claimed = handler->getClaimedTouches();
                 bool claimedNow = false;
-                if (index == 0) {
+                if (phase == TouchPhase::Began) {
                     if (delegate->ccTouchBegan(touch, event)) {
                         claimed->addObject(touch);
                         claimedNow = true;
                     }
                 } else if (claimed->containsObject(touch)) {
                     claimedNow = true;
-                    switch (index) {
-                    case 1: delegate->ccTouchMoved(touch, event); break;
-                    case 2:
-                        delegate->ccTouchEnded(touch, event);
-                        claimed->removeObject(touch);
-                        break;
-                    case 3:
-                        delegate->ccTouchCancelled(touch, event);
-                        claimed->removeObject(touch);
-                        break;
+                    switch (phase) {
+                    case TouchPhase::Began: break;
+                    case TouchPhase::Moved: delegate->ccTouchMoved(touch, event); break;
+                    case TouchPhase::Ended: delegate->ccTouchEnded(touch, event); break;
+                    case TouchPhase::Cancelled: delegate->ccTouchCancelled(touch, event); break;
                     }
+                    if (isLastTouchPhase(phase)) claimed->removeObject(touch);
                 }
                 if (claimedNow && handler->isSwallowsTouches()) {
                     if (needsMutableSet) mutableTouches->removeObject(touch);
@@ -220,11 +216,11 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int ind
     if (!standard.empty() && mutableTouches->count() > 0) {
         for (CCTouchHandler* handler : standard) {
             CCTouchDelegate* delegate = handler->getDelegate();
-            switch (index) {
-            case 0: delegate->ccTouchesBegan(mutableTouches, event); break;
-            case 1: delegate->ccTouchesMoved(mutableTouches, event); break;
-            case 2: delegate->ccTouchesEnded(mutableTouches, event); break;
-            case 3: delegate->ccTouchesCancelled(mutableTouches, event); break;
+            switch (phase) {
+            case TouchPhase::Began: delegate->ccTouchesBegan(mutableTouches, event); break;
+            case TouchPhase::Moved: delegate->ccTouchesMoved(mutableTouches, event); break;
+            case TouchPhase::Ended: delegate->ccTouchesEnded(mutableTouches, event); break;
+            case TouchPhase::Cancelled: delegate->ccTouchesCancelled(mutableTouches, event); break;
             }
         }
     }
@@ -260,19 +256,19 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int ind
 }
 
 void CCTouchDispatcher::touchesBegan(CCSet* touches, CCEvent* event) {
-    if (m_bDispatchEvents) this->touches(touches, event, 0);
+    if (m_bDispatchEvents) this->touches(touches, event, TouchPhase::Began);
 }
 
 void CCTouchDispatcher::touchesMoved(CCSet* touches, CCEvent* event) {
-    if (m_bDispatchEvents) this->touches(touches, event, 1);
+    if (m_bDispatchEvents) this->touches(touches, event, TouchPhase::Moved);
 }
 
 void CCTouchDispatcher::touchesEnded(CCSet* touches, CCEvent* event) {
-    if (m_bDispatchEvents) this->touches(touches, event, 2);
+    if (m_bDispatchEvents) this->touches(touches, event, TouchPhase::Ended);
 }
 
 void CCTouchDispatcher::touchesCancelled(CCSet* touches, CCEvent* event) {
-    if (m_bDispatchEvents) this->touches(touches, event, 3);
+    if (m_bDispatchEvents) this->touches(touches, event, TouchPhase::Cancelled);
 }
 
 }  // namespace tessera

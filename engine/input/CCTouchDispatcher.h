@@ -2,6 +2,7 @@
 
 #include "engine/base/CCObject.h"
 #include "engine/input/EGLTouchDelegate.h"
+#include "engine/input/TouchPhase.h"
 
 namespace tessera {
 
@@ -37,8 +38,8 @@ public:
     // Gives the delegate's handler a new priority and re-sorts the lists; unknown delegates are ignored.
     void setPriority(int priority, CCTouchDelegate* delegate);
 
-    // Dispatches one phase (0 began, 1 moved, 2 ended, 3 cancelled) of a touch set.
-    void touches(CCSet* touches, CCEvent* event, unsigned int index);
+    // Dispatches one phase of a touch set.
+    void touches(CCSet* touches, CCEvent* event, TouchPhase phase);
     void touchesBegan(CCSet* touches, CCEvent* event) override;
     void touchesMoved(CCSet* touches, CCEvent* event) override;
     void touchesEnded(CCSet* touches, CCEvent* event) override;
@@ -60,8 +61,6 @@ protected:
     ccCArray* m_pHandlersToRemove = nullptr;
     bool m_bToQuit = false;
     bool m_bDispatchEvents = true;
-    // Phase numbers by phase: 0 began, 1 moved, 2 ended, 3 cancelled.
-    int m_sHandlerHelperData[4] = {0, 1, 2, 3};
     // Dispatches in progress (a callback may feed touches in again); queued changes wait for the outermost.
     int m_nDispatchDepth = 0;
 };

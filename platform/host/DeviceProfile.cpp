@@ -8,8 +8,8 @@
 
 namespace tessera::host {
 
-int DeviceProfile::pixelWidth() const { return static_cast<int>(screenWidth * (answersScale ? scale : 1.0f)); }
-int DeviceProfile::pixelHeight() const { return static_cast<int>(screenHeight * (answersScale ? scale : 1.0f)); }
+int DeviceProfile::pixelWidth() const { return static_cast<int>(screenWidth * pixelsPerPoint()); }
+int DeviceProfile::pixelHeight() const { return static_cast<int>(screenHeight * pixelsPerPoint()); }
 
 namespace {
 

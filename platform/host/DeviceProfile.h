@@ -22,6 +22,8 @@ struct DeviceProfile {
     float smallSystemFontSize = 12.0f;   // points, used for the caret under the keyboard
     std::vector<std::string> languages = {"en"};  // "AppleLanguages", most preferred first
 
+    // The drawable's pixels per point: the scale, or 1 when the screen cannot tell it.
+    float pixelsPerPoint() const { return answersScale ? scale : 1.0f; }
     int pixelWidth() const;
     int pixelHeight() const;
 

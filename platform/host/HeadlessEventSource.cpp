@@ -3,9 +3,9 @@
 namespace tessera::host {
 
 void HeadlessEventSource::pushTap(float x, float y, intptr_t id) {
-    HostTouch t{id, x, y};
-    push([t](EventSink& s) { s.touchesBegan({t}); });
-    push([t](EventSink& s) { s.touchesEnded({t}); });
+    HostTouch t{id, x * m_pixelsPerPoint, y * m_pixelsPerPoint};
+    push([t](EventSink& s) { s.touches(TouchPhase::Began, {t}); });
+    push([t](EventSink& s) { s.touches(TouchPhase::Ended, {t}); });
 }
 
 void HeadlessEventSource::pump(EventSink& sink) {

@@ -36,7 +36,7 @@ Part* own(std::unique_ptr<Slot>& slot, Args&&... args) {
 HeadlessHostPlatform::HeadlessHostPlatform(const DeviceProfile& profile)
     : HostPlatform(HostBackend::Headless, profile) {
     m_steppedRefresh = own<SteppedRefreshSource>(m_refresh);
-    m_headlessEvents = own<HeadlessEventSource>(m_events);
+    m_headlessEvents = own<HeadlessEventSource>(m_events, profile.pixelsPerPoint());
     m_simulatedKeyboard = own<SimulatedKeyboard>(m_keyboard, profile);
     m_recordingAlerts = own<RecordingAlertHost>(m_alerts);
     m_injectedAccelerometer = own<InjectedAccelerometer>(m_accelerometer);

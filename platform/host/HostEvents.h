@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/TouchPhase.h"
+
 namespace tessera::host {
 
-// One finger of a touch event: `id` stays the same from began to ended or cancelled; the position is in
-// view points with the origin at the top left.
+// One finger of a touch event: `id` stays the same from began to ended or cancelled; the position is in the
+// drawable's pixels with the origin at the top left, as the GL view hands it to the engine.
 struct HostTouch {
     intptr_t id = 0;
     float x = 0;
@@ -30,10 +32,8 @@ enum class HostKey { Back, Menu };
 class EventSink {
 public:
     virtual ~EventSink() = default;
-    virtual void touchesBegan(const std::vector<HostTouch>& touches) = 0;
-    virtual void touchesMoved(const std::vector<HostTouch>& touches) = 0;
-    virtual void touchesEnded(const std::vector<HostTouch>& touches) = 0;
-    virtual void touchesCancelled(const std::vector<HostTouch>& touches) = 0;
+    // The fingers of one event that changed, all in the same phase.
+    virtual void touches(TouchPhase phase, const std::vector<HostTouch>& touches) = 0;
     // Committed text (UTF-8).
     virtual void insertText(const std::string& text) = 0;
     // The composition in progress (UTF-8); an empty text ends it without committing.

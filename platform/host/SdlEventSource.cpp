@@ -4,8 +4,14 @@
 
 namespace tessera::host {
 
-SdlEventSource::SdlEventSource(float pointsPerPixel, int windowWidth, int windowHeight)
-    : m_pointsPerPixel(pointsPerPixel), m_windowWidth(windowWidth), m_windowHeight(windowHeight) {
+namespace {
+HostTouch mouseTouch(int x, int y) {
+    return {SdlEventSource::kMouseTouchId, static_cast<float>(x), static_cast<float>(y)};
+}
+}  // namespace
+
+SdlEventSource::SdlEventSource(float pixelsPerPoint, int windowWidth, int windowHeight)
+    : m_pixelsPerPoint(pixelsPerPoint), m_windowWidth(windowWidth), m_windowHeight(windowHeight) {
     // SDL starts text input on some platforms by default; the view asks for it when it takes text.
     SDL_StopTextInput();
 }
@@ -29,8 +35,8 @@ void SdlEventSource::pushClick(float x, float y) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = SDL_PRESSED;
     e.button.clicks = 1;
-    e.button.x = static_cast<int>(x / m_pointsPerPixel);
-    e.button.y = static_cast<int>(y / m_pointsPerPixel);
+    e.button.x = static_cast<int>(x * m_pixelsPerPoint);
+    e.button.y = static_cast<int>(y * m_pixelsPerPoint);
     SDL_PushEvent(&e);
     e.type = SDL_MOUSEBUTTONUP;
     e.button.state = SDL_RELEASED;
@@ -79,31 +85,30 @@ void SdlEventSource::pump(EventSink& sink) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_mouseDown)
                 break;
             m_mouseDown = true;
-            sink.touchesBegan({{kMouseTouchId, e.button.x * m_pointsPerPixel, e.button.y * m_pointsPerPixel}});
+            sink.touches(TouchPhase::Began, {mouseTouch(e.button.x, e.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown)
                 break;
-            sink.touchesMoved({{kMouseTouchId, e.motion.x * m_pointsPerPixel, e.motion.y * m_pointsPerPixel}});
+            sink.touches(TouchPhase::Moved, {mouseTouch(e.motion.x, e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
                 break;
             m_mouseDown = false;
-            sink.touchesEnded({{kMouseTouchId, e.button.x * m_pointsPerPixel, e.button.y * m_pointsPerPixel}});
+            sink.touches(TouchPhase::Ended, {mouseTouch(e.button.x, e.button.y)});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Finger ids start at 0 on many drivers; keep them clear of the mouse's id.
-            HostTouch t{static_cast<intptr_t>(e.tfinger.fingerId) + 2,
-                        e.tfinger.x * m_windowWidth * m_pointsPerPixel, e.tfinger.y * m_windowHeight * m_pointsPerPixel};
-            if (e.type == SDL_FINGERDOWN)
-                sink.touchesBegan({t});
-            else if (e.type == SDL_FINGERMOTION)
-                sink.touchesMoved({t});
-            else
-                sink.touchesEnded({t});
+            // Finger positions come as fractions of the window.
+            HostTouch t{static_cast<intptr_t>(e.tfinger.fingerId) + 2, e.tfinger.x * m_windowWidth,
+                        e.tfinger.y * m_windowHeight};
+            const TouchPhase phase = e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                                     : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                                                  : TouchPhase::Ended;
+            sink.touches(phase, {t});
             break;
         }
         case SDL_DROPFILE:

@@ -9,7 +9,7 @@
 namespace tessera::host {
 
 // Window events as device events: the left mouse button is one finger (id kMouseTouchId), touch-screen
-// fingers are fingers, SDL_TEXTINPUT commits text and SDL_TEXTEDITING carries the composition, Backspace
+// fingers are fingers, both at the window's pixels (the window is the GL view's drawable), SDL_TEXTINPUT commits text and SDL_TEXTEDITING carries the composition, Backspace
 // deletes while text is wanted, Escape is the back key and F1 or Menu the menu key. Focus, minimising and
 // low memory become life-cycle events; closing the window asks to quit; a dropped file goes to the drop
 // listener.
@@ -17,8 +17,8 @@ class SdlEventSource : public EventSource {
 public:
     static constexpr intptr_t kMouseTouchId = 1;
 
-    // pointsPerPixel: view points per window pixel (1 / the screen scale).
-    SdlEventSource(float pointsPerPixel, int windowWidth, int windowHeight);
+    // pixelsPerPoint: the screen's scale, which places clicks given in points.
+    SdlEventSource(float pixelsPerPoint, int windowWidth, int windowHeight);
     void pump(EventSink& sink) override;
     // Queues a left click at (x, y) points in the window's event queue, as a person's click arrives.
     void pushClick(float x, float y);
@@ -28,7 +28,7 @@ public:
 
 private:
     std::function<void(const std::string& path)> m_dropListener;
-    float m_pointsPerPixel;
+    float m_pixelsPerPoint;
     int m_windowWidth;
     int m_windowHeight;
     bool m_mouseDown = false;

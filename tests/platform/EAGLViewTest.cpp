@@ -105,13 +105,13 @@ TEST_F(GLViewInputTest, OfElevenTouchesInOneEventOnlyTheFirstTenReachTheEngine) 
         up.push_back({200 + i, 0.0f, 0.0f});
     up.push_back({100, 10.0f, 20.0f});
     up.push_back({101, 11.0f, 20.0f});
-    events->push([down](host::EventSink& s) { s.touchesBegan(down); });
-    events->push([up](host::EventSink& s) { s.touchesEnded(up); });
+    events->push([down](host::EventSink& s) { s.touches(TouchPhase::Began, down); });
+    events->push([up](host::EventSink& s) { s.touches(TouchPhase::Ended, up); });
     turns(1);
     ASSERT_EQ(touches.phases, (std::vector<std::string>{"began", "ended"}));
     EXPECT_EQ(touches.counts, (std::vector<size_t>{5, 1}));
     // Id 101 is still down: ending it now reaches the engine.
-    events->push([](host::EventSink& s) { s.touchesEnded({{101, 11.0f, 20.0f}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Ended, {{101, 11.0f, 20.0f}}); });
     turns(1);
     EXPECT_EQ(touches.counts.back(), 1u);
 }
@@ -123,6 +123,22 @@ TEST_F(GLViewInputTest, ATouchIsMappedFromPointsToPixelsAndThroughTheDesignResol
     ASSERT_EQ(touches.firstInView.size(), 2u);
     EXPECT_FLOAT_EQ(touches.firstInView[0].x, 200.0f);
     EXPECT_FLOAT_EQ(touches.firstInView[0].y, 100.0f);
+}
+
+TEST_F(GLViewInputTest, HostTouchesComeInSurfacePixelsAndReachTheEngineUnscaledInEveryPhase) {
+    // Content scale 2, design resolution equal to the 640 x 960 frame: a pixel is a design unit.
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Began, {{1, 200.0f, 100.0f}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Moved, {{1, 210.0f, 120.0f}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Ended, {{1, 211.0f, 121.0f}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Began, {{2, 5.0f, 7.0f}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Cancelled, {{2, 6.0f, 8.0f}}); });
+    turns(1);
+    ASSERT_EQ(touches.phases, (std::vector<std::string>{"began", "moved", "ended", "began", "cancelled"}));
+    const std::vector<CCPoint> expected = {{200, 100}, {210, 120}, {211, 121}, {5, 7}, {6, 8}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_FLOAT_EQ(touches.firstInView[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(touches.firstInView[i].y, expected[i].y) << i;
+    }
 }
 
 TEST_F(GLViewInputTest, WhileTheKeyboardShowsATouchOnlyClosesTheEditBoxsField) {
@@ -309,10 +325,11 @@ TEST_F(GLViewInputTest, ASubviewTakesTheTouchesThatBeginOnItUntilTheyEndAndTheEn
     HalfPanel panel(view);
     panel.log = &log;
     view->addSubview(&panel);
-    // One event: finger 1 on the panel, finger 2 beside it. Each keeps its owner wherever it moves.
-    events->push([](host::EventSink& s) { s.touchesBegan({{1, 50, 50}, {2, 250, 50}}); });
-    events->push([](host::EventSink& s) { s.touchesMoved({{1, 300, 60}, {2, 20, 60}}); });
-    events->push([](host::EventSink& s) { s.touchesEnded({{1, 300, 60}, {2, 20, 60}}); });
+    // One event (in drawable pixels, two per point): finger 1 on the panel, finger 2 beside it. Each keeps its
+    // owner wherever it moves.
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Began, {{1, 100, 100}, {2, 500, 100}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Moved, {{1, 600, 120}, {2, 40, 120}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Ended, {{1, 600, 120}, {2, 40, 120}}); });
     turns(1);
     EXPECT_EQ(log, (std::vector<std::string>{"began 1", "moved 1", "ended 1"}));
     EXPECT_EQ(touches.phases, (std::vector<std::string>{"began", "moved", "ended"}));
@@ -320,10 +337,10 @@ TEST_F(GLViewInputTest, ASubviewTakesTheTouchesThatBeginOnItUntilTheyEndAndTheEn
     EXPECT_FLOAT_EQ(touches.firstInView[0].x, 500.0f) << "finger 2, in pixels";
 
     // A subview removed while it holds a touch: the rest of that touch goes nowhere.
-    events->push([](host::EventSink& s) { s.touchesBegan({{3, 10, 10}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Began, {{3, 20, 20}}); });
     turns(1);
     view->removeSubview(&panel);
-    events->push([](host::EventSink& s) { s.touchesEnded({{3, 10, 10}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Ended, {{3, 20, 20}}); });
     turns(1);
     EXPECT_EQ(log.back(), "began 3");
     EXPECT_EQ(touches.phases.size(), 3u);
@@ -333,8 +350,8 @@ TEST_F(GLViewInputTest, ASubviewTakesTheTouchesThatBeginOnItUntilTheyEndAndTheEn
     closing->log = &log;
     closing->closeOnEnd = true;
     view->addSubview(closing);
-    events->push([](host::EventSink& s) { s.touchesBegan({{4, 10, 10}, {5, 20, 20}}); });
-    events->push([](host::EventSink& s) { s.touchesEnded({{4, 10, 10}, {5, 20, 20}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Began, {{4, 20, 20}, {5, 40, 40}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Ended, {{4, 20, 20}, {5, 40, 40}}); });
     turns(1);
     EXPECT_EQ(log.back(), "ended 4");
     events->pushTap(20, 20, 6);

@@ -174,10 +174,7 @@ namespace {
 class RecordingSink : public EventSink {
 public:
     std::vector<std::string> log;
-    void touchesBegan(const std::vector<HostTouch>& t) override { add("began", t); }
-    void touchesMoved(const std::vector<HostTouch>& t) override { add("moved", t); }
-    void touchesEnded(const std::vector<HostTouch>& t) override { add("ended", t); }
-    void touchesCancelled(const std::vector<HostTouch>& t) override { add("cancelled", t); }
+    void touches(TouchPhase phase, const std::vector<HostTouch>& t) override { add(touchPhaseName(phase), t); }
     void insertText(const std::string& s) override { log.push_back("insert " + s); }
     void setMarkedText(const std::string& s) override { log.push_back("marked " + s); }
     void unmarkText() override { log.push_back("unmark"); }
@@ -210,6 +207,22 @@ TEST(HeadlessEventSourceTest, DeliversQueuedEventsInOrderAndLaterOnesAtTheNextPu
     source.pump(sink);
     EXPECT_EQ(sink.log.back(), "quit");
     EXPECT_EQ(source.pending(), 0u);
+}
+
+TEST(HeadlessEventSourceTest, PlacesATapGivenInPointsOnTheScreensPixels) {
+    const struct {
+        float pixelsPerPoint;
+        const char* began;
+    } cases[] = {{1.0f, "began 1@10,20"}, {2.0f, "began 1@20,40"}, {3.0f, "began 1@30,60"}};
+    for (const auto& c : cases) {
+        HeadlessEventSource source(c.pixelsPerPoint);
+        RecordingSink sink;
+        source.pushTap(10, 20);
+        source.pump(sink);
+        ASSERT_EQ(sink.log.size(), 2u);
+        EXPECT_EQ(sink.log[0], c.began) << c.pixelsPerPoint;
+        EXPECT_EQ(sink.log[1], std::string("ended") + (c.began + 5)) << c.pixelsPerPoint;
+    }
 }
 
 TEST(RecordingAlertHostTest, KeepsTitleMessageAndButtonAndMarksMissingOnes) {

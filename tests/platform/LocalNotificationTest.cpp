@@ -21,10 +21,7 @@ namespace {
 // Receives due notifications without cancelling them (the application delegate would).
 class RecordingSink : public host::EventSink {
 public:
-    void touchesBegan(const std::vector<host::HostTouch>&) override {}
-    void touchesMoved(const std::vector<host::HostTouch>&) override {}
-    void touchesEnded(const std::vector<host::HostTouch>&) override {}
-    void touchesCancelled(const std::vector<host::HostTouch>&) override {}
+    void touches(TouchPhase, const std::vector<host::HostTouch>&) override {}
     void insertText(const std::string&) override {}
     void setMarkedText(const std::string&) override {}
     void unmarkText() override {}

@@ -262,9 +262,9 @@ TEST_F(WebPageTest, DoneClosesThePageEvenWhileLoadingAndASecondPageOpensAfterwar
     host::WebView* page = second->webView()->webView();
     ASSERT_TRUE(turnUntil([&] { return page->userInteractionEnabled(); }));
     EXPECT_EQ(second->webView()->toolbarItems()[2].title, "Again");
-    // A press that leaves the button before it ends does not close the page.
-    events->push([](host::EventSink& s) { s.touchesBegan({{5, 20, 20}}); });
-    events->push([](host::EventSink& s) { s.touchesEnded({{5, 100, 150}}); });
+    // A press that leaves the button before it ends does not close the page (host touches are in pixels).
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Began, {{5, 40, 40}}); });
+    events->push([](host::EventSink& s) { s.touches(TouchPhase::Ended, {{5, 200, 300}}); });
     turns(1);
     EXPECT_EQ(scene->getChildrenCount(), 2u);
     tap(20, 20);
