@@ -272,6 +272,12 @@ private:
     std::vector<float> m_vertices;
 };
 
+RawQuads& tintedFloor() {
+    stage();  // the GL context first
+    static RawQuads raw(true);
+    return raw;
+}
+
 void BM_SpriteBatch_EngineCPU(benchmark::State& state) {
     Stage& s = stage();
     int frame = 0;
@@ -345,6 +351,41 @@ void BM_SpriteBatch_ActionsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteBatch_ActionsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The action-driven frame and the tinted floor's frame in turns, each timed alone, so that both meet the same
+// load on the machine; "ratio" is the engine frame's total time over the floor's.
+void BM_SpriteBatch_ActionsFrameAgainstFloor(benchmark::State& state) {
+    ActionScene& a = actionScene();
+    RawQuads& raw = tintedFloor();
+    const GLuint texture = stage().texture->getName();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{}, floor{};
+    int frame = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        glClear(GL_COLOR_BUFFER_BIT);
+        a.scheduler->update(ActionScene::kFrameTime);
+        a.batch->visit();
+        glFinish();
+        const Clock::time_point between = Clock::now();
+        // The floor sets GL state behind the engine's state cache: the cache is told first what will change.
+        ccGLUseProgram(0);
+        ccGLBindTexture2D(0);
+        ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glClear(GL_COLOR_BUFFER_BIT);
+        raw.frame(++frame, texture);
+        glFinish();
+        floor += Clock::now() - between;
+        engine += between - start;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double engineMs = std::chrono::duration<double, std::milli>(engine).count() / frames;
+    const double floorMs = std::chrono::duration<double, std::milli>(floor).count() / frames;
+    state.counters["engine_ms"] = engineMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = engineMs / floorMs;
+}
+BENCHMARK(BM_SpriteBatch_ActionsFrameAgainstFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void runRawFrames(benchmark::State& state, RawQuads& raw) {
     Stage& s = stage();
     int frame = 0;
@@ -365,8 +406,7 @@ BENCHMARK(BM_RawGLES2_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawGLES2_TintedFrame(benchmark::State& state) {
     stage();
-    static RawQuads raw(true);
-    runRawFrames(state, raw);
+    runRawFrames(state, tintedFloor());
 }
 BENCHMARK(BM_RawGLES2_TintedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
