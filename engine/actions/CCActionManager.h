@@ -57,7 +57,7 @@ private:
     void removeActionAtIndex(unsigned int index, unsigned int record);
     // Empties the slot and releases the target; the slot is reclaimed by compact().
     void deleteRecord(unsigned int record);
-    // Closes the emptied slots, keeping the order; never while update() runs.
+    // Closes the emptied slots, keeping the order; does nothing while an operation is under way.
     void compact();
 
     // The records in the order of their targets' first actions, side by side so that a frame's step walks
