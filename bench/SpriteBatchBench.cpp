@@ -5,7 +5,9 @@
 // per-vertex colour every sprite carries multiplied in, as the engine's sprite shader does). On Mesa's
 // software rasteriser the colour varying alone about doubles the cost of each pixel, so the tinted floor is
 // the one the engine frame compares with. Frame figures are wall time (the rasteriser works on threads of its
-// own) and end with glFinish.
+// own) and end with glFinish. The same figures for the action-driven scene (each sprite moved by its own
+// RepeatForever(Sequence(MoveBy, MoveBy)) through the director's scheduler) precede the floors, the engine's
+// CPU also with the caches emptied before each frame, as a real frame's rasterising leaves them.
 //
 // The process keeps its freed heap as the tessera program does (host::keepFreedHeap). Without that, the engine
 // frame's main-thread CPU time was several times the floor's, and the extra time was page faults, not GL work
@@ -21,6 +23,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,10 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
+#include "engine/CCScheduler.h"
+#include "engine/actions/CCActionMove.h"
+#include "engine/actions/CCRepeatForever.h"
+#include "engine/actions/CCSequence.h"
 #include "engine/base/kmGLMatrix.h"
 #include "engine/base/kmMat4.h"
 #include "engine/render/CCShaderCache.h"
@@ -114,6 +121,55 @@ struct Stage {
 Stage& stage() {
     static Stage s;
     return s;
+}
+
+// The action-driven scene: another batch node of 10,000 sprites, each running
+// RepeatForever(Sequence(MoveBy, MoveBy)) under the director's action manager. A frame steps the director's
+// scheduler (which steps the action manager first) and visits the batch node, as the director's frame does.
+struct ActionScene {
+    ActionScene() {
+        Stage& s = stage();
+        batch = CCSpriteBatchNode::createWithTexture(s.texture, kSprites);
+        batch->retain();
+        batch->onEnter();  // running, so the actions start unpaused
+        for (int i = 0; i < kSprites; ++i) {
+            CCSprite* sprite = CCSprite::createWithTexture(s.texture);
+            float x, y;
+            placeOf(i, 0, &x, &y);
+            sprite->setPosition(CCPoint(x, y));
+            batch->addChild(sprite);
+            const float duration = 0.25f + static_cast<float>(i % 8) * 0.05f;
+            const CCPoint delta(static_cast<float>(i % 5) * 3 - 6, static_cast<float>(i % 7) * 2 - 6);
+            sprite->runAction(CCRepeatForever::create(CCSequence::create(
+                CCMoveBy::create(duration, delta), CCMoveBy::create(duration, CCPoint(-delta.x, -delta.y)), nullptr)));
+        }
+        scheduler = CCDirector::sharedDirector()->getScheduler();
+        scheduler->update(kFrameTime);  // every action's first tick
+    }
+
+    static constexpr float kFrameTime = 1.0f / 60;
+    CCSpriteBatchNode* batch = nullptr;
+    CCScheduler* scheduler = nullptr;
+};
+
+ActionScene& actionScene() {
+    static ActionScene s;
+    return s;
+}
+
+// What the batch node's visit does before GL: sort (nothing to do) and rewrite the dirty quads.
+void updateQuads(CCSpriteBatchNode* batch) {
+    batch->sortAllChildren();
+    batch->updateQuads();
+}
+
+// Writes over a buffer larger than the last-level cache, as a frame's rasterising does between two updates.
+[[gnu::noinline]] void evictCaches() {
+    static std::vector<unsigned char> junk(64u << 20);
+    static unsigned char round = 0;
+    ++round;
+    for (size_t i = 0; i < junk.size(); i += 64) junk[i] = round;
+    benchmark::ClobberMemory();
 }
 
 // The floor: the same textured quads, positions recomputed, uploaded and drawn with one call by plain GLES2;
@@ -216,16 +272,18 @@ private:
     std::vector<float> m_vertices;
 };
 
+RawQuads& tintedFloor() {
+    stage();  // the GL context first
+    static RawQuads raw(true);
+    return raw;
+}
+
 void BM_SpriteBatch_EngineCPU(benchmark::State& state) {
     Stage& s = stage();
     int frame = 0;
     for (auto _ : state) {
         s.move(++frame);
-        // What the batch node's visit does before GL: sort (nothing to do) and rewrite the dirty quads.
-        s.batch->sortAllChildren();
-        CCArray* children = s.batch->getChildren();
-        for (unsigned int i = 0; i < children->count(); ++i)
-            static_cast<CCNode*>(children->objectAtIndex(i))->updateTransform();
+        updateQuads(s.batch);
     }
     benchmark::DoNotOptimize(s.batch->getTextureAtlas()->getQuads());
     state.counters["sprites"] = kSprites;
@@ -244,6 +302,89 @@ void BM_SpriteBatch_Frame(benchmark::State& state) {
     state.counters["sprites"] = kSprites;
 }
 BENCHMARK(BM_SpriteBatch_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine's CPU per frame of the action-driven scene: the scheduler step (10,000 actions) and the quad
+// updates, no GL. With the caches warm from the previous frame, and with them emptied before each frame
+// as the rasteriser empties them in a real one.
+void runActionEngineCPU(benchmark::State& state, bool cold) {
+    ActionScene& a = actionScene();
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
+        a.scheduler->update(ActionScene::kFrameTime);
+        updateQuads(a.batch);
+    }
+    benchmark::DoNotOptimize(a.batch->getTextureAtlas()->getQuads());
+    state.counters["sprites"] = kSprites;
+}
+
+void BM_SpriteBatch_ActionsEngineCPU(benchmark::State& state) { runActionEngineCPU(state, false); }
+BENCHMARK(BM_SpriteBatch_ActionsEngineCPU)->Unit(benchmark::kMillisecond);
+
+void BM_SpriteBatch_ActionsEngineCPUColdCache(benchmark::State& state) { runActionEngineCPU(state, true); }
+BENCHMARK(BM_SpriteBatch_ActionsEngineCPUColdCache)->Unit(benchmark::kMillisecond);
+
+// The whole action-driven frame: scheduler step, visit (quad updates, upload, one draw call), finished. The
+// counters split the frame: "update_ms" the scheduler step and "visit_ms" the visit up to the draw call's
+// return, each with the caches as the previous frame's rasterising left them.
+void BM_SpriteBatch_ActionsFrame(benchmark::State& state) {
+    ActionScene& a = actionScene();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration update{}, visit{};
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Clock::time_point start = Clock::now();
+        a.scheduler->update(ActionScene::kFrameTime);
+        const Clock::time_point updated = Clock::now();
+        a.batch->visit();
+        visit += Clock::now() - updated;
+        update += updated - start;
+        glFinish();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["update_ms"] = std::chrono::duration<double, std::milli>(update).count() / frames;
+    state.counters["visit_ms"] = std::chrono::duration<double, std::milli>(visit).count() / frames;
+    state.counters["sprites"] = kSprites;
+}
+BENCHMARK(BM_SpriteBatch_ActionsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The action-driven frame and the tinted floor's frame in turns, each timed alone, so that both meet the same
+// load on the machine; "ratio" is the engine frame's total time over the floor's.
+void BM_SpriteBatch_ActionsFrameAgainstFloor(benchmark::State& state) {
+    ActionScene& a = actionScene();
+    RawQuads& raw = tintedFloor();
+    const GLuint texture = stage().texture->getName();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{}, floor{};
+    int frame = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        glClear(GL_COLOR_BUFFER_BIT);
+        a.scheduler->update(ActionScene::kFrameTime);
+        a.batch->visit();
+        glFinish();
+        const Clock::time_point between = Clock::now();
+        // The floor sets GL state behind the engine's state cache: the cache is told first what will change.
+        ccGLUseProgram(0);
+        ccGLBindTexture2D(0);
+        ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glClear(GL_COLOR_BUFFER_BIT);
+        raw.frame(++frame, texture);
+        glFinish();
+        floor += Clock::now() - between;
+        engine += between - start;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double engineMs = std::chrono::duration<double, std::milli>(engine).count() / frames;
+    const double floorMs = std::chrono::duration<double, std::milli>(floor).count() / frames;
+    state.counters["engine_ms"] = engineMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = engineMs / floorMs;
+}
+BENCHMARK(BM_SpriteBatch_ActionsFrameAgainstFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void runRawFrames(benchmark::State& state, RawQuads& raw) {
     Stage& s = stage();
@@ -265,8 +406,7 @@ BENCHMARK(BM_RawGLES2_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawGLES2_TintedFrame(benchmark::State& state) {
     stage();
-    static RawQuads raw(true);
-    runRawFrames(state, raw);
+    runRawFrames(state, tintedFloor());
 }
 BENCHMARK(BM_RawGLES2_TintedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,8 +1,9 @@
 #include "engine/actions/CCActionManager.h"
 
-#include <uthash.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
-#include "engine/base/CCArray.h"
 #include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
 #include "engine/base/CCSet.h"
@@ -10,77 +11,172 @@
 
 namespace tessera {
 
-struct _hashElement {
-    ccArray* actions;
-    CCObject* target;
-    unsigned int actionIndex;
-    CCAction* currentAction;
-    bool currentActionSalvaged;
-    bool paused;
-    UT_hash_handle hh;
+namespace {
+
+// Most targets run one or two actions at a time: those live in the record itself, so a frame's step reads
+// no separate list.
+constexpr unsigned int kInlineActions = 2;
+
+// The target and the first action of the record this many places ahead are fetched from memory while the
+// current one steps: after a frame's drawing has pushed them out of the caches, waiting for each in turn cost
+// more than the steps themselves.
+constexpr unsigned int kFetchAhead = 6;
+
+// Address arithmetic rather than pointer arithmetic: the lines fetched may lie outside the object.
+inline void fetchLine(const void* object, long offset) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(object) + offset));
+}
+
+void fetchAhead(const CCObject* target, const CCAction* action) {
+    // The node's transform and flags and, for a sprite, its batch flags: the first six lines.
+    for (long line = 0; line < 6; ++line) fetchLine(target, line * 64);
+    if (!action) return;
+    // A composite's parts are made just before it (they are its creator's arguments), so they usually lie
+    // right below it in memory. Fetching needs no valid address.
+    for (long line = -5; line < 2; ++line) fetchLine(action, line * 64);
+}
+
+// Marks the manager busy for the length of a public operation: slots are reclaimed only when no operation
+// (an outer one whose callbacks reached this one) holds a record index.
+class BusyScope {
+public:
+    explicit BusyScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~BusyScope() { --m_depth; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int& m_depth;
 };
 
-CCActionManager::CCActionManager() : m_pTargets(nullptr), m_pCurrentTarget(nullptr), m_bCurrentTargetSalvaged(false) {}
+}  // namespace
+
+// Plain data: records move when the list grows or closes its gaps, and free their spilled lists by hand.
+struct CCActionManager::Record {
+    // Null in an emptied slot.
+    CCObject* target;
+    // The actions once there are more than the inline ones; null before.
+    CCAction** spilled;
+    unsigned int count;
+    unsigned int capacity;
+    unsigned int actionIndex;
+    bool currentActionSalvaged;
+    bool paused;
+    CCAction* currentAction;
+    CCAction* inlineActions[kInlineActions];
+
+    CCAction** actions() { return spilled ? spilled : inlineActions; }
+
+    unsigned int indexOf(const CCAction* action) {
+        CCAction** items = actions();
+        for (unsigned int i = 0; i < count; ++i)
+            if (items[i] == action) return i;
+        return kNoRecord;
+    }
+
+    void append(CCAction* action) {
+        if (count == capacity) {
+            const unsigned int grown = capacity * 2;
+            auto* items = static_cast<CCAction**>(std::malloc(grown * sizeof(CCAction*)));
+            if (!items) std::abort();  // growth is assumed to succeed everywhere
+            std::memcpy(items, actions(), count * sizeof(CCAction*));
+            std::free(spilled);
+            spilled = items;
+            capacity = grown;
+        }
+        action->retain();
+        actions()[count++] = action;
+    }
+};
+
+CCActionManager::CCActionManager()
+    : m_uEmptySlots(0), m_uCurrentRecord(kNoRecord), m_bCurrentTargetSalvaged(false), m_nBusyDepth(0) {}
 
 CCActionManager::~CCActionManager() { removeAllActions(); }
 
-void CCActionManager::deleteHashElement(_hashElement* element) {
-    CCObject* target = element->target;
-    ccArrayFree(element->actions);
-    HASH_DEL(m_pTargets, element);
-    free(element);
+unsigned int CCActionManager::findRecord(const CCObject* target) const {
+    auto it = m_recordOf.find(target);
+    return it == m_recordOf.end() ? kNoRecord : it->second;
+}
+
+void CCActionManager::deleteRecord(unsigned int record) {
+    CCObject* target = m_records[record].target;
+    m_recordOf.erase(target);
+    // Any actions still listed are released last first, each out of the list before its release.
+    while (m_records[record].count > 0) {
+        Record& held = m_records[record];
+        CCAction* action = held.actions()[--held.count];
+        action->release();
+    }
+    std::free(m_records[record].spilled);
+    m_records[record] = Record{};
+    m_records[record].capacity = kInlineActions;
+    ++m_uEmptySlots;
     // Last: the target's destructor may call back into the manager.
     target->release();
 }
 
-void CCActionManager::actionAllocWithHashElement(_hashElement* element) {
-    if (!element->actions)
-        element->actions = ccArrayNew(4);
-    else if (element->actions->count == element->actions->capacity)
-        ccArrayDoubleCapacity(element->actions);
+void CCActionManager::compact() {
+    if (m_nBusyDepth != 0 || m_uEmptySlots == 0) return;
+    unsigned int kept = 0;
+    for (unsigned int r = 0; r < m_records.size(); ++r) {
+        if (!m_records[r].target) continue;
+        if (kept != r) {
+            m_records[kept] = m_records[r];
+            m_recordOf[m_records[kept].target] = kept;
+        }
+        ++kept;
+    }
+    m_records.resize(kept);
+    m_uEmptySlots = 0;
 }
 
-void CCActionManager::removeActionAtIndex(unsigned int index, _hashElement* element) {
-    CCAction* action = static_cast<CCAction*>(element->actions->items[index]);
-    if (action == element->currentAction && !element->currentActionSalvaged) {
-        element->currentAction->retain();
-        element->currentActionSalvaged = true;
+void CCActionManager::removeActionAtIndex(unsigned int index, unsigned int record) {
+    Record& element = m_records[record];
+    CCAction* action = element.actions()[index];
+    if (action == element.currentAction && !element.currentActionSalvaged) {
+        action->retain();
+        element.currentActionSalvaged = true;
     }
-    ccArrayRemoveObjectAtIndex(element->actions, index, true);
+    CCAction** items = element.actions();
+    std::memmove(&items[index], &items[index + 1], (element.count - index - 1) * sizeof(CCAction*));
+    --element.count;
 
     // Keeps update()'s loop on the action that moved into the freed place; from 0 it wraps and the loop's
     // increment brings it back.
-    if (element->actionIndex >= index) element->actionIndex--;
+    if (element.actionIndex >= index) element.actionIndex--;
 
-    if (element->actions->count == 0) {
-        if (m_pCurrentTarget == element)
-            m_bCurrentTargetSalvaged = true;
-        else
-            deleteHashElement(element);
-    }
+    // Out of the list before its release: the action's destructor may call back into the manager.
+    action->release();
+
+    // The callbacks may have refilled the record, or emptied and deleted it.
+    const Record& after = m_records[record];
+    if (!after.target || after.count != 0) return;
+    if (m_uCurrentRecord == record)
+        m_bCurrentTargetSalvaged = true;
+    else
+        deleteRecord(record);
 }
 
 void CCActionManager::pauseTarget(CCObject* target) {
     if (!target) return;
-    _hashElement* element = nullptr;
-    HASH_FIND_PTR(m_pTargets, &target, element);
-    if (element) element->paused = true;
+    unsigned int record = findRecord(target);
+    if (record != kNoRecord) m_records[record].paused = true;
 }
 
 void CCActionManager::resumeTarget(CCObject* target) {
     if (!target) return;
-    _hashElement* element = nullptr;
-    HASH_FIND_PTR(m_pTargets, &target, element);
-    if (element) element->paused = false;
+    unsigned int record = findRecord(target);
+    if (record != kNoRecord) m_records[record].paused = false;
 }
 
 CCSet* CCActionManager::pauseAllRunningActions() {
     CCSet* paused = new CCSet();
     paused->autorelease();
-    for (_hashElement* element = m_pTargets; element; element = static_cast<_hashElement*>(element->hh.next)) {
-        if (!element->paused) {
-            element->paused = true;
-            paused->addObject(element->target);
+    for (Record& element : m_records) {
+        if (element.target && !element.paused) {
+            element.paused = true;
+            paused->addObject(element.target);
         }
     }
     return paused;
@@ -99,78 +195,93 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
     // Stepping one action object twice a frame, or under two targets, would corrupt both.
     CCObject* previous = static_cast<CCObject*>(action->getOriginalTarget());
     if (previous) {
-        _hashElement* held = nullptr;
-        HASH_FIND_PTR(m_pTargets, &previous, held);
-        if (held && held->actions && ccArrayContainsObject(held->actions, action)) {
+        unsigned int held = findRecord(previous);
+        if (held != kNoRecord && m_records[held].indexOf(action) != kNoRecord) {
             CCLog("CCActionManager::addAction: refused an action that is already running");
             return;
         }
     }
 
     CCObject* key = static_cast<CCObject*>(target);
-    _hashElement* element = nullptr;
-    HASH_FIND_PTR(m_pTargets, &key, element);
-    if (!element) {
-        element = static_cast<_hashElement*>(calloc(1, sizeof(*element)));
-        element->paused = paused;
+    unsigned int record = findRecord(key);
+    if (record == kNoRecord) {
+        // Emptied slots are reclaimed by the next frame's step; a manager that is not stepped reclaims them
+        // here once they outnumber the records in use.
+        if (m_uEmptySlots > 16 && m_uEmptySlots * 2 > m_records.size()) compact();
+        Record fresh{};
+        fresh.target = key;
+        fresh.capacity = kInlineActions;
+        fresh.paused = paused;
         key->retain();
-        element->target = key;
-        HASH_ADD_PTR(m_pTargets, target, element);
+        record = static_cast<unsigned int>(m_records.size());
+        m_records.push_back(fresh);
+        m_recordOf[key] = record;
     }
 
-    actionAllocWithHashElement(element);
-    ccArrayAppendObject(element->actions, action);
+    m_records[record].append(action);
     action->startWithTarget(target);
 }
 
 void CCActionManager::removeAllActions() {
-    for (_hashElement* element = m_pTargets; element;) {
-        _hashElement* next = static_cast<_hashElement*>(element->hh.next);
-        removeAllActionsFromTarget(element->target);
-        element = next;
+    {
+        BusyScope busy(m_nBusyDepth);
+        // The size is re-read: records added by the callbacks are removed as well.
+        for (unsigned int r = 0; r < m_records.size(); ++r)
+            if (m_records[r].target) removeAllActionsFromTarget(m_records[r].target);
     }
+    compact();
 }
 
 void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
     if (!target) return;
-    _hashElement* element = nullptr;
-    HASH_FIND_PTR(m_pTargets, &target, element);
-    if (!element) return;
+    unsigned int record = findRecord(target);
+    if (record == kNoRecord) return;
+    BusyScope busy(m_nBusyDepth);
 
-    if (ccArrayContainsObject(element->actions, element->currentAction) && !element->currentActionSalvaged) {
-        element->currentAction->retain();
-        element->currentActionSalvaged = true;
+    Record& element = m_records[record];
+    if (element.currentAction && element.indexOf(element.currentAction) != kNoRecord &&
+        !element.currentActionSalvaged) {
+        element.currentAction->retain();
+        element.currentActionSalvaged = true;
     }
-    ccArrayRemoveAllObjects(element->actions);
-    if (m_pCurrentTarget == element)
+    // Last first, each out of the list before its release.
+    while (m_records[record].count > 0) {
+        Record& held = m_records[record];
+        CCAction* action = held.actions()[--held.count];
+        action->release();
+    }
+    // A callback may have deleted the record already.
+    if (!m_records[record].target) return;
+    if (m_uCurrentRecord == record)
         m_bCurrentTargetSalvaged = true;
     else
-        deleteHashElement(element);
+        deleteRecord(record);
 }
 
 void CCActionManager::removeAction(CCAction* action) {
     if (!action) return;
     CCObject* target = static_cast<CCObject*>(action->getOriginalTarget());
     if (!target) return;
-    _hashElement* element = nullptr;
-    HASH_FIND_PTR(m_pTargets, &target, element);
-    if (!element) return;
-    unsigned int index = ccArrayGetIndexOfObject(element->actions, action);
-    if (index != CC_INVALID_INDEX) removeActionAtIndex(index, element);
+    unsigned int record = findRecord(target);
+    if (record == kNoRecord) return;
+    unsigned int index = m_records[record].indexOf(action);
+    if (index == kNoRecord) return;
+    BusyScope busy(m_nBusyDepth);
+    removeActionAtIndex(index, record);
 }
 
 void CCActionManager::removeActionByTag(unsigned int tag, CCObject* target) {
     if (!target) return;
-    _hashElement* element = nullptr;
-    HASH_FIND_PTR(m_pTargets, &target, element);
-    if (!element) return;
+    unsigned int record = findRecord(target);
+    if (record == kNoRecord) return;
 
-    unsigned int limit = element->actions->count;
-    for (unsigned int i = 0; i < limit; ++i) {
-        CCAction* action = static_cast<CCAction*>(element->actions->items[i]);
+    Record& element = m_records[record];
+    for (unsigned int i = 0; i < element.count; ++i) {
+        CCAction* action = element.actions()[i];
         if (static_cast<unsigned int>(action->getTag()) == tag &&
             static_cast<CCObject*>(action->getOriginalTarget()) == target) {
-            removeActionAtIndex(i, element);
+            BusyScope busy(m_nBusyDepth);
+            removeActionAtIndex(i, record);
             return;
         }
     }
@@ -178,11 +289,11 @@ void CCActionManager::removeActionByTag(unsigned int tag, CCObject* target) {
 
 CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* target) {
     if (!target) return nullptr;
-    _hashElement* element = nullptr;
-    HASH_FIND_PTR(m_pTargets, &target, element);
-    if (!element || !element->actions) return nullptr;
-    for (unsigned int i = 0; i < element->actions->count; ++i) {
-        CCAction* action = static_cast<CCAction*>(element->actions->items[i]);
+    unsigned int record = findRecord(target);
+    if (record == kNoRecord) return nullptr;
+    Record& element = m_records[record];
+    for (unsigned int i = 0; i < element.count; ++i) {
+        CCAction* action = element.actions()[i];
         if (static_cast<unsigned int>(action->getTag()) == tag) return action;
     }
     return nullptr;
@@ -190,47 +301,54 @@ CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* target) {
 
 unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* target) {
     if (!target) return 0;
-    _hashElement* element = nullptr;
-    HASH_FIND_PTR(m_pTargets, &target, element);
-    if (!element || !element->actions) return 0;
-    return element->actions->count;
+    unsigned int record = findRecord(target);
+    return record == kNoRecord ? 0 : m_records[record].count;
 }
 
 void CCActionManager::update(float dt) {
-    // The current record is never deleted during its turn (salvaged instead) and its successor is read only
-    // after the turn, so records deleted by the actions' callbacks are already unlinked.
-    for (_hashElement* element = m_pTargets; element;) {
-        m_pCurrentTarget = element;
+    compact();
+    BusyScope busy(m_nBusyDepth);
+    // Records are addressed by index throughout: a callback that adds a target may move them all. The
+    // current record is never deleted during its turn (salvaged instead); records deleted by the callbacks
+    // leave empty slots, and records added by them are reached in this same walk.
+    for (unsigned int r = 0; r < m_records.size(); ++r) {
+        if (r + kFetchAhead < m_records.size()) {
+            Record& ahead = m_records[r + kFetchAhead];
+            if (ahead.target) fetchAhead(ahead.target, ahead.count ? ahead.actions()[0] : nullptr);
+        }
+        if (!m_records[r].target) continue;
+        m_uCurrentRecord = r;
         m_bCurrentTargetSalvaged = false;
 
-        if (!element->paused) {
+        if (!m_records[r].paused) {
             // The count is re-read on every pass: actions added during the turn run in it.
-            for (element->actionIndex = 0; element->actionIndex < element->actions->count;
-                 ++element->actionIndex) {
-                element->currentAction = static_cast<CCAction*>(element->actions->items[element->actionIndex]);
-                if (!element->currentAction) continue;
+            for (m_records[r].actionIndex = 0; m_records[r].actionIndex < m_records[r].count;
+                 ++m_records[r].actionIndex) {
+                Record& element = m_records[r];
+                CCAction* action = element.actions()[element.actionIndex];
+                element.currentAction = action;
+                element.currentActionSalvaged = false;
+                action->step(dt);
 
-                element->currentActionSalvaged = false;
-                element->currentAction->step(dt);
-
-                if (element->currentActionSalvaged) {
+                if (m_records[r].currentActionSalvaged) {
                     // Removed during its own step: drop the extra reference; it is neither tested nor stopped.
-                    element->currentAction->release();
-                } else if (element->currentAction->isDone()) {
-                    CCAction* finished = element->currentAction;
-                    finished->stop();
-                    element->currentAction = nullptr;
-                    removeAction(finished);
+                    m_records[r].currentAction = nullptr;
+                    action->release();
+                } else if (action->isDone()) {
+                    action->stop();
+                    m_records[r].currentAction = nullptr;
+                    removeAction(action);
                 }
-                element->currentAction = nullptr;
+                m_records[r].currentAction = nullptr;
             }
         }
 
-        _hashElement* next = static_cast<_hashElement*>(element->hh.next);
-        if (m_bCurrentTargetSalvaged && element->actions->count == 0) deleteHashElement(element);
-        element = next;
+        if (m_bCurrentTargetSalvaged && m_records[r].target && m_records[r].count == 0) {
+            m_uCurrentRecord = kNoRecord;
+            deleteRecord(r);
+        }
     }
-    m_pCurrentTarget = nullptr;
+    m_uCurrentRecord = kNoRecord;
 }
 
 }  // namespace tessera

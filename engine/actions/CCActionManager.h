@@ -1,5 +1,8 @@
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "engine/base/CCObject.h"
 
 namespace tessera {
@@ -7,7 +10,6 @@ namespace tessera {
 class CCAction;
 class CCNode;
 class CCSet;
-struct _hashElement;
 
 // Runs the actions of all nodes: one record per target that has actions, stepped once a frame from the
 // scheduler (the director schedules it first of all update entries). Main thread only.
@@ -47,13 +49,26 @@ public:
     void update(float dt) override;
 
 private:
-    void removeActionAtIndex(unsigned int index, _hashElement* element);
-    void deleteHashElement(_hashElement* element);
-    void actionAllocWithHashElement(_hashElement* element);
+    // One target's actions; defined with the manager's code.
+    struct Record;
+    static constexpr unsigned int kNoRecord = 0xFFFFFFFFu;
 
-    _hashElement* m_pTargets;
-    _hashElement* m_pCurrentTarget;
+    unsigned int findRecord(const CCObject* target) const;
+    void removeActionAtIndex(unsigned int index, unsigned int record);
+    // Empties the slot and releases the target; the slot is reclaimed by compact().
+    void deleteRecord(unsigned int record);
+    // Closes the emptied slots, keeping the order; does nothing while an operation is under way.
+    void compact();
+
+    // The records in the order of their targets' first actions, side by side so that a frame's step walks
+    // memory in order. Deleted records leave empty slots until the next compaction.
+    std::vector<Record> m_records;
+    std::unordered_map<const CCObject*, unsigned int> m_recordOf;
+    unsigned int m_uEmptySlots;
+    unsigned int m_uCurrentRecord;
     bool m_bCurrentTargetSalvaged;
+    // Public operations under way (callbacks nest them); slots are reclaimed only at depth 0.
+    int m_nBusyDepth;
 };
 
 }  // namespace tessera

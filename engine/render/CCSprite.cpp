@@ -45,7 +45,8 @@ const GLsizei kVertexStride = sizeof(ccV3F_C4B_T2F);
 }  // namespace
 
 CCSprite::CCSprite()
-    : m_pobTextureAtlas(nullptr), m_uAtlasIndex(0xFFFFFFFFu), m_pobBatchNode(nullptr), m_bDirty(false),
+    : m_pobTextureAtlas(nullptr), m_uAtlasIndex(0xFFFFFFFFu), m_pobBatchNode(nullptr),
+      m_pobParentSprite(nullptr), m_bDirty(false),
       m_bRecursiveDirty(false), m_bHasChildren(false), m_bShouldBeHidden(false),
       m_transformToBatch(CCAffineTransformIdentity), m_sBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
       m_pobTexture(nullptr), m_bRectRotated(false), m_sQuad(), m_bOpacityModifyRGB(true), m_bFlipX(false),
@@ -426,6 +427,11 @@ void CCSprite::ignoreAnchorPointForPosition(bool value) { CCNode::ignoreAnchorPo
 
 // ---- children
 
+void CCSprite::setParent(CCNode* parent) {
+    CCNode::setParent(parent);
+    m_pobParentSprite = dynamic_cast<CCSprite*>(m_pParent);
+}
+
 void CCSprite::addChild(CCNode* child) { CCNode::addChild(child); }
 void CCSprite::addChild(CCNode* child, int zOrder) { CCNode::addChild(child, zOrder); }
 
@@ -507,7 +513,7 @@ void CCSprite::sortAllChildren() {
 
 void CCSprite::updateTransform() {
     if (isDirty()) {
-        auto* parentSprite = dynamic_cast<CCSprite*>(m_pParent);
+        CCSprite* parentSprite = m_pobParentSprite;
         bool parentIsBatch = !m_pParent || m_pParent == static_cast<CCNode*>(m_pobBatchNode);
         if (!m_bVisible || (!parentIsBatch && parentSprite && parentSprite->m_bShouldBeHidden)) {
             m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = vertex3(0, 0, 0);

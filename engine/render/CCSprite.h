@@ -107,6 +107,9 @@ public:
     void setRotationY(float rotationY) override;
     void ignoreAnchorPointForPosition(bool value) override;
 
+    // Also notes whether the new parent is a sprite, which every quad update asks.
+    void setParent(CCNode* parent) override;
+
     // Inside a batch node a child must be a CCSprite of the batch's texture; others are refused with a log line.
     void addChild(CCNode* child) override;
     void addChild(CCNode* child, int zOrder) override;
@@ -141,6 +144,8 @@ protected:
     CCTextureAtlas* m_pobTextureAtlas;
     unsigned int m_uAtlasIndex;
     CCSpriteBatchNode* m_pobBatchNode;
+    // The parent when it is a sprite, else null.
+    CCSprite* m_pobParentSprite;
     bool m_bDirty;
     bool m_bRecursiveDirty;
     bool m_bHasChildren;

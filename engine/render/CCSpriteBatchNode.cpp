@@ -431,6 +431,24 @@ void CCSpriteBatchNode::visit() {
     setOrderOfArrival(0);
 }
 
+void CCSpriteBatchNode::updateQuads() {
+    if (!m_pChildren) return;
+    // Every child is a sprite (addChild admits nothing else): no type test per child and frame. The sprites
+    // a few places on are fetched from memory meanwhile; after a frame's drawing they are rarely in the
+    // caches, and waiting for each in turn cost more than the quad updates.
+    constexpr unsigned int kFetchAhead = 8;
+    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
+        CCObject** items = m_pChildren->array->items;
+        if (i + kFetchAhead < m_pChildren->count()) {
+            const char* ahead = reinterpret_cast<const char*>(items[i + kFetchAhead]);
+            for (unsigned int at = 0; at < sizeof(CCSprite); at += 64) __builtin_prefetch(ahead + at);
+        }
+        CCObject* child = items[i];
+        if (!child) break;
+        static_cast<CCNode*>(child)->updateTransform();
+    }
+}
+
 void CCSpriteBatchNode::draw() {
     if (!m_pobTextureAtlas || m_pobTextureAtlas->getTotalQuads() == 0) return;
     CCGLProgram* program = getShaderProgram();
@@ -439,7 +457,7 @@ void CCSpriteBatchNode::draw() {
     program->use();
     program->setUniformsForBuiltins();
     program->setUniformForShaderParam(this);
-    forEachSpriteChild(this, [](CCSprite* child) { child->updateTransform(); });
+    updateQuads();
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_pobTextureAtlas->drawQuads();
 }

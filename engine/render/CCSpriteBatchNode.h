@@ -72,6 +72,8 @@ public:
 
     void visit() override;
     void draw() override;
+    // What draw does before drawing: every child rewrites its quad in the atlas if it changed. No GL.
+    void updateQuads();
 
 protected:
     void updateBlendFunc();

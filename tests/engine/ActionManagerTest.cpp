@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/base/CCSet.h"
 #include "engine/actions/CCActionManager.h"
 #include "tests/engine/SceneGraphProbes.h"
@@ -100,6 +104,92 @@ TEST_F(ActionManagerTest, RemovingAnEarlierActionDuringAStepSkipsNone) {
     manager->addAction(ProbeAction::make("two"), a, false);
     EXPECT_EQ(step(), (Log{"zero:step", "one:step", "two:step"}));
     EXPECT_EQ(step(), (Log{"one:step", "two:step"}));
+}
+
+// Targets given their first action during a step join the walk of the same frame, after the rest; enough of
+// them that the records move while the adding target's turn is still under way.
+TEST_F(ActionManagerTest, TargetsAddedDuringAStepRunInTheSameFrameWhileTheStepperCarriesOn) {
+    ProbeNode* a = ProbeNode::make("a");
+    ProbeNode* b = ProbeNode::make("b");
+    b->retain();
+    std::vector<ProbeNode*> late;
+    for (int i = 0; i < 40; ++i) {
+        late.push_back(ProbeNode::make("n" + std::to_string(i)));
+        late.back()->retain();
+    }
+    ProbeAction* spawner = ProbeAction::make("spawner");
+    spawner->onStep = [&] {
+        for (size_t i = 0; i < late.size(); ++i)
+            manager->addAction(ProbeAction::make("late" + std::to_string(i)), late[i], false);
+        manager->removeAllActionsFromTarget(b);
+    };
+    manager->addAction(spawner, a, false);
+    manager->addAction(ProbeAction::make("a2"), a, false);
+    manager->addAction(ProbeAction::make("b1"), b, false);
+    drain();
+    Log log = step();
+    log.erase(std::remove_if(log.begin(), log.end(),
+                             [](const std::string& line) { return line.find(":start") != std::string::npos; }),
+              log.end());
+    Log expected{"spawner:step", "b1:destroyed", "a2:step"};
+    for (size_t i = 0; i < late.size(); ++i) expected.push_back("late" + std::to_string(i) + ":step");
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(a), 2u);
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(b), 0u);
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(late.back()), 1u);
+    manager->removeAllActions();
+    for (ProbeNode* node : late) node->release();
+    b->release();
+}
+
+// Records of targets whose actions were all removed leave gaps that are closed later; the order of the rest,
+// every lookup and the targets' references survive the closing, and a returning target goes to the end.
+TEST_F(ActionManagerTest, RemovedTargetsLeaveTheOrderAndTheLookupsOfTheOthersIntact) {
+    std::vector<ProbeNode*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(ProbeNode::make("n" + std::to_string(i)));
+        nodes.back()->retain();
+        ProbeAction* action = ProbeAction::make("a" + std::to_string(i));
+        action->setTag(i);
+        manager->addAction(action, nodes.back(), false);
+    }
+    drain();  // the nodes are held by the manager and by the test
+    auto kept = [](size_t i) { return i % 4 == 1; };
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (!kept(i)) manager->removeAllActionsFromTarget(nodes[i]);
+    EXPECT_EQ(nodes[0]->retainCount(), 1u);
+    // A newcomer and a returning target, added without a frame in between.
+    ProbeNode* newcomer = ProbeNode::make("new");
+    manager->addAction(ProbeAction::make("fresh"), newcomer, false);
+    manager->addAction(ProbeAction::make("back"), nodes[0], false);
+
+    Log expected;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!kept(i)) {
+            EXPECT_EQ(manager->numberOfRunningActionsInTarget(nodes[i]), i == 0 ? 1u : 0u) << i;
+            continue;
+        }
+        EXPECT_EQ(manager->numberOfRunningActionsInTarget(nodes[i]), 1u) << i;
+        auto* action = static_cast<ProbeAction*>(manager->getActionByTag(static_cast<unsigned int>(i), nodes[i]));
+        ASSERT_NE(action, nullptr) << i;
+        EXPECT_EQ(action->name, "a" + std::to_string(i));
+        expected.push_back(action->name + ":step");
+    }
+    expected.insert(expected.end(), {"fresh:step", "back:step"});
+    EXPECT_EQ(step(), expected);
+
+    manager->removeActionByTag(5, nodes[5]);
+    manager->removeAction(manager->getActionByTag(9, nodes[9]));
+    manager->pauseTarget(nodes[13]);
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(nodes[5]), 0u);
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(nodes[9]), 0u);
+    EXPECT_EQ(step(), (Log{"a1:step", "a17:step", "a21:step", "a25:step", "a29:step", "a33:step", "a37:step",
+                           "fresh:step", "back:step"}));
+    manager->removeAllActions();
+    for (ProbeNode* node : nodes) {
+        EXPECT_EQ(node->retainCount(), 1u) << node->name;
+        node->release();
+    }
 }
 
 TEST_F(ActionManagerTest, RemovalOnRequestNeverStops) {

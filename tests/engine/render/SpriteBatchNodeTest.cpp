@@ -153,6 +153,29 @@ TEST_F(SpriteBatchNodeTest, RemovingASpriteTakesItsSubtreeOutOfTheAtlas) {
     EXPECT_EQ(b->getBatchNode(), nullptr);
 }
 
+// A sprite's quad is in the batch's space: through its parent's transform while that parent is a sprite,
+// its own alone once it moves to the batch node itself, and the other way round.
+TEST_F(SpriteBatchNodeTest, QuadsFollowTheParentAcrossMovesBetweenASpriteAndTheBatch) {
+    CCSprite* parent = sprite(1);
+    CCSprite* child = sprite(2);
+    parent->setPosition(CCPoint(100.5f, 50.5f));
+    child->setPosition(CCPoint(10.5f, 0.5f));
+    batch->addChild(parent);
+    auto childCorner = [&] {
+        batch->visit();
+        const ccVertex3F& v = batch->getTextureAtlas()->getQuads()[child->getAtlasIndex()].bl.vertices;
+        return CCPoint(v.x, v.y);
+    };
+    parent->addChild(child);
+    EXPECT_TRUE(childCorner().equals(CCPoint(110, 50)));
+    parent->removeChild(child, false);
+    batch->addChild(child);
+    EXPECT_TRUE(childCorner().equals(CCPoint(10, 0)));
+    batch->removeChild(child, false);
+    parent->addChild(child);
+    EXPECT_TRUE(childCorner().equals(CCPoint(110, 50)));
+}
+
 TEST_F(SpriteBatchNodeTest, AtlasIndexForTheFirstChildDependsOnItsSign) {
     CCSprite* parent = sprite(1);
     for (int i = 0; i < 5; ++i) batch->addChild(sprite(20 + i));
