@@ -30,6 +30,8 @@ public:
 
     ~CCShaderCache() override;
 
+    // Makes the table; each built-in program is compiled on its first programForKey, so a start-up pays only
+    // for the programs its first frames use.
     bool init();
     void loadDefaultShaders();
     // After a GL context loss: rebuilds the built-in programs inside the same program objects.
@@ -41,8 +43,10 @@ public:
 
 private:
     void loadDefaultShader(CCGLProgram* program, int type);
+    CCGLProgram* loadDefaultOnFirstUse(const char* key);
 
     CCDictionary* m_pPrograms = nullptr;
+    bool m_bDefaultsOnFirstUse = false;
 };
 
 }  // namespace tessera
