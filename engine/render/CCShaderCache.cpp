@@ -13,6 +13,7 @@ namespace tessera {
 namespace {
 
 CCShaderCache* s_sharedShaderCache = nullptr;
+bool s_defaultsOnFirstUse = false;
 
 const char* const kKeys[kCCShaderType_MAX] = {
     kCCShader_PositionTextureColor,   kCCShader_PositionTextureColorAlphaTest, kCCShader_PositionColor,
@@ -36,9 +37,13 @@ CCShaderCache::~CCShaderCache() { CC_SAFE_RELEASE(m_pPrograms); }
 
 bool CCShaderCache::init() {
     m_pPrograms = new CCDictionary();
-    m_bDefaultsOnFirstUse = true;
+    m_bDefaultsOnFirstUse = s_defaultsOnFirstUse;
+    if (!m_bDefaultsOnFirstUse)
+        loadDefaultShaders();
     return true;
 }
+
+void CCShaderCache::setDefaultsOnFirstUse(bool onFirstUse) { s_defaultsOnFirstUse = onFirstUse; }
 
 void CCShaderCache::loadDefaultShaders() {
     for (int type = 0; type < kCCShaderType_MAX; ++type) {

@@ -90,8 +90,8 @@ TEST_F(ShaderProgramTest, AllEightBuiltInProgramsCompileAndLinkOnMesa) {
     EXPECT_EQ(cache->programForKey(nullptr), nullptr);
 }
 
-// The shared cache compiles a built-in program when it is first asked for, not at start, and doing so leaves
-// the program a caller had made current in place.
+// With defaults on first use (the tessera program's start-up), the shared cache compiles a built-in program
+// when it is first asked for, not at start, and doing so leaves the program a caller had made current in place.
 TEST_F(ShaderProgramTest, BuiltInProgramsAreBuiltOnFirstUseKeepingTheCurrentProgram) {
     CCGLProgram* mine = build("void main() { gl_FragColor = vec4(1.0); }");
     auto programCount = [] {
@@ -103,7 +103,9 @@ TEST_F(ShaderProgramTest, BuiltInProgramsAreBuiltOnFirstUseKeepingTheCurrentProg
         return count;
     };
     const int before = programCount();
+    CCShaderCache::setDefaultsOnFirstUse(true);
     CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    CCShaderCache::setDefaultsOnFirstUse(false);
     EXPECT_EQ(programCount(), before) << "no program compiled at start";
 
     mine->use();
