@@ -12,7 +12,15 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # Lua 5.1 as C++ (a Lua error unwinds C++ destructors), and tolua++ and the Lua modules linked against it.
 # The modules' own pkg-config files name the C build of Lua, so they are found by library name instead:
 # two Lua builds in one process would be two different interpreters.
-pkg_check_modules(LUA51CXX REQUIRED IMPORTED_TARGET lua5.1-c++)
+# TESSERA_LUAJIT builds against Debian's LuaJIT instead (libluajit-5.1-dev: the Lua 5.1 API, and on x86-64 its
+# errors unwind C++ frames too), to measure it; the modules and tolua++ take whichever interpreter the program
+# links, as they link none of their own.
+option(TESSERA_LUAJIT "Build against LuaJIT (libluajit-5.1-dev) instead of Lua 5.1 built as C++" OFF)
+if(TESSERA_LUAJIT)
+  pkg_check_modules(LUA51CXX REQUIRED IMPORTED_TARGET luajit)
+else()
+  pkg_check_modules(LUA51CXX REQUIRED IMPORTED_TARGET lua5.1-c++)
+endif()
 find_path(TOLUAPP_INCLUDE_DIR tolua++.h REQUIRED)
 find_library(TOLUAPP_LIBRARY NAMES libtolua++5.1.a tolua++5.1 REQUIRED)
 foreach(module socket mime filesystem iconv bitop)

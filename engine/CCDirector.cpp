@@ -329,6 +329,10 @@ void CCDirector::drawScene() {
 void CCDirector::showStats() {
     ++m_uFrames;
     m_fAccumDt += m_fDeltaTime;
+    if (m_bDisplayStats && m_bStatsLabelsPending && m_pobOpenGLView) {
+        m_bStatsLabelsPending = false;
+        buildStatsLabels();
+    }
     if (m_bDisplayStats && m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
         if (m_fAccumDt > 0.5f) {
             m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
@@ -361,7 +365,14 @@ void CCDirector::createStatsLabel() {
 
     // Without a view there is no GL context to make textures in: the statistics wait for one.
     if (!m_pobOpenGLView) return;
+    // Decoding the character map and making its texture is start-up work that most runs never show.
+    m_bStatsLabelsPending = !m_bDisplayStats;
+    if (!m_bStatsLabelsPending)
+        buildStatsLabels();
+}
 
+void CCDirector::buildStatsLabels() {
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     const CCTexture2DPixelFormat currentFormat = CCTexture2D::defaultAlphaPixelFormat();
     CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
     CCImage* image = new CCImage();

@@ -139,13 +139,15 @@ public:
     // Drops cached data that can be rebuilt (called on a memory warning and by scripts).
     void purgeCachedData();
 
-    // Builds the statistics labels over the built-in character map; none without a GL view.
+    // Builds the statistics labels over the built-in character map; none without a GL view. While the
+    // statistics are hidden they are only marked out of date and built by the first frame that shows them.
     void createStatsLabel();
 
 protected:
     void purgeDirector();
     void setNextScene();
     void showStats();
+    void buildStatsLabels();
     void calculateDeltaTime();
 
     CCScheduler* m_pScheduler;
@@ -164,6 +166,7 @@ protected:
     CCLabelAtlas* m_pFPSLabel;
     CCLabelAtlas* m_pSPFLabel;
     CCLabelAtlas* m_pDrawsLabel;
+    bool m_bStatsLabelsPending = false;
     bool m_bPaused;
     unsigned int m_uTotalFrames;
     unsigned int m_uFrames;

@@ -14,6 +14,7 @@
 #include "engine/CCDirector.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/CCTime.h"
+#include "engine/render/CCShaderCache.h"
 #include "platform/AppController.h"
 #include "platform/CCDirectorCaller.h"
 #include "platform/CCFileUtilsLinux.h"
@@ -157,6 +158,8 @@ std::string defaultWritableFolder(const std::string& game) {
 
 int main(int argc, char** argv) {
     host::keepFreedHeap();
+    // Mesa compiles and links a program in tens of milliseconds; the first frame needs few of the built-in ones.
+    CCShaderCache::setDefaultsOnFirstUse(true);
     installPlatformSlots();
     installMainPackage();
     installWidgetPackages();

@@ -88,6 +88,17 @@ CCLuaStack* CCLuaStack::create() {
 bool CCLuaStack::init() {
     m_state = luaL_newstate();
     luaL_openlibs(m_state);
+#if __has_include(<luajit.h>)
+    // LuaJIT offers its FFI to require: with it a script could read and write any memory and call any C
+    // function past every binding check. Scripts reach the host through the bindings only.
+    lua_getglobal(m_state, "package");
+    lua_getfield(m_state, -1, "preload");
+    if (lua_istable(m_state, -1)) {
+        lua_pushnil(m_state);
+        lua_setfield(m_state, -2, "ffi");
+    }
+    lua_pop(m_state, 2);
+#endif
     resetPackagePaths(m_state);
     if (s_packageOpener) s_packageOpener(m_state);
     toluafix_open(m_state);

@@ -1,9 +1,11 @@
 #include "engine/render/CCShaderCache.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/base/CCDictionary.h"
 #include "engine/render/CCGLProgram.h"
+#include "engine/render/ccGLStateCache.h"
 #include "engine/render/ccShaders.h"
 
 namespace tessera {
@@ -11,6 +13,7 @@ namespace tessera {
 namespace {
 
 CCShaderCache* s_sharedShaderCache = nullptr;
+bool s_defaultsOnFirstUse = false;
 
 const char* const kKeys[kCCShaderType_MAX] = {
     kCCShader_PositionTextureColor,   kCCShader_PositionTextureColorAlphaTest, kCCShader_PositionColor,
@@ -34,9 +37,13 @@ CCShaderCache::~CCShaderCache() { CC_SAFE_RELEASE(m_pPrograms); }
 
 bool CCShaderCache::init() {
     m_pPrograms = new CCDictionary();
-    loadDefaultShaders();
+    m_bDefaultsOnFirstUse = s_defaultsOnFirstUse;
+    if (!m_bDefaultsOnFirstUse)
+        loadDefaultShaders();
     return true;
 }
+
+void CCShaderCache::setDefaultsOnFirstUse(bool onFirstUse) { s_defaultsOnFirstUse = onFirstUse; }
 
 void CCShaderCache::loadDefaultShaders() {
     for (int type = 0; type < kCCShaderType_MAX; ++type) {
@@ -49,7 +56,9 @@ void CCShaderCache::loadDefaultShaders() {
 
 void CCShaderCache::reloadDefaultShaders() {
     for (int type = 0; type < kCCShaderType_MAX; ++type) {
-        CCGLProgram* program = programForKey(kKeys[type]);
+        // A program never used yet is built on its first use, in the new context.
+        CCGLProgram* program =
+            m_pPrograms ? static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(kKeys[type]))) : nullptr;
         if (!program)
             continue;
         program->reset();
@@ -112,7 +121,26 @@ void CCShaderCache::loadDefaultShader(CCGLProgram* p, int type) {
 CCGLProgram* CCShaderCache::programForKey(const char* key) {
     if (!key || !m_pPrograms)
         return nullptr;
-    return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(key)));
+    if (auto* program = static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(key))))
+        return program;
+    return m_bDefaultsOnFirstUse ? loadDefaultOnFirstUse(key) : nullptr;
+}
+
+CCGLProgram* CCShaderCache::loadDefaultOnFirstUse(const char* key) {
+    for (int type = 0; type < kCCShaderType_MAX; ++type) {
+        if (std::strcmp(key, kKeys[type]) != 0)
+            continue;
+        // Building a program makes it the current one; whoever asked may be between its own use() and draw.
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        CCGLProgram* program = new CCGLProgram();
+        loadDefaultShader(program, type);
+        addProgram(program, kKeys[type]);
+        program->release();
+        ccGLUseProgram(static_cast<GLuint>(current));
+        return program;
+    }
+    return nullptr;
 }
 
 void CCShaderCache::addProgram(CCGLProgram* program, const char* key) {

@@ -30,7 +30,12 @@ public:
 
     ~CCShaderCache() override;
 
+    // Makes the table and compiles the built-in programs, or, with defaults on first use, leaves each to its
+    // first programForKey.
     bool init();
+    // On: the shared cache compiles each built-in program when it is first asked for, so a start-up pays only
+    // for the programs its first frames use (the tessera program). Off by default.
+    static void setDefaultsOnFirstUse(bool onFirstUse);
     void loadDefaultShaders();
     // After a GL context loss: rebuilds the built-in programs inside the same program objects.
     void reloadDefaultShaders();
@@ -41,8 +46,10 @@ public:
 
 private:
     void loadDefaultShader(CCGLProgram* program, int type);
+    CCGLProgram* loadDefaultOnFirstUse(const char* key);
 
     CCDictionary* m_pPrograms = nullptr;
+    bool m_bDefaultsOnFirstUse = false;
 };
 
 }  // namespace tessera

@@ -21,13 +21,22 @@ std::vector<std::string> loadedObjects() {
     return names;
 }
 
+// The build for LuaJIT (TESSERA_LUAJIT) links it in place of the C++ build of Lua 5.1.
+#if __has_include(<luajit.h>)
+constexpr int kLuaJit = 1;
+#else
+constexpr int kLuaJit = 0;
+#endif
+
 TEST(LuaLink, OneLuaInTheProcessTheCxxBuild) {
-    int cxx = 0, c = 0;
+    int cxx = 0, c = 0, jit = 0;
     for (const std::string& name : loadedObjects()) {
         if (name.find("liblua5.1-c++.so") != std::string::npos) ++cxx;
         if (name.find("liblua5.1.so") != std::string::npos) ++c;
+        if (name.find("libluajit-5.1.so") != std::string::npos) ++jit;
     }
-    EXPECT_EQ(cxx, 1);
+    EXPECT_EQ(cxx, 1 - kLuaJit);
+    EXPECT_EQ(jit, kLuaJit);
     EXPECT_EQ(c, 0) << "the C build of Lua is loaded too: two interpreters in one process";
 }
 

@@ -46,6 +46,13 @@ TEST_F(LuaModulesTest, TheGameSeesItsModulesUnderTheirGlobalNames) {
     EXPECT_EQ(text("lfs.attributes('/', 'mode')"), "directory");
 }
 
+// LuaJIT preloads its FFI, which reaches any memory past every binding check; the host takes it out.
+TEST_F(LuaModulesTest, NoForeignFunctionInterface) {
+    EXPECT_EQ(text("package.preload.ffi"), "nil");
+    EXPECT_EQ(text("(pcall(require, 'ffi'))"), "false");
+    EXPECT_EQ(text("ffi"), "nil");
+}
+
 TEST_F(LuaModulesTest, SocketCoresArePreloadedAndLoadOnlyWhenRequired) {
     EXPECT_EQ(text("type(package.preload['socket.core'])"), "function");
     EXPECT_EQ(text("type(package.preload['mime.core'])"), "function");

@@ -212,6 +212,8 @@ TEST_F(LabelAtlasTest, StatisticsLabelsShowWhenDisplayStatsIsOn) {
     frame(0.3);
     frame(0.3);
     EXPECT_EQ(brightIn(0, 0, 60, 66), 0);
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images"), nullptr)
+        << "the character map is decoded only when the statistics are first shown";
 
     m_director->setDisplayStats(true);
     for (int i = 0; i < 4; ++i) frame(1.0 / 60);

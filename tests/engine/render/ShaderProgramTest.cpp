@@ -90,6 +90,41 @@ TEST_F(ShaderProgramTest, AllEightBuiltInProgramsCompileAndLinkOnMesa) {
     EXPECT_EQ(cache->programForKey(nullptr), nullptr);
 }
 
+// With defaults on first use (the tessera program's start-up), the shared cache compiles a built-in program
+// when it is first asked for, not at start, and doing so leaves the program a caller had made current in place.
+TEST_F(ShaderProgramTest, BuiltInProgramsAreBuiltOnFirstUseKeepingTheCurrentProgram) {
+    CCGLProgram* mine = build("void main() { gl_FragColor = vec4(1.0); }");
+    auto programCount = [] {
+        GLint current = 0;
+        int count = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        for (GLuint name = 1; name < 64; ++name)
+            count += glIsProgram(name) ? 1 : 0;
+        return count;
+    };
+    const int before = programCount();
+    CCShaderCache::setDefaultsOnFirstUse(true);
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    CCShaderCache::setDefaultsOnFirstUse(false);
+    EXPECT_EQ(programCount(), before) << "no program compiled at start";
+
+    mine->use();
+    CCGLProgram* colour = cache->programForKey(kCCShader_PositionColor);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(linkStatus(colour), GL_TRUE);
+    EXPECT_EQ(programCount(), before + 1);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), mine->getProgram());
+    EXPECT_EQ(cache->programForKey(kCCShader_PositionColor), colour) << "built once";
+    EXPECT_EQ(programCount(), before + 1);
+
+    // A reload before first use leaves the others to their first use, in the new context.
+    cache->reloadDefaultShaders();
+    EXPECT_EQ(programCount(), before + 2) << "only the one in use is rebuilt";
+    EXPECT_EQ(cache->programForKey(kCCShader_PositionColor), colour);
+}
+
 TEST_F(ShaderProgramTest, UniformCacheUploadsOnlyChanges) {
     CCGLProgram* p = build("uniform vec4 u_tint; uniform vec4 u_pair[2];\n"
                            "void main() { gl_FragColor = u_tint + u_pair[0] + u_pair[1]; }");
