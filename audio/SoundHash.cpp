@@ -1,23 +1,14 @@
 #include "audio/SoundHash.h"
 
+#include "engine/base/ccNameHash.h"
+
 namespace tessera {
 
 namespace {
-uint32_t s_table[kSoundHashTableSize];
+uint32_t s_table[5 * 256];
 }  // namespace
 
-void initSoundHashTable() {
-    uint32_t seed = 0x00100001;
-    for (int i = 0; i < 256; ++i) {
-        for (int row = 0; row < 5; ++row) {
-            seed = (seed * 125 + 3) % 0x2AAAAB;
-            const uint32_t high = seed & 0xFFFF;
-            seed = (seed * 125 + 3) % 0x2AAAAB;
-            const uint32_t low = seed & 0xFFFF;
-            s_table[row * 256 + i] = (high << 16) | low;
-        }
-    }
-}
+void initSoundHashTable() { fillNameHashTable(s_table); }
 
 uint32_t soundHashTableEntry(int index) {
     return index >= 0 && index < kSoundHashTableSize ? s_table[index] : 0;

@@ -6,7 +6,7 @@ namespace tessera {
 
 uint32_t nameHashTable[5 * 256];
 
-void initNameHashTable() {
+void fillNameHashTable(uint32_t (&table)[5 * 256]) {
     uint32_t seed = 0x00100001;
     for (uint32_t column = 0; column < 256; ++column) {
         for (uint32_t row = 0; row < 5; ++row) {
@@ -14,10 +14,12 @@ void initNameHashTable() {
             const uint32_t high = seed & 0xFFFF;
             seed = (seed * 125 + 3) % 0x2AAAAB;
             const uint32_t low = seed & 0xFFFF;
-            nameHashTable[row * 256 + column] = (high << 16) | low;
+            table[row * 256 + column] = (high << 16) | low;
         }
     }
 }
+
+void initNameHashTable() { fillNameHashTable(nameHashTable); }
 
 uint32_t hashName(const char* name, unsigned int hashType) {
     uint32_t s1 = 0x7FED7FED;

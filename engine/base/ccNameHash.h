@@ -12,6 +12,8 @@ extern uint32_t nameHashTable[5 * 256];
 
 // Fills nameHashTable once at start-up, before the first resource lookup. Main thread.
 void initNameHashTable();
+// Fills a table of the same shape with the same words (the sound layer keeps a table of its own).
+void fillNameHashTable(uint32_t (&table)[5 * 256]);
 
 // Case-insensitive 32-bit hash of a zero-terminated byte string, for hashType 0 to 4 (others give the seed).
 uint32_t hashName(const char* name, unsigned int hashType);
