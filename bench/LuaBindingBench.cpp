@@ -45,6 +45,8 @@ void runLoop(benchmark::State& state, const char* function) {
 // The binding's floors for a script moving sprites, on a headless GL surface (sprites need the shader cache):
 // - a frame of 10,000 sprite:setPosition(x, y) calls with their arithmetic, against the same loop calling a
 //   bare lua_CFunction that only stores the two numbers in its userdata (the interpreter's own floor);
+// - the same frame through boxes whose look-up is a bare C function and whose setPosition is the bare engine
+//   call: the floor of a method call that must run C code to find the method;
 // - one sprite:setPosition(x, y) call against a bare lua_CFunction making the same engine call.
 // Compare the figures of one run: the ratios are what counts.
 const int kSprites = 10000;
@@ -80,15 +82,40 @@ lua_State* spriteState() {
             lua_setmetatable(L, -2);
             return 1;
         });
+        // Boxes of the same sprites whose look-up is a C function answering from a table: what any method
+        // call costs when a function must see the box first (the bindings look in its peer table).
+        lua_newtable(state);
+        lua_newtable(state);
+        lua_pushcfunction(state, bareSpriteSetPosition);
+        lua_setfield(state, -2, "setPosition");
+        lua_pushcclosure(state, [](lua_State* L) -> int {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, lua_upvalueindex(1));
+            return 1;
+        }, 1);
+        lua_setfield(state, -2, "__index");
+        lua_setglobal(state, "indexedMeta");
+        lua_register(state, "newIndexed", [](lua_State* L) -> int {
+            CCSprite* sprite = *static_cast<CCSprite**>(lua_touserdata(L, 1));
+            *static_cast<CCSprite**>(lua_newuserdata(L, sizeof(CCSprite*))) = sprite;
+            lua_getglobal(L, "indexedMeta");
+            lua_setmetatable(L, -2);
+            return 1;
+        });
         luaL_dostring(state,
-                      "sprites, stores = {}, {} "
-                      "for i = 1, 10000 do sprites[i] = CCSprite:create() stores[i] = newStore() end "
+                      "sprites, stores, indexed = {}, {}, {} "
+                      "for i = 1, 10000 do sprites[i] = CCSprite:create() stores[i] = newStore() "
+                      "  indexed[i] = newIndexed(sprites[i]) end "
                       "function spriteFrame(t) "
                       "  local sprites = sprites "
                       "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
                       "end "
                       "function storeFrame(t) "
                       "  local sprites = stores "
+                      "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
+                      "end "
+                      "function indexedFrame(t) "
+                      "  local sprites = indexed "
                       "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
                       "end "
                       "function viaSpriteBinding(n) local s = sprites[1] for i = 1, n do s:setPosition(i, 2) end end "
@@ -125,6 +152,7 @@ void BM_LuaCallBindingReturningRecord(benchmark::State& state) {
 
 void BM_LuaSpriteFrameBareStore(benchmark::State& state) { runSpriteFrames(state, "storeFrame"); }
 void BM_LuaSpriteFrameSetPosition(benchmark::State& state) { runSpriteFrames(state, "spriteFrame"); }
+void BM_LuaSpriteFrameIndexedBareSetPosition(benchmark::State& state) { runSpriteFrames(state, "indexedFrame"); }
 void BM_LuaCallBareSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state, "viaBareSprite"); }
 void BM_LuaCallSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state, "viaSpriteBinding"); }
 
@@ -132,6 +160,7 @@ void BM_LuaCallSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state,
 
 BENCHMARK(BM_LuaSpriteFrameBareStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaSpriteFrameSetPosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaSpriteFrameIndexedBareSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallBareSpriteSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallSpriteSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallBareCFunction)->Unit(benchmark::kMicrosecond);

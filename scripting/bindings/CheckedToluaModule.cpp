@@ -193,9 +193,49 @@ bool isPlainName(lua_State* L, int index) {
     return letter && first != 'i' && first != 'I' && first != 'n' && first != 'N';
 }
 
+// Upvalues of the index event of a class whose index is the run-time's own (see checkClassEvents).
+enum IndexUpvalue { kOriginal = 1, kKind, kIsClosure, kGetterName, kLookups, kClassTable, kIndexUpvalues = kClassTable };
+
+// The registry slot listing the state's fast index events: an integer key, so finding it hashes no string.
+constexpr int kIndexEventsSlot = -0x7e56;
+
+// Method look-ups remembered per class (name -> the class table up the chain that holds it) are valid while
+// no class table gains a key or changes its base. Those changes pass through the class assignment event,
+// rawset, setmetatable or a package opening, and each forgets every look-up of the state; the rest (a method
+// overwritten or removed where it lives) is seen because a hit reads the method from the class that holds it.
+void forgetMethodLookups(lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, kIndexEventsSlot);
+    if (lua_istable(L, -1)) {
+        const int events = lua_gettop(L);
+        for (int i = 1;; ++i) {
+            lua_rawgeti(L, events, i);
+            if (!lua_isfunction(L, -1)) break;
+            lua_newtable(L);
+            lua_setupvalue(L, -2, kLookups);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+void listIndexEvent(lua_State* L, int event) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, kIndexEventsSlot);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, LUA_REGISTRYINDEX, kIndexEventsSlot);
+    }
+    lua_pushvalue(L, event);
+    lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
+    lua_pop(L, 1);
+}
+
 // The run-time's index event for a box and a plain name, step for step: the peer table, then each class
 // up the metatables (its methods, then its variable getters), without the per-level number test and name
-// strings. An array variable is left to the run-time's own event.
+// strings. An array variable is left to the run-time's own event. Where a method is found for a box of the
+// event's own class, the class that holds it is remembered.
 int indexBoxByName(lua_State* L) {
     lua_getfenv(L, 1);
     if (!lua_rawequal(L, -1, TOLUA_NOPEER)) {
@@ -205,13 +245,26 @@ int indexBoxByName(lua_State* L) {
     }
     lua_settop(L, 2);
     lua_pushvalue(L, 1);
+    bool remember = false;
+    bool first = true;
     while (lua_getmetatable(L, -1)) {  // box key mt
         lua_remove(L, -2);
+        if (first) {
+            remember = lua_istable(L, lua_upvalueindex(kLookups)) && lua_rawequal(L, -1, lua_upvalueindex(kClassTable));
+            first = false;
+        }
         lua_pushvalue(L, 2);
         lua_rawget(L, -2);
-        if (!lua_isnil(L, -1)) return 1;
+        if (!lua_isnil(L, -1)) {
+            if (remember) {
+                lua_pushvalue(L, 2);
+                lua_pushvalue(L, 3);
+                lua_rawset(L, lua_upvalueindex(kLookups));
+            }
+            return 1;
+        }
         lua_pop(L, 1);
-        lua_pushvalue(L, lua_upvalueindex(4));  // ".get"
+        lua_pushvalue(L, lua_upvalueindex(kGetterName));  // ".get"
         lua_rawget(L, -2);
         if (lua_istable(L, -1)) {
             lua_pushvalue(L, 2);
@@ -249,6 +302,8 @@ int checkedClassEvent(lua_State* L) {
         // The interpreter always passes the key, and the value for an assignment.
         const int needed = kind == ClassEvent::Index ? 2 : kind == ClassEvent::NewIndex ? 3 : 1;
         if (lua_gettop(L) < needed) return luaL_error(L, "a class event was called without its key or value");
+        // A class table gaining a key may hide a method its derived classes remembered.
+        if (kind == ClassEvent::NewIndex && type == LUA_TTABLE) forgetMethodLookups(L);
         break;
     }
     case ClassEvent::Operator:
@@ -264,6 +319,46 @@ int checkedClassEvent(lua_State* L) {
     return callOriginalEvent(L);
 }
 
+// The index event of a class whose index is the run-time's own. A method name looked up on a box without
+// a peer (its environment is the run-time's no-peer mark, which only boxes carry) answers from the
+// remembered look-ups when the class that held the method still holds it; anything else takes the checked
+// event and its walk. Called directly with another class's box, it answers as for its own class's boxes:
+// the method found checks its receiver.
+int checkedIndexEvent(lua_State* L) {
+    lua_getfenv(L, 1);
+    if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, lua_upvalueindex(kLookups));
+        if (lua_type(L, -1) == LUA_TTABLE) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (!lua_isnil(L, -1)) return 1;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return checkedClassEvent(L);
+}
+
+bool isCheckedEvent(lua_CFunction event) { return event == checkedClassEvent || event == checkedIndexEvent; }
+
+// rawset and setmetatable change class tables behind the class assignment event.
+int rawsetOrSetMetatable(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TTABLE && isClassTable(L, 1)) forgetMethodLookups(L);
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
+}
+
+void watchClassChanges(lua_State* L, const char* global) {
+    lua_getglobal(L, global);
+    if (lua_tocfunction(L, -1)) {
+        lua_pushcclosure(L, rawsetOrSetMetatable, 1);
+        lua_setglobal(L, global);
+    } else {
+        lua_pop(L, 1);
+    }
+}
+
 // The run-time's own index event, as every class table it makes has it (its common class is one).
 lua_CFunction runTimeIndexEvent(lua_State* L) {
     luaL_getmetatable(L, "tolua_commonclass");
@@ -272,7 +367,7 @@ lua_CFunction runTimeIndexEvent(lua_State* L) {
         lua_pushstring(L, "__index");
         lua_rawget(L, -2);
         event = lua_tocfunction(L, -1);
-        if (event == checkedClassEvent && lua_getupvalue(L, -1, 1)) {
+        if (isCheckedEvent(event) && lua_getupvalue(L, -1, 1)) {
             event = lua_tocfunction(L, -1);
             lua_pop(L, 1);
         }
@@ -286,6 +381,7 @@ lua_CFunction runTimeIndexEvent(lua_State* L) {
 // so each package opened later wraps only its own new classes.
 void checkClassEvents(lua_State* L) {
     LuaStackGuard guard(L);
+    forgetMethodLookups(L);  // the package may have added methods and bases
     const lua_CFunction runTimeIndex = runTimeIndexEvent(L);
     lua_pushnil(L);
     while (lua_next(L, LUA_REGISTRYINDEX)) {
@@ -296,7 +392,7 @@ void checkClassEvents(lua_State* L) {
                 lua_pushstring(L, event.name);
                 lua_rawget(L, mt);
                 const lua_CFunction current = lua_tocfunction(L, -1);
-                if (!current || current == checkedClassEvent) {
+                if (!current || isCheckedEvent(current)) {
                     lua_pop(L, 1);
                     continue;
                 }
@@ -307,12 +403,17 @@ void checkClassEvents(lua_State* L) {
                 lua_pushvalue(L, original);
                 lua_pushinteger(L, static_cast<lua_Integer>(event.kind));
                 lua_pushboolean(L, closure);
-                // The name of the getter table, when the index event is the run-time's own (see indexBoxByName).
-                if (event.kind == ClassEvent::Index && !closure && current == runTimeIndex && runTimeIndex)
+                // The run-time's own index event gets the fast method look-up (see indexBoxByName).
+                if (event.kind == ClassEvent::Index && !closure && current == runTimeIndex && runTimeIndex) {
                     lua_pushstring(L, ".get");
-                else
+                    lua_newtable(L);
+                    lua_pushvalue(L, mt);
+                    lua_pushcclosure(L, checkedIndexEvent, kIndexUpvalues);
+                    listIndexEvent(L, lua_gettop(L));
+                } else {
                     lua_pushnil(L);
-                lua_pushcclosure(L, checkedClassEvent, 4);
+                    lua_pushcclosure(L, checkedClassEvent, kGetterName);
+                }
                 lua_rawset(L, mt);
                 lua_pop(L, 1);
             }
@@ -341,6 +442,8 @@ void tolua_open_checked_module(lua_State* L) {
         wrap(L, module, "inherit", checkedInherit);
         wrap(L, module, "setpeer", checkedSetPeer);
         wrap(L, module, "takeownership", refusedTakeOwnership);
+        watchClassChanges(L, "rawset");
+        watchClassChanges(L, "setmetatable");
         lua_pushstring(L, ".checked");
         lua_pushboolean(L, 1);
         lua_rawset(L, module);

@@ -70,6 +70,11 @@ do
     text = table.concat(lines, "\n")
 end
 
+-- Boxes, numbers and the end of the arguments are read through the cheaper equivalents.
+replace("([^%w_:])tolua_tousertype%(tolua_S,", "%1tessera::tolua_tobox(tolua_S,")
+replace("([^%w_:])tolua_isnumber%(tolua_S,", "%1tessera::tolua_is_number(tolua_S,")
+replace("([^%w_:])tolua_isnoobj%(tolua_S,", "%1tessera::tolua_is_noobj(tolua_S,")
+
 -- The box of an engine object's other base (node.__CCRGBAProtocol__) points into the object: it is emptied
 -- with the object's own box.
 replace("tolua_pushusertype%(tolua_S,%(void%*%)static_cast<([%w_:]+)%*>%(self%), \"([%w_:]+)\"%);",

@@ -84,10 +84,43 @@ const ClassFacts* learn(lua_State* L, int mt, int cache) {
     return facts;
 }
 
+// The class facts' epoch: it moves on whenever a state forgets its facts (a package opened) or closes, so
+// a verdict a key remembers by metatable address holds only while that metatable surely still is the class
+// it was (class metatables live as long as their state: the registry names them).
+unsigned long g_factsEpoch = 1;
+
+int forgetFactsAtClose(lua_State*) {
+    ++g_factsEpoch;
+    return 0;
+}
+
+// The registry slot of a userdata whose collection, when the state closes, ends the epoch.
+constexpr int kEpochSentinelSlot = -0x7e57;
+
+void watchStateClose(lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, kEpochSentinelSlot);
+    const bool watched = lua_type(L, -1) == LUA_TUSERDATA;
+    lua_pop(L, 1);
+    if (watched) return;
+    lua_newuserdata(L, 1);
+    lua_newtable(L);
+    lua_pushcfunction(L, forgetFactsAtClose);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_rawseti(L, LUA_REGISTRYINDEX, kEpochSentinelSlot);
+}
+
 // 1 or 0 when the cache answers for the box at index (a full userdata), -1 when tolua++ must.
-int cachedVerdict(lua_State* L, int index, unsigned int id) {
+int cachedVerdict(lua_State* L, int index, const ClassKey& key) {
     if (!lua_getmetatable(L, index)) return -1;
     const int mt = lua_gettop(L);
+    const void* address = lua_topointer(L, mt);
+    for (const ClassKey::Verdict& remembered : key.m_verdicts) {
+        if (remembered.metatable == address && remembered.epoch == g_factsEpoch) {
+            lua_settop(L, mt - 1);
+            return remembered.holds ? 1 : 0;
+        }
+    }
     lua_rawgeti(L, LUA_REGISTRYINDEX, kClassCacheSlot);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 2);
@@ -98,7 +131,12 @@ int cachedVerdict(lua_State* L, int index, unsigned int id) {
     const ClassFacts* facts = static_cast<const ClassFacts*>(lua_touserdata(L, -1));
     if (!facts) facts = learn(L, mt, mt + 1);
     int verdict = -1;
-    if (facts) verdict = holds(facts, id) ? 1 : facts->superless ? -1 : 0;
+    if (facts) verdict = holds(facts, key.id()) ? 1 : facts->superless ? -1 : 0;
+    if (verdict != -1) {
+        ClassKey::Verdict& slot = key.m_verdicts[key.m_nextVerdict];
+        key.m_nextVerdict = (key.m_nextVerdict + 1) % ClassKey::kRemembered;
+        slot = {address, g_factsEpoch, verdict == 1};
+    }
     lua_settop(L, mt - 1);
     return verdict;
 }
@@ -109,7 +147,7 @@ ClassKey::ClassKey(const char* name) : m_name(name), m_id(classIdOf(name)) {}
 
 int tolua_is_class(lua_State* L, int index, const ClassKey& key, int def, tolua_Error* err) {
     if (lua_type(L, index) == LUA_TUSERDATA) {
-        const int verdict = cachedVerdict(L, index, key.id());
+        const int verdict = cachedVerdict(L, index, key);
         if (verdict == 1) return 1;
         if (verdict == 0) {
             err->index = index;
@@ -122,6 +160,8 @@ int tolua_is_class(lua_State* L, int index, const ClassKey& key, int def, tolua_
 }
 
 void tolua_reset_class_cache(lua_State* L) {
+    ++g_factsEpoch;
+    watchStateClose(L);
     lua_newtable(L);
     lua_rawseti(L, LUA_REGISTRYINDEX, kClassCacheSlot);
 }

@@ -23,7 +23,8 @@ typedef int LUA_FUNCTION;
 template <class T>
 T tolua_tonumber_as(lua_State* L, int index, double def) {
     using Plain = std::remove_cv_t<T>;
-    const double number = tolua_tonumber(L, index, def);
+    // A missing argument reads as 0 from lua_tonumber itself, so the usual default needs no count.
+    const double number = def == 0 ? lua_tonumber(L, index) : tolua_tonumber(L, index, def);
     if constexpr (std::is_enum_v<Plain>) {
         const int value = luaNumberTo<int>(number);
         if (!ScriptEnum<Plain>::accepts(value)) tolua_refuse_enum(L, index, value, ScriptEnum<Plain>::kName);
@@ -31,6 +32,22 @@ T tolua_tonumber_as(lua_State* L, int index, double def) {
     } else {
         return luaNumberTo<Plain>(number);
     }
+}
+
+// tolua_isnumber and tolua_isnoobj with the same answers and error records, inline for the common answer.
+inline int tolua_is_number(lua_State* L, int index, int def, tolua_Error* err) {
+    return lua_type(L, index) == LUA_TNUMBER || tolua_isnumber(L, index, def, err);
+}
+
+inline int tolua_is_noobj(lua_State* L, int index, tolua_Error* err) {
+    return lua_gettop(L) < index || tolua_isnoobj(L, index, err);
+}
+
+// tolua_tousertype with the same answer, one interpreter call for a box (the run-time's own also counts the
+// arguments and tests the type first; a table made to inherit from a class still takes it).
+inline void* tolua_tobox(lua_State* L, int index, void* def) {
+    if (void* box = lua_touserdata(L, index)) return *static_cast<void**>(box);
+    return tolua_tousertype(L, index, def);
 }
 
 // A result the package declares narrower than what the engine returns (an interval action's reverse, which
@@ -53,6 +70,17 @@ public:
     explicit ClassKey(const char* name);
     const char* name() const { return m_name; }
     unsigned int id() const { return m_id; }
+
+    // The last verdicts on class metatables, valid within one epoch of the class facts (see
+    // tolua_is_class): most call sites see one or two classes.
+    struct Verdict {
+        const void* metatable = nullptr;
+        unsigned long epoch = 0;
+        bool holds = false;
+    };
+    static constexpr int kRemembered = 2;
+    mutable Verdict m_verdicts[kRemembered];
+    mutable int m_nextVerdict = 0;
 
 private:
     const char* m_name;

@@ -126,4 +126,42 @@ TEST_F(BindingFastPathTest, MethodLookUpOnBoxesFindsWhatTheRunTimeFinds) {
     ok("n, p = nil");
 }
 
+// Method look-ups are remembered per class; whatever a script does to the classes afterwards, a box finds
+// what the run-time's walk would find now.
+TEST_F(BindingFastPathTest, RememberedMethodLookUpsFollowChangesToTheClasses) {
+    ok("s = CCSprite:create() s:setPosition(1, 2) s:getTag() s:setTag(0) original = CCNode.setPosition "
+       "function pos() return s:getPositionX() .. ',' .. s:getPositionY() end");
+    struct Case {
+        const char* change;
+        const char* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Overwritten where it lives (a plain assignment: no event runs).
+        {"CCNode.setPosition = function(self, x, y) original(self, x * 2, y * 2) end", "(s:setPosition(1, 2)) or pos()",
+         "2,4"},
+        {"CCNode.setPosition = original", "(s:setPosition(1, 2)) or pos()", "1,2"},
+        // A nearer class gains the name, then loses it.
+        {"rawset(CCSprite, 'setTag', function() return 'sprite' end)", "s:setTag(5)", "sprite"},
+        {"rawset(CCSprite, 'setTag', nil)", "(s:setTag(6)) or s:getTag()", "6"},
+        // The chain above the class changes.
+        {"saved = getmetatable(CCSprite) setmetatable(CCSprite, nil)", "tostring(s.setPosition)", "nil"},
+        {"setmetatable(CCSprite, saved)", "(s:setPosition(3, 4)) or pos()", "3,4"},
+        // A peer set afterwards comes first.
+        {"tolua.setpeer(s, {setPosition = function() return 'peer' end})", "s:setPosition(5, 6)", "peer"},
+        {"tolua.setpeer(s, nil)", "(s:setPosition(5, 6)) or pos()", "5,6"},
+        // Removed where it lives.
+        {"CCNode.getTag = nil", "tostring(s.getTag)", "nil"},
+    };
+    for (const Case& c : cases) {
+        ok(c.change);
+        EXPECT_EQ(text(c.expression), c.expected) << c.change;
+    }
+    // The index event called straight with another class's box answers as the walk does for that box.
+    EXPECT_EQ(text("tostring(rawget(CCSprite, '__index')(CCLabelTTF:create('a', 'Arial', 12), 'setString') == "
+                   "CCLabelTTF.setString)"),
+              "true");
+    ok("s, saved, original = nil");
+}
+
 }  // namespace
