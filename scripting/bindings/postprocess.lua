@@ -144,7 +144,7 @@ local function argumentRange(condition)
     local least, most = 0, nil
     for fn, index, rest in condition:gmatch("([%w_]+)%(tolua_S,(%d+),([^()]-)&tolua_err%)") do
         index = tonumber(index)
-        if fn == "tolua_isnoobj" then
+        if fn == "tolua_isnoobj" or fn == "tolua_is_noobj" then
             most = index - 1
         elseif fn ~= "tolua_isvaluenil" then
             local def = rest:match("(%d+),$")
@@ -155,13 +155,16 @@ local function argumentRange(condition)
     if most and least <= most then return least, most end
     return nil
 end
+local chained, counted = 0, 0
 for i, block in ipairs(blocks) do
     if block:find("\ntolua_lerror:\n return tolua_[%w_]+%(tolua_S%);\n") then
+        chained = chained + 1
         blocks[i] = block:gsub("\n tolua_Error tolua_err;\n if %(\n(.-)\n %)\n  goto tolua_lerror;\n",
             function(condition)
                 local least, most = argumentRange(condition)
                 local range = ""
                 if least then
+                    counted = counted + 1
                     range = "\n {\n  const int tolua_argc = lua_gettop(tolua_S);\n" ..
                             "  if (tolua_argc < " .. least .. " || tolua_argc > " .. most .. ") goto tolua_lerror;\n }"
                 end
@@ -169,6 +172,9 @@ for i, block in ipairs(blocks) do
             end, 1)
     end
 end
+
+-- Only reached if the checks were renamed under the count's reading of them.
+if chained > 0 and counted == 0 then fail("no overload got its argument count") end
 
 -- Functions shared across the parts get external linkage inside the package's namespace.
 local namespace = "tolua_" .. name
