@@ -30,7 +30,6 @@
 #include "platform/host/SdlGLSurface.h"
 #include "platform/host/SteppedClock.h"
 #include "scripting/bindings/MainPackage.h"
-#include "scripting/bindings/WidgetPackages.h"
 
 using namespace tessera;
 
@@ -162,7 +161,6 @@ int main(int argc, char** argv) {
     CCShaderCache::setDefaultsOnFirstUse(true);
     installPlatformSlots();
     installMainPackage();
-    installWidgetPackages();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {
