@@ -1,8 +1,9 @@
 #pragma once
 
 // The raw GLES2 floors the benchmarks measure the engine against: textured quads, optionally tinted by a
-// per-vertex colour as the engine's sprite shader tints them, recomputed, uploaded and drawn with one call.
-// Header-only and GLES2 alone, so that scene_floor links nothing of ours.
+// per-vertex colour as the engine's sprite shader tints them, recomputed, uploaded and drawn with one call;
+// and the test image and sprite motion the scenes share. Header-only and GLES2 alone, so that scene_floor
+// links nothing of ours.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -109,13 +110,15 @@ inline void drawFloorQuads(const GLuint buffers[2], const std::vector<float>& ve
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-// The 32 x 32 RGBA sprite image of the sprite scenes: red across, green down, blue half, opaque.
-inline std::vector<unsigned char> floorSpritePixels() {
-    std::vector<unsigned char> pixels(32 * 32 * 4);
-    for (int i = 0; i < 32 * 32; ++i) {
-        pixels[i * 4] = static_cast<unsigned char>(i % 32 * 8);
-        pixels[i * 4 + 1] = static_cast<unsigned char>(i / 32 * 8);
-        pixels[i * 4 + 2] = 128;
+// A side x side RGBA test image (side a power of two up to 256): red rising across, green rising down, a fixed
+// blue, opaque. The sprite scenes use 32 x 32 with blue 128.
+inline std::vector<unsigned char> gradientPixels(int side, unsigned char blue) {
+    const int step = 256 / side;
+    std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 4);
+    for (int i = 0; i < side * side; ++i) {
+        pixels[i * 4] = static_cast<unsigned char>(i % side * step);
+        pixels[i * 4 + 1] = static_cast<unsigned char>(i / side * step);
+        pixels[i * 4 + 2] = blue;
         pixels[i * 4 + 3] = 255;
     }
     return pixels;

@@ -90,7 +90,7 @@ void useProgram() {
 }
 
 void makeTexture() {
-    const std::vector<unsigned char> pixels = tessera::bench::floorSpritePixels();
+    const std::vector<unsigned char> pixels = tessera::bench::gradientPixels(32, 128);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glActiveTexture(GL_TEXTURE0);

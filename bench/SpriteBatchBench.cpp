@@ -77,7 +77,7 @@ struct Stage {
         kmGLMatrixMode(KM_GL_MODELVIEW);
         kmGLLoadIdentity();
 
-        const std::vector<unsigned char> pixels = bench::floorSpritePixels();
+        const std::vector<unsigned char> pixels = bench::gradientPixels(32, 128);
         texture = new CCTexture2D();
         texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 32, 32, CCSize(32, 32));
 
@@ -169,6 +169,7 @@ public:
         m_program = bench::makeFloorProgram(tinted);
         m_mvp = glGetUniformLocation(m_program, "u_mvp");
         m_vertices.resize(static_cast<size_t>(kSprites) * bench::kFloorFloatsPerQuad);
+        ccGLBindVAO(0);  // an engine vertex-array object bound here would take the index buffer as its own
         bench::makeFloorBuffers(m_buffers, kSprites);
     }
 

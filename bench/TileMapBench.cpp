@@ -188,6 +188,7 @@ public:
         m_mvp = glGetUniformLocation(m_program, "u_mvp");
         // At most (640 / 32 + 1) x (960 / 32 + 1) cells are on screen.
         const int most = (kWidth / kTile + 2) * (kHeight / kTile + 2);
+        ccGLBindVAO(0);  // an engine vertex-array object bound here would take the index buffer as its own
         bench::makeFloorBuffers(m_buffers, most);
         m_vertices.reserve(static_cast<size_t>(most) * bench::kFloorFloatsPerQuad);
     }
