@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/base/CCLog.h"
+#include "engine/base/ccUTF8.h"
 #include "platform/services/CChatFilter.h"
-#include "platform/services/Utf8Check.h"
 #include "share/VoShareArgs.h"
 #include "share/VoShareMgr.h"
 
@@ -28,7 +28,7 @@ CEfunction* CEfunction::getInstance() {
 
 std::vector<std::string> CEfunction::splitArgs(const std::string& args) {
     std::vector<std::string> parts;
-    if (!isWellFormedUtf8(args.data(), args.size())) {
+    if (!ccIsWellFormedUTF8(args.data(), args.size())) {
         CCLog("callEfun: the arguments are not UTF-8 (%zu bytes): no parts", args.size());
         return parts;
     }

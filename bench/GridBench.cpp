@@ -22,6 +22,7 @@
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCTexture2D.h"
 #include "bench/BenchSurface.h"
+#include "bench/FloorQuads.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/ProcessHeap.h"
 
@@ -41,13 +42,7 @@ struct Stage {
         director->setProjection(kCCDirectorProjection2D);
         glViewport(0, 0, kWidth, kHeight);
 
-        std::vector<unsigned char> pixels(64 * 64 * 4);
-        for (int i = 0; i < 64 * 64; ++i) {
-            pixels[i * 4] = static_cast<unsigned char>(i % 64 * 4);
-            pixels[i * 4 + 1] = static_cast<unsigned char>(i / 64 * 4);
-            pixels[i * 4 + 2] = 160;
-            pixels[i * 4 + 3] = 255;
-        }
+        const std::vector<unsigned char> pixels = bench::gradientPixels(64, 160);
         texture = new CCTexture2D();
         texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
         scene = CCScene::create();

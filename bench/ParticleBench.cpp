@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ccGLStateCache.h"
 #include "bench/BenchSurface.h"
+#include "bench/FloorQuads.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/ProcessHeap.h"
 
@@ -81,25 +81,7 @@ Stage& stage() {
 class RawParticles {
 public:
     RawParticles() {
-        const char* vs =
-            "attribute vec2 a_position; attribute vec4 a_color; attribute vec2 a_texCoord; uniform mat4 u_mvp;\n"
-            "varying lowp vec4 v_color; varying vec2 v_uv;\n"
-            "void main() { v_color = a_color; v_uv = a_texCoord; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
-        const char* fs =
-            "precision mediump float; varying lowp vec4 v_color; varying vec2 v_uv; uniform sampler2D u_tex;\n"
-            "void main() { gl_FragColor = v_color * texture2D(u_tex, v_uv); }\n";
-        m_program = glCreateProgram();
-        for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(m_program, shader);
-            glDeleteShader(shader);
-        }
-        glBindAttribLocation(m_program, 0, "a_position");
-        glBindAttribLocation(m_program, 1, "a_color");
-        glBindAttribLocation(m_program, 2, "a_texCoord");
-        glLinkProgram(m_program);
+        m_program = bench::makeFloorProgram(true);
         m_mvp = glGetUniformLocation(m_program, "u_mvp");
 
         Stage& s = stage();
@@ -112,19 +94,8 @@ public:
             block.origin = system->getPosition();
             m_blocks.push_back(block);
         }
-        std::vector<GLushort> indices(static_cast<size_t>(CCParticleFireworks::kParticles) * 6);
-        for (unsigned int q = 0; q < CCParticleFireworks::kParticles; ++q) {
-            const GLushort b = static_cast<GLushort>(q * 4);
-            const GLushort quad[6] = {b, static_cast<GLushort>(b + 1), static_cast<GLushort>(b + 2),
-                                      static_cast<GLushort>(b + 3), static_cast<GLushort>(b + 2),
-                                      static_cast<GLushort>(b + 1)};
-            std::memcpy(&indices[q * 6], quad, sizeof quad);
-        }
-        glGenBuffers(1, &m_indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glGenBuffers(1, &m_vertexBuffer);
+        ccGLBindVAO(0);  // an engine vertex-array object bound here would take the index buffer as its own
+        bench::makeFloorBuffers(m_buffers, static_cast<int>(CCParticleFireworks::kParticles));
     }
 
     void frame() {
@@ -138,8 +109,8 @@ public:
         glBlendFunc(blend.src, blend.dst);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.systems[0]->getTexture()->getName());
-        glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
         const GLsizei stride = sizeof(ccV3F_C4B_T2F);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
@@ -160,8 +131,8 @@ public:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(block.count * sizeof(ccV3F_C4B_T2F_Quad)),
                          block.quads.data(), GL_DYNAMIC_DRAW);
             glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(block.count * 6), GL_UNSIGNED_SHORT, nullptr);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -177,8 +148,7 @@ private:
     };
     GLuint m_program = 0;
     GLint m_mvp = -1;
-    GLuint m_vertexBuffer = 0;
-    GLuint m_indexBuffer = 0;
+    GLuint m_buffers[2] = {0, 0};  // vertices, indices
     std::vector<Block> m_blocks;
 };
 

@@ -19,13 +19,12 @@
 #include <malloc.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "bench/FloorQuads.h"
 
 namespace {
 
@@ -33,7 +32,6 @@ constexpr int kSprites = 10000;
 constexpr int kWidth = 640;
 constexpr int kHeight = 960;
 constexpr float kSize = 32;
-constexpr int kFloatsPerVertex = 5;  // x, y, u, v and four colour bytes
 
 using Clock = std::chrono::steady_clock;
 
@@ -80,46 +78,19 @@ void openSurface() {
     glViewport(0, 0, kWidth, kHeight);
 }
 
-GLuint makeProgram() {
-    const char* vs =
-        "attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; uniform mat4 u_mvp;\n"
-        "varying vec2 v_uv; varying lowp vec4 v_color;\n"
-        "void main() { v_uv = a_texCoord; v_color = a_color; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
-    const char* fs =
-        "precision mediump float; varying vec2 v_uv; varying lowp vec4 v_color; uniform sampler2D u_tex;\n"
-        "void main() { gl_FragColor = v_color * texture2D(u_tex, v_uv); }\n";
-    GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "a_position");
-    glBindAttribLocation(program, 1, "a_texCoord");
-    glBindAttribLocation(program, 2, "a_color");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
+void useProgram() {
+    const GLuint program = tessera::bench::makeFloorProgram(true);
+    if (!program)
         fail("linking the shader");
     glUseProgram(program);
     // Pixels to clip space, bottom-left origin.
     const float mvp[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
     glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, mvp);
     glUniform1i(glGetUniformLocation(program, "u_tex"), 0);
-    return program;
 }
 
-GLuint makeTexture() {
-    std::vector<unsigned char> pixels(32 * 32 * 4);
-    for (int i = 0; i < 32 * 32; ++i) {
-        pixels[i * 4] = static_cast<unsigned char>(i % 32 * 8);
-        pixels[i * 4 + 1] = static_cast<unsigned char>(i / 32 * 8);
-        pixels[i * 4 + 2] = 128;
-        pixels[i * 4 + 3] = 255;
-    }
+void makeTexture() {
+    const std::vector<unsigned char> pixels = tessera::bench::gradientPixels(32, 128);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glActiveTexture(GL_TEXTURE0);
@@ -129,53 +100,18 @@ GLuint makeTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return texture;
-}
-
-void makeIndices(GLuint* buffers) {
-    std::vector<GLushort> indices(static_cast<size_t>(kSprites) * 6);
-    for (int q = 0; q < kSprites; ++q) {
-        const GLushort b = static_cast<GLushort>(q * 4);
-        const GLushort quad[6] = {b, static_cast<GLushort>(b + 1), static_cast<GLushort>(b + 2),
-                                  static_cast<GLushort>(b + 3), static_cast<GLushort>(b + 2),
-                                  static_cast<GLushort>(b + 1)};
-        std::copy(quad, quad + 6, indices.begin() + q * 6);
-    }
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
 }
 
 // The motion of bench/games/sprites/gamemain.lua (sprite i of 1..10,000 in frame f).
 void computeQuads(int frame, std::vector<float>& vertices) {
-    float white;
-    const uint8_t rgba[4] = {255, 255, 255, 255};
-    std::memcpy(&white, rgba, sizeof white);
+    const float white = tessera::bench::floorWhite();
     float* v = vertices.data();
-    const float phase = static_cast<float>(frame) * 0.05f;
-    for (int i = 1; i <= kSprites; ++i, v += 4 * kFloatsPerVertex) {
-        const float angle = phase + static_cast<float>(i) * 0.01f;
-        const float x = static_cast<float>((i * 37) % (kWidth - 32) + 16) + 8 * std::cos(angle);
-        const float y = static_cast<float>((i * 53) % (kHeight - 32) + 16) + 8 * std::sin(angle);
-        const float l = x - kSize / 2, r = x + kSize / 2, b = y - kSize / 2, t = y + kSize / 2;
-        const float quad[4 * kFloatsPerVertex] = {l, t, 0, 0, white, l, b, 0, 1, white,
-                                                  r, t, 1, 0, white, r, b, 1, 1, white};
-        std::copy(quad, quad + 4 * kFloatsPerVertex, v);
+    for (int i = 1; i <= kSprites; ++i, v += tessera::bench::kFloorFloatsPerQuad) {
+        float x, y;
+        tessera::bench::spritePlace(i, frame, kWidth, kHeight, &x, &y);
+        tessera::bench::putFloorQuad(v, x - kSize / 2, y - kSize / 2, x + kSize / 2, y + kSize / 2, 0, 0, 1, 1,
+                                     white);
     }
-}
-
-void drawQuads(GLuint vertexBuffer, const std::vector<float>& vertices) {
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_DYNAMIC_DRAW);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(16));
-    glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
 }
 
 int count(const char* option, const char* text) {
@@ -210,10 +146,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scene_floor: the heap's trim threshold could not be set\n");
 
     openSurface();
-    makeProgram();
+    useProgram();
     makeTexture();
     GLuint buffers[2] = {0, 0};
-    makeIndices(buffers);
+    tessera::bench::makeFloorBuffers(buffers, kSprites);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0, 0, 0, 1);
@@ -223,7 +159,7 @@ int main(int argc, char** argv) {
         return glGetError() == GL_NO_ERROR ? 0 : 1;
     }
 
-    std::vector<float> vertices(static_cast<size_t>(kSprites) * 4 * kFloatsPerVertex);
+    std::vector<float> vertices(static_cast<size_t>(kSprites) * tessera::bench::kFloorFloatsPerQuad);
     double updateSeconds = 0;
     Clock::time_point first;
     for (int frame = 1; frame <= warmup + timed + 1; ++frame) {
@@ -239,7 +175,7 @@ int main(int argc, char** argv) {
         computeQuads(frame, vertices);
         if (frame > warmup)
             updateSeconds += secondsSince(start);
-        drawQuads(buffers[0], vertices);
+        tessera::bench::drawFloorQuads(buffers, vertices, kSprites, true);
         glFinish();
     }
     return glGetError() == GL_NO_ERROR ? 0 : 1;

@@ -48,6 +48,7 @@
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/ccGLStateCache.h"
 #include "bench/BenchSurface.h"
+#include "bench/FloorQuads.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/ProcessHeap.h"
 
@@ -61,13 +62,7 @@ constexpr int kHeight = 960;
 constexpr float kSize = 32;
 
 // Where sprite i is in frame f: a small circle around its home, so every sprite moves every frame.
-inline void placeOf(int i, int frame, float* x, float* y) {
-    const float homeX = static_cast<float>((i * 37) % (kWidth - 32) + 16);
-    const float homeY = static_cast<float>((i * 53) % (kHeight - 32) + 16);
-    const float angle = static_cast<float>(frame) * 0.05f + static_cast<float>(i) * 0.01f;
-    *x = homeX + 8 * std::cos(angle);
-    *y = homeY + 8 * std::sin(angle);
-}
+inline void placeOf(int i, int frame, float* x, float* y) { bench::spritePlace(i, frame, kWidth, kHeight, x, y); }
 
 // One GL context for the whole run (the surface is one per process), with the 2D projection in pixels.
 struct Stage {
@@ -82,13 +77,7 @@ struct Stage {
         kmGLMatrixMode(KM_GL_MODELVIEW);
         kmGLLoadIdentity();
 
-        std::vector<unsigned char> pixels(32 * 32 * 4);
-        for (int i = 0; i < 32 * 32; ++i) {
-            pixels[i * 4] = static_cast<unsigned char>(i % 32 * 8);
-            pixels[i * 4 + 1] = static_cast<unsigned char>(i / 32 * 8);
-            pixels[i * 4 + 2] = 128;
-            pixels[i * 4 + 3] = 255;
-        }
+        const std::vector<unsigned char> pixels = bench::gradientPixels(32, 128);
         texture = new CCTexture2D();
         texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 32, 32, CCSize(32, 32));
 
@@ -177,60 +166,20 @@ void updateQuads(CCSpriteBatchNode* batch) {
 class RawQuads {
 public:
     explicit RawQuads(bool tinted) : m_tinted(tinted) {
-        const char* vs = tinted
-            ? "attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; uniform mat4 u_mvp;\n"
-              "varying vec2 v_uv; varying lowp vec4 v_color;\n"
-              "void main() { v_uv = a_texCoord; v_color = a_color; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n"
-            : "attribute vec2 a_position; attribute vec2 a_texCoord; uniform mat4 u_mvp; varying vec2 v_uv;\n"
-              "void main() { v_uv = a_texCoord; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
-        const char* fs = tinted
-            ? "precision mediump float; varying vec2 v_uv; varying lowp vec4 v_color; uniform sampler2D u_tex;\n"
-              "void main() { gl_FragColor = v_color * texture2D(u_tex, v_uv); }\n"
-            : "precision mediump float; varying vec2 v_uv; uniform sampler2D u_tex;\n"
-              "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
-        m_program = glCreateProgram();
-        for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(m_program, shader);
-            glDeleteShader(shader);
-        }
-        glBindAttribLocation(m_program, 0, "a_position");
-        glBindAttribLocation(m_program, 1, "a_texCoord");
-        glBindAttribLocation(m_program, 2, "a_color");
-        glLinkProgram(m_program);
+        m_program = bench::makeFloorProgram(tinted);
         m_mvp = glGetUniformLocation(m_program, "u_mvp");
-
-        m_vertices.resize(static_cast<size_t>(kSprites) * 4 * kFloatsPerVertex);
-        std::vector<GLushort> indices(static_cast<size_t>(kSprites) * 6);
-        for (int q = 0; q < kSprites; ++q) {
-            const GLushort b = static_cast<GLushort>(q * 4);
-            const GLushort quad[6] = {b, static_cast<GLushort>(b + 1), static_cast<GLushort>(b + 2),
-                                      static_cast<GLushort>(b + 3), static_cast<GLushort>(b + 2),
-                                      static_cast<GLushort>(b + 1)};
-            std::copy(quad, quad + 6, indices.begin() + q * 6);
-        }
-        glGenBuffers(2, m_buffers);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        m_vertices.resize(static_cast<size_t>(kSprites) * bench::kFloorFloatsPerQuad);
+        ccGLBindVAO(0);  // an engine vertex-array object bound here would take the index buffer as its own
+        bench::makeFloorBuffers(m_buffers, kSprites);
     }
 
     void frame(int frame, GLuint texture) {
-        // Corners top-left, bottom-left, top-right, bottom-right, as the engine's atlas has them.
-        // Opaque white in the colour slot, as an untinted sprite has.
-        float white;
-        const uint8_t rgba[4] = {255, 255, 255, 255};
-        std::memcpy(&white, rgba, sizeof white);
+        const float white = bench::floorWhite();
         float* v = m_vertices.data();
-        for (int i = 0; i < kSprites; ++i, v += 4 * kFloatsPerVertex) {
+        for (int i = 0; i < kSprites; ++i, v += bench::kFloorFloatsPerQuad) {
             float x, y;
             placeOf(i, frame, &x, &y);
-            const float l = x - kSize / 2, r = x + kSize / 2, b = y - kSize / 2, t = y + kSize / 2;
-            const float quad[4 * kFloatsPerVertex] = {l, t, 0, 0, white, l, b, 0, 1, white,
-                                                      r, t, 1, 0, white, r, b, 1, 1, white};
-            std::copy(quad, quad + 4 * kFloatsPerVertex, v);
+            bench::putFloorQuad(v, x - kSize / 2, y - kSize / 2, x + kSize / 2, y + kSize / 2, 0, 0, 1, 1, white);
         }
         // The atlas leaves its vertex-array object bound; plain buffers need the default one.
         ccGLBindVAO(0);
@@ -242,29 +191,10 @@ public:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
-                     GL_DYNAMIC_DRAW);
-        const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-        if (m_tinted) {
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(16));
-        } else {
-            glDisableVertexAttribArray(2);
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        bench::drawFloorQuads(m_buffers, m_vertices, kSprites, m_tinted);
     }
 
 private:
-    // x, y, u, v and, in the fifth slot, four colour bytes (left unread by the plain floor).
-    static constexpr int kFloatsPerVertex = 5;
     bool m_tinted;
     GLuint m_program = 0;
     GLint m_mvp = -1;

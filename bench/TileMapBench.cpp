@@ -31,6 +31,7 @@
 #include "engine/tilemaps/CCTMXLayer.h"
 #include "engine/tilemaps/CCTMXTiledMap.h"
 #include "bench/BenchSurface.h"
+#include "bench/FloorQuads.h"
 #include "platform/host/HeadlessGLSurface.h"
 #include "platform/host/ProcessHeap.h"
 
@@ -183,49 +184,19 @@ BENCHMARK(BM_TileMap_ScrolledFrame)->Unit(benchmark::kMillisecond)->UseRealTime(
 class RawVisibleQuads {
 public:
     RawVisibleQuads() {
-        const char* vs =
-            "attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; uniform mat4 u_mvp;\n"
-            "varying vec2 v_uv; varying lowp vec4 v_color;\n"
-            "void main() { v_uv = a_texCoord; v_color = a_color; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
-        const char* fs =
-            "precision mediump float; varying vec2 v_uv; varying lowp vec4 v_color; uniform sampler2D u_tex;\n"
-            "void main() { gl_FragColor = v_color * texture2D(u_tex, v_uv); }\n";
-        m_program = glCreateProgram();
-        for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(m_program, shader);
-            glDeleteShader(shader);
-        }
-        glBindAttribLocation(m_program, 0, "a_position");
-        glBindAttribLocation(m_program, 1, "a_texCoord");
-        glBindAttribLocation(m_program, 2, "a_color");
-        glLinkProgram(m_program);
+        m_program = bench::makeFloorProgram(true);
         m_mvp = glGetUniformLocation(m_program, "u_mvp");
         // At most (640 / 32 + 1) x (960 / 32 + 1) cells are on screen.
         const int most = (kWidth / kTile + 2) * (kHeight / kTile + 2);
-        std::vector<GLushort> indices(static_cast<size_t>(most) * 6);
-        for (int q = 0; q < most; ++q) {
-            const GLushort b = static_cast<GLushort>(q * 4);
-            const GLushort quad[6] = {b, static_cast<GLushort>(b + 1), static_cast<GLushort>(b + 2),
-                                      static_cast<GLushort>(b + 3), static_cast<GLushort>(b + 2),
-                                      static_cast<GLushort>(b + 1)};
-            std::copy(quad, quad + 6, indices.begin() + q * 6);
-        }
-        glGenBuffers(2, m_buffers);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        m_vertices.reserve(static_cast<size_t>(most) * 4 * kFloatsPerVertex);
+        ccGLBindVAO(0);  // an engine vertex-array object bound here would take the index buffer as its own
+        bench::makeFloorBuffers(m_buffers, most);
+        m_vertices.reserve(static_cast<size_t>(most) * bench::kFloorFloatsPerQuad);
     }
 
     void frame(int frame, GLuint texture) {
         float sx, sy;
         scrollOf(frame, &sx, &sy);
-        float white;
-        const uint8_t rgba[4] = {255, 255, 255, 255};
-        std::memcpy(&white, rgba, sizeof white);
+        const float white = bench::floorWhite();
         m_vertices.clear();
         const int firstColumn = static_cast<int>(std::floor(-sx / kTile));
         const int firstRow = static_cast<int>(std::floor(-sy / kTile));  // from the bottom of the map
@@ -241,10 +212,9 @@ public:
                             u1 = u0 + 1.0f / kTilesetColumns;
                 const float v0 = static_cast<float>(id / kTilesetColumns) / 2, v1 = v0 + 0.5f;
                 const float l = sx + static_cast<float>(c * kTile), b = sy + static_cast<float>(r * kTile);
-                const float t = b + kTile, rr = l + kTile;
-                const float quad[4 * kFloatsPerVertex] = {l, t, u0, v0, white, l, b, u0, v1, white,
-                                                          rr, t, u1, v0, white, rr, b, u1, v1, white};
-                m_vertices.insert(m_vertices.end(), quad, quad + 4 * kFloatsPerVertex);
+                m_vertices.resize(m_vertices.size() + bench::kFloorFloatsPerQuad);
+                bench::putFloorQuad(m_vertices.data() + m_vertices.size() - bench::kFloorFloatsPerQuad, l, b,
+                                    l + kTile, b + kTile, u0, v0, u1, v1, white);
                 ++quads;
             }
         ccGLBindVAO(0);
@@ -256,26 +226,12 @@ public:
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
-                     GL_DYNAMIC_DRAW);
-        const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(16));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        bench::drawFloorQuads(m_buffers, m_vertices, quads, true);
         m_lastQuads = quads;
     }
     int lastQuads() const { return m_lastQuads; }
 
 private:
-    static constexpr int kFloatsPerVertex = 5;
     GLuint m_program = 0;
     GLint m_mvp = -1;
     GLuint m_buffers[2] = {0, 0};

@@ -21,6 +21,7 @@
 #include "platform/EAGLView.h"
 #include "platform/HostRunLoop.h"
 #include "platform/PlatformSlots.h"
+#include "platform/host/EventKitStandIn.h"
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/HeadlessHostPlatform.h"
 #include "platform/host/HostPlatform.h"
@@ -30,7 +31,6 @@
 #include "platform/host/SdlGLSurface.h"
 #include "platform/host/SteppedClock.h"
 #include "scripting/bindings/MainPackage.h"
-#include "scripting/bindings/WidgetPackages.h"
 
 using namespace tessera;
 
@@ -162,7 +162,6 @@ int main(int argc, char** argv) {
     CCShaderCache::setDefaultsOnFirstUse(true);
     installPlatformSlots();
     installMainPackage();
-    installWidgetPackages();
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {
@@ -270,6 +269,8 @@ int main(int argc, char** argv) {
         }
         CCDirectorCaller::destroy();
     }
+    // The sound events' kit outlives the run by design; its device is closed here rather than left to exit.
+    host::closeEventKitStandIn();
     host::HostPlatform::install(nullptr);
     return status;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/CCLog.h"
+#include "engine/base/ccUTF8.h"
 #include "platform/host/AppBundle.h"
-#include "platform/services/Utf8Check.h"
 #include "share/ShareBundle.h"
 
 namespace tessera::share {
@@ -56,7 +56,7 @@ std::optional<nlohmann::json> VoSharePlatform::loadCfgFile(const std::string& na
 
 std::optional<nlohmann::json> VoSharePlatform::parseCfg(const std::vector<unsigned char>& bytes,
                                                         const std::string& name) {
-    if (!isWellFormedUtf8(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+    if (!ccIsWellFormedUTF8(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
         CCLog("[VoShareSdk] \"%s\" is not UTF-8 text", name.c_str());
         return std::nullopt;
     }

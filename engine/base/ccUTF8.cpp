@@ -47,6 +47,8 @@ unsigned short decodeAt(const unsigned char* p, size_t span) {
     return static_cast<unsigned short>(value & 0xFFFF);
 }
 
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 }  // namespace
 
 int ccUTF16Length(const unsigned short* text) {
@@ -94,6 +96,80 @@ int ccUTF16FindLastNotChar(const std::vector<unsigned short>& text, unsigned sho
     for (int i = static_cast<int>(text.size()) - 1; i >= 0; --i)
         if (text[static_cast<size_t>(i)] != unit) return i;
     return -1;
+}
+
+bool ccUTF8Next(const char* text, size_t length, size_t& pos, unsigned int& codePoint) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    if (pos >= length)
+        return false;
+    const unsigned char first = s[pos];
+    size_t extra;
+    unsigned int cp;
+    if (first < 0x80) {
+        codePoint = first;
+        ++pos;
+        return true;
+    } else if (first >= 0xC2 && first <= 0xDF) {
+        extra = 1;
+        cp = first & 0x1F;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        extra = 2;
+        cp = first & 0x0F;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        extra = 3;
+        cp = first & 0x07;
+    } else {
+        return false;
+    }
+    if (length - pos <= extra)
+        return false;
+    for (size_t k = 1; k <= extra; ++k) {
+        if (!isContinuation(s[pos + k]))
+            return false;
+        cp = (cp << 6) | (s[pos + k] & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    codePoint = cp;
+    pos += extra + 1;
+    return true;
+}
+
+bool ccIsWellFormedUTF8(const char* text, size_t length) {
+    unsigned int cp;
+    for (size_t pos = 0; pos < length;)
+        if (!ccUTF8Next(text, length, pos, cp))
+            return false;
+    return true;
+}
+
+int ccUTF8UTF16Count(const char* text, size_t length) {
+    int units = 0;
+    unsigned int cp;
+    for (size_t pos = 0; pos < length;) {
+        if (!ccUTF8Next(text, length, pos, cp))
+            return -1;
+        units += cp > 0xFFFF ? 2 : 1;
+    }
+    return units;
+}
+
+int ccUTF8CharacterCount(const char* text, size_t length) {
+    int n = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (!isContinuation(static_cast<unsigned char>(text[i])))
+            ++n;
+    return n;
+}
+
+size_t ccUTF8LastCharacterStart(const char* text, size_t length) {
+    if (length == 0)
+        return 0;
+    size_t start = length - 1;
+    while (start > 0 && isContinuation(static_cast<unsigned char>(text[start])))
+        --start;
+    return start;
 }
 
 void ccUTF16TrimTrailingSpace(std::vector<unsigned short>& text) {

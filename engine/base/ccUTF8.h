@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace tessera {
@@ -25,5 +26,24 @@ int ccUTF16FindLastNotChar(const std::vector<unsigned short>& text, unsigned sho
 
 // When the last unit is white space, removes the whole run of white space at the end.
 void ccUTF16TrimTrailingSpace(std::vector<unsigned short>& text);
+
+// Strict UTF-8 (no stray continuation bytes, no cut or overlong sequences, no surrogates, nothing past
+// U+10FFFF), for text that comes from outside. Length is in bytes; zero bytes are ordinary characters.
+
+// Decodes the character starting at text[pos] into codePoint and moves pos past it; false (pos unchanged) when
+// the bytes there are not well-formed.
+bool ccUTF8Next(const char* text, size_t length, size_t& pos, unsigned int& codePoint);
+
+bool ccIsWellFormedUTF8(const char* text, size_t length);
+
+// UTF-16 units the text needs (two for a character above U+FFFF); -1 when it is not well-formed.
+int ccUTF8UTF16Count(const char* text, size_t length);
+
+// Characters counted by their first bytes (every byte that is not a continuation byte).
+int ccUTF8CharacterCount(const char* text, size_t length);
+
+// Offset of the first byte of the last character: the last byte that is not a continuation byte, 0 when there
+// is none or the text is empty.
+size_t ccUTF8LastCharacterStart(const char* text, size_t length);
 
 }  // namespace tessera

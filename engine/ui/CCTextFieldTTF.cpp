@@ -3,61 +3,13 @@
 #include "engine/CCDirector.h"
 #include "engine/CCEGLViewProtocol.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/ccUTF8.h"
 
 namespace tessera {
 
 namespace {
 
 constexpr const char* kBullet = "\xE2\x80\xA2";
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-int countCharacters(const std::string& text) {
-    int n = 0;
-    for (unsigned char c : text)
-        if (!isContinuation(c))
-            ++n;
-    return n;
-}
-
-// Well-formed UTF-8: no stray continuation bytes, no cut or overlong sequences, no surrogates, nothing past
-// U+10FFFF.
-bool isUTF8(const char* text, int length) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    int i = 0;
-    while (i < length) {
-        unsigned char c = s[i];
-        int extra;
-        unsigned int cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= length)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            if (!isContinuation(s[i + k]))
-                return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -126,7 +78,7 @@ bool CCTextFieldTTF::canDetachWithIME() { return m_pDelegate ? !m_pDelegate->onT
 void CCTextFieldTTF::insertText(const char* text, int len) {
     if (!text || len <= 0)
         return;
-    if (!isUTF8(text, len)) {
+    if (!ccIsWellFormedUTF8(text, static_cast<size_t>(len))) {
         CCLog("CCTextFieldTTF: typed text of %d bytes is not UTF-8; not inserted", len);
         return;
     }
@@ -140,7 +92,7 @@ void CCTextFieldTTF::insertText(const char* text, int len) {
     if (len > 0) {
         if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, insert.c_str(), len))
             return;
-        m_nCharCount += countCharacters(insert);
+        m_nCharCount += ccUTF8CharacterCount(insert.data(), insert.size());
         std::string joined = *m_pInputText + insert;
         setString(joined.c_str());
     }
@@ -155,9 +107,7 @@ void CCTextFieldTTF::deleteBackward() {
     size_t length = m_pInputText->size();
     if (length == 0)
         return;
-    size_t n = 1;
-    while (n < length && isContinuation(static_cast<unsigned char>((*m_pInputText)[length - n])))
-        ++n;
+    const size_t n = length - ccUTF8LastCharacterStart(m_pInputText->data(), length);
     if (m_pDelegate && m_pDelegate->onTextFieldDeleteBackward(this, m_pInputText->data() + length - n, static_cast<int>(n)))
         return;
     if (length <= n) {
@@ -199,7 +149,7 @@ void CCTextFieldTTF::setString(const char* text) {
         }
     }
     CCLabelTTF::setString(m_pInputText->empty() ? m_pPlaceHolder->c_str() : display.c_str());
-    m_nCharCount = countCharacters(*m_pInputText);
+    m_nCharCount = ccUTF8CharacterCount(m_pInputText->data(), m_pInputText->size());
 }
 
 const char* CCTextFieldTTF::getString() { return m_pInputText->c_str(); }

@@ -28,6 +28,12 @@ void EventKitStandIn::install() {
     m_installed = true;
 }
 
+void EventKitStandIn::closePlayback() {
+    m_playback = nullptr;
+    if (m_system)
+        m_system->closePlayback();
+}
+
 int EventKitStandIn::create(FMOD::EventSystem** system) {
     if (failing(Call::Create))
         return kOff;
@@ -152,6 +158,15 @@ void StandInEventSystem::refreshAll() {
     for (auto& project : m_projects)
         for (auto& instance : project->instances())
             instance.second->refresh();
+}
+
+void StandInEventSystem::closePlayback() {
+    if (!m_playback)
+        return;
+    for (auto& project : m_projects)
+        for (auto& instance : project->instances())
+            instance.second->dropVoice();
+    m_playback.reset();
 }
 
 void StandInEventSystem::forget(StandInProject* project) {
@@ -391,14 +406,22 @@ int StandInCategory::setPaused(bool paused) {
 
 // ---- The host's kit -----------------------------------------------------------------------------------------
 
+namespace {
+// Lives for the run: the manager's kit is never released at exit.
+EventKitStandIn* s_hostKit = nullptr;
+}  // namespace
+
 void installEventKitStandIn() {
     if (FMOD::hasEventSystemMaker())
         return;
-    // Lives for the run: the manager's kit is never released at exit.
-    static EventKitStandIn* kit = new EventKitStandIn([]() -> std::unique_ptr<EventPlayback> {
-        return OpenALEventPlayback::open();
-    });
-    kit->install();
+    if (!s_hostKit)
+        s_hostKit = new EventKitStandIn([]() -> std::unique_ptr<EventPlayback> { return OpenALEventPlayback::open(); });
+    s_hostKit->install();
+}
+
+void closeEventKitStandIn() {
+    if (s_hostKit)
+        s_hostKit->closePlayback();
 }
 
 }  // namespace tessera::host

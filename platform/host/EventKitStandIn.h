@@ -44,6 +44,10 @@ public:
     // the event systems it makes.
     void install();
 
+    // Lets the newest event system's playback go, after the voices it made; later event systems get none.
+    // The events stay, silent.
+    void closePlayback();
+
     void setFailing(Call call, bool failing) { m_failing[static_cast<int>(call)] = failing; }
     bool failing(Call call) const { return m_failing[static_cast<int>(call)]; }
 
@@ -105,6 +109,7 @@ public:
 
     // Gives the voice what is heard now; ends a finished one-shot.
     void refresh();
+    void dropVoice() { m_voice.reset(); }
     void step();
 
 private:
@@ -189,6 +194,7 @@ public:
     void note(const std::string& line) { m_kit.note(line); }
     void refreshAll();
     void forget(StandInProject* project);
+    void closePlayback();
 
 private:
     friend class EventKitStandIn;
@@ -208,5 +214,8 @@ private:
 
 // Installs the stand-in with OpenAL playback as the event kit, unless a kit is installed already (a test's).
 void installEventKitStandIn();
+// Closes the sound device of the kit installEventKitStandIn made, if it made one: the event manager never
+// releases its kit, so the program's shutdown calls this before exit. The events stay, silent.
+void closeEventKitStandIn();
 
 }  // namespace tessera::host

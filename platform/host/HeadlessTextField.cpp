@@ -1,53 +1,11 @@
 #include "platform/host/HeadlessTextField.h"
 
 #include "engine/base/CCLog.h"
+#include "engine/base/ccUTF8.h"
 
 namespace tessera::host {
 
-namespace {
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-}  // namespace
-
-int utf16Length(const std::string& utf8) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    size_t n = utf8.size(), i = 0;
-    int units = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        size_t extra;
-        unsigned int cp;
-        if (c < 0x80) {
-            extra = 0;
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return -1;
-        }
-        if (i + extra >= n)
-            return -1;
-        for (size_t k = 1; k <= extra; ++k) {
-            if (!isContinuation(s[i + k]))
-                return -1;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return -1;
-        units += cp > 0xFFFF ? 2 : 1;
-        i += extra + 1;
-    }
-    return units;
-}
+int utf16Length(const std::string& utf8) { return ccUTF8UTF16Count(utf8.data(), utf8.size()); }
 
 HeadlessTextField::HeadlessTextField(KeyboardHost& keyboard, EventSource& events)
     : m_keyboard(keyboard), m_events(events) {}
@@ -138,17 +96,12 @@ void HeadlessTextField::deleteBackward() {
     if (!m_firstResponder)
         return;
     if (!m_marked.empty()) {
-        size_t n = m_marked.size();
-        while (n > 0 && isContinuation(static_cast<unsigned char>(m_marked[n - 1])))
-            --n;
-        m_marked.resize(n > 0 ? n - 1 : 0);
+        m_marked.resize(ccUTF8LastCharacterStart(m_marked.data(), m_marked.size()));
         return;
     }
     if (m_text.empty())
         return;
-    size_t cut = m_text.size() - 1;
-    while (cut > 0 && isContinuation(static_cast<unsigned char>(m_text[cut])))
-        --cut;
+    const size_t cut = ccUTF8LastCharacterStart(m_text.data(), m_text.size());
     std::string last = m_text.substr(cut);
     int units = utf16Length(last);
     int total = utf16Length(m_text);

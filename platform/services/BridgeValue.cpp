@@ -40,37 +40,21 @@ void appendQuoted(std::string& out, const std::string& text) {
 
 }  // namespace
 
-BridgeValue BridgeValue::boolean(bool value) {
+BridgeValue BridgeValue::numberObject(char type, double value) {
     BridgeValue v;
     v.m_kind = Kind::Number;
-    v.m_numberType = kBool;
-    v.m_number = value ? 1.0 : 0.0;
-    return v;
-}
-
-BridgeValue BridgeValue::integer(int value) {
-    BridgeValue v;
-    v.m_kind = Kind::Number;
-    v.m_numberType = kInt;
+    v.m_numberType = type;
     v.m_number = value;
     return v;
 }
 
-BridgeValue BridgeValue::single(float value) {
-    BridgeValue v;
-    v.m_kind = Kind::Number;
-    v.m_numberType = kFloat;
-    v.m_number = value;
-    return v;
-}
+BridgeValue BridgeValue::boolean(bool value) { return numberObject(kBool, value ? 1.0 : 0.0); }
 
-BridgeValue BridgeValue::real(double value) {
-    BridgeValue v;
-    v.m_kind = Kind::Number;
-    v.m_numberType = kDouble;
-    v.m_number = value;
-    return v;
-}
+BridgeValue BridgeValue::integer(int value) { return numberObject(kInt, value); }
+
+BridgeValue BridgeValue::single(float value) { return numberObject(kFloat, value); }
+
+BridgeValue BridgeValue::real(double value) { return numberObject(kDouble, value); }
 
 BridgeValue BridgeValue::string(std::string text) {
     BridgeValue v;

@@ -56,6 +56,7 @@ public:
     std::string description() const;
 
 private:
+    static BridgeValue numberObject(char type, double value);
     void describe(std::string& out, int depth, bool inside) const;
 
     Kind m_kind = Kind::Nil;

@@ -8,7 +8,7 @@
 
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
-#include "platform/services/Utf8Check.h"
+#include "engine/base/ccUTF8.h"
 
 namespace tessera {
 
@@ -114,7 +114,7 @@ void CChatFilter::loadRE(const char* fileName, List which) {
     if (!data)
         return;
     const char* bytes = reinterpret_cast<const char*>(data);
-    if (!isWellFormedUtf8(bytes, size)) {
+    if (!ccIsWellFormedUTF8(bytes, size)) {
         CCLog("chat filter: %s is not UTF-8; none of its patterns are used", fileName);
         delete[] data;
         return;
@@ -166,7 +166,7 @@ void CChatFilter::loadRE(const char* fileName, List which) {
 }
 
 std::string CChatFilter::filter(const std::string& text) {
-    if (!isWellFormedUtf8(text.data(), text.size())) {
+    if (!ccIsWellFormedUTF8(text.data(), text.size())) {
         CCLog("chat filter: the text is not UTF-8; refused");
         return std::string();
     }

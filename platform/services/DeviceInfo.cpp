@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "engine/base/CCLog.h"
+#include "engine/base/ccUTF8.h"
 #include "platform/CCUserDefault.h"
 #include "platform/host/DeviceFacts.h"
 #include "platform/host/HostPlatform.h"
-#include "platform/services/Utf8Check.h"
 
 namespace tessera {
 
@@ -35,7 +35,7 @@ std::optional<std::string> ascii(std::string text) {
 }
 
 std::optional<std::string> utf8(std::string text) {
-    if (!isWellFormedUtf8(text.data(), text.size()))
+    if (!ccIsWellFormedUTF8(text.data(), text.size()))
         return std::nullopt;
     return text;
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/base/CCLog.h"
+#include "engine/base/ccUTF8.h"
 #include "platform/services/BridgeValue.h"
 #include "platform/services/PlatformClassRegistry.h"
-#include "platform/services/Utf8Check.h"
 #include "scripting/CCLuaBridge.h"
 #include "scripting/LuaConversions.h"
 #include "scripting/LuaStackGuard.h"
@@ -26,7 +26,7 @@ int fail(lua_State* L, int code) {
 std::string utf8Text(lua_State* L, int index, const char* what) {
     size_t length = 0;
     const char* bytes = lua_tolstring(L, index, &length);
-    if (!isWellFormedUtf8(bytes, length))
+    if (!ccIsWellFormedUTF8(bytes, length))
         throw std::invalid_argument(std::string(what) + " is not UTF-8 text");
     return std::string(bytes, length);
 }

@@ -2,18 +2,28 @@
 
 #include "scripting/LuaHeaders.h"
 
-// The main binding package, generated from scripting/bindings/MainPackage.pkg.
+// The openers of the generated packages (each from its .pkg file in scripting/bindings/): the main package,
+// and the program's own packages and modules that start-up opens after it in the script host's module order.
 TOLUA_API int tolua_MainPackage_open(lua_State* L);
-// The program's control package, generated from scripting/bindings/ControlPackage.pkg.
 TOLUA_API int tolua_CCControl_open(lua_State* L);
 TOLUA_API int luaopen_CCControl(lua_State* L);
+TOLUA_API int tolua_CCEditBox_open(lua_State* L);
+TOLUA_API int luaopen_CCScrollView(lua_State* L);
+TOLUA_API int luaopen_CCRichText(lua_State* L);
+TOLUA_API int luaopen_CCGLProgram(lua_State* L);
+TOLUA_API int luaopen_CCShaderCache(lua_State* L);
+TOLUA_API int luaopen_ZipUtils(lua_State* L);
 
 namespace tessera {
 
+// Opens the edit-box package (CCEditBox re-based on CCNode, the numeric edit handler and its codes) on the
+// state. Returns 1.
+int luaopen_CCEditBox(lua_State* L);
+
 // Makes every Lua stack created from now on open the main package and the platform bridge CCLuaObjcBridge
-// (CCLuaStack's package and bridge slots), and fills the start-up slots of the program's own packages and
-// modules built here (the edit-box and control packages, the shader and archive modules). A program that
-// runs scripts calls it once at start, before its first stack.
+// (CCLuaStack's package and bridge slots), and fills the start-up slots (scripting/LuaModules.h) of the
+// program's own packages and modules built here: edit box, scroll view, control, rich text, shader program,
+// shader cache and archive. A program that runs scripts calls it once at start, before its first stack.
 void installMainPackage();
 
 }  // namespace tessera

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/render/CCGLProgram.h"
-#include "scripting/LuaModules.h"
 #include "scripting/bindings/ScriptGuards.h"
 
 namespace tessera {
@@ -19,12 +18,6 @@ std::vector<GLfloat> filledElements(lua_State* L, const char* function, float va
 }
 
 }  // namespace
-
-void installShaderAndArchiveModules() {
-    setScriptPackageOpener(ScriptPackage::GLProgram, luaopen_CCGLProgram);
-    setScriptPackageOpener(ScriptPackage::ShaderCache, luaopen_CCShaderCache);
-    setScriptPackageOpener(ScriptPackage::ZipUtils, luaopen_ZipUtils);
-}
 
 void glProgramSetUniform2fvFromScript(CCGLProgram* program, lua_State* L, int location, float& value,
                                       unsigned int count) {

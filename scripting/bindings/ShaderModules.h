@@ -1,21 +1,12 @@
 #pragma once
 
-// The program's own shader-program, shader-cache and archive modules (CCGLProgram.pkg, CCShaderCache.pkg,
-// ZipUtils.pkg) and what their bindings call beyond the engine.
+// What the bindings of the program's own shader-program module (CCGLProgram.pkg) call beyond the engine; its
+// opener and those of the shader-cache and archive modules are in scripting/bindings/MainPackage.h.
 #include "scripting/LuaHeaders.h"
-
-// The openers start-up runs, fifth to seventh among the program's own packages; each registers its module
-// on the given state and returns 1.
-TOLUA_API int luaopen_CCGLProgram(lua_State* L);
-TOLUA_API int luaopen_CCShaderCache(lua_State* L);
-TOLUA_API int luaopen_ZipUtils(lua_State* L);
 
 namespace tessera {
 
 class CCGLProgram;
-
-// Puts the three openers into their start-up slots (scripting/LuaModules.h).
-void installShaderAndArchiveModules();
 
 // The vector and matrix setters of scripts: the script gives one number and a count of elements, the GL
 // reads 2, 3, 4 or 16 floats per element; the number fills every one of them (a count of 0 sends nothing).

@@ -117,4 +117,26 @@ TEST_F(EventPlaybackTest, AOneShotEndsAndAudioThatIsNoSoundFailsItsEvent) {
     EXPECT_NE(log.find("sound events: noise.wav is no audio file that can be read"), std::string::npos) << log;
 }
 
+// Closing the playback (the program's shutdown does it) lets the device go after the voices; the events stay
+// usable, silent, and events fetched afterwards get no voice.
+TEST_F(EventPlaybackTest, ClosedPlaybackLeavesTheEventsUsableAndSilent) {
+    player->playMusic("tone", "loud", 100, 1, 1);
+    EXPECT_GT(heard(), 0.1);
+    host::StandInEvent* tone = event("loud", "tone");
+    ASSERT_NE(tone, nullptr);
+    ASSERT_NE(tone->voice(), nullptr);
+
+    kit->closePlayback();
+    EXPECT_EQ(system().playback(), nullptr);
+    EXPECT_EQ(tone->voice(), nullptr);
+    player->stopMusic(1);
+    player->update();
+    player->playMusic("soft", "loud", 100, 2, 2);
+    host::StandInEvent* soft = event("loud", "soft");
+    ASSERT_NE(soft, nullptr);
+    EXPECT_TRUE(soft->playing());
+    EXPECT_EQ(soft->voice(), nullptr);
+    kit->closePlayback();  // a second close finds nothing left to close
+}
+
 }  // namespace

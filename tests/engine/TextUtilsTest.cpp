@@ -79,6 +79,47 @@ TEST(TextUtilsTest, Utf8MaxLengthLimitsTheBytesReadAndNullGivesNull) {
     EXPECT_EQ(ccUTF16Length(nullptr), 0);
 }
 
+TEST(TextUtilsTest, StrictUtf8CheckCountsAndFindsTheLastCharacter) {
+    const struct {
+        const char* label;
+        std::string text;
+        int utf16Units;  // -1: not well-formed
+        int characters;
+        size_t lastStart;
+    } cases[] = {
+        {"empty", "", 0, 0, 0},
+        {"ascii with a zero byte", std::string("a\0b", 3), 3, 3, 2},
+        {"two, three and four bytes", "a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80", 5, 4, 6},
+        {"highest character", "\xF4\x8F\xBF\xBF", 2, 1, 0},
+        {"overlong two-byte", "\xC0\x80", -1, 1, 0},
+        {"overlong three-byte", "\xE0\x9F\xBF", -1, 1, 0},
+        {"overlong four-byte", "\xF0\x8F\xBF\xBF", -1, 1, 0},
+        {"surrogate", "\xED\xA0\x80", -1, 1, 0},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", -1, 1, 0},
+        {"lead byte 0xF5", "\xF5\x80\x80\x80", -1, 1, 0},
+        {"cut at the end", "ab\xE4\xBD", -1, 3, 2},
+        {"bad continuation", "\xC3\x41", -1, 2, 1},
+        {"only continuation bytes", "\x80\x80", -1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const char* data = c.text.data();
+        EXPECT_EQ(ccIsWellFormedUTF8(data, c.text.size()), c.utf16Units >= 0) << c.label;
+        EXPECT_EQ(ccUTF8UTF16Count(data, c.text.size()), c.utf16Units) << c.label;
+        EXPECT_EQ(ccUTF8CharacterCount(data, c.text.size()), c.characters) << c.label;
+        EXPECT_EQ(ccUTF8LastCharacterStart(data, c.text.size()), c.lastStart) << c.label;
+    }
+    // The length bounds the check: a sequence cut by it is malformed even when the bytes after it complete it.
+    EXPECT_FALSE(ccIsWellFormedUTF8("\xC3\xA9", 1));
+    size_t pos = 1;
+    unsigned int cp = 0;
+    EXPECT_TRUE(ccUTF8Next("a\xE4\xBD\xA0", 4, pos, cp));
+    EXPECT_EQ(pos, 4u);
+    EXPECT_EQ(cp, 0x4F60u);
+    pos = 1;
+    EXPECT_FALSE(ccUTF8Next("a\xE4\xBD\xA0", 3, pos, cp));
+    EXPECT_EQ(pos, 1u);
+}
+
 TEST(TextUtilsTest, UnicodeSpaceMatchesTheListAndItsEdges) {
     const struct {
         unsigned short unit;

@@ -95,6 +95,8 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("3 frames run, 3 presented"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("LUA ERROR"), std::string::npos) << r.output;
+    // The game plays sound events: their kit's device is closed before exit, not left to the sound library.
+    EXPECT_EQ(r.output.find("device not closed"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_directory(data / "tmpres" / "testDemo")) << r.output;
     EXPECT_EQ(readText(data / "sample_state.txt"), "scene title\n");
 

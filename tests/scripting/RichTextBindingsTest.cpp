@@ -4,7 +4,7 @@
 
 #include "engine/CCScene.h"
 #include "engine/ui/CCRichText.h"
-#include "scripting/bindings/WidgetPackages.h"
+#include "scripting/bindings/MainPackage.h"
 #include "tests/scripting/LuaGLSupport.h"
 #include "tests/support/TouchDriver.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/CCScene.h"
 #include "engine/ui/CCScrollView.h"
-#include "scripting/bindings/WidgetPackages.h"
+#include "scripting/bindings/MainPackage.h"
 #include "tests/scripting/LuaGLSupport.h"
 #include "tests/support/TouchDriver.h"
 

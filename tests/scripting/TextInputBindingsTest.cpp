@@ -6,7 +6,7 @@
 #include "engine/ui/CCEditBox.h"
 #include "platform/CCEditBoxImplIOS.h"
 #include "platform/EditBoxImplIOS.h"
-#include "scripting/bindings/ScriptPackages.h"
+#include "scripting/bindings/MainPackage.h"
 #include "tests/scripting/LuaGLSupport.h"
 
 using namespace tessera;

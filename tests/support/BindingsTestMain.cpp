@@ -4,12 +4,10 @@
 
 #include "platform/PlatformSlots.h"
 #include "scripting/bindings/MainPackage.h"
-#include "scripting/bindings/WidgetPackages.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     tessera::installPlatformSlots();
     tessera::installMainPackage();
-    tessera::installWidgetPackages();
     return RUN_ALL_TESTS();
 }
