@@ -143,6 +143,40 @@ void toluafix_check_box_table(lua_State* L, void* object, const char* typeName) 
     lua_pop(L, 2);
 }
 
+bool toluafix_push_held_box(lua_State* L, void* object, const char* typeName) {
+    if (!object || !typeName) return false;
+    luaL_getmetatable(L, typeName);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    const int mt = lua_gettop(L);
+    pushBoxTable(L, mt);                                 // mt ubox
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, -2);                                   // mt ubox entry
+    bool superless = false;
+    if (isBoxOf(L, -1, object)) {
+        lua_pushstring(L, "tolua_super");
+        lua_rawget(L, LUA_REGISTRYINDEX);                // mt ubox entry supers
+        superless = true;
+        if (lua_istable(L, -1) && lua_getmetatable(L, -2)) {
+            lua_rawget(L, -2);
+            superless = !lua_istable(L, -1);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    if (!superless) {
+        lua_settop(L, mt - 1);
+        return false;
+    }
+    lua_pushvalue(L, mt);
+    lua_setmetatable(L, -2);
+    lua_replace(L, mt);                                  // entry ubox
+    lua_settop(L, mt);
+    return true;
+}
+
 int toluafix_pushusertype_ccobject(lua_State* L, int refid, int* luaId, void* object, const char* typeName) {
     if (!object || !luaId) {
         lua_pushnil(L);
@@ -516,11 +550,16 @@ int __real_tolua_isvaluenil(lua_State* L, int lo, tolua_Error* err);
 
 void __wrap_tolua_pushusertype(lua_State* L, void* value, const char* type) {
     tessera::toluafix_check_box_table(L, value, type);
+    if (tessera::toluafix_push_held_box(L, value, type)) return;
     __real_tolua_pushusertype(L, value, type);
 }
 
 void __wrap_tolua_pushusertype_and_takeownership(lua_State* L, void* value, const char* type) {
     tessera::toluafix_check_box_table(L, value, type);
+    if (tessera::toluafix_push_held_box(L, value, type)) {
+        tolua_register_gc(L, lua_gettop(L));
+        return;
+    }
     __real_tolua_pushusertype_and_takeownership(L, value, type);
 }
 

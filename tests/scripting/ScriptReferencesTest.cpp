@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/base/CCGeometry.h"
 #include "scripting/CCLuaBridge.h"
 #include "scripting/tolua_fix.h"
 #include "tests/scripting/LuaTestSupport.h"
@@ -113,6 +117,50 @@ TEST_F(ScriptReferencesTest, BridgeIdsStayPerFunctionAndCountRetains) {
     EXPECT_NE(other, id);
     EXPECT_EQ(lua_gettop(L), 2);
     lua_settop(L, 0);
+}
+
+// A pointer pushed again while its first box lives hands out that box, whatever the two classes are, and
+// leaves the rest of the stack alone. The const view of a class without bases, and a plain type's, have no
+// entry in the run-time's super table: its own re-push of such a box took the slot below as the box's class
+// and handed out the class metatable.
+TEST_F(ScriptReferencesTest, APointerPushedAgainGetsItsBoxBack) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* typeAfter;
+    };
+    const Case cases[] = {
+        {"const std::vector<CCPoint*>", "const std::vector<CCPoint*>", "const std::vector<CCPoint*>"},
+        {"const CCPoint", "const CCPoint", "const CCPoint"},
+        {"const CCPoint", "CCPoint", "CCPoint"},
+        {"CCPoint", "const CCPoint", "CCPoint"},
+        {"CCPoint", "CCPoint", "CCPoint"},
+    };
+    std::vector<CCPoint*> points;
+    CCPoint point(1, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        void* object = std::string(c.first).find("vector") != std::string::npos ? static_cast<void*>(&points)
+                                                                                  : static_cast<void*>(&point);
+        lua_pushstring(L, "below");
+        tolua_pushusertype(L, object, c.first);
+        tolua_pushusertype(L, object, c.second);
+        ASSERT_EQ(lua_gettop(L), 3);
+        EXPECT_STREQ(lua_tostring(L, 1), "below");
+        EXPECT_EQ(lua_type(L, 3), LUA_TUSERDATA);
+        EXPECT_TRUE(lua_rawequal(L, 2, 3));
+        EXPECT_EQ(tolua_tousertype(L, 3, nullptr), object);
+        lua_setglobal(L, "box");
+        lua_settop(L, 0);
+        EXPECT_EQ(text("tolua.type(box)"), c.typeAfter);
+        ok("box = nil collectgarbage() collectgarbage()");
+    }
+    // The same through the bindings: the array's list twice, then handed back (which its setter refuses).
+    ok("a = CCPointArray:create(2) a:addControlPoint(ccp(1, 2)) v1 = a:getControlPoints() "
+       "v2 = a:getControlPoints() assert(rawequal(v1, v2)) assert(tolua.type(v2) == 'const std::vector<CCPoint*>')");
+    const std::string refused = errorOf("a:setControlPoints(a:getControlPoints())");
+    EXPECT_EQ(refused.substr(0, refused.find('\n')), "error in function 'setControlPoints'.");
+    ok("assert(a:count() == 1) v1, v2, a = nil collectgarbage()");
 }
 
 TEST_F(ScriptReferencesTest, ACollectedBoxOfADeadObjectLeavesNoCollectionBehind) {
