@@ -121,29 +121,7 @@ void toluafix_open(lua_State* L) {
     createWeakRegistryTable(L, kBoxTables, "k");
 }
 
-void toluafix_check_box_table(lua_State* L, void* object, const char* typeName) {
-    if (!object || !typeName) return;
-    LuaStackGuard guard(L);
-    luaL_getmetatable(L, typeName);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return;
-    }
-    const int mt = lua_gettop(L);
-    pushBoxTable(L, mt);                                 // mt ubox
-    lua_pushlightuserdata(L, object);
-    lua_rawget(L, -2);                                   // mt ubox entry
-    const bool sound = lua_isnil(L, -1) || isBoxOf(L, -1, object);
-    lua_pop(L, 1);
-    if (!sound) {
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
-    lua_pop(L, 2);
-}
-
-bool toluafix_push_held_box(lua_State* L, void* object, const char* typeName) {
+bool toluafix_check_box_table(lua_State* L, void* object, const char* typeName) {
     if (!object || !typeName) return false;
     luaL_getmetatable(L, typeName);
     if (!lua_istable(L, -1)) {
@@ -154,18 +132,24 @@ bool toluafix_push_held_box(lua_State* L, void* object, const char* typeName) {
     pushBoxTable(L, mt);                                 // mt ubox
     lua_pushlightuserdata(L, object);
     lua_rawget(L, -2);                                   // mt ubox entry
-    bool superless = false;
-    if (isBoxOf(L, -1, object)) {
-        lua_pushstring(L, "tolua_super");
-        lua_rawget(L, LUA_REGISTRYINDEX);                // mt ubox entry supers
-        superless = true;
-        if (lua_istable(L, -1) && lua_getmetatable(L, -2)) {
-            lua_rawget(L, -2);
-            superless = !lua_istable(L, -1);
-            lua_pop(L, 1);
+    if (!isBoxOf(L, -1, object)) {
+        if (!lua_isnil(L, -1)) {
+            lua_pushlightuserdata(L, object);
+            lua_pushnil(L);
+            lua_rawset(L, -4);
         }
+        lua_settop(L, mt - 1);
+        return false;
+    }
+    bool superless = true;
+    lua_pushstring(L, "tolua_super");
+    lua_rawget(L, LUA_REGISTRYINDEX);                    // mt ubox entry supers
+    if (lua_istable(L, -1) && lua_getmetatable(L, -2)) {
+        lua_rawget(L, -2);
+        superless = !lua_istable(L, -1);
         lua_pop(L, 1);
     }
+    lua_pop(L, 1);
     if (!superless) {
         lua_settop(L, mt - 1);
         return false;
@@ -389,14 +373,7 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
 
     // A collection registration left behind would make the collector of a later box at the same address
     // act on whatever object lives there then.
-    lua_pushstring(L, "tolua_gc");
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
-    lua_pop(L, 1);
+    tolua_forget_collection(L, object);
     return 0;
 }
 
@@ -549,14 +526,12 @@ void __real_tolua_pushusertype_and_takeownership(lua_State* L, void* value, cons
 int __real_tolua_isvaluenil(lua_State* L, int lo, tolua_Error* err);
 
 void __wrap_tolua_pushusertype(lua_State* L, void* value, const char* type) {
-    tessera::toluafix_check_box_table(L, value, type);
-    if (tessera::toluafix_push_held_box(L, value, type)) return;
+    if (tessera::toluafix_check_box_table(L, value, type)) return;
     __real_tolua_pushusertype(L, value, type);
 }
 
 void __wrap_tolua_pushusertype_and_takeownership(lua_State* L, void* value, const char* type) {
-    tessera::toluafix_check_box_table(L, value, type);
-    if (tessera::toluafix_push_held_box(L, value, type)) {
+    if (tessera::toluafix_check_box_table(L, value, type)) {
         tolua_register_gc(L, lua_gettop(L));
         return;
     }

@@ -29,14 +29,12 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid);
 // replaced it, and forgets an entry under the object's address that is not a box of it (a script can
 // rewrite the table: the run-time would hand out, or crash on, whatever it finds there). Every push of the
 // run-time passes here (see the link options of tessera_lua).
-void toluafix_check_box_table(lua_State* L, void* object, const char* typeName);
-
-// Pushes the box already held for object when its class has no entry in the run-time's super table (the const
-// view of a class without bases, a plain type's const view) and returns true; otherwise pushes nothing. The
+// When the box held for object has a class with no entry in the run-time's super table (the const view of a
+// class without bases, a plain type's const view), pushes that box itself, given typeName's class as the
+// run-time does with a box of a class that is not typeName's or derived from it, and returns true: the
 // run-time's own push of such a box reads and rewrites a stack slot below its own and hands out the class
-// metatable instead of the box. The box is given typeName's class, as the run-time does with a box of a class
-// that is not typeName's or derived from it.
-bool toluafix_push_held_box(lua_State* L, void* object, const char* typeName);
+// metatable instead. Otherwise pushes nothing and returns false.
+bool toluafix_check_box_table(lua_State* L, void* object, const char* typeName);
 
 // Records the box at index (another view of the object: a box of another base class) under the object's refid,
 // so that removing the object empties that box too.
