@@ -15,6 +15,7 @@
 #include "platform/host/HostPlatform.h"
 #include "share/APIObject/TYMediaMessage.h"
 #include "share/FeedbackText.h"
+#include "share/JsonNesting.h"
 #include "share/ShareBundle.h"
 
 namespace tessera::share {
@@ -35,28 +36,6 @@ std::string versionText(float version) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(version));
     return text;
-}
-
-bool jsonNestsTooDeeply(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -370,7 +349,7 @@ void SDKExceptionLogger::connectionDidFinishLoading(Transfer& transfer) {
         return;
     }
     nlohmann::json answer;
-    if (!jsonNestsTooDeeply(text))
+    if (jsonNestingDepth(text.data(), text.size()) <= kMaxJsonDepth)
         answer = nlohmann::json::parse(text, nullptr, false);
     if (answer.is_discarded() || !answer.is_object()) {
         CCLog("feedback upload answer is not a JSON object: the attachment is not linked");

@@ -1,41 +1,18 @@
 #include "share/VoSharePlatform.h"
 
-#include <algorithm>
 
 #include "engine/base/CCLog.h"
 #include "engine/base/ccUTF8.h"
 #include "platform/host/AppBundle.h"
+#include "share/JsonNesting.h"
 #include "share/ShareBundle.h"
 
 namespace tessera::share {
 
 namespace {
 
+// The reader and the log's writer recurse per level of the configuration.
 constexpr int kMaxConfigDepth = 64;
-
-// The deepest nesting of arrays and objects in JSON text (brackets inside strings do not count). The reader
-// and the log's writer recurse per level, so a file of nothing but brackets is refused before either runs.
-int nestingDepth(const std::vector<unsigned char>& bytes) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = bytes[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 }  // namespace
 
@@ -60,7 +37,7 @@ std::optional<nlohmann::json> VoSharePlatform::parseCfg(const std::vector<unsign
         CCLog("[VoShareSdk] \"%s\" is not UTF-8 text", name.c_str());
         return std::nullopt;
     }
-    if (nestingDepth(bytes) > kMaxConfigDepth) {
+    if (jsonNestingDepth(reinterpret_cast<const char*>(bytes.data()), bytes.size()) > kMaxConfigDepth) {
         CCLog("[VoShareSdk] \"%s\" nests deeper than %d levels: not read", name.c_str(), kMaxConfigDepth);
         return std::nullopt;
     }
