@@ -244,15 +244,14 @@ int indexBoxByName(lua_State* L) {
         if (!lua_isnil(L, -1)) return 1;
     }
     lua_settop(L, 2);
-    lua_pushvalue(L, 1);
     bool remember = false;
-    bool first = true;
+    if (lua_getmetatable(L, 1)) {
+        remember = lua_istable(L, lua_upvalueindex(kLookups)) && lua_rawequal(L, -1, lua_upvalueindex(kClassTable));
+        lua_pop(L, 1);
+    }
+    lua_pushvalue(L, 1);
     while (lua_getmetatable(L, -1)) {  // box key mt
         lua_remove(L, -2);
-        if (first) {
-            remember = lua_istable(L, lua_upvalueindex(kLookups)) && lua_rawequal(L, -1, lua_upvalueindex(kClassTable));
-            first = false;
-        }
         lua_pushvalue(L, 2);
         lua_rawget(L, -2);
         if (!lua_isnil(L, -1)) {
