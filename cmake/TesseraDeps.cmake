@@ -20,6 +20,14 @@ if(TESSERA_LUAJIT)
   pkg_check_modules(LUA51CXX REQUIRED IMPORTED_TARGET luajit)
 else()
   pkg_check_modules(LUA51CXX REQUIRED IMPORTED_TARGET lua5.1-c++)
+  # The interpreter is linked in statically: every call a binding makes into the Lua API is then a direct call
+  # instead of a jump through the procedure linkage table, which a method call from a script pays some twenty
+  # times. The Lua modules (socket, lfs, ...) link no interpreter of their own and bind to the program's, so the
+  # program exports the API.
+  find_library(LUA51CXX_STATIC_LIBRARY NAMES liblua5.1-c++.a REQUIRED)
+  set_target_properties(PkgConfig::LUA51CXX PROPERTIES
+    INTERFACE_LINK_LIBRARIES "${LUA51CXX_STATIC_LIBRARY};m;${CMAKE_DL_LIBS}"
+    INTERFACE_LINK_OPTIONS "LINKER:--export-dynamic-symbol=lua_*,--export-dynamic-symbol=luaL_*,--export-dynamic-symbol=luaopen_*")
 endif()
 find_path(TOLUAPP_INCLUDE_DIR tolua++.h REQUIRED)
 find_library(TOLUAPP_LIBRARY NAMES libtolua++5.1.a tolua++5.1 REQUIRED)

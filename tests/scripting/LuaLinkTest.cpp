@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <link.h>
 
 #include <string>
@@ -35,9 +36,20 @@ TEST(LuaLink, OneLuaInTheProcessTheCxxBuild) {
         if (name.find("liblua5.1.so") != std::string::npos) ++c;
         if (name.find("libluajit-5.1.so") != std::string::npos) ++jit;
     }
-    EXPECT_EQ(cxx, 1 - kLuaJit);
+    // Lua 5.1 is linked into the program itself; LuaJIT stays a shared library.
+    EXPECT_EQ(cxx, 0);
     EXPECT_EQ(jit, kLuaJit);
     EXPECT_EQ(c, 0) << "the C build of Lua is loaded too: two interpreters in one process";
+    // The Lua modules link no interpreter and bind to whichever the process exports: it must be this one.
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "lua_pushnil"), reinterpret_cast<void*>(&lua_pushnil));
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "luaL_checkinteger"), reinterpret_cast<void*>(&luaL_checkinteger));
+    if (!kLuaJit) {
+        Dl_info info{};
+        ASSERT_NE(dladdr(reinterpret_cast<void*>(&lua_pushnil), &info), 0);
+        Dl_info self{};
+        ASSERT_NE(dladdr(reinterpret_cast<void*>(&loadedObjects), &self), 0);
+        EXPECT_STREQ(info.dli_fname, self.dli_fname) << "the interpreter is not the one linked into the program";
+    }
 }
 
 struct Sentinel {
