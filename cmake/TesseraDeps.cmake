@@ -40,9 +40,9 @@ pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-# HTTP for the web view's pages (platform/host) and the messenger SDK's error reports (share/): libcurl's multi
-# interface, opened with dlopen on the first request (platform/host/CurlLibrary), so nothing links it: curl and
-# its ~25 libraries would otherwise be loaded and bound at every start. Its headers only.
+# HTTP for the web view's pages (platform/host) and the messenger SDK's error reports (share/): libcurl's
+# multi interface, opened with dlopen on the first request (platform/host/CurlLibrary), so nothing links it:
+# curl and its ~25 libraries would otherwise be loaded and bound at every start. Its headers only.
 pkg_check_modules(LIBCURL REQUIRED libcurl)
 add_library(tessera_curl_headers INTERFACE)
 target_include_directories(tessera_curl_headers SYSTEM INTERFACE ${LIBCURL_INCLUDE_DIRS})

@@ -56,8 +56,8 @@ bool load(CurlLibrary& curl) {
         return false;  // the library stays loaded: closing it could run its destructors half set up
     const CURLcode initialised = globalInit(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK) {
-        CCLog("HTTP client unavailable: %s failed to initialise (code %d); requests fail", libraryFile().c_str(),
-              static_cast<int>(initialised));
+        CCLog("HTTP client unavailable: %s failed to initialise (code %d); requests fail",
+              libraryFile().c_str(), static_cast<int>(initialised));
         return false;
     }
     return true;

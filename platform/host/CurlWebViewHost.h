@@ -12,7 +12,8 @@ namespace tessera::host {
 
 struct CurlLibrary;
 
-// Web views whose pages are fetched with libcurl's multi interface, moved on by pump without ever waiting:
+// Web views whose pages are fetched with libcurl's multi interface (loaded with the first page fetched;
+// without it every page fails as an unreachable one does), moved on by pump without ever waiting:
 // http and https only (redirects too), at most 60 seconds a page, the body counted and dropped. Curl's
 // failures map to the platform's codes (refused connection -1004, unknown host -1003, time-out -1001, a
 // dropped connection -1005, anything else -1). The headless back-end's web views.

@@ -230,7 +230,8 @@ TEST_F(WebPageTest, AFailedLoadShowsTheNetworkErrorAlertAndThePageStaysWithoutTo
 }
 
 TEST_F(WebPageTest, CurlIsLoadedByTheFirstPageFetchedAndNotBefore) {
-    // A launched game, and a page that fails before any fetch, leave curl and its libraries out of the process.
+    // A launched game, and a page that fails before any fetch, leave curl and its libraries out of the
+    // process.
     WebViewLayer* refused = open("ftp://127.0.0.1/file");
     ASSERT_NE(refused, nullptr);
     ASSERT_TRUE(turnUntil([&] { return alerts().size() == 1; }));
@@ -278,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCurl{"libtessera-absent-curl.so.4",
                                   "HTTP client unavailable: libtessera-absent-curl.so.4 could not be loaded"},
                       MissingCurl{"libz.so.1", "HTTP client unavailable: libz.so.1 has no curl_global_init"}),
-    [](const ::testing::TestParamInfo<MissingCurl>& info) { return info.index == 0 ? "NoFile" : "NoFunctions"; });
+    [](const ::testing::TestParamInfo<MissingCurl>& info) {
+        return info.index == 0 ? "NoFile" : "NoFunctions";
+    });
 
 TEST_F(WebPageTest, ACancelledLoadShowsNoAlert) {
     WebViewLayer* layer = open(pageUrl("/first"));
