@@ -48,8 +48,13 @@ pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-# The messenger SDK's error reports (share/): HTTP through libcurl's multi interface.
-pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+# HTTP for the web view's pages (platform/host) and the messenger SDK's error reports (share/): libcurl's
+# multi interface, opened with dlopen on the first request (platform/host/CurlLibrary), so nothing links it:
+# curl and its ~25 libraries would otherwise be loaded and bound at every start. Its headers only.
+pkg_check_modules(LIBCURL REQUIRED libcurl)
+add_library(tessera_curl_headers INTERFACE)
+target_include_directories(tessera_curl_headers SYSTEM INTERFACE ${LIBCURL_INCLUDE_DIRS})
+target_compile_options(tessera_curl_headers INTERFACE ${LIBCURL_CFLAGS_OTHER})
 # Device services (platform/services): ICU regular expressions for the chat filter, libuuid for the device
 # identifier, nlohmann-json (header only) for notification bodies, the stand-ins' files and the feedback
 # service's answers.

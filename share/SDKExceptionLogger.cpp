@@ -1,7 +1,5 @@
 #include "share/SDKExceptionLogger.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -12,6 +10,7 @@
 #include "engine/CCScheduler.h"
 #include "engine/base/CCLog.h"
 #include "platform/host/AppBundle.h"
+#include "platform/host/CurlLibrary.h"
 #include "platform/host/HostPlatform.h"
 #include "share/APIObject/TYMediaMessage.h"
 #include "share/FeedbackText.h"
@@ -41,19 +40,21 @@ std::string versionText(float version) {
 }  // namespace
 
 struct SDKExceptionLogger::Transfer {
+    explicit Transfer(const host::CurlLibrary& library) : curl(library) {}
+    ~Transfer() {
+        if (easy)
+            curl.easy_cleanup(easy);
+        if (headers)
+            curl.slist_free_all(headers);
+    }
+
+    const host::CurlLibrary& curl;
     SDKExceptionLogger* owner = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string url;
     bool delegate = false;
     bool overflow = false;
-
-    ~Transfer() {
-        if (easy)
-            curl_easy_cleanup(easy);
-        if (headers)
-            curl_slist_free_all(headers);
-    }
 };
 
 // The scheduler's target while transfers are under way.
@@ -81,8 +82,6 @@ SDKExceptionLogger::Environment SDKExceptionLogger::Environment::fromSettings() 
 }
 
 SDKExceptionLogger::SDKExceptionLogger(Environment environment) : m_env(std::move(environment)) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (!m_env.clock)
         m_env.clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
     m_pump = new FramePump(this);
@@ -92,11 +91,13 @@ SDKExceptionLogger::~SDKExceptionLogger() {
     if (m_pumpScheduled)
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_pump);
     m_pump->release();
+    if (!m_multi)
+        return;  // curl was never needed (and maybe never loaded)
+    const host::CurlLibrary* curl = host::curlLibrary();
     for (auto& transfer : m_transfers)
-        curl_multi_remove_handle(m_multi, transfer->easy);
+        curl->multi_remove_handle(m_multi, transfer->easy);
     m_transfers.clear();
-    if (m_multi)
-        curl_multi_cleanup(m_multi);
+    curl->multi_cleanup(m_multi);
 }
 
 SDKExceptionLogger& SDKExceptionLogger::sharedManager() {
@@ -219,36 +220,44 @@ void SDKExceptionLogger::updateFeedBackFileId(const std::string& fileId) {
 
 void SDKExceptionLogger::start(const std::string& url, const std::string& contentType, const std::string& body,
                                bool delegate, long timeoutSeconds) {
-    if (!m_multi)
-        m_multi = curl_multi_init();
-    auto transfer = std::make_unique<Transfer>();
+    // Loaded on the first report: a run that sends none never maps curl and its TLS library.
+    const host::CurlLibrary* curl = host::curlLibrary();
+    if (curl && !m_multi)
+        m_multi = curl->multi_init();
+    if (!m_multi) {
+        CCLog("feedback report not sent: the HTTP client could not start");
+        if (delegate)
+            m_feedBackStatus = 0;
+        return;
+    }
+    auto transfer = std::make_unique<Transfer>(*curl);
     transfer->owner = this;
     transfer->url = url;
     transfer->delegate = delegate;
-    transfer->easy = curl_easy_init();
-    if (!m_multi || !transfer->easy) {
+    transfer->easy = curl->easy_init();
+    if (!transfer->easy) {
         CCLog("feedback report not sent: the HTTP client could not start");
         if (delegate)
             m_feedBackStatus = 0;
         return;
     }
     CURL* easy = transfer->easy;
-    transfer->headers = curl_slist_append(transfer->headers, ("Content-Type: " + contentType).c_str());
+    transfer->headers = curl->slist_append(transfer->headers, ("Content-Type: " + contentType).c_str());
     // No "Expect: 100-continue" round trip before large bodies.
-    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &SDKExceptionLogger::receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
+    transfer->headers = curl->slist_append(transfer->headers, "Expect:");
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+    curl->easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl->easy_setopt(easy, CURLOPT_POST, 1L);
+    curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
+    curl->easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &SDKExceptionLogger::receive);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl->easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    if (curl->multi_add_handle(m_multi, easy) != CURLM_OK) {
         CCLog("feedback report not sent: the HTTP client refused the request");
         if (delegate)
             m_feedBackStatus = 0;
@@ -280,11 +289,12 @@ size_t SDKExceptionLogger::receive(char* data, size_t size, size_t count, void* 
 void SDKExceptionLogger::pump() {
     if (!m_multi)
         return;
+    const host::CurlLibrary* curl = host::curlLibrary();
     int running = 0;
-    curl_multi_perform(m_multi, &running);
+    curl->multi_perform(m_multi, &running);
     std::vector<std::pair<CURL*, CURLcode>> finished;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg* message = curl->multi_info_read(m_multi, &left)) {
         if (message->msg == CURLMSG_DONE)
             finished.emplace_back(message->easy_handle, message->data.result);
     }
@@ -300,7 +310,7 @@ void SDKExceptionLogger::pump() {
         }
         if (!transfer)
             continue;
-        curl_multi_remove_handle(m_multi, easy);
+        curl->multi_remove_handle(m_multi, easy);
         if (!transfer->delegate)
             continue;
         if (transfer->overflow) {
@@ -308,7 +318,7 @@ void SDKExceptionLogger::pump() {
             m_feedBackRespData.clear();
             connectionDidFail(*transfer, "answer too long");
         } else if (result != CURLE_OK) {
-            connectionDidFail(*transfer, curl_easy_strerror(result));
+            connectionDidFail(*transfer, curl->easy_strerror(result));
         } else {
             connectionDidFinishLoading(*transfer);
         }

@@ -1,12 +1,10 @@
 #include "platform/host/CurlWebViewHost.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <deque>
-#include <mutex>
 
 #include "engine/base/CCLog.h"
+#include "platform/host/CurlLibrary.h"
 #include "platform/host/UrlOpener.h"
 
 namespace tessera::host {
@@ -15,9 +13,9 @@ namespace {
 
 constexpr long kPageSeconds = 60;
 
-WebLoadError errorOf(CURLcode result) {
+WebLoadError errorOf(const CurlLibrary& curl, CURLcode result) {
     WebLoadError e;
-    e.description = curl_easy_strerror(result);
+    e.description = curl.easy_strerror(result);
     switch (result) {
     case CURLE_COULDNT_CONNECT: e.code = WebLoadError::kCannotConnectToHost; break;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -69,24 +67,26 @@ public:
             m_events.push_back({Event::Fail, {WebLoadError::kUnknown, "the web view host is gone"}});
             return;
         }
-        CURL* easy = curl_easy_init();
+        // The transfer set first: it loads curl, and without it no handle can be made.
+        CURLM* multi = m_host->multi();
+        const CurlLibrary* curl = m_host->m_curl;
+        CURL* easy = multi ? curl->easy_init() : nullptr;
         if (!easy) {
             m_events.push_back({Event::Fail, {WebLoadError::kUnknown, "no transfer could be made"}});
             return;
         }
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, kPageSeconds);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &dropBody);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(this));
-        CURLM* multi = m_host->multi();
-        if (!multi || curl_multi_add_handle(multi, easy) != CURLM_OK) {
-            curl_easy_cleanup(easy);
+        curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl->easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(easy, CURLOPT_TIMEOUT, kPageSeconds);
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &dropBody);
+        curl->easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(this));
+        if (curl->multi_add_handle(multi, easy) != CURLM_OK) {
+            curl->easy_cleanup(easy);
             m_events.push_back({Event::Fail, {WebLoadError::kUnknown, "the transfer could not start"}});
             return;
         }
@@ -113,12 +113,12 @@ public:
     const std::string& url() const override { return m_url; }
 
     // The multi handle says the transfer ended.
-    void transferDone(CURLcode result) {
+    void transferDone(const CurlLibrary& curl, CURLcode result) {
         endTransfer();
         if (result == CURLE_OK)
             m_events.push_back({Event::Finish, {}});
         else
-            m_events.push_back({Event::Fail, errorOf(result)});
+            m_events.push_back({Event::Fail, errorOf(curl, result)});
     }
 
     // The host goes first: nothing more happens.
@@ -152,12 +152,14 @@ private:
         WebLoadError error;
     };
 
+    // A handle exists only once curl is loaded.
     void endTransfer() {
         if (!m_easy)
             return;
+        const CurlLibrary* curl = curlLibrary();
         if (m_host)
-            curl_multi_remove_handle(m_host->m_multi, m_easy);
-        curl_easy_cleanup(m_easy);
+            curl->multi_remove_handle(m_host->m_multi, m_easy);
+        curl->easy_cleanup(m_easy);
         m_easy = nullptr;
     }
 
@@ -175,9 +177,10 @@ CurlWebViewHost::CurlWebViewHost() = default;
 CURLM* CurlWebViewHost::multi() {
     // Made on the first page fetched: a run that opens no page never sets up curl and its TLS library.
     if (!m_multi) {
-        static std::once_flag curlReady;
-        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        m_multi = curl_multi_init();
+        m_curl = curlLibrary();
+        if (!m_curl)
+            return nullptr;  // the loader said why
+        m_multi = m_curl->multi_init();
         if (!m_multi)
             CCLog("web view: no transfer set could be made; the page fails to load");
     }
@@ -189,7 +192,7 @@ CurlWebViewHost::~CurlWebViewHost() {
         page->detach();
     m_pages.clear();
     if (m_multi)
-        curl_multi_cleanup(m_multi);
+        m_curl->multi_cleanup(m_multi);
 }
 
 std::unique_ptr<WebView> CurlWebViewHost::makeWebView() {
@@ -205,24 +208,24 @@ bool CurlWebViewHost::alive(const Page* page) const {
 void CurlWebViewHost::pump() {
     if (m_multi) {
         int running = 0;
-        curl_multi_perform(m_multi, &running);
+        m_curl->multi_perform(m_multi, &running);
         // A few more steps while sockets are ready at once (a connection made, a request to send): a page
         // then needs fewer frames, and the zero time-out never holds the frame up.
         for (int step = 0; step < 4 && running > 0; ++step) {
             int ready = 0;
-            if (curl_multi_poll(m_multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0)
+            if (m_curl->multi_poll(m_multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0)
                 break;
-            curl_multi_perform(m_multi, &running);
+            m_curl->multi_perform(m_multi, &running);
         }
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        while (CURLMsg* message = m_curl->multi_info_read(m_multi, &left)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             void* owner = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            m_curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
             CURLcode result = message->data.result;
             // The page removes and frees the handle: the message is not read after this.
-            static_cast<Page*>(owner)->transferDone(result);
+            static_cast<Page*>(owner)->transferDone(*m_curl, result);
         }
     }
     // Delegates may close pages (or open new ones) from their events: the pages of this pump are a copy, and

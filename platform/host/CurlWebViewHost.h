@@ -10,7 +10,10 @@ typedef void CURLM;
 
 namespace tessera::host {
 
-// Web views whose pages are fetched with libcurl's multi interface, moved on by pump without ever waiting:
+struct CurlLibrary;
+
+// Web views whose pages are fetched with libcurl's multi interface (loaded with the first page fetched;
+// without it every page fails as an unreachable one does), moved on by pump without ever waiting:
 // http and https only (redirects too), at most 60 seconds a page, the body counted and dropped. Curl's
 // failures map to the platform's codes (refused connection -1004, unknown host -1003, time-out -1001, a
 // dropped connection -1005, anything else -1). The headless back-end's web views.
@@ -36,9 +39,10 @@ private:
     class Page;
     friend class Page;
     bool alive(const Page* page) const;
-    // The transfer set, made on first use; null when curl cannot make one.
+    // The transfer set, made on first use (which loads curl); null when curl is missing or cannot make one.
     CURLM* multi();
 
+    const CurlLibrary* m_curl = nullptr;  // set with the transfer set
     CURLM* m_multi = nullptr;
     std::vector<Page*> m_pages;  // not owned; each page removes itself
     std::vector<std::string> m_fetched;

@@ -19,6 +19,7 @@
 #include "engine/CCScene.h"
 #include "platform/CCEGLView.h"
 #include "platform/EAGLView.h"
+#include "platform/host/CurlLibrary.h"
 #include "platform/host/CurlWebViewHost.h"
 #include "platform/host/HeadlessEventSource.h"
 #include "platform/host/SdlWebViewHost.h"
@@ -28,6 +29,7 @@
 #include "tests/platform/ServicesFixture.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ProcessMaps.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -226,6 +228,60 @@ TEST_F(WebPageTest, AFailedLoadShowsTheNetworkErrorAlertAndThePageStaysWithoutTo
     turns(3);
     EXPECT_EQ(alerts().size(), urls.size()) << "one alert a failure";
 }
+
+TEST_F(WebPageTest, CurlIsLoadedByTheFirstPageFetchedAndNotBefore) {
+    // A launched game, and a page that fails before any fetch, leave curl and its libraries out of the
+    // process.
+    WebViewLayer* refused = open("ftp://127.0.0.1/file");
+    ASSERT_NE(refused, nullptr);
+    ASSERT_TRUE(turnUntil([&] { return alerts().size() == 1; }));
+    tap(20, 20);  // done
+    EXPECT_FALSE(test::mappedInThisProcess("libcurl.so"));
+
+    WebViewLayer* layer = open(pageUrl());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(test::mappedInThisProcess("libcurl.so"));
+    ASSERT_TRUE(turnUntil([&] { return layer->webView()->webView()->userInteractionEnabled(); }));
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(alerts().size(), 1u);
+}
+
+// Without curl (a file that is not there, a library without curl's functions) every page fails as an
+// unreachable one does, and the log says once why.
+struct MissingCurl {
+    const char* file;
+    const char* log;
+};
+
+void PrintTo(const MissingCurl& c, std::ostream* os) { *os << c.file; }
+
+class WebPageWithoutCurlTest : public WebPageTest, public ::testing::WithParamInterface<MissingCurl> {};
+
+TEST_P(WebPageWithoutCurlTest, EveryPageFailsWithTheNetworkErrorAlertAndOneLogLine) {
+    host::setCurlLibraryFileForTesting(GetParam().file);
+    testing::internal::CaptureStdout();
+    for (size_t opened = 1; opened <= 2; ++opened) {
+        WebViewLayer* layer = open(pageUrl());
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(turnUntil([&] { return alerts().size() == opened; }));
+        EXPECT_EQ(alerts().back().title, "Network Error");
+        EXPECT_FALSE(layer->webView()->webView()->isLoading());
+        tap(20, 20);  // done
+    }
+    std::vector<std::string> out = test::outputLines(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(test::linesWith(out, GetParam().log).size(), 1u);
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(web->liveWebViews(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, WebPageWithoutCurlTest,
+    ::testing::Values(MissingCurl{"libtessera-absent-curl.so.4",
+                                  "HTTP client unavailable: libtessera-absent-curl.so.4 could not be loaded"},
+                      MissingCurl{"libz.so.1", "HTTP client unavailable: libz.so.1 has no curl_global_init"}),
+    [](const ::testing::TestParamInfo<MissingCurl>& info) {
+        return info.index == 0 ? "NoFile" : "NoFunctions";
+    });
 
 TEST_F(WebPageTest, ACancelledLoadShowsNoAlert) {
     WebViewLayer* layer = open(pageUrl("/first"));

@@ -7,9 +7,11 @@
 #include "engine/CCDirector.h"
 #include "engine/CCScheduler.h"
 #include "share/APIObject/TYApiObject.h"
+#include "platform/host/CurlLibrary.h"
 #include "share/FeedbackText.h"
 #include "tests/share/ShareFixtures.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ProcessMaps.h"
 
 namespace tessera::test {
 namespace {
@@ -253,6 +255,41 @@ TEST_F(FeedbackReports, TheFrameLoopDrivesTheTransfers) {
     EXPECT_EQ(m_server.requestCount(), 3u);
     EXPECT_EQ(logger.transfersInFlight(), 0u);
     EXPECT_EQ(logger.feedBackStatus(), 0);
+}
+
+TEST_F(FeedbackReports, CurlIsLoadedWithTheFirstReportSentAndNotBefore) {
+    SDKExceptionLogger::Environment off = environment();
+    off.serviceHost.clear();
+    SDKExceptionLogger quiet(off);
+    quiet.feedBack("report", TYBytes(10, 1));
+    SDKExceptionLogger logger(environment());
+    EXPECT_FALSE(mappedInThisProcess("libcurl.so"));
+    logger.feedBack("report", std::nullopt);
+    EXPECT_TRUE(mappedInThisProcess("libcurl.so"));
+    settle(logger, 1);
+    EXPECT_EQ(m_server.requestCount(), 1u);
+}
+
+TEST_F(FeedbackReports, WithoutCurlNoReportIsSentAndTheLogSaysWhy) {
+    host::setCurlLibraryFileForTesting("libtessera-absent-curl.so.4");
+    SDKExceptionLogger logger(environment());
+    std::string log = capturedLog([&] {
+        logger.feedBack("report", TYBytes(10, 1));  // with an attachment: the flow that waits for an answer
+        m_now += 61;
+        logger.feedBack("report", std::nullopt);
+        settle(logger, 0);
+    });
+    auto count = [&](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("HTTP client unavailable: libtessera-absent-curl.so.4 could not be loaded"), 1u) << log;
+    EXPECT_EQ(count("feedback report not sent: the HTTP client could not start"), 2u) << log;
+    EXPECT_EQ(logger.feedBackStatus(), 0);
+    EXPECT_EQ(logger.transfersInFlight(), 0u);
+    EXPECT_EQ(m_server.requestCount(), 0u);
 }
 
 TEST_F(FeedbackReports, ResolutionFollowsTheScreen) {
