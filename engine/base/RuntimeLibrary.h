@@ -52,6 +52,9 @@ private:
 // Declares a table member for a function of a library's API, typed as the library's own header declares it:
 // TESSERA_RUNTIME_FUNCTION(sf_open) is `decltype(&::sf_open) sf_open = nullptr;`.
 #define TESSERA_RUNTIME_FUNCTION(name) decltype(&::name) name = nullptr;
-// The Symbol of that member of `table`, looked up under the function's own name.
+// The Symbol of that member of `table`, looked up under the function's own name. The name is expanded first,
+// so a library whose header renames its functions by macro (a version suffix) is looked up under the real name.
 #define TESSERA_RUNTIME_SYMBOL(table, name) \
-    ::tessera::RuntimeLibrary::Symbol { #name, reinterpret_cast<void**>(&(table).name) }
+    ::tessera::RuntimeLibrary::Symbol { TESSERA_RUNTIME_NAME(name), reinterpret_cast<void**>(&(table).name) }
+#define TESSERA_RUNTIME_NAME(name) TESSERA_RUNTIME_NAME_TEXT(name)
+#define TESSERA_RUNTIME_NAME_TEXT(name) #name
