@@ -1,76 +1,137 @@
 #include "platform/services/CChatFilter.h"
 
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
+#include <unicode/uregex.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/uvernum.h>
 
 #include <mutex>
 
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/RuntimeLibrary.h"
 #include "engine/base/ccUTF8.h"
 
 namespace tessera {
 
+namespace {
+
+// ICU's C interface, opened on the first pattern: ICU's three libraries stay out of start-up.
+struct IcuFunctions {
+    TESSERA_RUNTIME_FUNCTION(uregex_open)
+    TESSERA_RUNTIME_FUNCTION(uregex_close)
+    TESSERA_RUNTIME_FUNCTION(uregex_setTimeLimit)
+    TESSERA_RUNTIME_FUNCTION(uregex_setText)
+    TESSERA_RUNTIME_FUNCTION(uregex_find)
+    TESSERA_RUNTIME_FUNCTION(uregex_start)
+    TESSERA_RUNTIME_FUNCTION(uregex_end)
+    TESSERA_RUNTIME_FUNCTION(u_errorName)
+    TESSERA_RUNTIME_FUNCTION(u_strFromUTF8)
+    TESSERA_RUNTIME_FUNCTION(u_strToUTF8WithSub)
+};
+
+// Null when ICU cannot be loaded (then the library has logged why).
+const IcuFunctions* icu() {
+    static IcuFunctions f;
+    static RuntimeLibrary library("libicui18n.so." U_ICU_VERSION_SHORT, "chat filter",
+                                  {TESSERA_RUNTIME_SYMBOL(f, uregex_open), TESSERA_RUNTIME_SYMBOL(f, uregex_close),
+                                   TESSERA_RUNTIME_SYMBOL(f, uregex_setTimeLimit),
+                                   TESSERA_RUNTIME_SYMBOL(f, uregex_setText), TESSERA_RUNTIME_SYMBOL(f, uregex_find),
+                                   TESSERA_RUNTIME_SYMBOL(f, uregex_start), TESSERA_RUNTIME_SYMBOL(f, uregex_end),
+                                   TESSERA_RUNTIME_SYMBOL(f, u_errorName), TESSERA_RUNTIME_SYMBOL(f, u_strFromUTF8),
+                                   TESSERA_RUNTIME_SYMBOL(f, u_strToUTF8WithSub)});
+    return library.load() ? &f : nullptr;
+}
+
+}  // namespace
+
 struct CChatFilter::Expression {
     std::string pattern;  // UTF-8, for the log
-    std::unique_ptr<icu::RegexPattern> compiled;
-    std::unique_ptr<icu::RegexMatcher> matcher;
+    URegularExpression* regex = nullptr;
+    ~Expression() {
+        if (regex)
+            icu()->uregex_close(regex);
+    }
 };
 
 namespace {
 
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+using Text = std::u16string;
+
+// Well-formed UTF-8 only (every caller has checked it).
+Text fromUtf8(const char* bytes, size_t size) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    icu()->u_strFromUTF8(nullptr, 0, &length, bytes, static_cast<int32_t>(size), &status);
+    Text text(static_cast<size_t>(length), u'\0');
+    status = U_ZERO_ERROR;
+    icu()->u_strFromUTF8(text.data(), length, nullptr, bytes, static_cast<int32_t>(size), &status);
+    return U_SUCCESS(status) ? text : Text();
+}
+
+std::string toUtf8(const Text& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    const int32_t units = static_cast<int32_t>(text.size());
+    icu()->u_strToUTF8WithSub(nullptr, 0, &length, text.data(), units, 0xFFFD, nullptr, &status);
+    std::string out(static_cast<size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    icu()->u_strToUTF8WithSub(out.data(), length, nullptr, text.data(), units, 0xFFFD, nullptr, &status);
+    return U_SUCCESS(status) ? out : std::string();
 }
 
 bool isTrimmed(UChar c) { return c == u' ' || c == u'\r' || c == u'\n'; }
 
-icu::UnicodeString trimmed(const icu::UnicodeString& line) {
-    int32_t begin = 0;
-    int32_t end = line.length();
-    while (begin < end && isTrimmed(line.charAt(begin)))
+Text trimmed(const Text& line) {
+    size_t begin = 0;
+    size_t end = line.size();
+    while (begin < end && isTrimmed(line[begin]))
         ++begin;
-    while (end > begin && isTrimmed(line.charAt(end - 1)))
+    while (end > begin && isTrimmed(line[end - 1]))
         --end;
-    return icu::UnicodeString(line, begin, end - begin);
+    return line.substr(begin, end - begin);
 }
 
 void logGiveUp(const std::string& pattern, UErrorCode status) {
-    CCLog("chat filter: \"%s\" gave up (%s); taken as no match", pattern.c_str(), u_errorName(status));
+    CCLog("chat filter: \"%s\" gave up (%s); taken as no match", pattern.c_str(), icu()->u_errorName(status));
 }
 
-// Runs the matcher over the whole text, each match searched afresh so the time limit holds per match.
+// The UTF-16 units of the code point at index.
+int32_t unitsAt(const Text& text, int32_t index) {
+    return U16_IS_LEAD(text[index]) && index + 1 < static_cast<int32_t>(text.size()) && U16_IS_TRAIL(text[index + 1])
+        ? 2
+        : 1;
+}
+
+// Runs the expression over the whole text, each match searched afresh so the time limit holds per match.
 // Replaces each match with one "*" into *out when out is not null. False when a match gave up.
-bool eachMatch(icu::RegexMatcher& m, const icu::UnicodeString& text, int* count, icu::UnicodeString* out,
-               UErrorCode* failure) {
+bool eachMatch(URegularExpression* regex, const Text& text, int* count, Text* out, UErrorCode* failure) {
+    const IcuFunctions& f = *icu();
     *count = 0;
-    const int32_t n = text.length();
+    const int32_t n = static_cast<int32_t>(text.size());
     int32_t pos = 0;
     int32_t copied = 0;
     UErrorCode status = U_ZERO_ERROR;
-    m.reset(text);
+    f.uregex_setText(regex, text.data(), n, &status);
     while (pos <= n) {
         status = U_ZERO_ERROR;
-        if (!m.find(pos, status)) {
+        if (!f.uregex_find(regex, pos, &status)) {
             if (U_FAILURE(status)) {
                 *failure = status;
                 return false;
             }
             break;
         }
-        const int32_t start = m.start(status);
-        const int32_t end = m.end(status);
+        const int32_t start = f.uregex_start(regex, 0, &status);
+        const int32_t end = f.uregex_end(regex, 0, &status);
         if (U_FAILURE(status)) {
             *failure = status;
             return false;
         }
         ++*count;
         if (out) {
-            out->append(text, copied, start - copied);
-            out->append(u'*');
+            out->append(text, static_cast<size_t>(copied), static_cast<size_t>(start - copied));
+            out->push_back(u'*');
             copied = end;
         }
         if (end > start) {
@@ -79,11 +140,11 @@ bool eachMatch(icu::RegexMatcher& m, const icu::UnicodeString& text, int* count,
             // An empty match: the next search starts after the character that follows it.
             if (end >= n)
                 break;
-            pos = end + U16_LENGTH(text.char32At(end));
+            pos = end + unitsAt(text, end);
         }
     }
     if (out)
-        out->append(text, copied, n - copied);
+        out->append(text, static_cast<size_t>(copied), static_cast<size_t>(n - copied));
     return true;
 }
 
@@ -119,49 +180,48 @@ void CChatFilter::loadRE(const char* fileName, List which) {
         delete[] data;
         return;
     }
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(bytes, static_cast<int32_t>(size)));
+    const IcuFunctions* f = icu();
+    if (!f) {
+        CCLog("chat filter: none of the patterns of %s are used", fileName);
+        delete[] data;
+        return;
+    }
+    const Text text = fromUtf8(bytes, size);
     delete[] data;
 
     std::vector<std::unique_ptr<Expression>>& list = which == kForbid ? m_forbidRE : m_replaceRE;
-    int32_t start = 0;
-    const int32_t n = text.length();
+    size_t start = 0;
+    const size_t n = text.size();
     while (start <= n) {
-        int32_t lineFeed = text.indexOf(u'\n', start);
-        const int32_t end = lineFeed < 0 ? n : lineFeed;
-        icu::UnicodeString line(text, start, end - start);
+        const size_t lineFeed = text.find(u'\n', start);
+        const size_t end = lineFeed == Text::npos ? n : lineFeed;
+        const Text line = text.substr(start, end - start);
         start = end + 1;
-        if (line.length() < 6)
+        if (line.size() < 6)
             continue;
-        icu::UnicodeString pattern = trimmed(line);
+        const Text pattern = trimmed(line);
         const std::string patternText = toUtf8(pattern);
-        UParseError where{};
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexPattern> compiled;
-        if (pattern.isEmpty()) {
+        if (pattern.empty()) {
             // An empty pattern matches every text: one line of blanks would block or mask all chat.
             CCLog("re error:an empty pattern is not used");
         } else {
-            compiled.reset(icu::RegexPattern::compile(pattern, 0, where, status));
-            if (U_FAILURE(status)) {
-                CCLog("re error:%s at line %d, offset %d of \"%s\"", u_errorName(status), where.line, where.offset,
-                      patternText.c_str());
-                compiled.reset();
-            }
-        }
-        if (compiled) {
+            UParseError where{};
+            UErrorCode status = U_ZERO_ERROR;
             auto e = std::make_unique<Expression>();
             e->pattern = patternText;
-            e->matcher.reset(compiled->matcher(status));
-            if (e->matcher)
-                e->matcher->setTimeLimit(kMatchTimeLimit, status);
-            if (U_SUCCESS(status) && e->matcher) {
-                e->compiled = std::move(compiled);
-                list.push_back(std::move(e));
+            e->regex = f->uregex_open(pattern.data(), static_cast<int32_t>(pattern.size()), 0, &where, &status);
+            if (U_FAILURE(status)) {
+                CCLog("re error:%s at line %d, offset %d of \"%s\"", f->u_errorName(status), where.line,
+                      where.offset, patternText.c_str());
             } else {
-                CCLog("re error:%s for \"%s\"", u_errorName(status), patternText.c_str());
+                f->uregex_setTimeLimit(e->regex, kMatchTimeLimit, &status);
+                if (U_SUCCESS(status))
+                    list.push_back(std::move(e));
+                else
+                    CCLog("re error:%s for \"%s\"", f->u_errorName(status), patternText.c_str());
             }
         }
-        CCLog("add len:%d Re:%s", line.length(), toUtf8(line).c_str());
+        CCLog("add len:%d Re:%s", static_cast<int>(line.size()), toUtf8(line).c_str());
     }
 }
 
@@ -170,13 +230,15 @@ std::string CChatFilter::filter(const std::string& text) {
         CCLog("chat filter: the text is not UTF-8; refused");
         return std::string();
     }
-    const icu::UnicodeString input =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    if (m_forbidRE.empty() && m_replaceRE.empty())
+        return text;
+    const IcuFunctions& f = *icu();
+    const Text input = fromUtf8(text.data(), text.size());
 
     for (const std::unique_ptr<Expression>& e : m_forbidRE) {
         UErrorCode status = U_ZERO_ERROR;
-        e->matcher->reset(input);
-        const bool found = e->matcher->find(0, status);
+        f.uregex_setText(e->regex, input.data(), static_cast<int32_t>(input.size()), &status);
+        const bool found = f.uregex_find(e->regex, 0, &status);
         if (U_FAILURE(status)) {
             logGiveUp(e->pattern, status);
             continue;
@@ -185,13 +247,13 @@ std::string CChatFilter::filter(const std::string& text) {
             return std::string();
     }
 
-    icu::UnicodeString result = input;
+    Text result = input;
     bool masked = false;
     for (const std::unique_ptr<Expression>& e : m_replaceRE) {
         int replaced = 0;
         UErrorCode failure = U_ZERO_ERROR;
-        icu::UnicodeString next;
-        if (!eachMatch(*e->matcher, result, &replaced, &next, &failure)) {
+        Text next;
+        if (!eachMatch(e->regex, result, &replaced, &next, &failure)) {
             logGiveUp(e->pattern, failure);
             CCLog("replace %s re:%d", e->pattern.c_str(), 0);
             continue;
@@ -199,7 +261,7 @@ std::string CChatFilter::filter(const std::string& text) {
         // The log counts matches in the text as it came in; until a mask has changed it, that is the text
         // just searched.
         int counted = replaced;
-        if (masked && !eachMatch(*e->matcher, input, &counted, nullptr, &failure)) {
+        if (masked && !eachMatch(e->regex, input, &counted, nullptr, &failure)) {
             logGiveUp(e->pattern, failure);
             counted = 0;
         }
