@@ -31,9 +31,10 @@ else()
 endif()
 find_path(TOLUAPP_INCLUDE_DIR tolua++.h REQUIRED)
 find_library(TOLUAPP_LIBRARY NAMES libtolua++5.1.a tolua++5.1 REQUIRED)
+# The Lua modules are opened at run time (scripting/LuaModules.cpp); looked for here so that a missing package
+# stops the configure step instead of the first script that needs it.
 foreach(module socket mime filesystem iconv bitop)
   find_library(LUA51_${module}_LIBRARY NAMES lua5.1-${module} REQUIRED)
-  list(APPEND LUA51_MODULE_LIBRARIES "${LUA51_${module}_LIBRARY}")
 endforeach()
 # Compression, zip archives, XML and property lists.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)

@@ -1,15 +1,9 @@
 #include "scripting/LuaModules.h"
 
-#include "scripting/lua_struct.h"
+#include <string>
 
-// Debian's LuaSocket headers do not compile on their own; these are the two openers it exports.
-extern "C" {
-int luaopen_socket_core(lua_State* L);
-int luaopen_mime_core(lua_State* L);
-int luaopen_bit(lua_State* L);
-int luaopen_iconv(lua_State* L);
-int luaopen_lfs(lua_State* L);
-}
+#include "engine/base/RuntimeLibrary.h"
+#include "scripting/lua_struct.h"
 
 namespace tessera {
 
@@ -17,9 +11,32 @@ namespace {
 
 lua_CFunction s_packageOpeners[static_cast<int>(ScriptPackage::Count)] = {};
 
+// A module's library, opened when a state first opens the module. Local, so its symbols stay out of the
+// program's global scope; it binds its Lua calls to the interpreter the program exports.
+class ModuleLibrary {
+public:
+    ModuleLibrary(const char* fileName, const char* openerName)
+        : m_library(fileName, "lua modules", {{openerName, reinterpret_cast<void**>(&m_opener)}}) {}
+    // Null when the library or its opener is missing (the loader has logged which).
+    lua_CFunction opener() { return m_library.load() ? m_opener : nullptr; }
+    const std::string& error() const { return m_library.error(); }
+
+private:
+    lua_CFunction m_opener = nullptr;
+    RuntimeLibrary m_library;
+};
+
 // The module versions the game was written against also set a global of the module's name; newer ones
-// only return the table. Sets the global when the opener left it unset.
-int openWithGlobal(lua_State* L, lua_CFunction opener, const char* global) {
+// only return the table. Sets the global when the opener left it unset. A module whose library cannot be
+// opened raises a Lua error when required, and is left out (nil) when the host opens it at start.
+int openWithGlobal(lua_State* L, ModuleLibrary& module, const char* global, bool required) {
+    const lua_CFunction opener = module.opener();
+    if (!opener) {
+        if (required)
+            return luaL_error(L, "module '%s' cannot be opened: %s", global, module.error().c_str());
+        lua_pushnil(L);
+        return 1;
+    }
     int base = lua_gettop(L);
     lua_pushcfunction(L, opener);
     lua_call(L, 0, 1);
@@ -34,11 +51,33 @@ int openWithGlobal(lua_State* L, lua_CFunction opener, const char* global) {
     return 1;
 }
 
-int openSocketCore(lua_State* L) { return openWithGlobal(L, luaopen_socket_core, "socket"); }
-int openMimeCore(lua_State* L) { return openWithGlobal(L, luaopen_mime_core, "mime"); }
-int openIconv(lua_State* L) { return openWithGlobal(L, luaopen_iconv, "iconv"); }
-int openBit(lua_State* L) { return openWithGlobal(L, luaopen_bit, "bit"); }
-int openLfs(lua_State* L) { return openWithGlobal(L, luaopen_lfs, "lfs"); }
+// Never destroyed: states may outlive any static teardown order.
+ModuleLibrary& socketLibrary() {
+    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-socket.so.2", "luaopen_socket_core");
+    return *m;
+}
+ModuleLibrary& mimeLibrary() {
+    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-mime.so.2", "luaopen_mime_core");
+    return *m;
+}
+ModuleLibrary& iconvLibrary() {
+    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-iconv.so.0", "luaopen_iconv");
+    return *m;
+}
+ModuleLibrary& bitLibrary() {
+    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-bitop.so.0", "luaopen_bit");
+    return *m;
+}
+ModuleLibrary& lfsLibrary() {
+    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-filesystem.so.0", "luaopen_lfs");
+    return *m;
+}
+
+int openSocketCore(lua_State* L) { return openWithGlobal(L, socketLibrary(), "socket", true); }
+int openMimeCore(lua_State* L) { return openWithGlobal(L, mimeLibrary(), "mime", true); }
+int openIconv(lua_State* L) { return openWithGlobal(L, iconvLibrary(), "iconv", false); }
+int openBit(lua_State* L) { return openWithGlobal(L, bitLibrary(), "bit", false); }
+int openLfs(lua_State* L) { return openWithGlobal(L, lfsLibrary(), "lfs", false); }
 
 }  // namespace
 
