@@ -56,11 +56,11 @@ pkg_check_modules(LIBCURL REQUIRED libcurl)
 add_library(tessera_curl_headers INTERFACE)
 target_include_directories(tessera_curl_headers SYSTEM INTERFACE ${LIBCURL_INCLUDE_DIRS})
 target_compile_options(tessera_curl_headers INTERFACE ${LIBCURL_CFLAGS_OTHER})
-# Device services (platform/services): ICU regular expressions for the chat filter (opened at run time), libuuid for the device
+# Device services (platform/services): ICU regular expressions for the chat filter, libuuid for the device
 # identifier, nlohmann-json (header only) for notification bodies, the stand-ins' files and the feedback
-# service's answers.
-pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
-# ICU is opened when the first pattern is compiled (engine/base/RuntimeLibrary.h): only its headers are used.
+# service's answers. ICU is opened when the first pattern is compiled (platform/services/CChatFilter.cpp):
+# only its headers are used here.
+pkg_check_modules(ICU REQUIRED icu-i18n icu-uc)
 add_library(tessera_icu_headers INTERFACE)
 target_include_directories(tessera_icu_headers INTERFACE ${ICU_INCLUDE_DIRS})
 target_compile_options(tessera_icu_headers INTERFACE ${ICU_CFLAGS_OTHER})

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/CCFileUtils.h"
 #include "platform/services/CChatFilter.h"
 #include "tests/platform/ServicesFixture.h"
+#include "tests/support/ProcessMaps.h"
 
 using namespace tessera;
 
@@ -33,16 +33,6 @@ protected:
         std::string out = m_filter->filter(text);
         m_log = test::outputLines(testing::internal::GetCapturedStdout());
         return out;
-    }
-
-    // Whether a shared object whose path contains name is mapped into the process.
-    static bool isMapped(const std::string& name) {
-        std::ifstream maps("/proc/self/maps");
-        std::string line;
-        while (std::getline(maps, line))
-            if (line.find(name) != std::string::npos)
-                return true;
-        return false;
     }
 
     CChatFilter* m_filter = nullptr;
@@ -141,14 +131,14 @@ TEST_F(ChatFilterTest, MissingListsAddNothing) {
     std::vector<std::string> log = load();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(filter("anything at all"), "anything at all");
-    EXPECT_FALSE(isMapped("libicu")) << "no pattern to compile, so ICU is never opened";
+    EXPECT_FALSE(test::mappedInThisProcess("libicu")) << "no pattern to compile, so ICU is never opened";
 }
 
 TEST_F(ChatFilterTest, IcuIsOpenedWithTheFirstPattern) {
     bundle.write("replace_re.txt", "banana\n");
-    EXPECT_FALSE(isMapped("libicu")) << "ICU is linked in";
+    EXPECT_FALSE(test::mappedInThisProcess("libicu")) << "ICU is linked in";
     load();
-    EXPECT_TRUE(isMapped("libicui18n.so"));
+    EXPECT_TRUE(test::mappedInThisProcess("libicui18n.so"));
     EXPECT_EQ(filter("a banana"), "a *");
 }
 

@@ -277,7 +277,7 @@ TEST_P(WebPageWithoutCurlTest, EveryPageFailsWithTheNetworkErrorAlertAndOneLogLi
 INSTANTIATE_TEST_SUITE_P(
     Loader, WebPageWithoutCurlTest,
     ::testing::Values(MissingCurl{"libtessera-absent-curl.so.4",
-                                  "HTTP client unavailable: libtessera-absent-curl.so.4 could not be loaded"},
+                                  "HTTP client unavailable: cannot load libtessera-absent-curl.so.4: "},
                       MissingCurl{"libz.so.1", "HTTP client unavailable: libz.so.1 has no curl_global_init"}),
     [](const ::testing::TestParamInfo<MissingCurl>& info) {
         return info.index == 0 ? "NoFile" : "NoFunctions";

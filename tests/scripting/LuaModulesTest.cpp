@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "scripting/LuaModules.h"
 #include "tests/scripting/LuaTestSupport.h"
+#include "tests/support/ProcessMaps.h"
 
 using namespace tessera;
 using tessera::test::LuaEngineTest;
@@ -54,27 +54,17 @@ TEST_F(LuaModulesTest, NoForeignFunctionInterface) {
     EXPECT_EQ(text("ffi"), "nil");
 }
 
-// Whether a shared object whose path contains name is mapped into the process.
-bool isMapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(name) != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST_F(LuaModulesTest, SocketCoresArePreloadedAndLoadOnlyWhenRequired) {
-    EXPECT_FALSE(isMapped("liblua5.1-socket.so")) << "the socket library is linked in";
-    EXPECT_FALSE(isMapped("liblua5.1-mime.so"));
+    EXPECT_FALSE(test::mappedInThisProcess("liblua5.1-socket.so")) << "the socket library is linked in";
+    EXPECT_FALSE(test::mappedInThisProcess("liblua5.1-mime.so"));
     EXPECT_EQ(text("type(package.preload['socket.core'])"), "function");
     EXPECT_EQ(text("type(package.preload['mime.core'])"), "function");
     EXPECT_EQ(text("socket"), "nil");
     ok("core = require('socket.core')");
     EXPECT_EQ(text("socket == core"), "true");
     EXPECT_EQ(text("type(socket.gettime())"), "number");
-    EXPECT_TRUE(isMapped("liblua5.1-socket.so"));
-    EXPECT_FALSE(isMapped("liblua5.1-mime.so"));
+    EXPECT_TRUE(test::mappedInThisProcess("liblua5.1-socket.so"));
+    EXPECT_FALSE(test::mappedInThisProcess("liblua5.1-mime.so"));
     ok("m = require('mime.core')");
     EXPECT_EQ(text("mime == m"), "true");
     EXPECT_EQ(text("(mime.b64('hi'))"), "aGk=");

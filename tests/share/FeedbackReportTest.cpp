@@ -285,7 +285,7 @@ TEST_F(FeedbackReports, WithoutCurlNoReportIsSentAndTheLogSaysWhy) {
             ++n;
         return n;
     };
-    EXPECT_EQ(count("HTTP client unavailable: libtessera-absent-curl.so.4 could not be loaded"), 1u) << log;
+    EXPECT_EQ(count("HTTP client unavailable: cannot load libtessera-absent-curl.so.4: "), 1u) << log;
     EXPECT_EQ(count("feedback report not sent: the HTTP client could not start"), 2u) << log;
     EXPECT_EQ(logger.feedBackStatus(), 0);
     EXPECT_EQ(logger.transfersInFlight(), 0u);
