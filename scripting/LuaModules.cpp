@@ -51,33 +51,25 @@ int openWithGlobal(lua_State* L, ModuleLibrary& module, const char* global, bool
     return 1;
 }
 
-// Never destroyed: states may outlive any static teardown order.
-ModuleLibrary& socketLibrary() {
-    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-socket.so.2", "luaopen_socket_core");
-    return *m;
-}
-ModuleLibrary& mimeLibrary() {
-    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-mime.so.2", "luaopen_mime_core");
-    return *m;
-}
-ModuleLibrary& iconvLibrary() {
-    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-iconv.so.0", "luaopen_iconv");
-    return *m;
-}
-ModuleLibrary& bitLibrary() {
-    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-bitop.so.0", "luaopen_bit");
-    return *m;
-}
-ModuleLibrary& lfsLibrary() {
-    static ModuleLibrary* m = new ModuleLibrary("liblua5.1-filesystem.so.0", "luaopen_lfs");
-    return *m;
+enum Module { kSocket, kMime, kIconv, kBit, kLfs };
+
+ModuleLibrary& moduleLibrary(Module module) {
+    // Never destroyed: states may outlive any static teardown order.
+    static ModuleLibrary* const libraries[] = {
+        new ModuleLibrary("liblua5.1-socket.so.2", "luaopen_socket_core"),
+        new ModuleLibrary("liblua5.1-mime.so.2", "luaopen_mime_core"),
+        new ModuleLibrary("liblua5.1-iconv.so.0", "luaopen_iconv"),
+        new ModuleLibrary("liblua5.1-bitop.so.0", "luaopen_bit"),
+        new ModuleLibrary("liblua5.1-filesystem.so.0", "luaopen_lfs"),
+    };
+    return *libraries[module];
 }
 
-int openSocketCore(lua_State* L) { return openWithGlobal(L, socketLibrary(), "socket", true); }
-int openMimeCore(lua_State* L) { return openWithGlobal(L, mimeLibrary(), "mime", true); }
-int openIconv(lua_State* L) { return openWithGlobal(L, iconvLibrary(), "iconv", false); }
-int openBit(lua_State* L) { return openWithGlobal(L, bitLibrary(), "bit", false); }
-int openLfs(lua_State* L) { return openWithGlobal(L, lfsLibrary(), "lfs", false); }
+int openSocketCore(lua_State* L) { return openWithGlobal(L, moduleLibrary(kSocket), "socket", true); }
+int openMimeCore(lua_State* L) { return openWithGlobal(L, moduleLibrary(kMime), "mime", true); }
+int openIconv(lua_State* L) { return openWithGlobal(L, moduleLibrary(kIconv), "iconv", false); }
+int openBit(lua_State* L) { return openWithGlobal(L, moduleLibrary(kBit), "bit", false); }
+int openLfs(lua_State* L) { return openWithGlobal(L, moduleLibrary(kLfs), "lfs", false); }
 
 }  // namespace
 
