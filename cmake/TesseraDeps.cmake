@@ -6,8 +6,12 @@ find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
-# The window back-end of the device stand-ins (libsdl2-dev).
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The window back-end of the device stand-ins (libsdl2-dev). Its headers only: the library is opened at run time
+# (platform/host/SdlLibrary), so runs without a window never load it and the libraries it needs.
+pkg_check_modules(SDL2 REQUIRED sdl2)
+add_library(tessera_sdl2_headers INTERFACE)
+target_include_directories(tessera_sdl2_headers SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS})
+target_compile_options(tessera_sdl2_headers INTERFACE ${SDL2_CFLAGS_OTHER})
 
 # Lua 5.1 as C++ (a Lua error unwinds C++ destructors), and tolua++ and the Lua modules linked against it.
 # The modules' own pkg-config files name the C build of Lua, so they are found by library name instead:

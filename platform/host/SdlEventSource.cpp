@@ -1,6 +1,6 @@
 #include "platform/host/SdlEventSource.h"
 
-#include <SDL.h>
+#include "platform/host/SdlLibrary.h"
 
 namespace tessera::host {
 
@@ -13,39 +13,49 @@ HostTouch mouseTouch(int x, int y) {
 SdlEventSource::SdlEventSource(float pixelsPerPoint, int windowWidth, int windowHeight)
     : m_pixelsPerPoint(pixelsPerPoint), m_windowWidth(windowWidth), m_windowHeight(windowHeight) {
     // SDL starts text input on some platforms by default; the view asks for it when it takes text.
-    SDL_StopTextInput();
+    if (const SdlFunctions* f = sdl())
+        f->StopTextInput();
 }
 
 void SdlEventSource::setTextInputActive(bool active) {
     if (active == m_textInput)
         return;
     m_textInput = active;
+    const SdlFunctions* f = sdl();
+    if (!f)
+        return;
     if (active)
-        SDL_StartTextInput();
+        f->StartTextInput();
     else
-        SDL_StopTextInput();
+        f->StopTextInput();
 }
 
 void SdlEventSource::pushClick(float x, float y) {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const SdlFunctions* f = sdl();
+    if (!f)
+        return;
+    SDL_Window* window = f->GL_GetCurrentWindow();
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = window ? SDL_GetWindowID(window) : 0;
+    e.button.windowID = window ? f->GetWindowID(window) : 0;
     e.button.which = 0;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = SDL_PRESSED;
     e.button.clicks = 1;
     e.button.x = static_cast<int>(x * m_pixelsPerPoint);
     e.button.y = static_cast<int>(y * m_pixelsPerPoint);
-    SDL_PushEvent(&e);
+    f->PushEvent(&e);
     e.type = SDL_MOUSEBUTTONUP;
     e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    f->PushEvent(&e);
 }
 
 void SdlEventSource::pump(EventSink& sink) {
+    const SdlFunctions* f = sdl();
+    if (!f)
+        return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (f->PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
             sink.quitRequested();
@@ -114,7 +124,7 @@ void SdlEventSource::pump(EventSink& sink) {
         case SDL_DROPFILE:
             if (e.drop.file) {
                 std::string path = e.drop.file;
-                SDL_free(e.drop.file);
+                f->free(e.drop.file);
                 if (m_dropListener)
                     m_dropListener(path);
             }

@@ -1,6 +1,5 @@
 #include "platform/host/SdlGLSurface.h"
 
-#include <SDL.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -8,6 +7,7 @@
 
 #include "engine/base/CCLog.h"
 #include "engine/render/ccGLFunctions.h"
+#include "platform/host/SdlLibrary.h"
 
 namespace tessera::host {
 
@@ -28,58 +28,63 @@ bool SdlGLSurface::init(int width, int height, const std::string& title, std::st
         *error = "size " + std::to_string(width) + " x " + std::to_string(height) + " is not positive";
         return false;
     }
-    // EGL on X11 as well, so the engine's GLES2 library serves the same kind of context as headless.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        *error = std::string("no video: ") + SDL_GetError();
+    const SdlFunctions* f = sdl();
+    if (!f) {
+        *error = "no video: " + SdlLibrary::process().error();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    // EGL on X11 as well, so the engine's GLES2 library serves the same kind of context as headless.
+    f->SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    f->SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    if (f->InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("no video: ") + f->GetError();
+        return false;
+    }
+    f->GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    f->GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    f->GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    f->GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    f->GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    f->GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    f->GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    f->GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    f->GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = f->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window) {
-        *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        *error = std::string("SDL_CreateWindow: ") + f->GetError();
+        f->QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     m_window = window;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = f->GL_CreateContext(window);
     if (!context) {
-        *error = std::string("SDL_GL_CreateContext(GLES 2.0): ") + SDL_GetError();
+        *error = std::string("SDL_GL_CreateContext(GLES 2.0): ") + f->GetError();
         return false;
     }
     m_context = context;
-    if (SDL_GL_MakeCurrent(window, context) != 0) {
-        *error = std::string("SDL_GL_MakeCurrent: ") + SDL_GetError();
+    if (f->GL_MakeCurrent(window, context) != 0) {
+        *error = std::string("SDL_GL_MakeCurrent: ") + f->GetError();
         return false;
     }
     // The refresh source paces the frames; a blocking swap would halve the rate under a slow compositor.
-    SDL_GL_SetSwapInterval(0);
-    SDL_GL_GetDrawableSize(window, &m_width, &m_height);
+    f->GL_SetSwapInterval(0);
+    f->GL_GetDrawableSize(window, &m_width, &m_height);
     ccGLFunctionTable& gl = ccGLFunctions();
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (ext && std::strstr(ext, "GL_OES_vertex_array_object")) {
-        gl.bindVertexArrayOES = reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(SDL_GL_GetProcAddress("glBindVertexArrayOES"));
-        gl.genVertexArraysOES = reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(SDL_GL_GetProcAddress("glGenVertexArraysOES"));
+        gl.bindVertexArrayOES = reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(f->GL_GetProcAddress("glBindVertexArrayOES"));
+        gl.genVertexArraysOES = reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(f->GL_GetProcAddress("glGenVertexArraysOES"));
         gl.deleteVertexArraysOES =
-            reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(SDL_GL_GetProcAddress("glDeleteVertexArraysOES"));
+            reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(f->GL_GetProcAddress("glDeleteVertexArraysOES"));
     } else {
         gl.bindVertexArrayOES = nullptr;
         gl.genVertexArraysOES = nullptr;
         gl.deleteVertexArraysOES = nullptr;
     }
     if (ext && std::strstr(ext, "GL_OES_mapbuffer")) {
-        gl.mapBufferOES = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(SDL_GL_GetProcAddress("glMapBufferOES"));
-        gl.unmapBufferOES = reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(SDL_GL_GetProcAddress("glUnmapBufferOES"));
+        gl.mapBufferOES = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(f->GL_GetProcAddress("glMapBufferOES"));
+        gl.unmapBufferOES = reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(f->GL_GetProcAddress("glUnmapBufferOES"));
     } else {
         gl.mapBufferOES = nullptr;
         gl.unmapBufferOES = nullptr;
@@ -89,6 +94,10 @@ bool SdlGLSurface::init(int width, int height, const std::string& title, std::st
 }
 
 SdlGLSurface::~SdlGLSurface() {
+    // A context is made only in a window, and a window only where the library loaded.
+    if (!m_window)
+        return;
+    const SdlFunctions* f = sdl();
     if (m_context) {
         ccGLFunctionTable& gl = ccGLFunctions();
         gl.bindVertexArrayOES = nullptr;
@@ -96,13 +105,11 @@ SdlGLSurface::~SdlGLSurface() {
         gl.deleteVertexArraysOES = nullptr;
         gl.mapBufferOES = nullptr;
         gl.unmapBufferOES = nullptr;
-        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), nullptr);
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+        f->GL_MakeCurrent(static_cast<SDL_Window*>(m_window), nullptr);
+        f->GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     }
-    if (m_window) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    f->DestroyWindow(static_cast<SDL_Window*>(m_window));
+    f->QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool SdlGLSurface::resize(int width, int height) {
@@ -110,13 +117,15 @@ bool SdlGLSurface::resize(int width, int height) {
         CCLog("window GL surface: size %d x %d refused, keeping %d x %d", width, height, m_width, m_height);
         return false;
     }
-    SDL_SetWindowSize(static_cast<SDL_Window*>(m_window), width, height);
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &m_width, &m_height);
+    const SdlFunctions* f = sdl();
+    f->SetWindowSize(static_cast<SDL_Window*>(m_window), width, height);
+    f->GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &m_width, &m_height);
     return m_width == width && m_height == height;
 }
 
 void SdlGLSurface::makeCurrent() {
-    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context));
+    const SdlFunctions* f = sdl();
+    f->GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -131,7 +140,7 @@ void SdlGLSurface::present() {
             std::memcpy(&m_lastFrame[static_cast<size_t>(y) * row],
                         &bottomUp[static_cast<size_t>(m_height - 1 - y) * row], row);
     }
-    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+    sdl()->GL_SwapWindow(static_cast<SDL_Window*>(m_window));
     ++m_presented;
 }
 
@@ -143,12 +152,13 @@ bool SdlGLSurface::readPixels(std::vector<uint8_t>& rgba) {
 }
 
 double SdlGLSurface::displayRefreshRate() {
+    const SdlFunctions* f = sdl();
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0)
+    if (!f || f->GetCurrentDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0)
         return 60.0;
     return mode.refresh_rate;
 }
 
-uint32_t SdlGLSurface::windowID() const { return SDL_GetWindowID(static_cast<SDL_Window*>(m_window)); }
+uint32_t SdlGLSurface::windowID() const { return sdl()->GetWindowID(static_cast<SDL_Window*>(m_window)); }
 
 }  // namespace tessera::host

@@ -1,23 +1,24 @@
 #include "platform/host/SdlHostApplication.h"
 
-#include <SDL.h>
-
 #include "engine/base/CCLog.h"
+#include "platform/host/SdlLibrary.h"
 
 namespace tessera::host {
 
 void SdlHostApplication::setPasteboard(const std::string& text) {
     RecordingHostApplication::setPasteboard(text);
-    if (SDL_SetClipboardText(text.c_str()) != 0)
-        CCLog("pasteboard: the clipboard refused the text: %s", SDL_GetError());
+    const SdlFunctions* f = sdl();
+    if (f && f->SetClipboardText(text.c_str()) != 0)
+        CCLog("pasteboard: the clipboard refused the text: %s", f->GetError());
 }
 
 std::string SdlHostApplication::pasteboard() const {
-    if (!SDL_HasClipboardText())
+    const SdlFunctions* f = sdl();
+    if (!f || !f->HasClipboardText())
         return m_pasteboard;
-    char* text = SDL_GetClipboardText();
+    char* text = f->GetClipboardText();
     std::string out = text ? text : "";
-    SDL_free(text);
+    f->free(text);
     return out;
 }
 

@@ -1,8 +1,7 @@
 #include "platform/host/SdlQrScanner.h"
 
-#include <SDL.h>
-
 #include "engine/base/CCLog.h"
+#include "platform/host/SdlLibrary.h"
 
 namespace tessera::host {
 
@@ -14,14 +13,15 @@ bool SdlQrScanner::present(QrScannerDelegate* delegate, const std::string& promp
     // Nothing to scan until the person drops an image: the prompt goes where the person looks.
     m_answerDue = false;
     m_dropped.clear();
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
-        m_savedTitle = SDL_GetWindowTitle(window);
+    const SdlFunctions* f = sdl();
+    if (SDL_Window* window = f ? f->GL_GetCurrentWindow() : nullptr) {
+        m_savedTitle = f->GetWindowTitle(window);
         m_titleSet = true;
         std::string title = prompt + " (drop an image of the code on this window)";
         for (char& c : title)
             if (c == '\r' || c == '\n')
                 c = ' ';
-        SDL_SetWindowTitle(window, title.c_str());
+        f->SetWindowTitle(window, title.c_str());
     }
     CCLog("scanner: drop an image of the code on the window");
     return true;
@@ -31,8 +31,10 @@ void SdlQrScanner::dismiss() {
     FileQrScanner::dismiss();
     m_dropped.clear();
     if (m_titleSet) {
-        if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-            SDL_SetWindowTitle(window, m_savedTitle.c_str());
+        // The title was set through the library, so it is loaded.
+        const SdlFunctions* f = sdl();
+        if (SDL_Window* window = f->GL_GetCurrentWindow())
+            f->SetWindowTitle(window, m_savedTitle.c_str());
         m_titleSet = false;
     }
 }

@@ -1,13 +1,13 @@
 #include "platform/host/SdlTextField.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 
 #include "engine/CCDirector.h"
 #include "engine/base/kmGLMatrix.h"
 #include "engine/base/kmMat4.h"
 #include "engine/render/CCDrawingPrimitives.h"
 #include "engine/render/CCLabelTTF.h"
+#include "platform/host/SdlLibrary.h"
 
 namespace tessera::host {
 
@@ -20,9 +20,10 @@ SdlTextField::~SdlTextField() {
 
 void SdlTextField::setFrame(const HostRect& frame) {
     HeadlessTextField::setFrame(frame);
-    if (m_firstResponder) {
+    const SdlFunctions* f = m_firstResponder ? sdl() : nullptr;
+    if (f) {
         SDL_Rect r{static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.w), static_cast<int>(frame.h)};
-        SDL_SetTextInputRect(&r);
+        f->SetTextInputRect(&r);
     }
 }
 
@@ -71,8 +72,9 @@ void SdlTextField::draw(float surfaceScale) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     int width = 0, height = 0;
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GL_GetDrawableSize(window, &width, &height);
+    const SdlFunctions* f = sdl();
+    if (SDL_Window* window = f ? f->GL_GetCurrentWindow() : nullptr)
+        f->GL_GetDrawableSize(window, &width, &height);
     if (width <= 0 || height <= 0)
         return;
     glViewport(0, 0, width, height);

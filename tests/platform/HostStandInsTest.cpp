@@ -11,6 +11,7 @@
 #include "platform/host/HostPlatform.h"
 #include "platform/host/InjectedAccelerometer.h"
 #include "platform/host/RecordingAlertHost.h"
+#include "platform/host/SdlLibrary.h"
 #include "platform/host/SimulatedKeyboard.h"
 #include "platform/host/SteppedRefreshSource.h"
 
@@ -255,4 +256,40 @@ TEST(HostPlatformTest, InstallsHeadlessFromSettingsAndHandsOutHeadlessParts) {
     EXPECT_FALSE(acc->inject({1, 2, 3, 4})) << "no receiver: the sample is dropped";
     HostPlatform::install(nullptr);
     EXPECT_FALSE(HostPlatform::isInstalled());
+}
+
+// The window library is opened on first use: a missing file or function is named once and nothing is handed out.
+TEST(SdlLibraryTest, OpensOnFirstUseAndNamesWhatIsMissingInOneLine) {
+    struct Case {
+        const char* file;
+        const char* line;  // null: it loads
+    };
+    const Case cases[] = {
+        {"libtessera-no-such-window-library.so.0", "window: cannot load libtessera-no-such-window-library.so.0: "},
+        {"libz.so.1", "window: libz.so.1 has no SDL_InitSubSystem"},  // loads, but is not SDL2
+        {SdlLibrary::kFileName, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SdlLibrary library(c.file);
+        testing::internal::CaptureStdout();
+        const SdlFunctions* first = library.functions();
+        const SdlFunctions* again = library.functions();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(first, again);
+        if (!c.line) {
+            ASSERT_NE(first, nullptr) << out;
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(library.error(), "");
+            // Calls reach the library: a refused call leaves its reason for the next.
+            EXPECT_STREQ(first->GetError(), "");
+            EXPECT_EQ(first->GetWindowID(nullptr), 0u);
+            EXPECT_STRNE(first->GetError(), "");
+            continue;
+        }
+        EXPECT_EQ(first, nullptr);
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(out.find("window: "), out.rfind("window: ")) << "one line however often it is asked: " << out;
+        EXPECT_NE(library.error().find(c.file), std::string::npos) << library.error();
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "tests/support/PngFile.h"
 
@@ -225,5 +228,46 @@ TEST_F(ProgramTest, EndToLuaEndsTheProgram) {
                                   "timeout 120");
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("the game ended the director"), std::string::npos) << r.output;
+    }
+}
+
+// A run without a window never loads the window library, nor what that needs; the dynamic loader's own report
+// lists every file it opened.
+TEST_F(ProgramTest, AHeadlessRunNeverLoadsTheWindowLibrary) {
+    ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 1",
+                              "env LD_DEBUG=files");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("file=libEGL.so.1"), std::string::npos) << "the loader reports its files: " << r.output;
+    EXPECT_EQ(r.output.find("libSDL2"), std::string::npos) << r.output;
+}
+
+// Asked for a window where the window library cannot be used: one line says why and the game runs headless.
+TEST_F(ProgramTest, AWindowLibraryThatCannotBeUsedLeavesTheRunHeadless) {
+    Dl_info zlib{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&zlibVersion), &zlib), 0);
+    struct Case {
+        const char* what;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"not a library", "window: cannot load libSDL2-2.0.so.0: "},
+        {"a library without its functions", "window: libSDL2-2.0.so.0 has no SDL_InitSubSystem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The loader's search path finds this file first under the window library's name.
+        const fs::path lib = m_root / "lib";
+        fs::remove_all(lib);
+        fs::create_directories(lib);
+        if (c.line == cases[0].line)
+            std::ofstream(lib / "libSDL2-2.0.so.0") << "not a library\n";
+        else
+            fs::create_symlink(zlib.dli_fname, lib / "libSDL2-2.0.so.0");
+        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 1",
+                                  "env DISPLAY=:9999 TESSERA_HOST=sdl LD_LIBRARY_PATH=" + lib.string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("): running headless"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("1 frames run, 1 presented"), std::string::npos) << r.output;
     }
 }

@@ -54,6 +54,19 @@ TEST_F(LaunchTest, BuildsTheViewBeforeRunningTheApplicationAndStartsTheFrameDriv
     EXPECT_EQ(hostPlatform().refresh().attachedLinkCount(), 1u);
 }
 
+// The window library is opened only for a window: a headless launch and its frames leave it unmapped.
+TEST_F(LaunchTest, AHeadlessRunNeverMapsTheWindowLibrary) {
+    ASSERT_TRUE(launch());
+    turns(3);
+    std::ifstream maps("/proc/self/maps");
+    bool sawEgl = false;
+    for (std::string line; std::getline(maps, line);) {
+        EXPECT_EQ(line.find("libSDL2"), std::string::npos) << line;
+        sawEgl = sawEgl || line.find("libEGL") != std::string::npos;
+    }
+    EXPECT_TRUE(sawEgl) << "the map lists the libraries the frames use";
+}
+
 TEST_F(LaunchTest, AStartUpStepAnsweringFalseStartsNoMainLoopButTheLaunchGoesOn) {
     ASSERT_TRUE(launch(false));
     // The director's interval made a link during the step; without startMainLoop it is not replaced.

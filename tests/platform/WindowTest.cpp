@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -43,6 +44,7 @@
 #include "platform/host/HostPlatform.h"
 #include "platform/host/SdlEventSource.h"
 #include "platform/host/SdlGLSurface.h"
+#include "platform/host/SdlLibrary.h"
 #include "tests/support/ShellFixture.h"
 
 extern char** environ;
@@ -50,6 +52,17 @@ extern char** environ;
 using namespace tessera;
 
 namespace {
+
+// A function of the SDL2 the window opened that the back-end itself never calls (its table lacks it).
+template <typename F>
+F windowLibraryFunction(const char* name) {
+    void* library = dlopen(host::SdlLibrary::kFileName, RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return nullptr;
+    F f = reinterpret_cast<F>(dlsym(library, name));
+    dlclose(library);  // the window's own reference keeps it loaded
+    return f;
+}
 
 class TouchLog : public EGLTouchDelegate {
 public:
@@ -233,14 +246,21 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     loop.run(2);
     ASSERT_EQ(edits.log, (std::vector<std::string>{"began"}));
     ASSERT_TRUE(field.isFirstResponder());
-    ASSERT_TRUE(SDL_IsTextInputActive());
+    auto isTextInputActive = windowLibraryFunction<decltype(&SDL_IsTextInputActive)>("SDL_IsTextInputActive");
+    ASSERT_NE(isTextInputActive, nullptr);
+    ASSERT_TRUE(isTextInputActive());
     EXPECT_EQ(inkIn(*window, field.frame()).count, 0) << "nothing typed yet";
 
     // Real key presses through the X server into the focused window.
-    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    const host::SdlFunctions* sdl = host::sdl();
+    ASSERT_NE(sdl, nullptr);
+    SDL_Window* sdlWindow = sdl->GL_GetCurrentWindow();
     ASSERT_NE(sdlWindow, nullptr);
-    SDL_RaiseWindow(sdlWindow);
-    SDL_SetWindowInputFocus(sdlWindow);
+    auto raiseWindow = windowLibraryFunction<decltype(&SDL_RaiseWindow)>("SDL_RaiseWindow");
+    auto setWindowInputFocus = windowLibraryFunction<decltype(&SDL_SetWindowInputFocus)>("SDL_SetWindowInputFocus");
+    ASSERT_TRUE(raiseWindow && setWindowInputFocus);
+    raiseWindow(sdlWindow);
+    setWindowInputFocus(sdlWindow);
     loop.run(2);
     std::vector<std::string> args = {"xdotool", "type", "--delay", "30", "Hello"};
     std::vector<char*> argv;
@@ -273,9 +293,9 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     // An input method's composition: shown (underlined) after the text, then committed.
     SDL_Event e{};
     e.type = SDL_TEXTEDITING;
-    e.edit.windowID = SDL_GetWindowID(sdlWindow);
+    e.edit.windowID = sdl->GetWindowID(sdlWindow);
     std::snprintf(e.edit.text, sizeof e.edit.text, "%s", "ka");
-    SDL_PushEvent(&e);
+    sdl->PushEvent(&e);
     loop.run(2);
     EXPECT_EQ(field.markedText(), "ka");
     EXPECT_EQ(field.text(), "Hello");
@@ -283,9 +303,9 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     EXPECT_GT(composing.maxX, typed.maxX) << "the composition shows after the text";
     e = SDL_Event{};
     e.type = SDL_TEXTINPUT;
-    e.text.windowID = SDL_GetWindowID(sdlWindow);
+    e.text.windowID = sdl->GetWindowID(sdlWindow);
     std::snprintf(e.text.text, sizeof e.text.text, "%s", "\xE3\x81\x8B");
-    SDL_PushEvent(&e);
+    sdl->PushEvent(&e);
     loop.run(2);
     EXPECT_EQ(field.markedText(), "");
     EXPECT_EQ(field.text(), "Hello\xE3\x81\x8B");
@@ -333,22 +353,26 @@ TEST_F(WindowTest, AnImageDroppedOnTheWindowIsScanned) {
     ASSERT_TRUE(host::writeRGBAPng(images.at("code.png"), w, h, rgba));
 
     (new ZXingController())->openScanner();
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const host::SdlFunctions* sdl = host::sdl();
+    ASSERT_NE(sdl, nullptr);
+    SDL_Window* window = sdl->GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_NE(std::string(SDL_GetWindowTitle(window)).find("Quorvane"), std::string::npos);
+    EXPECT_NE(std::string(sdl->GetWindowTitle(window)).find("Quorvane"), std::string::npos);
     HostRunLoop loop(*m_controller);
     loop.run(2);
     EXPECT_TRUE(scanner.isPresented()) << "waiting for a file";
 
     SDL_Event drop{};
     drop.type = SDL_DROPFILE;
-    drop.drop.file = SDL_strdup(images.at("code.png").c_str());
-    drop.drop.windowID = SDL_GetWindowID(window);
-    ASSERT_EQ(SDL_PushEvent(&drop), 1);
+    auto sdlStrdup = windowLibraryFunction<decltype(&SDL_strdup)>("SDL_strdup");
+    ASSERT_NE(sdlStrdup, nullptr);
+    drop.drop.file = sdlStrdup(images.at("code.png").c_str());  // the event source gives it back with SDL_free
+    drop.drop.windowID = sdl->GetWindowID(window);
+    ASSERT_EQ(sdl->PushEvent(&drop), 1);
     loop.run(2);
     EXPECT_FALSE(scanner.isPresented());
     lua_getglobal(L, "scanned");
     EXPECT_STREQ(lua_tostring(L, -1), "from the window");
     lua_pop(L, 1);
-    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Tessera") << "the title is given back";
+    EXPECT_EQ(std::string(sdl->GetWindowTitle(window)), "Tessera") << "the title is given back";
 }

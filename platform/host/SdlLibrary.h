@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace tessera::host {
+
+// The SDL2 functions the window back-end calls, each named as in SDL without its "SDL_" prefix.
+#define TESSERA_SDL_FUNCTIONS(X)                                                                                     \
+    X(InitSubSystem) X(QuitSubSystem) X(GetError) X(SetHint) X(free) X(CreateWindow) X(DestroyWindow)               \
+    X(SetWindowSize) X(GetWindowID) X(GetWindowTitle) X(SetWindowTitle) X(GetCurrentDisplayMode)                    \
+    X(GL_SetAttribute) X(GL_CreateContext) X(GL_DeleteContext) X(GL_MakeCurrent) X(GL_SetSwapInterval)              \
+    X(GL_GetDrawableSize) X(GL_GetProcAddress) X(GL_SwapWindow) X(GL_GetCurrentWindow) X(PollEvent) X(PushEvent)   \
+    X(StartTextInput) X(StopTextInput) X(SetTextInputRect) X(ShowMessageBox) X(SetClipboardText)                   \
+    X(GetClipboardText) X(HasClipboardText)
+
+struct SdlFunctions {
+#define TESSERA_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
+    TESSERA_SDL_FUNCTIONS(TESSERA_SDL_POINTER)
+#undef TESSERA_SDL_POINTER
+};
+
+// SDL2 opened at run time, so a run that never opens a window never loads it (nor the display, sound and
+// session libraries it needs). The library is opened on the first call of functions(), from any thread, once.
+class SdlLibrary {
+public:
+    static constexpr const char* kFileName = "libSDL2-2.0.so.0";
+
+    explicit SdlLibrary(std::string fileName) : m_fileName(std::move(fileName)) {}
+    ~SdlLibrary();
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+
+    // Every function of the list, or null when the library or one of its functions is missing: then one log
+    // line names it, and error() says the same.
+    const SdlFunctions* functions();
+    // Why functions() answered null; empty before the first call and after a load that worked.
+    const std::string& error() const { return m_error; }
+
+    // The one the window back-end uses, opened by its usual file name; never closed.
+    static SdlLibrary& process();
+
+private:
+    void load();
+
+    std::string m_fileName;
+    std::once_flag m_once;
+    void* m_handle = nullptr;
+    bool m_loaded = false;
+    SdlFunctions m_functions;
+    std::string m_error;
+};
+
+// SdlLibrary::process().functions(): null when SDL2 cannot be used.
+inline const SdlFunctions* sdl() { return SdlLibrary::process().functions(); }
+
+}  // namespace tessera::host
