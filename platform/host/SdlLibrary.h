@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
-#include <mutex>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "engine/base/RuntimeLibrary.h"
 
 namespace tessera::host {
 
@@ -29,29 +31,22 @@ class SdlLibrary {
 public:
     static constexpr const char* kFileName = "libSDL2-2.0.so.0";
 
-    explicit SdlLibrary(std::string fileName) : m_fileName(std::move(fileName)) {}
-    ~SdlLibrary();
+    explicit SdlLibrary(std::string fileName);
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 
     // Every function of the list, or null when the library or one of its functions is missing: then one log
-    // line names it, and error() says the same.
-    const SdlFunctions* functions();
+    // line names it ("window: ..."), and error() says the same.
+    const SdlFunctions* functions() { return m_library->load() ? &m_functions : nullptr; }
     // Why functions() answered null; empty before the first call and after a load that worked.
-    const std::string& error() const { return m_error; }
+    const std::string& error() const { return m_library->error(); }
 
-    // The one the window back-end uses, opened by its usual file name; never closed.
+    // The one the window back-end uses, opened by its usual file name.
     static SdlLibrary& process();
 
 private:
-    void load();
-
-    std::string m_fileName;
-    std::once_flag m_once;
-    void* m_handle = nullptr;
-    bool m_loaded = false;
     SdlFunctions m_functions;
-    std::string m_error;
+    std::unique_ptr<RuntimeLibrary> m_library;
 };
 
 // SdlLibrary::process().functions(): null when SDL2 cannot be used.
