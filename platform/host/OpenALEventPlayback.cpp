@@ -3,12 +3,12 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alext.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "audio/CDOpenALDevice.h"
+#include "audio/SoundFileLibrary.h"
 #include "engine/base/CCLog.h"
 
 namespace tessera::host {
@@ -161,20 +161,25 @@ std::unique_ptr<EventVoice> OpenALEventPlayback::makeVoice(const std::string& na
     MemoryFile file{&bytes};
     SF_VIRTUAL_IO io{&memoryLength, &memorySeek, &memoryRead, &memoryWrite, &memoryTell};
     SF_INFO info{};
-    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
+    const TesseraAudio::SoundFileFunctions* sf = TesseraAudio::soundFileFunctions();
+    if (!sf) {
+        CCLog("sound events: %s cannot be read: no sound file decoder", name.c_str());
+        return nullptr;
+    }
+    SNDFILE* sound = sf->sf_open_virtual(&io, SFM_READ, &info, &file);
     if (!sound) {
-        CCLog("sound events: %s is no audio file that can be read (%s)", name.c_str(), sf_strerror(nullptr));
+        CCLog("sound events: %s is no audio file that can be read (%s)", name.c_str(), sf->sf_strerror(nullptr));
         return nullptr;
     }
     if (info.channels < 1 || info.channels > 2 || info.frames <= 0 || info.samplerate <= 0) {
         CCLog("sound events: %s has %d channels and %lld frames; only mono or stereo sound plays", name.c_str(),
               info.channels, static_cast<long long>(info.frames));
-        sf_close(sound);
+        sf->sf_close(sound);
         return nullptr;
     }
     std::vector<short> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    const sf_count_t frames = sf_readf_short(sound, samples.data(), info.frames);
-    sf_close(sound);
+    const sf_count_t frames = sf->sf_readf_short(sound, samples.data(), info.frames);
+    sf->sf_close(sound);
     if (frames <= 0) {
         CCLog("sound events: %s holds no sound", name.c_str());
         return nullptr;
