@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/ccScramble.h"
 #include "tests/support/PngFile.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +39,11 @@ ProgramRun runTessera(const std::string& args, const std::string& wrapper = "") 
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+std::set<std::string> wordsOf(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
 std::string readText(const fs::path& file) {
@@ -225,5 +234,59 @@ TEST_F(ProgramTest, EndToLuaEndsTheProgram) {
                                   "timeout 120");
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("the game ended the director"), std::string::npos) << r.output;
+    }
+}
+
+// The sound and TIFF libraries are opened on first use: a run that plays no sound and shows no TIFF picture never
+// maps them, and one that does maps just what it needs. The game lists, each frame, which of them it finds in its
+// own memory map.
+TEST_F(ProgramTest, SoundAndTiffLibrariesAreMappedOnlyWhenUsed) {
+    // Game pictures are stored scrambled: the game gets its own copy of a corpus picture.
+    const fs::path corpusTiff = fs::path(TESSERA_CORPUS_DIR) / "images" / "tiff" / "hopper_lzw.tif";
+    const std::string tiff = (m_root / "game" / "hopper.tif").string();
+    if (fs::exists(corpusTiff)) {
+        std::ifstream in(corpusTiff, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        tessera::ccScrambleBytes(bytes.data(), bytes.size());
+        std::ofstream(tiff, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    }
+    const struct {
+        const char* what;
+        std::string script;
+        std::string mapped;
+    } games[] = {
+        {"an empty scene", "", ""},
+        {"a sound effect", "SimpleAudioEngine:sharedEngine():playEffect('" TESSERA_SAMPLE_GAME "/pkres/tap.wav')\n",
+         "libsndfile libopenal"},
+        {"a TIFF sprite", "scene:addChild(CCSprite:create('" + tiff + "'))\n", "libtiff"},
+    };
+    const fs::path listed = m_root / "mapped.txt";
+    for (const auto& game : games) {
+        SCOPED_TRACE(game.what);
+        if (game.mapped == "libtiff" && !fs::exists(corpusTiff))  // the last case
+            GTEST_SKIP() << "no picture corpus at " << TESSERA_CORPUS_DIR;
+        fs::remove(listed);
+        std::ofstream(m_root / "game" / "gamemain.lua")
+            << "local scene = CCScene:create() CCDirector:sharedDirector():runWithScene(scene)\n"
+            << game.script
+            << "scene:scheduleUpdateWithPriorityLua(function()\n"
+               "  local maps = io.open('/proc/self/maps'):read('*a')\n"
+               "  local out = io.open('" << listed.string() << "', 'w')\n"
+               "  for _, lib in ipairs({'libsndfile', 'libtiff', 'libopenal', 'libpulse'}) do\n"
+               "    if maps:find(lib, 1, true) then out:write(lib, ' ') end\n"
+               "  end\n"
+               "  out:close()\n"
+               "end, 0)\n";
+        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 3");
+        ASSERT_EQ(r.status, 0) << r.output;
+        ASSERT_TRUE(fs::exists(listed)) << r.output;
+        std::set<std::string> mapped = wordsOf(readText(listed)), expected = wordsOf(game.mapped);
+        // The sound server's client library, which a linked library may bring in, links the decoder itself.
+        if (mapped.erase("libpulse")) {
+            mapped.erase("libsndfile");
+            expected.erase("libsndfile");
+        }
+        EXPECT_EQ(mapped, expected) << r.output;
     }
 }
