@@ -6,11 +6,6 @@
 
 namespace tessera {
 
-RuntimeLibrary::~RuntimeLibrary() {
-    if (m_handle)
-        dlclose(m_handle);
-}
-
 bool RuntimeLibrary::load() {
     std::call_once(m_once, [this] { open(); });
     return m_loaded;

@@ -13,7 +13,9 @@ namespace tessera {
 // It is opened local (RTLD_LOCAL), which keeps its symbols out of that scope too.
 //
 // The caller keeps its own table of typed function pointers and names a slot for each; load() fills them all
-// or none.
+// or none. A library once loaded stays for the life of the process, even after its RuntimeLibrary is gone:
+// what it made may outlive the loader (static objects torn down at exit), and its own memory must stay
+// reachable for the leak checker.
 class RuntimeLibrary {
 public:
     struct Symbol {
@@ -25,7 +27,7 @@ public:
     // <symbol>").
     RuntimeLibrary(std::string fileName, std::string tag, std::vector<Symbol> symbols)
         : m_fileName(std::move(fileName)), m_tag(std::move(tag)), m_symbols(std::move(symbols)) {}
-    ~RuntimeLibrary();
+    ~RuntimeLibrary() = default;
     RuntimeLibrary(const RuntimeLibrary&) = delete;
     RuntimeLibrary& operator=(const RuntimeLibrary&) = delete;
 
