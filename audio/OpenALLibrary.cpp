@@ -31,7 +31,7 @@ struct LoadedOpenAL {
 }  // namespace
 
 const OpenALFunctions& al() {
-    // Kept to the end of the process, like a linked library: devices are closed by static destructors.
+    // Never destroyed: static destructors close devices through it at exit.
     static LoadedOpenAL* loaded = new LoadedOpenAL;
     return loaded->library.load() ? loaded->functions : loaded->silent;
 }

@@ -15,8 +15,7 @@ struct LoadedSoundFile {
                                      TESSERA_RUNTIME_SYMBOL(functions, sf_strerror)}};
 };
 
-// Kept to the end of the process: closing the decoder during static destruction could pull it from under
-// another static's destructor.
+// Never destroyed: a static's destructor may still call through it at exit.
 LoadedSoundFile& loaded() {
     static LoadedSoundFile* instance = new LoadedSoundFile;
     return *instance;

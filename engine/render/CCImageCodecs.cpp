@@ -263,7 +263,7 @@ const TiffFunctions* tiffFunctions() {
                                 TESSERA_RUNTIME_SYMBOL(f, TIFFGetFieldDefaulted),
                                 TESSERA_RUNTIME_SYMBOL(f, TIFFReadRGBAImageOriented)}};
     };
-    // Kept to the end of the process, like a linked library: a picture may be decoded during static destruction.
+    // Never destroyed: a static's destructor may still decode through it at exit.
     static Loaded* loaded = new Loaded;
     return loaded->library.load() ? &loaded->f : nullptr;
 }
