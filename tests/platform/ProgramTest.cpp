@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -44,6 +45,15 @@ ProgramRun runTessera(const std::string& args, const std::string& wrapper = "") 
 std::set<std::string> wordsOf(const std::string& text) {
     std::istringstream in(text);
     return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// Game pictures are stored scrambled.
+void writeScrambledCopy(const fs::path& from, const fs::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    tessera::ccScrambleBytes(bytes.data(), bytes.size());
+    std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string readText(const fs::path& file) {
@@ -241,16 +251,10 @@ TEST_F(ProgramTest, EndToLuaEndsTheProgram) {
 // maps them, and one that does maps just what it needs. The game lists, each frame, which of them it finds in its
 // own memory map.
 TEST_F(ProgramTest, SoundAndTiffLibrariesAreMappedOnlyWhenUsed) {
-    // Game pictures are stored scrambled: the game gets its own copy of a corpus picture.
     const fs::path corpusTiff = fs::path(TESSERA_CORPUS_DIR) / "images" / "tiff" / "hopper_lzw.tif";
     const std::string tiff = (m_root / "game" / "hopper.tif").string();
-    if (fs::exists(corpusTiff)) {
-        std::ifstream in(corpusTiff, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        tessera::ccScrambleBytes(bytes.data(), bytes.size());
-        std::ofstream(tiff, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-    }
+    if (fs::exists(corpusTiff))
+        writeScrambledCopy(corpusTiff, tiff);
     const struct {
         const char* what;
         std::string script;
@@ -288,5 +292,47 @@ TEST_F(ProgramTest, SoundAndTiffLibrariesAreMappedOnlyWhenUsed) {
             expected.erase("libsndfile");
         }
         EXPECT_EQ(mapped, expected) << r.output;
+    }
+}
+
+// A machine without OpenAL, libtiff or the sound decoder still runs the game: sound stays silent and TIFF pictures
+// are refused, each with a log line naming the library. The library is hidden behind an empty file in a private
+// mount namespace.
+TEST_F(ProgramTest, AGameRunsWithoutTheSoundOrTiffLibraries) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no unprivileged mount namespaces here";
+    const fs::path corpusTiff = fs::path(TESSERA_CORPUS_DIR) / "images" / "tiff" / "hopper_lzw.tif";
+    if (!fs::exists(corpusTiff))
+        GTEST_SKIP() << "no picture corpus at " << TESSERA_CORPUS_DIR;
+    writeScrambledCopy(corpusTiff, m_root / "game" / "hopper.tif");
+    std::ofstream(m_root / "game" / "gamemain.lua")
+        << "local scene = CCScene:create() CCDirector:sharedDirector():runWithScene(scene)\n"
+           "SimpleAudioEngine:sharedEngine():playEffect('" TESSERA_SAMPLE_GAME "/pkres/tap.wav')\n"
+           "scene:addChild(CCSprite:create('" << (m_root / "game" / "hopper.tif").string() << "') or CCNode:create())\n";
+    const struct {
+        const char* library;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"libopenal.so.1", {"audio: cannot load libopenal.so.1", "audio: no OpenAL device or context"}},
+        {"libtiff.so.6", {"CCImage: cannot load libtiff.so.6", "CCImage: TIFF data unreadable: no TIFF decoder"}},
+        // A linked library (the sound server's client) may still need the decoder at start: then it is not judged.
+        {"libsndfile.so.1", {"audio: cannot load libsndfile.so.1", "tap.wav: no sound file decoder"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        const fs::path file = fs::path("/usr/lib/x86_64-linux-gnu") / c.library;
+        ASSERT_TRUE(fs::exists(file)) << file;
+        const std::string hide =
+            "unshare -rm sh -c 'mount --bind /dev/null " + file.string() + " && exec \"$0\" \"$@\"'";
+        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 2", hide);
+        if (r.output.find("error while loading shared libraries") != std::string::npos &&
+            r.output.find(c.library) != std::string::npos) {
+            std::cout << "not judged: the program needs " << c.library << " at start:\n" << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("2 frames run, 2 presented"), std::string::npos) << r.output;
+        for (const std::string& line : c.logged)
+            EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     }
 }
