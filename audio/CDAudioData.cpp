@@ -1,11 +1,10 @@
 #include "audio/CDAudioData.h"
 
-#include <sndfile.h>
-
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 
+#include "audio/SoundFileLibrary.h"
 #include "engine/base/CCLog.h"
 
 namespace TesseraAudio {
@@ -13,12 +12,16 @@ namespace TesseraAudio {
 namespace {
 
 struct SoundFile {
+    const SoundFileFunctions* sf = soundFileFunctions();
     SNDFILE* file = nullptr;
     SF_INFO info{};
-    explicit SoundFile(const std::string& path) { file = sf_open(path.c_str(), SFM_READ, &info); }
+    explicit SoundFile(const std::string& path) {
+        if (sf)
+            file = sf->sf_open(path.c_str(), SFM_READ, &info);
+    }
     ~SoundFile() {
         if (file)
-            sf_close(file);
+            sf->sf_close(file);
     }
 };
 
@@ -29,8 +32,10 @@ void* refuse(const std::string& path, const char* reason) {
 
 // Checks what both readers ask of any file; null reason when it passes.
 const char* commonRefusal(const SoundFile& f) {
+    if (!f.sf)
+        return "no sound file decoder";
     if (!f.file)
-        return sf_strerror(nullptr);
+        return f.sf->sf_strerror(nullptr);
     if (f.info.channels < 1 || f.info.channels > 2)
         return "more than two channels";
     if (f.info.samplerate <= 0)
@@ -67,7 +72,7 @@ void* CDLoadAudioFileData(const std::string& path, ALsizei* size, ALenum* format
         bits = 16;
     if (!bits)
         return refuse(path, "not 8- or 16-bit linear PCM");
-    if (bits == 16 && sf_command(f.file, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0))
+    if (bits == 16 && f.sf->sf_command(f.file, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0))
         return refuse(path, "big-endian samples");
     const sf_count_t frameBytes = f.info.channels * (bits / 8);
     if (f.info.frames > INT_MAX / frameBytes)
@@ -76,7 +81,7 @@ void* CDLoadAudioFileData(const std::string& path, ALsizei* size, ALenum* format
     auto* data = static_cast<unsigned char*>(std::calloc(1, static_cast<size_t>(bytes)));
     if (!data)
         return refuse(path, "out of memory");
-    const sf_count_t got = sf_read_raw(f.file, data, bytes);
+    const sf_count_t got = f.sf->sf_read_raw(f.file, data, bytes);
     if (got <= 0) {
         std::free(data);
         return refuse(path, "no sample data could be read");
@@ -103,7 +108,7 @@ void* CDLoadExtAudioFileData(const std::string& path, ALsizei* size, ALenum* for
     auto* data = static_cast<short*>(std::calloc(1, static_cast<size_t>(f.info.frames * frameBytes)));
     if (!data)
         return refuse(path, "out of memory");
-    const sf_count_t got = sf_readf_short(f.file, data, f.info.frames);
+    const sf_count_t got = f.sf->sf_readf_short(f.file, data, f.info.frames);
     if (got <= 0) {
         std::free(data);
         return refuse(path, "no samples could be decoded");

@@ -1,14 +1,12 @@
 #include "audio/CDAudioManager.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <chrono>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "audio/CDSoundEngine.h"
+#include "audio/OpenALLibrary.h"
 #include "engine/CCNotificationCenter.h"
 
 namespace TesseraAudio {
@@ -262,9 +260,9 @@ void CDAudioManager::audioSessionInterrupted() {
         return;
     m_interrupted = true;
     audioSessionSetActive(false);
-    if (alcGetCurrentContext()) {
-        alcMakeContextCurrent(nullptr);
-        alGetError();
+    if (al().alcGetCurrentContext()) {
+        al().alcMakeContextCurrent(nullptr);
+        al().alGetError();
     }
 }
 
@@ -278,14 +276,14 @@ void CDAudioManager::audioSessionResumed() {
         sleepFor(5.0);
         active = audioSessionSetActive(true);
     }
-    if (!alcGetCurrentContext() && m_soundEngine->openALContext()) {
-        alcMakeContextCurrent(m_soundEngine->openALContext());
-        alGetError();
+    if (!al().alcGetCurrentContext() && m_soundEngine->openALContext()) {
+        al().alcMakeContextCurrent(m_soundEngine->openALContext());
+        al().alGetError();
     }
 }
 
 void CDAudioManager::badAlContextHandler(tessera::CCObject*) {
-    if (m_interrupted && !alcGetCurrentContext())
+    if (m_interrupted && !al().alcGetCurrentContext())
         audioSessionResumed();
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "audio/OpenALLibrary.h"
+
 namespace TesseraAudio {
 
 namespace {
@@ -17,7 +19,7 @@ CDOpenALDevice::Opened CDOpenALDevice::open() {
     if (installedOpener())
         return installedOpener()();
     Opened opened;
-    opened.device = alcOpenDevice(nullptr);
+    opened.device = al().alcOpenDevice(nullptr);
     return opened;
 }
 

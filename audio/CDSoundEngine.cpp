@@ -6,6 +6,7 @@
 #include "audio/CDOpenALDevice.h"
 #include "audio/CDSoundSource.h"
 #include "audio/CDUtilities.h"
+#include "audio/OpenALLibrary.h"
 #include "engine/base/CCLog.h"
 #include "engine/CCNotificationCenter.h"
 
@@ -21,7 +22,7 @@ bool s_mixerOutputRateLookedUp = false;
 
 bool sourcePlaying(ALuint source) {
     ALint state = 0;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    al().alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
@@ -54,7 +55,7 @@ bool CDSoundEngine::initOpenAL() {
         s_mixerSampleRate = 44100.0f;
     if (!s_mixerOutputRateLookedUp) {
         s_mixerOutputRate =
-            reinterpret_cast<MixerOutputRateFunction>(alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate"));
+            reinterpret_cast<MixerOutputRateFunction>(al().alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate"));
         s_mixerOutputRateLookedUp = true;
     }
     if (s_mixerOutputRate)
@@ -63,39 +64,39 @@ bool CDSoundEngine::initOpenAL() {
     const CDOpenALDevice::Opened opened = CDOpenALDevice::open();
     if (!opened.device)
         return false;
-    m_context = alcCreateContext(opened.device, opened.attributes);
+    m_context = al().alcCreateContext(opened.device, opened.attributes);
     if (!m_context) {
-        alcCloseDevice(opened.device);
+        al().alcCloseDevice(opened.device);
         return false;
     }
-    alcMakeContextCurrent(m_context);
+    al().alcMakeContextCurrent(m_context);
     m_buffers.resize(kFirstBufferTotal);
     generateBuffers(0, kFirstBufferTotal - 1);
     generateSources();
-    alGetError();
+    al().alGetError();
     return true;
 }
 
 void CDSoundEngine::generateBuffers(int startIndex, int endIndex) {
-    alGetError();
+    al().alGetError();
     for (int i = startIndex; i <= endIndex; ++i) {
         BufferInfo& info = m_buffers[static_cast<size_t>(i)];
-        alGenBuffers(1, &info.bufferId);
+        al().alGenBuffers(1, &info.bufferId);
         info.bufferData = nullptr;
-        info.bufferState = alGetError() == AL_NO_ERROR ? kBufferEmpty : kBufferFailed;
+        info.bufferState = al().alGetError() == AL_NO_ERROR ? kBufferEmpty : kBufferFailed;
     }
 }
 
 void CDSoundEngine::generateSources() {
     m_sourceTotal = 0;
-    alGetError();
+    al().alGetError();
     while (m_sourceTotal < kSourceLimit) {
         SourceInfo& info = m_sources[m_sourceTotal];
-        alGenSources(1, &info.sourceId);
-        if (alGetError() != AL_NO_ERROR)
+        al().alGenSources(1, &info.sourceId);
+        if (al().alGetError() != AL_NO_ERROR)
             break;
-        alSourcei(info.sourceId, AL_BUFFER, 0);
-        if (alGetError() != AL_NO_ERROR)
+        al().alSourcei(info.sourceId, AL_BUFFER, 0);
+        if (al().alGetError() != AL_NO_ERROR)
             break;
         info.usable = true;
         ++m_sourceTotal;
@@ -108,10 +109,10 @@ void CDSoundEngine::testGetGain() {
     if (m_sourceTotal < 1)
         return;
     const ALuint source = m_sources[0].sourceId;
-    alSourcef(source, AL_GAIN, 0.0f);
-    alSourcef(source, AL_GAIN, 0.7f);
+    al().alSourcef(source, AL_GAIN, 0.0f);
+    al().alSourcef(source, AL_GAIN, 0.7f);
     float gain = 0.0f;
-    alGetSourcef(source, AL_GAIN, &gain);
+    al().alGetSourcef(source, AL_GAIN, &gain);
     m_getGainWorks = gain == 0.7f;
 }
 
@@ -211,8 +212,8 @@ bool CDSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenu
     }
     if (info.bufferState != kBufferEmpty && !unloadBuffer(soundId))
         return false;
-    alBufferData(info.bufferId, format, soundData, size, freq);
-    m_lastErrorCode = alGetError();
+    al().alBufferData(info.bufferId, format, soundData, size, freq);
+    m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
         info.bufferState = kBufferFailed;
         return false;
@@ -243,21 +244,21 @@ bool CDSoundEngine::unloadBuffer(int soundId) {
         SourceInfo& source = m_sources[i];
         if (source.attachedBufferId != info.bufferId)
             continue;
-        alSourceStop(source.sourceId);
-        m_lastErrorCode = alGetError();
-        alSourcei(source.sourceId, AL_BUFFER, 0);
-        m_lastErrorCode = alGetError();
+        al().alSourceStop(source.sourceId);
+        m_lastErrorCode = al().alGetError();
+        al().alSourcei(source.sourceId, AL_BUFFER, 0);
+        m_lastErrorCode = al().alGetError();
         if (m_lastErrorCode == AL_NO_ERROR)
             source.attachedBufferId = 0;
     }
-    alDeleteBuffers(1, &info.bufferId);
-    m_lastErrorCode = alGetError();
+    al().alDeleteBuffers(1, &info.bufferId);
+    m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
         info.bufferState = kBufferFailed;
         return false;
     }
-    alGenBuffers(1, &info.bufferId);
-    m_lastErrorCode = alGetError();
+    al().alGenBuffers(1, &info.bufferId);
+    m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
         info.bufferState = kBufferFailed;
         return false;
@@ -306,19 +307,19 @@ ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, flo
         return CD_NO_FREE_SOURCE;
     SourceInfo& source = m_sources[index];
     const ALuint buffer = m_buffers[static_cast<size_t>(soundId)].bufferId;
-    alGetError();
+    al().alGetError();
     if (sourcePlaying(source.sourceId))
-        alSourceStop(source.sourceId);
-    alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(source.sourceId, AL_PITCH, pitch);
-    alSourcei(source.sourceId, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(source.sourceId, AL_GAIN, gain);
-    alSource3f(source.sourceId, AL_POSITION, pan, 0.0f, 0.0f);
-    alGetError();
-    alSourcePlay(source.sourceId);
-    m_lastErrorCode = alGetError();
+        al().alSourceStop(source.sourceId);
+    al().alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(buffer));
+    al().alSourcef(source.sourceId, AL_PITCH, pitch);
+    al().alSourcei(source.sourceId, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    al().alSourcef(source.sourceId, AL_GAIN, gain);
+    al().alSource3f(source.sourceId, AL_POSITION, pan, 0.0f, 0.0f);
+    al().alGetError();
+    al().alSourcePlay(source.sourceId);
+    m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        if (!alcGetCurrentContext())
+        if (!al().alcGetCurrentContext())
             tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_BadAlContext");
         return CD_NO_FREE_SOURCE;
     }
@@ -329,25 +330,25 @@ ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, flo
 void CDSoundEngine::stopSound(ALuint sourceId) {
     if (!m_functioning)
         return;
-    alSourceStop(sourceId);
-    alGetError();
+    al().alSourceStop(sourceId);
+    al().alGetError();
 }
 
 void CDSoundEngine::pauseSound(ALuint sourceId) {
     if (!m_functioning)
         return;
-    alSourcePause(sourceId);
-    alGetError();
+    al().alSourcePause(sourceId);
+    al().alGetError();
 }
 
 void CDSoundEngine::resumeSound(ALuint sourceId) {
     if (!m_functioning)
         return;
     ALint state = 0;
-    alGetSourcei(sourceId, AL_SOURCE_STATE, &state);
+    al().alGetSourcei(sourceId, AL_SOURCE_STATE, &state);
     if (state == AL_PAUSED)
-        alSourcePlay(sourceId);
-    alGetError();
+        al().alSourcePlay(sourceId);
+    al().alGetError();
 }
 
 void CDSoundEngine::stopSourceGroup(int sourceGroupId) {
@@ -355,26 +356,26 @@ void CDSoundEngine::stopSourceGroup(int sourceGroupId) {
         return;
     for (int status : m_sourceGroups[static_cast<size_t>(sourceGroupId)].sourceStatuses)
         if ((status >> 1) < m_sourceTotal)
-            alSourceStop(m_sources[status >> 1].sourceId);
-    alGetError();
+            al().alSourceStop(m_sources[status >> 1].sourceId);
+    al().alGetError();
 }
 
 void CDSoundEngine::stopAllSounds() {
     for (int i = 0; i < m_sourceTotal; ++i)
-        alSourceStop(m_sources[i].sourceId);
-    alGetError();
+        al().alSourceStop(m_sources[i].sourceId);
+    al().alGetError();
 }
 
 void CDSoundEngine::pauseAllSounds() {
     for (int i = 0; i < m_sourceTotal; ++i)
         pauseSound(m_sources[i].sourceId);
-    alGetError();
+    al().alGetError();
 }
 
 void CDSoundEngine::resumeAllSounds() {
     for (int i = 0; i < m_sourceTotal; ++i)
         resumeSound(m_sources[i].sourceId);
-    alGetError();
+    al().alGetError();
 }
 
 void CDSoundEngine::setSourceGroupNonInterruptible(int sourceGroupId, bool isNonInterruptible) {
@@ -398,7 +399,7 @@ float CDSoundEngine::masterGain() const {
     if (m_mute)
         return m_preMuteGain;
     float gain = 0.0f;
-    alGetListenerf(AL_GAIN, &gain);
+    al().alGetListenerf(AL_GAIN, &gain);
     return gain;
 }
 
@@ -406,16 +407,16 @@ void CDSoundEngine::setMasterGain(float gain) {
     if (m_mute)
         m_preMuteGain = gain;
     else
-        alListenerf(AL_GAIN, gain);
+        al().alListenerf(AL_GAIN, gain);
 }
 
 void CDSoundEngine::setMute(bool mute) {
     if (mute == m_mute)
         return;
     if (mute) {
-        alGetListenerf(AL_GAIN, &m_preMuteGain);
+        al().alGetListenerf(AL_GAIN, &m_preMuteGain);
         m_mute = true;
-        alListenerf(AL_GAIN, 0.0f);
+        al().alListenerf(AL_GAIN, 0.0f);
     } else {
         m_mute = false;
         setMasterGain(m_preMuteGain);
@@ -454,11 +455,11 @@ bool CDSoundEngine::soundSourceAttachToBuffer(CDSoundSource* source, int soundId
     if (soundId < 0 || soundId >= bufferTotal())
         return false;
     if (sourcePlaying(source->sourceId()))
-        alSourceStop(source->sourceId());
-    alGetError();
+        al().alSourceStop(source->sourceId());
+    al().alGetError();
     const ALuint buffer = m_buffers[static_cast<size_t>(soundId)].bufferId;
-    alSourcei(source->sourceId(), AL_BUFFER, static_cast<ALint>(buffer));
-    m_lastErrorCode = alGetError();
+    al().alSourcei(source->sourceId(), AL_BUFFER, static_cast<ALint>(buffer));
+    m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR)
         return false;
     m_sources[source->sourceIndex()].attachedBufferId = buffer;
@@ -472,23 +473,23 @@ CDSoundEngine::~CDSoundEngine() {
     if (!m_context)
         return;
     // Sources and buffers belong to the engine's context, which an interruption may have left uncurrent.
-    if (alcGetCurrentContext() != m_context)
-        alcMakeContextCurrent(m_context);
+    if (al().alcGetCurrentContext() != m_context)
+        al().alcMakeContextCurrent(m_context);
     stopAllSounds();
     freeSourceGroups();
     for (int i = 0; i < m_sourceTotal; ++i) {
-        alSourcei(m_sources[i].sourceId, AL_BUFFER, 0);
-        alDeleteSources(1, &m_sources[i].sourceId);
-        m_lastErrorCode = alGetError();
+        al().alSourcei(m_sources[i].sourceId, AL_BUFFER, 0);
+        al().alDeleteSources(1, &m_sources[i].sourceId);
+        m_lastErrorCode = al().alGetError();
     }
     for (BufferInfo& info : m_buffers)
-        alDeleteBuffers(1, &info.bufferId);
-    alGetError();
-    ALCdevice* device = alcGetContextsDevice(m_context);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(m_context);
+        al().alDeleteBuffers(1, &info.bufferId);
+    al().alGetError();
+    ALCdevice* device = al().alcGetContextsDevice(m_context);
+    al().alcMakeContextCurrent(nullptr);
+    al().alcDestroyContext(m_context);
     if (device)
-        alcCloseDevice(device);
+        al().alcCloseDevice(device);
 }
 
 }  // namespace TesseraAudio

@@ -1,8 +1,7 @@
 #include "audio/CDSoundSource.h"
 
-#include <AL/alc.h>
-
 #include "audio/CDSoundEngine.h"
+#include "audio/OpenALLibrary.h"
 #include "engine/CCNotificationCenter.h"
 
 namespace TesseraAudio {
@@ -15,17 +14,17 @@ CDSoundSource::CDSoundSource(ALuint sourceId, int sourceIndex, CDSoundEngine* en
 CDSoundSource::~CDSoundSource() { m_engine->soundSourcePreRelease(this); }
 
 void CDSoundSource::setPitch(float pitch) {
-    alSourcef(m_sourceId, AL_PITCH, pitch);
+    al().alSourcef(m_sourceId, AL_PITCH, pitch);
     readError();
 }
 
 void CDSoundSource::setLooping(bool looping) {
-    alSourcei(m_sourceId, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    al().alSourcei(m_sourceId, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     readError();
 }
 
 void CDSoundSource::setPan(float pan) {
-    alSource3f(m_sourceId, AL_POSITION, pan, 0.0f, 0.0f);
+    al().alSource3f(m_sourceId, AL_POSITION, pan, 0.0f, 0.0f);
     readError();
 }
 
@@ -34,20 +33,20 @@ void CDSoundSource::setGain(float gain) {
         m_preMuteGain = gain;
         return;
     }
-    alSourcef(m_sourceId, AL_GAIN, gain);
+    al().alSourcef(m_sourceId, AL_GAIN, gain);
     readError();
 }
 
 float CDSoundSource::pitch() {
     float value = 0.0f;
-    alGetSourcef(m_sourceId, AL_PITCH, &value);
+    al().alGetSourcef(m_sourceId, AL_PITCH, &value);
     readError();
     return value;
 }
 
 float CDSoundSource::pan() {
     float position[3] = {0.0f, 0.0f, 0.0f};
-    alGetSourcefv(m_sourceId, AL_POSITION, position);
+    al().alGetSourcefv(m_sourceId, AL_POSITION, position);
     readError();
     return position[0];
 }
@@ -56,21 +55,21 @@ float CDSoundSource::gain() {
     if (m_mute)
         return m_preMuteGain;
     float value = 0.0f;
-    alGetSourcef(m_sourceId, AL_GAIN, &value);
+    al().alGetSourcef(m_sourceId, AL_GAIN, &value);
     readError();
     return value;
 }
 
 bool CDSoundSource::looping() {
     float value = 0.0f;
-    alGetSourcef(m_sourceId, AL_LOOPING, &value);
+    al().alGetSourcef(m_sourceId, AL_LOOPING, &value);
     readError();
     return static_cast<int>(value) != 0;
 }
 
 bool CDSoundSource::isPlaying() {
     ALint state = 0;
-    alGetSourcei(m_sourceId, AL_SOURCE_STATE, &state);
+    al().alGetSourcei(m_sourceId, AL_SOURCE_STATE, &state);
     readError();
     return state == AL_PLAYING;
 }
@@ -82,29 +81,29 @@ float CDSoundSource::durationInSeconds() { return m_engine->bufferDurationInSeco
 bool CDSoundSource::play() {
     if (!m_enabled)
         return false;
-    alSourcePlay(m_sourceId);
+    al().alSourcePlay(m_sourceId);
     readError();
     if (m_lastError == AL_NO_ERROR)
         return true;
-    if (!alcGetCurrentContext())
+    if (!al().alcGetCurrentContext())
         tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_BadAlContext");
     return false;
 }
 
 bool CDSoundSource::stop() {
-    alSourceStop(m_sourceId);
+    al().alSourceStop(m_sourceId);
     readError();
     return m_lastError == AL_NO_ERROR;
 }
 
 bool CDSoundSource::pause() {
-    alSourcePause(m_sourceId);
+    al().alSourcePause(m_sourceId);
     readError();
     return m_lastError == AL_NO_ERROR;
 }
 
 bool CDSoundSource::rewind() {
-    alSourceRewind(m_sourceId);
+    al().alSourceRewind(m_sourceId);
     readError();
     return m_lastError == AL_NO_ERROR;
 }
@@ -114,7 +113,7 @@ void CDSoundSource::setMute(bool mute) {
         return;
     if (mute) {
         m_preMuteGain = gain();
-        alSourcef(m_sourceId, AL_GAIN, 0.0f);
+        al().alSourcef(m_sourceId, AL_GAIN, 0.0f);
         readError();
         m_mute = true;
     } else {

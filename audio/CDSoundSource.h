@@ -1,8 +1,7 @@
 #pragma once
 
-#include <AL/al.h>
-
 #include "audio/CDAudioInterruptTargetGroup.h"
+#include "audio/OpenALLibrary.h"
 #include "engine/base/CCObject.h"
 
 namespace TesseraAudio {
@@ -47,7 +46,7 @@ public:
 
 private:
     friend class CDSoundEngine;
-    void readError() { m_lastError = alGetError(); }
+    void readError() { m_lastError = al().alGetError(); }
 
     ALenum m_lastError = AL_NO_ERROR;
     ALuint m_sourceId;

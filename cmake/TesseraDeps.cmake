@@ -78,3 +78,11 @@ find_path(ZXING_INCLUDE_DIR ZXing/ReadBarcode.h REQUIRED)
 add_library(tessera_zxing INTERFACE)
 target_link_libraries(tessera_zxing INTERFACE "${ZXING_LIBRARY}")
 target_compile_definitions(tessera_zxing INTERFACE ZX_USE_UTF8)
+
+# A library opened on first use (engine/base/RuntimeLibrary.h) instead of linked: an INTERFACE target with only
+# its headers and compile flags, from the variables of pkg_check_modules(<prefix> ...).
+function(tessera_runtime_library_headers target prefix)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} SYSTEM INTERFACE ${${prefix}_INCLUDE_DIRS})
+  target_compile_options(${target} INTERFACE ${${prefix}_CFLAGS_OTHER})
+endfunction()

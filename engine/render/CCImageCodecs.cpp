@@ -15,6 +15,7 @@
 #include <webp/decode.h>
 
 #include "engine/base/CCLog.h"
+#include "engine/base/RuntimeLibrary.h"
 
 namespace tessera {
 
@@ -232,6 +233,41 @@ bool decodeJpeg(const unsigned char* data, size_t length, CCDecodedImage& out) {
 
 // ---- TIFF ----
 
+// libtiff and its codecs' libraries are opened on the first TIFF picture, not at start.
+struct TiffFunctions {
+    TESSERA_RUNTIME_FUNCTION(TIFFOpenOptionsAlloc)
+    TESSERA_RUNTIME_FUNCTION(TIFFOpenOptionsFree)
+    TESSERA_RUNTIME_FUNCTION(TIFFOpenOptionsSetErrorHandlerExtR)
+    TESSERA_RUNTIME_FUNCTION(TIFFOpenOptionsSetWarningHandlerExtR)
+    TESSERA_RUNTIME_FUNCTION(TIFFOpenOptionsSetMaxSingleMemAlloc)
+    TESSERA_RUNTIME_FUNCTION(TIFFClientOpenExt)
+    TESSERA_RUNTIME_FUNCTION(TIFFClose)
+    TESSERA_RUNTIME_FUNCTION(TIFFGetField)
+    TESSERA_RUNTIME_FUNCTION(TIFFGetFieldDefaulted)
+    TESSERA_RUNTIME_FUNCTION(TIFFReadRGBAImageOriented)
+};
+
+// Null when libtiff cannot be loaded (said once in the log).
+const TiffFunctions* tiffFunctions() {
+    struct Loaded {
+        TiffFunctions f;
+        RuntimeLibrary library{"libtiff.so.6", "CCImage",
+                               {TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsAlloc),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsFree),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetErrorHandlerExtR),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetWarningHandlerExtR),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetMaxSingleMemAlloc),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFClientOpenExt),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFClose),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFGetField),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFGetFieldDefaulted),
+                                TESSERA_RUNTIME_SYMBOL(f, TIFFReadRGBAImageOriented)}};
+    };
+    // Never destroyed: a static's destructor may still decode through it at exit.
+    static Loaded* loaded = new Loaded;
+    return loaded->library.load() ? &loaded->f : nullptr;
+}
+
 struct TiffSource {
     const unsigned char* data;
     toff_t size;
@@ -274,31 +310,36 @@ int tiffError(TIFF*, void*, const char* module, const char* fmt, va_list ap) {
 int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 bool decodeTiff(const unsigned char* data, size_t length, CCDecodedImage& out) {
+    const TiffFunctions* t = tiffFunctions();
+    if (!t) {
+        CCLog("CCImage: TIFF data unreadable: no TIFF decoder");
+        return false;
+    }
     TiffSource src{data, static_cast<toff_t>(length), 0};
-    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, tiffError, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, tiffWarning, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, static_cast<tmsize_t>(kImageMaxPixels * 4));
-    TIFF* tif = TIFFClientOpenExt("memory", "rm", &src, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
-                                  tiffMap, tiffUnmap, opts);
-    TIFFOpenOptionsFree(opts);
+    TIFFOpenOptions* opts = t->TIFFOpenOptionsAlloc();
+    t->TIFFOpenOptionsSetErrorHandlerExtR(opts, tiffError, nullptr);
+    t->TIFFOpenOptionsSetWarningHandlerExtR(opts, tiffWarning, nullptr);
+    t->TIFFOpenOptionsSetMaxSingleMemAlloc(opts, static_cast<tmsize_t>(kImageMaxPixels * 4));
+    TIFF* tif = t->TIFFClientOpenExt("memory", "rm", &src, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+                                     tiffMap, tiffUnmap, opts);
+    t->TIFFOpenOptionsFree(opts);
     if (!tif) {
         CCLog("CCImage: TIFF data unreadable");
         return false;
     }
     uint32_t w = 0, h = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    t->TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    t->TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
     if (!ccImageSizeAllowed("CCImage: TIFF", w, h)) {
-        TIFFClose(tif);
+        t->TIFFClose(tif);
         return false;
     }
     uint16_t extraCount = 0;
     uint16_t* extraTypes = nullptr;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    t->TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
-    int ok = TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1);
-    TIFFClose(tif);
+    int ok = t->TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1);
+    t->TIFFClose(tif);
     if (!ok) {
         CCLog("CCImage: TIFF pixel data broken or truncated");
         return false;

@@ -1,17 +1,16 @@
 #include "platform/host/OpenALEventPlayback.h"
 
-#define AL_ALEXT_PROTOTYPES
-#include <AL/al.h>
-#include <AL/alext.h>
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "audio/CDOpenALDevice.h"
+#include "audio/OpenALLibrary.h"
+#include "audio/SoundFileLibrary.h"
 #include "engine/base/CCLog.h"
 
 namespace tessera::host {
+
+using TesseraAudio::al;
 
 namespace {
 
@@ -19,8 +18,10 @@ namespace {
 // context (the sound engine's) is left alone.
 class ContextScope {
 public:
-    explicit ContextScope(ALCcontext* context) : m_previous(alcGetThreadContext()) { alcSetThreadContext(context); }
-    ~ContextScope() { alcSetThreadContext(m_previous); }
+    explicit ContextScope(ALCcontext* context) : m_previous(al().alcGetThreadContext()) {
+        al().alcSetThreadContext(context);
+    }
+    ~ContextScope() { al().alcSetThreadContext(m_previous); }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
 
@@ -70,43 +71,43 @@ public:
         : m_context(context), m_buffer(buffer), m_source(source), m_loop(loop) {}
     ~OpenALEventVoice() override {
         ContextScope scope(m_context);
-        alSourceStop(m_source);
-        alSourcei(m_source, AL_BUFFER, 0);
-        alDeleteSources(1, &m_source);
-        alDeleteBuffers(1, &m_buffer);
-        alGetError();
+        al().alSourceStop(m_source);
+        al().alSourcei(m_source, AL_BUFFER, 0);
+        al().alDeleteSources(1, &m_source);
+        al().alDeleteBuffers(1, &m_buffer);
+        al().alGetError();
     }
 
     void start() override {
         ContextScope scope(m_context);
         m_started = true;
-        alSourceRewind(m_source);
-        alSourcePlay(m_source);
+        al().alSourceRewind(m_source);
+        al().alSourcePlay(m_source);
         if (m_paused)
-            alSourcePause(m_source);
-        alGetError();
+            al().alSourcePause(m_source);
+        al().alGetError();
     }
 
     void stop() override {
         ContextScope scope(m_context);
         m_started = false;
-        alSourceStop(m_source);
-        alGetError();
+        al().alSourceStop(m_source);
+        al().alGetError();
     }
 
     void apply(float gain, bool paused) override {
         ContextScope scope(m_context);
-        alSourcef(m_source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+        al().alSourcef(m_source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
         if (paused != m_paused && m_started) {
             ALint state = 0;
-            alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+            al().alGetSourcei(m_source, AL_SOURCE_STATE, &state);
             if (paused && state == AL_PLAYING)
-                alSourcePause(m_source);
+                al().alSourcePause(m_source);
             else if (!paused && state == AL_PAUSED)
-                alSourcePlay(m_source);
+                al().alSourcePlay(m_source);
         }
         m_paused = paused;
-        alGetError();
+        al().alGetError();
     }
 
     bool finished() override {
@@ -114,8 +115,8 @@ public:
             return false;
         ContextScope scope(m_context);
         ALint state = 0;
-        alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-        alGetError();
+        al().alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+        al().alGetError();
         return state == AL_STOPPED;
     }
 
@@ -137,10 +138,10 @@ std::unique_ptr<OpenALEventPlayback> OpenALEventPlayback::open() {
         return nullptr;
     }
     // Made, never made current: the kit works in it through ContextScope.
-    ALCcontext* context = alcCreateContext(opened.device, opened.attributes);
+    ALCcontext* context = al().alcCreateContext(opened.device, opened.attributes);
     if (!context) {
         CCLog("sound events: OpenAL refused a context; sound events stay silent");
-        alcCloseDevice(opened.device);
+        al().alcCloseDevice(opened.device);
         return nullptr;
     }
     std::unique_ptr<OpenALEventPlayback> playback(new OpenALEventPlayback());
@@ -150,10 +151,10 @@ std::unique_ptr<OpenALEventPlayback> OpenALEventPlayback::open() {
 }
 
 OpenALEventPlayback::~OpenALEventPlayback() {
-    if (alcGetThreadContext() == m_context)
-        alcSetThreadContext(nullptr);
-    alcDestroyContext(m_context);
-    alcCloseDevice(m_device);
+    if (al().alcGetThreadContext() == m_context)
+        al().alcSetThreadContext(nullptr);
+    al().alcDestroyContext(m_context);
+    al().alcCloseDevice(m_device);
 }
 
 std::unique_ptr<EventVoice> OpenALEventPlayback::makeVoice(const std::string& name,
@@ -161,42 +162,47 @@ std::unique_ptr<EventVoice> OpenALEventPlayback::makeVoice(const std::string& na
     MemoryFile file{&bytes};
     SF_VIRTUAL_IO io{&memoryLength, &memorySeek, &memoryRead, &memoryWrite, &memoryTell};
     SF_INFO info{};
-    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
+    const TesseraAudio::SoundFileFunctions* sf = TesseraAudio::soundFileFunctions();
+    if (!sf) {
+        CCLog("sound events: %s cannot be read: no sound file decoder", name.c_str());
+        return nullptr;
+    }
+    SNDFILE* sound = sf->sf_open_virtual(&io, SFM_READ, &info, &file);
     if (!sound) {
-        CCLog("sound events: %s is no audio file that can be read (%s)", name.c_str(), sf_strerror(nullptr));
+        CCLog("sound events: %s is no audio file that can be read (%s)", name.c_str(), sf->sf_strerror(nullptr));
         return nullptr;
     }
     if (info.channels < 1 || info.channels > 2 || info.frames <= 0 || info.samplerate <= 0) {
         CCLog("sound events: %s has %d channels and %lld frames; only mono or stereo sound plays", name.c_str(),
               info.channels, static_cast<long long>(info.frames));
-        sf_close(sound);
+        sf->sf_close(sound);
         return nullptr;
     }
     std::vector<short> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    const sf_count_t frames = sf_readf_short(sound, samples.data(), info.frames);
-    sf_close(sound);
+    const sf_count_t frames = sf->sf_readf_short(sound, samples.data(), info.frames);
+    sf->sf_close(sound);
     if (frames <= 0) {
         CCLog("sound events: %s holds no sound", name.c_str());
         return nullptr;
     }
 
     ContextScope scope(m_context);
-    alGetError();
+    al().alGetError();
     ALuint buffer = 0, source = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+    al().alGenBuffers(1, &buffer);
+    al().alBufferData(buffer, info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
                  static_cast<ALsizei>(frames * info.channels * static_cast<sf_count_t>(sizeof(short))),
                  info.samplerate);
-    alGenSources(1, &source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    al().alGenSources(1, &source);
+    al().alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     // Events play as authored, not placed in space.
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    if (alGetError() != AL_NO_ERROR) {
+    al().alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    al().alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (al().alGetError() != AL_NO_ERROR) {
         CCLog("sound events: OpenAL refused the sound of %s", name.c_str());
-        alDeleteSources(1, &source);
-        alDeleteBuffers(1, &buffer);
-        alGetError();
+        al().alDeleteSources(1, &source);
+        al().alDeleteBuffers(1, &buffer);
+        al().alGetError();
         return nullptr;
     }
     return std::make_unique<OpenALEventVoice>(m_context, buffer, source, loop);

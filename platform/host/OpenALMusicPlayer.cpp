@@ -12,6 +12,8 @@
 
 namespace tessera::host {
 
+using TesseraAudio::al;
+
 namespace {
 std::set<OpenALMusicPlayer*>& livePlayers() {
     static std::set<OpenALMusicPlayer*> players;
@@ -21,7 +23,7 @@ std::set<OpenALMusicPlayer*>& livePlayers() {
 
 std::unique_ptr<OpenALMusicPlayer> OpenALMusicPlayer::open(const std::string& path) {
     // Without a context the sound engine has already said once that audio stays silent.
-    ALCcontext* context = alcGetCurrentContext();
+    ALCcontext* context = al().alcGetCurrentContext();
     if (!context)
         return nullptr;
     ALsizei size = 0, rate = 0;
@@ -31,15 +33,15 @@ std::unique_ptr<OpenALMusicPlayer> OpenALMusicPlayer::open(const std::string& pa
         return nullptr;
     std::unique_ptr<OpenALMusicPlayer> player(new OpenALMusicPlayer());
     player->m_context = context;
-    alGetError();
-    alGenBuffers(1, &player->m_buffer);
-    alBufferData(player->m_buffer, format, data, size, rate);
+    al().alGetError();
+    al().alGenBuffers(1, &player->m_buffer);
+    al().alBufferData(player->m_buffer, format, data, size, rate);
     std::free(data);
-    alGenSources(1, &player->m_source);
-    alSourcei(player->m_source, AL_BUFFER, static_cast<ALint>(player->m_buffer));
+    al().alGenSources(1, &player->m_source);
+    al().alSourcei(player->m_source, AL_BUFFER, static_cast<ALint>(player->m_buffer));
     // Music is not placed in space: it plays as recorded, whatever the listener does.
-    alSourcei(player->m_source, AL_SOURCE_RELATIVE, AL_TRUE);
-    if (alGetError() != AL_NO_ERROR) {
+    al().alSourcei(player->m_source, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (al().alGetError() != AL_NO_ERROR) {
         CCLog("audio: OpenAL refused the music %s", path.c_str());
         return nullptr;
     }
@@ -55,33 +57,33 @@ OpenALMusicPlayer::~OpenALMusicPlayer() {
     if (!contextIsOurs())
         return;
     if (m_source) {
-        alSourceStop(m_source);
-        alSourcei(m_source, AL_BUFFER, 0);
-        alDeleteSources(1, &m_source);
+        al().alSourceStop(m_source);
+        al().alSourcei(m_source, AL_BUFFER, 0);
+        al().alDeleteSources(1, &m_source);
     }
     if (m_buffer)
-        alDeleteBuffers(1, &m_buffer);
-    alGetError();
+        al().alDeleteBuffers(1, &m_buffer);
+    al().alGetError();
 }
 
 bool OpenALMusicPlayer::play() {
     if (!contextIsOurs())
         return false;
     ALint state = 0;
-    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    al().alGetSourcei(m_source, AL_SOURCE_STATE, &state);
     if (state != AL_PAUSED)
         m_playsLeft = m_loops;
-    alSourcei(m_source, AL_LOOPING, m_loops < 0 ? AL_TRUE : AL_FALSE);
-    alSourcePlay(m_source);
-    m_playing = alGetError() == AL_NO_ERROR;
+    al().alSourcei(m_source, AL_LOOPING, m_loops < 0 ? AL_TRUE : AL_FALSE);
+    al().alSourcePlay(m_source);
+    m_playing = al().alGetError() == AL_NO_ERROR;
     return m_playing;
 }
 
 void OpenALMusicPlayer::pause() {
     m_playing = false;
     if (contextIsOurs()) {
-        alSourcePause(m_source);
-        alGetError();
+        al().alSourcePause(m_source);
+        al().alGetError();
     }
 }
 
@@ -92,8 +94,8 @@ double OpenALMusicPlayer::currentTime() {
     if (!contextIsOurs())
         return 0.0;
     float seconds = 0.0f;
-    alGetSourcef(m_source, AL_SEC_OFFSET, &seconds);
-    alGetError();
+    al().alGetSourcef(m_source, AL_SEC_OFFSET, &seconds);
+    al().alGetError();
     return seconds;
 }
 
@@ -101,29 +103,29 @@ void OpenALMusicPlayer::setCurrentTime(double seconds) {
     if (!contextIsOurs())
         return;
     ALint state = 0;
-    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    al().alGetSourcei(m_source, AL_SOURCE_STATE, &state);
     if (seconds <= 0.0 && state != AL_PLAYING) {
         // A rewound source starts from the beginning at its next play.
-        alSourceRewind(m_source);
+        al().alSourceRewind(m_source);
     } else {
-        alSourcef(m_source, AL_SEC_OFFSET, static_cast<float>(seconds));
+        al().alSourcef(m_source, AL_SEC_OFFSET, static_cast<float>(seconds));
     }
-    alGetError();
+    al().alGetError();
 }
 
 void OpenALMusicPlayer::setVolume(float volume) {
     m_volume = volume;
     if (contextIsOurs()) {
-        alSourcef(m_source, AL_GAIN, volume);
-        alGetError();
+        al().alSourcef(m_source, AL_GAIN, volume);
+        al().alGetError();
     }
 }
 
 void OpenALMusicPlayer::setNumberOfLoops(int loops) {
     m_loops = loops;
     if (contextIsOurs()) {
-        alSourcei(m_source, AL_LOOPING, loops < 0 ? AL_TRUE : AL_FALSE);
-        alGetError();
+        al().alSourcei(m_source, AL_LOOPING, loops < 0 ? AL_TRUE : AL_FALSE);
+        al().alGetError();
     }
 }
 
@@ -131,13 +133,13 @@ void OpenALMusicPlayer::pump() {
     if (!m_playing || !contextIsOurs())
         return;
     ALint state = 0;
-    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    al().alGetSourcei(m_source, AL_SOURCE_STATE, &state);
     if (state != AL_STOPPED)
         return;
     if (m_playsLeft > 0) {
         --m_playsLeft;
-        alSourcePlay(m_source);
-        alGetError();
+        al().alSourcePlay(m_source);
+        al().alGetError();
         return;
     }
     m_playing = false;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <memory>
 #include <string>
 
 #include "audio/CDAudioPlatform.h"
+#include "audio/OpenALLibrary.h"
 
 namespace tessera::host {
 
@@ -37,7 +35,7 @@ public:
 
 private:
     OpenALMusicPlayer() = default;
-    bool contextIsOurs() const { return m_context && alcGetCurrentContext() == m_context; }
+    bool contextIsOurs() const { return m_context && TesseraAudio::al().alcGetCurrentContext() == m_context; }
 
     ALCcontext* m_context = nullptr;
     ALuint m_source = 0;

@@ -7,11 +7,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
 
+#include "engine/base/ccScramble.h"
 #include "tests/support/PngFile.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +43,20 @@ ProgramRun runTessera(const std::string& args, const std::string& wrapper = "") 
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+std::set<std::string> wordsOf(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// Game pictures are stored scrambled.
+void writeScrambledCopy(const fs::path& from, const fs::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    tessera::ccScrambleBytes(bytes.data(), bytes.size());
+    std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string readText(const fs::path& file) {
@@ -269,5 +288,83 @@ TEST_F(ProgramTest, AWindowLibraryThatCannotBeUsedLeavesTheRunHeadless) {
         EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("): running headless"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("1 frames run, 1 presented"), std::string::npos) << r.output;
+    }
+}
+
+// The sound and TIFF libraries are opened on first use: a run that plays no sound and shows no TIFF picture never
+// maps them, and one that does maps just what it needs. The game lists, each frame, which of them it finds in its
+// own memory map.
+TEST_F(ProgramTest, SoundAndTiffLibrariesAreMappedOnlyWhenUsed) {
+    const fs::path corpusTiff = fs::path(TESSERA_CORPUS_DIR) / "images" / "tiff" / "hopper_lzw.tif";
+    const std::string tiff = (m_root / "game" / "hopper.tif").string();
+    if (fs::exists(corpusTiff))
+        writeScrambledCopy(corpusTiff, tiff);
+    const struct {
+        const char* what;
+        std::string script;
+        std::string mapped;
+    } games[] = {
+        {"an empty scene", "", ""},
+        {"a sound effect", "SimpleAudioEngine:sharedEngine():playEffect('" TESSERA_SAMPLE_GAME "/pkres/tap.wav')\n",
+         "libsndfile libopenal"},
+        {"a TIFF sprite", "scene:addChild(CCSprite:create('" + tiff + "'))\n", "libtiff"},
+    };
+    const fs::path listed = m_root / "mapped.txt";
+    for (const auto& game : games) {
+        SCOPED_TRACE(game.what);
+        if (game.mapped == "libtiff" && !fs::exists(corpusTiff))  // the last case
+            GTEST_SKIP() << "no picture corpus at " << TESSERA_CORPUS_DIR;
+        fs::remove(listed);
+        std::ofstream(m_root / "game" / "gamemain.lua")
+            << "local scene = CCScene:create() CCDirector:sharedDirector():runWithScene(scene)\n"
+            << game.script
+            << "scene:scheduleUpdateWithPriorityLua(function()\n"
+               "  local maps = io.open('/proc/self/maps'):read('*a')\n"
+               "  local out = io.open('" << listed.string() << "', 'w')\n"
+               "  for _, lib in ipairs({'libsndfile', 'libtiff', 'libopenal'}) do\n"
+               "    if maps:find(lib, 1, true) then out:write(lib, ' ') end\n"
+               "  end\n"
+               "  out:close()\n"
+               "end, 0)\n";
+        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 3");
+        ASSERT_EQ(r.status, 0) << r.output;
+        ASSERT_TRUE(fs::exists(listed)) << r.output;
+        EXPECT_EQ(wordsOf(readText(listed)), wordsOf(game.mapped)) << r.output;
+    }
+}
+
+// A machine without OpenAL, libtiff or the sound decoder still runs the game: sound stays silent and TIFF pictures
+// are refused, each with a log line naming the library. The library is hidden behind an empty file in a private
+// mount namespace.
+TEST_F(ProgramTest, AGameRunsWithoutTheSoundOrTiffLibraries) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no unprivileged mount namespaces here";
+    const fs::path corpusTiff = fs::path(TESSERA_CORPUS_DIR) / "images" / "tiff" / "hopper_lzw.tif";
+    if (!fs::exists(corpusTiff))
+        GTEST_SKIP() << "no picture corpus at " << TESSERA_CORPUS_DIR;
+    writeScrambledCopy(corpusTiff, m_root / "game" / "hopper.tif");
+    std::ofstream(m_root / "game" / "gamemain.lua")
+        << "local scene = CCScene:create() CCDirector:sharedDirector():runWithScene(scene)\n"
+           "SimpleAudioEngine:sharedEngine():playEffect('" TESSERA_SAMPLE_GAME "/pkres/tap.wav')\n"
+           "scene:addChild(CCSprite:create('" << (m_root / "game" / "hopper.tif").string() << "') or CCNode:create())\n";
+    const struct {
+        const char* library;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"libopenal.so.1", {"audio: cannot load libopenal.so.1", "audio: no OpenAL device or context"}},
+        {"libtiff.so.6", {"CCImage: cannot load libtiff.so.6", "CCImage: TIFF data unreadable: no TIFF decoder"}},
+        {"libsndfile.so.1", {"audio: cannot load libsndfile.so.1", "tap.wav: no sound file decoder"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        const fs::path file = fs::path("/usr/lib/x86_64-linux-gnu") / c.library;
+        ASSERT_TRUE(fs::exists(file)) << file;
+        const std::string hide =
+            "unshare -rm sh -c 'mount --bind /dev/null " + file.string() + " && exec \"$0\" \"$@\"'";
+        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 2", hide);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("2 frames run, 2 presented"), std::string::npos) << r.output;
+        for (const std::string& line : c.logged)
+            EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     }
 }
