@@ -1,5 +1,14 @@
 # Imported targets for the Debian packages the libraries link against.
 # Each subsystem adds what it needs here, so the link lines stay short.
+
+# A library opened on first use (engine/base/RuntimeLibrary.h) instead of linked: an INTERFACE target with only
+# its headers and compile flags, from the variables of pkg_check_modules(<prefix> ...).
+function(tessera_runtime_library_headers target prefix)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} SYSTEM INTERFACE ${${prefix}_INCLUDE_DIRS})
+  target_compile_options(${target} INTERFACE ${${prefix}_CFLAGS_OTHER})
+endfunction()
+
 pkg_check_modules(UTHASH_DUMMY QUIET uthash)  # uthash ships no .pc; its header sits in /usr/include
 find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
 # OpenGL ES 2.0 and EGL from Mesa (libgles-dev, libegl-dev; drivers libegl-mesa0, libgl1-mesa-dri).
@@ -9,9 +18,7 @@ pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # The window back-end of the device stand-ins (libsdl2-dev). Its headers only: the library is opened at run time
 # (platform/host/SdlLibrary), so runs without a window never load it and the libraries it needs.
 pkg_check_modules(SDL2 REQUIRED sdl2)
-add_library(tessera_sdl2_headers INTERFACE)
-target_include_directories(tessera_sdl2_headers SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS})
-target_compile_options(tessera_sdl2_headers INTERFACE ${SDL2_CFLAGS_OTHER})
+tessera_runtime_library_headers(tessera_sdl2_headers SDL2)
 
 # Lua 5.1 as C++ (a Lua error unwinds C++ destructors), and tolua++ and the Lua modules linked against it.
 # The modules' own pkg-config files name the C build of Lua, so they are found by library name instead:
@@ -57,17 +64,13 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # multi interface, opened with dlopen on the first request (platform/host/CurlLibrary), so nothing links it:
 # curl and its ~25 libraries would otherwise be loaded and bound at every start. Its headers only.
 pkg_check_modules(LIBCURL REQUIRED libcurl)
-add_library(tessera_curl_headers INTERFACE)
-target_include_directories(tessera_curl_headers SYSTEM INTERFACE ${LIBCURL_INCLUDE_DIRS})
-target_compile_options(tessera_curl_headers INTERFACE ${LIBCURL_CFLAGS_OTHER})
+tessera_runtime_library_headers(tessera_curl_headers LIBCURL)
 # Device services (platform/services): ICU regular expressions for the chat filter, libuuid for the device
 # identifier, nlohmann-json (header only) for notification bodies, the stand-ins' files and the feedback
 # service's answers. ICU is opened when the first pattern is compiled (platform/services/CChatFilter.cpp):
 # only its headers are used here.
 pkg_check_modules(ICU REQUIRED icu-i18n icu-uc)
-add_library(tessera_icu_headers INTERFACE)
-target_include_directories(tessera_icu_headers INTERFACE ${ICU_INCLUDE_DIRS})
-target_compile_options(tessera_icu_headers INTERFACE ${ICU_CFLAGS_OTHER})
+tessera_runtime_library_headers(tessera_icu_headers ICU)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 find_package(nlohmann_json 3 REQUIRED)
 # The QR scanner's stand-in (platform/host): zxing's reader, with its UTF-8 text interface. Its pkg-config file
@@ -78,11 +81,3 @@ find_path(ZXING_INCLUDE_DIR ZXing/ReadBarcode.h REQUIRED)
 add_library(tessera_zxing INTERFACE)
 target_link_libraries(tessera_zxing INTERFACE "${ZXING_LIBRARY}")
 target_compile_definitions(tessera_zxing INTERFACE ZX_USE_UTF8)
-
-# A library opened on first use (engine/base/RuntimeLibrary.h) instead of linked: an INTERFACE target with only
-# its headers and compile flags, from the variables of pkg_check_modules(<prefix> ...).
-function(tessera_runtime_library_headers target prefix)
-  add_library(${target} INTERFACE)
-  target_include_directories(${target} SYSTEM INTERFACE ${${prefix}_INCLUDE_DIRS})
-  target_compile_options(${target} INTERFACE ${${prefix}_CFLAGS_OTHER})
-endfunction()
