@@ -12,28 +12,27 @@ struct Silent<R (*)(A...)> {
     static R call(A...) { return R(); }
 };
 
-struct LoadedOpenAL {
-    OpenALFunctions functions;
+OpenALFunctions silentFunctions() {
     OpenALFunctions silent;
-    tessera::RuntimeLibrary library{"libopenal.so.1", "audio", {
-#define TESSERA_OPENAL_SYMBOL(name) TESSERA_RUNTIME_SYMBOL(functions, name),
-        TESSERA_OPENAL_FUNCTIONS(TESSERA_OPENAL_SYMBOL)
-#undef TESSERA_OPENAL_SYMBOL
-    }};
-
-    LoadedOpenAL() {
 #define TESSERA_OPENAL_SILENT(name) silent.name = &Silent<decltype(silent.name)>::call;
-        TESSERA_OPENAL_FUNCTIONS(TESSERA_OPENAL_SILENT)
+    TESSERA_OPENAL_FUNCTIONS(TESSERA_OPENAL_SILENT)
 #undef TESSERA_OPENAL_SILENT
-    }
-};
+    return silent;
+}
 
 }  // namespace
 
 const OpenALFunctions& al() {
     // Never destroyed: static destructors close devices through it at exit.
-    static LoadedOpenAL* loaded = new LoadedOpenAL;
-    return loaded->library.load() ? loaded->functions : loaded->silent;
+    static auto* table = new tessera::RuntimeTable<OpenALFunctions>(
+        "libopenal.so.1", "audio", [](OpenALFunctions& f) -> std::vector<tessera::RuntimeLibrary::Symbol> {
+#define TESSERA_OPENAL_SYMBOL(name) TESSERA_RUNTIME_SYMBOL(f, name),
+            return {TESSERA_OPENAL_FUNCTIONS(TESSERA_OPENAL_SYMBOL)};
+#undef TESSERA_OPENAL_SYMBOL
+        });
+    static const OpenALFunctions silent = silentFunctions();
+    const OpenALFunctions* loaded = table->functions();
+    return loaded ? *loaded : silent;
 }
 
 }  // namespace TesseraAudio

@@ -49,6 +49,23 @@ private:
     std::string m_error;
 };
 
+// The usual pairing: a library's table of functions and the loader that fills it.
+template <typename Functions>
+class RuntimeTable {
+public:
+    // symbols names the slots of the table it is handed, e.g. {TESSERA_RUNTIME_SYMBOL(f, sf_open), ...}.
+    RuntimeTable(std::string fileName, std::string tag, std::vector<RuntimeLibrary::Symbol> (*symbols)(Functions&))
+        : m_library(std::move(fileName), std::move(tag), symbols(m_functions)) {}
+
+    // The filled table, or null when the library or one of its functions is missing (logged once).
+    const Functions* functions() { return m_library.load() ? &m_functions : nullptr; }
+    const std::string& error() const { return m_library.error(); }
+
+private:
+    Functions m_functions;  // before the loader, which is handed its slots
+    RuntimeLibrary m_library;
+};
+
 }  // namespace tessera
 
 // Declares a table member for a function of a library's API, typed as the library's own header declares it:

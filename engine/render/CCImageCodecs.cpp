@@ -249,23 +249,21 @@ struct TiffFunctions {
 
 // Null when libtiff cannot be loaded (said once in the log).
 const TiffFunctions* tiffFunctions() {
-    struct Loaded {
-        TiffFunctions f;
-        RuntimeLibrary library{"libtiff.so.6", "CCImage",
-                               {TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsAlloc),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsFree),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetErrorHandlerExtR),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetWarningHandlerExtR),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetMaxSingleMemAlloc),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFClientOpenExt),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFClose),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFGetField),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFGetFieldDefaulted),
-                                TESSERA_RUNTIME_SYMBOL(f, TIFFReadRGBAImageOriented)}};
-    };
     // Never destroyed: a static's destructor may still decode through it at exit.
-    static Loaded* loaded = new Loaded;
-    return loaded->library.load() ? &loaded->f : nullptr;
+    static auto* table = new RuntimeTable<TiffFunctions>(
+        "libtiff.so.6", "CCImage", [](TiffFunctions& f) -> std::vector<RuntimeLibrary::Symbol> {
+            return {TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsAlloc),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsFree),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetErrorHandlerExtR),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetWarningHandlerExtR),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFOpenOptionsSetMaxSingleMemAlloc),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFClientOpenExt),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFClose),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFGetField),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFGetFieldDefaulted),
+                    TESSERA_RUNTIME_SYMBOL(f, TIFFReadRGBAImageOriented)};
+        });
+    return table->functions();
 }
 
 struct TiffSource {

@@ -21,9 +21,8 @@ bool load(CurlLibrary& curl) {
     auto symbol = [](const char* name, auto& slot) {
         return RuntimeLibrary::Symbol{name, reinterpret_cast<void**>(&slot)};
     };
-    // Kept for the process's life, as its table is.
-    static RuntimeLibrary* library = nullptr;
-    library = new RuntimeLibrary(
+    // Kept for the process's life, as its table is. Made on the one call of load().
+    static RuntimeLibrary* const library = new RuntimeLibrary(
         libraryFile(), "HTTP client unavailable",
         {symbol("curl_global_init", globalInit), symbol("curl_easy_init", curl.easy_init),
          symbol("curl_easy_setopt", curl.easy_setopt), symbol("curl_easy_getinfo", curl.easy_getinfo),

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -37,16 +36,15 @@ public:
 
     // Every function of the list, or null when the library or one of its functions is missing: then one log
     // line names it ("window: ..."), and error() says the same.
-    const SdlFunctions* functions() { return m_library->load() ? &m_functions : nullptr; }
+    const SdlFunctions* functions() { return m_table.functions(); }
     // Why functions() answered null; empty before the first call and after a load that worked.
-    const std::string& error() const { return m_library->error(); }
+    const std::string& error() const { return m_table.error(); }
 
     // The one the window back-end uses, opened by its usual file name.
     static SdlLibrary& process();
 
 private:
-    SdlFunctions m_functions;
-    std::unique_ptr<RuntimeLibrary> m_library;
+    RuntimeTable<SdlFunctions> m_table;
 };
 
 // SdlLibrary::process().functions(): null when SDL2 cannot be used.

@@ -32,15 +32,17 @@ struct IcuFunctions {
 
 // Null when ICU cannot be loaded (then the library has logged why).
 const IcuFunctions* icu() {
-    static IcuFunctions f;
-    static RuntimeLibrary library("libicui18n.so." U_ICU_VERSION_SHORT, "chat filter",
-                                  {TESSERA_RUNTIME_SYMBOL(f, uregex_open), TESSERA_RUNTIME_SYMBOL(f, uregex_close),
-                                   TESSERA_RUNTIME_SYMBOL(f, uregex_setTimeLimit),
-                                   TESSERA_RUNTIME_SYMBOL(f, uregex_setText), TESSERA_RUNTIME_SYMBOL(f, uregex_find),
-                                   TESSERA_RUNTIME_SYMBOL(f, uregex_start), TESSERA_RUNTIME_SYMBOL(f, uregex_end),
-                                   TESSERA_RUNTIME_SYMBOL(f, u_errorName), TESSERA_RUNTIME_SYMBOL(f, u_strFromUTF8),
-                                   TESSERA_RUNTIME_SYMBOL(f, u_strToUTF8WithSub)});
-    return library.load() ? &f : nullptr;
+    // Never destroyed: the filter's expressions are closed through it whenever they go.
+    static auto* table = new RuntimeTable<IcuFunctions>(
+        "libicui18n.so." U_ICU_VERSION_SHORT, "chat filter",
+        [](IcuFunctions& f) -> std::vector<RuntimeLibrary::Symbol> {
+            return {TESSERA_RUNTIME_SYMBOL(f, uregex_open),    TESSERA_RUNTIME_SYMBOL(f, uregex_close),
+                    TESSERA_RUNTIME_SYMBOL(f, uregex_setTimeLimit), TESSERA_RUNTIME_SYMBOL(f, uregex_setText),
+                    TESSERA_RUNTIME_SYMBOL(f, uregex_find),    TESSERA_RUNTIME_SYMBOL(f, uregex_start),
+                    TESSERA_RUNTIME_SYMBOL(f, uregex_end),     TESSERA_RUNTIME_SYMBOL(f, u_errorName),
+                    TESSERA_RUNTIME_SYMBOL(f, u_strFromUTF8),  TESSERA_RUNTIME_SYMBOL(f, u_strToUTF8WithSub)};
+        });
+    return table->functions();
 }
 
 }  // namespace
