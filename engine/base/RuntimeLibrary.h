@@ -35,7 +35,6 @@ public:
     // was found. After a failure every slot is null, error() says why, and later calls answer false at once.
     bool load();
     const std::string& error() const { return m_error; }
-    const std::string& fileName() const { return m_fileName; }
 
 private:
     void open();
