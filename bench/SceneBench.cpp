@@ -1,7 +1,8 @@
 // The sprites scene through the real program, each figure beside its floor from the same run:
 // - frames: 10,000 moving 32 x 32 sprites at 640 x 960 (bench/games/sprites), moved by a Lua loop calling
 //   sprite:setPosition(x, y) and by actions, run by `tessera --headless`, against the raw GLES2 program
-//   scene_floor (bench/SceneFloor.cpp) with and without the tessera program's heap setting;
+//   scene_floor (bench/SceneFloor.cpp) with and without the tessera program's heap setting, and with its heap
+//   setting and the depth test the director's GL defaults leave on (the program's own raster work per pixel);
 // - start-up: spawn to exit of a one-frame run of an empty game (bench/games/empty) against the floor's own
 //   EGL and shader set-up with one presented frame;
 // - peak memory of every run (the child's maximum resident set, as /usr/bin/time -f %M reports it).
@@ -204,6 +205,7 @@ int main(int argc, char** argv) {
     std::vector<Run> frameRuns = {
         {"floor, heap kept", {floor, "--frames", n, "--warmup", w, "--keep-heap"}, {}, true},
         {"floor, heap trimmed", {floor, "--frames", n, "--warmup", w}, {}, true},
+        {"floor, heap, depth test", {floor, "--frames", n, "--warmup", w, "--keep-heap", "--depth-test"}, {}, true},
         game("Lua-driven (Lua 5.1)", program, "lua"),
     };
     if (!luajit.empty())
@@ -241,12 +243,16 @@ int main(int argc, char** argv) {
                 rounds, frames, warmup, starts, loadBefore.c_str(), loadAverage().c_str(),
                 cacheOff && *cacheOff ? "disabled" : "on");
     std::printf("medians over the rounds (lowest-highest)\n\n");
+    // The program draws with the depth test on, so its frames count against the floor that does too; the
+    // plain floor shows what that test costs.
     const double floorFrame = pick(frameRuns[0].name, &Result::frameMs).median;
-    std::printf("%-24s %-24s %-24s %-9s %s\n", "frames", "update ms", "frame ms", "to floor", "peak MB");
+    const double depthFloorFrame = pick(frameRuns[2].name, &Result::frameMs).median;
+    std::printf("%-24s %-24s %-24s %-9s %-11s %s\n", "frames", "update ms", "frame ms", "to floor", "to depth", "peak MB");
     for (const Run& run : frameRuns) {
         const Spread frame = pick(run.name, &Result::frameMs);
-        std::printf("%-24s %-24s %-24s %-9s %s\n", run.name.c_str(), figure(pick(run.name, &Result::updateMs)).c_str(),
-                    figure(frame).c_str(), ratio(frame.median, floorFrame).c_str(),
+        std::printf("%-24s %-24s %-24s %-9s %-11s %s\n", run.name.c_str(),
+                    figure(pick(run.name, &Result::updateMs)).c_str(), figure(frame).c_str(),
+                    ratio(frame.median, floorFrame).c_str(), ratio(frame.median, depthFloorFrame).c_str(),
                     figure(pick(run.name, &Result::peakMb)).c_str());
     }
     if (!luajit.empty()) {

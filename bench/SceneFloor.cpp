@@ -4,10 +4,11 @@
 // depth buffer), one tinted textured shader like the engine's sprite shader, and per frame recomputes the
 // 10,000 quads' positions, uploads them and draws them with one call, then finishes as the headless present does.
 //
-//   scene_floor [--frames N] [--warmup W] [--keep-heap] [--startup]
+//   scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--startup]
 //
 // --keep-heap keeps the freed heap as the tessera program does (platform/host/ProcessHeap.cpp: the same trim
-// threshold). --startup only sets up (surface, shader, texture, index buffer), clears and presents one frame:
+// threshold). --depth-test draws with the depth state the director's GL defaults leave on for every frame of
+// the program (test on, function GL_LEQUAL, cleared to 1 with the colour): the same raster work per fragment. --startup only sets up (surface, shader, texture, index buffer), clears and presents one frame:
 // the floor of the program's start-up. Otherwise it logs, after W warm-up frames and N timed frames,
 //   scene: floor frames=N update_ms=U frame_ms=F
 // in the form of the benchmark game's line: U is the CPU time spent computing the quads, F the wall time from
@@ -128,17 +129,19 @@ int count(const char* option, const char* text) {
 
 int main(int argc, char** argv) {
     int timed = 300, warmup = 30;
-    bool keepHeap = false, startup = false;
+    bool keepHeap = false, depthTest = false, startup = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--frames" || a == "--warmup") && i + 1 < argc)
             (a == "--frames" ? timed : warmup) = count(argv[i], argv[i + 1]), ++i;
         else if (a == "--keep-heap")
             keepHeap = true;
+        else if (a == "--depth-test")
+            depthTest = true;
         else if (a == "--startup")
             startup = true;
         else {
-            std::fprintf(stderr, "usage: scene_floor [--frames N] [--warmup W] [--keep-heap] [--startup]\n");
+            std::fprintf(stderr, "usage: scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--startup]\n");
             return 2;
         }
     }
@@ -153,6 +156,12 @@ int main(int argc, char** argv) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0, 0, 0, 1);
+    if (depthTest) {
+        glClearDepthf(1);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+    const GLbitfield clearBits = depthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
     if (startup) {
         glClear(GL_COLOR_BUFFER_BIT);
         glFinish();
@@ -171,7 +180,7 @@ int main(int argc, char** argv) {
                         std::chrono::duration<double>(start - first).count() * 1000 / timed);
             break;
         }
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(clearBits);
         computeQuads(frame, vertices);
         if (frame > warmup)
             updateSeconds += secondsSince(start);
