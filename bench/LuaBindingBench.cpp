@@ -47,7 +47,9 @@ void runLoop(benchmark::State& state, const char* function) {
 //   bare lua_CFunction that only stores the two numbers in its userdata (the interpreter's own floor);
 // - the same frame through boxes whose look-up is a bare C function and whose setPosition is the bare engine
 //   call: the floor of a method call that must run C code to find the method;
-// - one sprite:setPosition(x, y) call against a bare lua_CFunction making the same engine call.
+// - one sprite:setPosition(x, y) call against a bare lua_CFunction making the same engine call;
+// - the update loop of the Lua-driven scene (bench/games/sprites: each position from a cosine and a sine
+//   around the sprite's home), through the sprites and through the bare stores.
 // Compare the figures of one run: the ratios are what counts.
 const int kSprites = 10000;
 
@@ -60,7 +62,8 @@ int storeTwoNumbers(lua_State* L) {
 
 int bareSpriteSetPosition(lua_State* L) {
     CCSprite* sprite = *static_cast<CCSprite**>(lua_touserdata(L, 1));
-    sprite->setPosition(CCPoint(static_cast<float>(lua_tonumber(L, 2)), static_cast<float>(lua_tonumber(L, 3))));
+    // The engine call the binding makes for setPosition(x, y).
+    sprite->setPosition(static_cast<float>(lua_tonumber(L, 2)), static_cast<float>(lua_tonumber(L, 3)));
     return 0;
 }
 
@@ -118,6 +121,18 @@ lua_State* spriteState() {
                       "  local sprites = indexed "
                       "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
                       "end "
+                      "homeX, homeY = {}, {} "
+                      "for i = 1, 10000 do homeX[i] = (i * 37) % 608 + 16 homeY[i] = (i * 53) % 928 + 16 end "
+                      "local function sceneLoop(sprites, t) "
+                      "  local homeX, homeY, cos, sin = homeX, homeY, math.cos, math.sin "
+                      "  local phase = t * 0.05 "
+                      "  for i = 1, #sprites do "
+                      "    local angle = phase + i * 0.01 "
+                      "    sprites[i]:setPosition(homeX[i] + 8 * cos(angle), homeY[i] + 8 * sin(angle)) "
+                      "  end "
+                      "end "
+                      "function sceneSpriteFrame(t) sceneLoop(sprites, t) end "
+                      "function sceneStoreFrame(t) sceneLoop(stores, t) end "
                       "function viaSpriteBinding(n) local s = sprites[1] for i = 1, n do s:setPosition(i, 2) end end "
                       "function viaBareSprite(n) "
                       "  local s, f = sprites[1], bareSpriteSetPosition for i = 1, n do f(s, i, 2) end "
@@ -153,6 +168,8 @@ void BM_LuaCallBindingReturningRecord(benchmark::State& state) {
 void BM_LuaSpriteFrameBareStore(benchmark::State& state) { runSpriteFrames(state, "storeFrame"); }
 void BM_LuaSpriteFrameSetPosition(benchmark::State& state) { runSpriteFrames(state, "spriteFrame"); }
 void BM_LuaSpriteFrameIndexedBareSetPosition(benchmark::State& state) { runSpriteFrames(state, "indexedFrame"); }
+void BM_LuaSceneLoopBareStore(benchmark::State& state) { runSpriteFrames(state, "sceneStoreFrame"); }
+void BM_LuaSceneLoopSetPosition(benchmark::State& state) { runSpriteFrames(state, "sceneSpriteFrame"); }
 void BM_LuaCallBareSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state, "viaBareSprite"); }
 void BM_LuaCallSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state, "viaSpriteBinding"); }
 
@@ -161,6 +178,8 @@ void BM_LuaCallSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state,
 BENCHMARK(BM_LuaSpriteFrameBareStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaSpriteFrameSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaSpriteFrameIndexedBareSetPosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaSceneLoopBareStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaSceneLoopSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallBareSpriteSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallSpriteSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallBareCFunction)->Unit(benchmark::kMicrosecond);
