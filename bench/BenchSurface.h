@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CCConfiguration.h"
 #include "engine/base/CCAutoreleasePool.h"
@@ -26,6 +27,15 @@ inline std::unique_ptr<host::HeadlessGLSurface> openBenchSurface(int width, int 
     CCPoolManager::sharedPoolManager()->push();
     CCConfiguration::sharedConfiguration()->gatherGPUInfo();
     return surface;
+}
+
+// Writes over a buffer larger than the last-level cache, as a frame's rasterising does between two updates.
+[[gnu::noinline]] inline void evictCaches() {
+    static std::vector<unsigned char> junk(64u << 20);
+    static unsigned char round = 0;
+    ++round;
+    for (size_t i = 0; i < junk.size(); i += 64) junk[i] = round;
+    asm volatile("" : : : "memory");
 }
 
 }  // namespace tessera::bench

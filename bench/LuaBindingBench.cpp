@@ -1,8 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSurface.h"
+#include "bench/FloorQuads.h"
+#include "engine/CCDirector.h"
+#include "engine/CCScheduler.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/render/CCSprite.h"
+#include "engine/render/CCSpriteBatchNode.h"
+#include "engine/render/CCTexture2D.h"
 #include "scripting/CCLuaEngine.h"
 
 using namespace tessera;
@@ -158,6 +163,57 @@ void runSpriteLoop(benchmark::State& state, const char* function) {
     runLoop(state, function);
 }
 
+// The engine's CPU per frame of the action-driven scene built as bench/games/sprites builds it, by Lua: its
+// sprites and actions lie in memory among the script's boxes, where a game's lie, rather than packed as
+// sprite_bench's C++-built scene has them. A frame steps the director's scheduler (10,000 actions) and
+// rewrites the quads, with the caches emptied first as a real frame's rasterising leaves them.
+CCSpriteBatchNode* luaActionBatch() {
+    static CCSpriteBatchNode* batch = [] {
+        lua_State* L = spriteState();
+        const std::vector<unsigned char> pixels = bench::gradientPixels(32, 128);
+        auto* texture = new CCTexture2D();
+        texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 32, 32, CCSize(32, 32));
+        CCSpriteBatchNode* made = CCSpriteBatchNode::createWithTexture(texture, kSprites);
+        made->retain();
+        made->onEnter();  // running, so the actions start unpaused
+        tolua_pushusertype(L, texture, "CCTexture2D");
+        lua_setglobal(L, "actionTexture");
+        tolua_pushusertype(L, made, "CCSpriteBatchNode");
+        lua_setglobal(L, "actionBatch");
+        const int failed = luaL_dostring(L,
+                      "actionSprites = {} "
+                      "for i = 1, 10000 do "
+                      "  local sprite = CCSprite:createWithTexture(actionTexture) "
+                      "  sprite:setPosition((i * 37) % 608 + 24, (i * 53) % 928 + 16) "
+                      "  actionBatch:addChild(sprite) "
+                      "  actionSprites[i] = sprite "
+                      "  local move = CCMoveBy:create(0.5 + (i % 7) * 0.1, ccp(16, 8)) "
+                      "  sprite:runAction(CCRepeatForever:create(CCSequence:createWithTwoActions(move, move:reverse()))) "
+                      "end");
+        if (failed) {
+            std::fprintf(stderr, "the Lua-built action scene failed: %s\n", lua_tostring(L, -1));
+            std::exit(1);
+        }
+        CCDirector::sharedDirector()->getScheduler()->update(1.0f / 60);  // every action's first tick
+        return made;
+    }();
+    return batch;
+}
+
+void BM_LuaBuiltActionsEngineCPUColdCache(benchmark::State& state) {
+    CCSpriteBatchNode* batch = luaActionBatch();
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::evictCaches();
+        state.ResumeTiming();
+        scheduler->update(1.0f / 60);
+        batch->sortAllChildren();
+        batch->updateQuads();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
 void BM_LuaCallBareCFunction(benchmark::State& state) { runLoop(state, "viaBare"); }
 void BM_LuaCallGeneratedBinding(benchmark::State& state) { runLoop(state, "viaBinding"); }
 void BM_LuaCallBindingReturningRecord(benchmark::State& state) {
@@ -180,6 +236,7 @@ BENCHMARK(BM_LuaSpriteFrameSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaSpriteFrameIndexedBareSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaSceneLoopBareStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaSceneLoopSetPosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaBuiltActionsEngineCPUColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaCallBareSpriteSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallSpriteSetPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuaCallBareCFunction)->Unit(benchmark::kMicrosecond);

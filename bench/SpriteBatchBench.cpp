@@ -152,15 +152,6 @@ void updateQuads(CCSpriteBatchNode* batch) {
     batch->updateQuads();
 }
 
-// Writes over a buffer larger than the last-level cache, as a frame's rasterising does between two updates.
-[[gnu::noinline]] void evictCaches() {
-    static std::vector<unsigned char> junk(64u << 20);
-    static unsigned char round = 0;
-    ++round;
-    for (size_t i = 0; i < junk.size(); i += 64) junk[i] = round;
-    benchmark::ClobberMemory();
-}
-
 // The floor: the same textured quads, positions recomputed, uploaded and drawn with one call by plain GLES2;
 // tinted, each vertex also carries an RGBA colour that the fragment shader multiplies in.
 class RawQuads {
@@ -241,7 +232,7 @@ void runActionEngineCPU(benchmark::State& state, bool cold) {
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
-            evictCaches();
+            bench::evictCaches();
             state.ResumeTiming();
         }
         a.scheduler->update(ActionScene::kFrameTime);
