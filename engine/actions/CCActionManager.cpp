@@ -32,8 +32,9 @@ void fetchAhead(const CCObject* target, const CCAction* action) {
     for (long line = 0; line < 6; ++line) fetchLine(target, line * 64);
     if (!action) return;
     // A composite's parts are made just before it (they are its creator's arguments), so they usually lie
-    // right below it in memory. Fetching needs no valid address.
-    for (long line = -5; line < 2; ++line) fetchLine(action, line * 64);
+    // below it in memory: within a few lines from C++, and about 500 bytes down when a script made them,
+    // its boxes between. Fetching needs no valid address.
+    for (long line = -8; line < 2; ++line) fetchLine(action, line * 64);
 }
 
 // Marks the manager busy for the length of a public operation: slots are reclaimed only when no operation
