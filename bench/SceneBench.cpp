@@ -7,7 +7,8 @@
 //   EGL and shader set-up with one presented frame;
 // - peak memory of every run (the child's maximum resident set, as /usr/bin/time -f %M reports it).
 // Runs alternate within each round, so a change in the machine's load touches all of them alike; the table
-// shows medians over the rounds with their spread. Ratios within one run are what counts.
+// shows medians over the rounds with their spread, and each frame ratio as the median of the rounds' own
+// ratios. Ratios within one run are what counts.
 //
 //   scene_bench [--rounds R] [--frames N] [--warmup W] [--starts S] [--program TESSERA] [--luajit TESSERA]
 //
@@ -243,16 +244,23 @@ int main(int argc, char** argv) {
                 rounds, frames, warmup, starts, loadBefore.c_str(), loadAverage().c_str(),
                 cacheOff && *cacheOff ? "disabled" : "on");
     std::printf("medians over the rounds (lowest-highest)\n\n");
-    // The program draws with the depth test on, so its frames count against the floor that does too; the
-    // plain floor shows what that test costs.
-    const double floorFrame = pick(frameRuns[0].name, &Result::frameMs).median;
-    const double depthFloorFrame = pick(frameRuns[2].name, &Result::frameMs).median;
+    // A frame ratio is the median of the rounds' own ratios: runs of one round share the machine's state,
+    // which drifts between rounds. The program draws with the depth test on, so its frames count against
+    // the floor that does too; the plain floor shows what that test costs.
+    auto roundRatio = [&](const std::string& name, const std::string& floorName) {
+        const std::vector<Result>& a = results[name];
+        const std::vector<Result>& b = results[floorName];
+        std::vector<double> v;
+        for (size_t r = 0; r < a.size() && r < b.size(); ++r)
+            if (a[r].ok && b[r].ok && b[r].frameMs > 0)
+                v.push_back(a[r].frameMs / b[r].frameMs);
+        return ratio(spread(v).median, 1);
+    };
     std::printf("%-24s %-24s %-24s %-9s %-11s %s\n", "frames", "update ms", "frame ms", "to floor", "to depth", "peak MB");
     for (const Run& run : frameRuns) {
-        const Spread frame = pick(run.name, &Result::frameMs);
         std::printf("%-24s %-24s %-24s %-9s %-11s %s\n", run.name.c_str(),
-                    figure(pick(run.name, &Result::updateMs)).c_str(), figure(frame).c_str(),
-                    ratio(frame.median, floorFrame).c_str(), ratio(frame.median, depthFloorFrame).c_str(),
+                    figure(pick(run.name, &Result::updateMs)).c_str(), figure(pick(run.name, &Result::frameMs)).c_str(),
+                    roundRatio(run.name, frameRuns[0].name).c_str(), roundRatio(run.name, frameRuns[2].name).c_str(),
                     figure(pick(run.name, &Result::peakMb)).c_str());
     }
     if (!luajit.empty()) {
