@@ -1,6 +1,5 @@
 #include "platform/host/CurlLibrary.h"
 
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -21,8 +20,9 @@ bool load(CurlLibrary& curl) {
     auto symbol = [](const char* name, auto& slot) {
         return RuntimeLibrary::Symbol{name, reinterpret_cast<void**>(&slot)};
     };
-    // Kept for the process's life, as its table is. Made on the one call of load().
-    static RuntimeLibrary* const library = new RuntimeLibrary(
+    // Its slots include the local globalInit, so it lives no longer than this call; a loaded library stays
+    // open after its loader is gone.
+    RuntimeLibrary library(
         libraryFile(), "HTTP client unavailable",
         {symbol("curl_global_init", globalInit), symbol("curl_easy_init", curl.easy_init),
          symbol("curl_easy_setopt", curl.easy_setopt), symbol("curl_easy_getinfo", curl.easy_getinfo),
@@ -32,7 +32,7 @@ bool load(CurlLibrary& curl) {
          symbol("curl_multi_perform", curl.multi_perform), symbol("curl_multi_poll", curl.multi_poll),
          symbol("curl_multi_info_read", curl.multi_info_read), symbol("curl_multi_cleanup", curl.multi_cleanup),
          symbol("curl_slist_append", curl.slist_append), symbol("curl_slist_free_all", curl.slist_free_all)});
-    if (!library->load())
+    if (!library.load())
         return false;
     const CURLcode initialised = globalInit(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK) {
