@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,7 +37,7 @@ inline std::unique_ptr<host::HeadlessGLSurface> openBenchSurface(int width, int 
     static unsigned char round = 0;
     ++round;
     for (size_t i = 0; i < junk.size(); i += 64) junk[i] = round;
-    asm volatile("" : : : "memory");
+    benchmark::ClobberMemory();
 }
 
 }  // namespace tessera::bench
