@@ -45,6 +45,15 @@ const std::string& get(const Attributes& a, const char* name) {
 int toInt(const std::string& text) { return CCString(text).intValue(); }
 float toFloat(const std::string& text) { return static_cast<float>(CCString(text).doubleValue()); }
 
+// A document's float as a whole number: truncated and clamped to the int range, NaN as 0 (casting a value
+// outside the range is undefined). Sums of these are made in long long, where they cannot overflow.
+long long wholeOf(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483648LL;
+    return static_cast<long long>(value);
+}
+
 template <class T>
 T* lastOf(CCArray* array) {
     return array && array->count() ? dynamic_cast<T*>(array->lastObject()) : nullptr;
@@ -250,7 +259,7 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
         layer->m_bVisible = get(a, "visible") != "0";
         const std::string& opacity = get(a, "opacity");
         layer->m_cOpacity =
-            opacity.empty() ? 255 : static_cast<unsigned char>(static_cast<int>(255.0 * toFloat(opacity)) & 0xFF);
+            opacity.empty() ? 255 : static_cast<unsigned char>(wholeOf(255.0 * toFloat(opacity)) & 0xFF);
         layer->m_tOffset = CCPoint(toFloat(get(a, "x")), toFloat(get(a, "y")));
         m_pLayers->addObject(layer);
         layer->release();
@@ -294,12 +303,11 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
         auto* object = new CCDictionary();
         for (const char* key : {"name", "type", "width", "height", "gid"})
             object->setObject(CCString::create(get(a, key)), std::string(key));
-        const int x = toInt(get(a, "x")) + static_cast<int>(offset.x);
-        object->setObject(CCString::createWithFormat("%d", x), std::string("x"));
+        const long long x = toInt(get(a, "x")) + wholeOf(offset.x);
+        object->setObject(CCString::createWithFormat("%lld", x), std::string("x"));
         // Documents count y down from the top; the engine counts up, to the object's lower edge.
-        const long long y = static_cast<long long>(static_cast<int>(m_tMapSize.height * m_tTileSize.height)) -
-                            (static_cast<long long>(toInt(get(a, "y"))) + static_cast<int>(offset.y)) -
-                            toInt(get(a, "height"));
+        const long long y = wholeOf(m_tMapSize.height * m_tTileSize.height) -
+                            (toInt(get(a, "y")) + wholeOf(offset.y)) - toInt(get(a, "height"));
         object->setObject(CCString::createWithFormat("%lld", y), std::string("y"));
         group->getObjects()->addObject(object);
         object->release();
@@ -348,12 +356,12 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
             if (pair.empty()) continue;
             auto* point = CCDictionary::create();
             const size_t comma = pair.find(',');
-            point->setObject(CCString::createWithFormat("%d", toInt(pair.substr(0, comma)) + static_cast<int>(offset.x)),
+            point->setObject(CCString::createWithFormat("%lld", toInt(pair.substr(0, comma)) + wholeOf(offset.x)),
                              std::string("x"));
             if (comma != std::string::npos) {
                 const size_t next = pair.find(',', comma + 1);
                 point->setObject(CCString::createWithFormat(
-                                     "%d", toInt(pair.substr(comma + 1, next - comma - 1)) + static_cast<int>(offset.y)),
+                                     "%lld", toInt(pair.substr(comma + 1, next - comma - 1)) + wholeOf(offset.y)),
                                  std::string("y"));
             }
             points->addObject(point);

@@ -168,6 +168,33 @@ TEST_F(TMXParserTest, PropertiesLandWhereTheirParentSays) {
     EXPECT_EQ(group->objectNamed("line")->objectForKey(std::string("points")), nullptr);
 }
 
+// Numbers past the int range (a map 2e9 tiles of 2e9 pixels high, offsets of 1e30 tiles) saturate where the
+// parser makes whole numbers of them instead of overflowing.
+TEST_F(TMXParserTest, NumbersPastTheIntRangeSaturate) {
+    const std::string xml = mapDocument(
+        "orthogonal", 1, 2000000000, 8, 2000000000,
+        layerElement("L", 1, 1, {0}, "zlib", " opacity=\"1e30\"") +
+            " <objectgroup name=\"G\" x=\"1e30\" y=\"-1e30\">\n"
+            "  <object name=\"far\" x=\"2147483647\" y=\"5\" height=\"0\">"
+            "<polygon points=\"2147483647,-2147483648\"/></object>\n"
+            " </objectgroup>\n");
+    CCTMXMapInfo* info = CCTMXMapInfo::formatWithXML(xml.c_str(), "");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(layerOf(info, 0)->m_cOpacity, 255);
+    auto* group = static_cast<CCTMXObjectGroup*>(info->getObjectGroups()->objectAtIndex(0));
+    CCDictionary* far = group->objectNamed("far");
+    ASSERT_NE(far, nullptr);
+    // x: 2147483647 + the offset's 2147483647; y: the map's 2147483647 pixels - (5 + the offset's -2147483648).
+    EXPECT_EQ(textOf(far, "x"), "4294967294");
+    EXPECT_EQ(textOf(far, "y"), "4294967290");
+    auto* points = dynamic_cast<CCArray*>(far->objectForKey(std::string("points")));
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->count(), 1u);
+    auto* point = static_cast<CCDictionary*>(points->objectAtIndex(0));
+    EXPECT_EQ(textOf(point, "x"), "4294967294");
+    EXPECT_EQ(textOf(point, "y"), "-4294967296");
+}
+
 TEST_F(TMXParserTest, ExternalTilesetsAndRelativePaths) {
     bundle.write("maps/set.tsx",
                  "<?xml version=\"1.0\"?>\n<tileset name=\"ext\" firstgid=\"99\" tilewidth=\"16\" tileheight=\"16\">\n"
