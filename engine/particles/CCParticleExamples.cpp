@@ -18,7 +18,7 @@ template <typename Preset> Preset* createPreset(unsigned int particles) {
         preset->autorelease();
         return preset;
     }
-    delete preset;
+    CCParticleSystem::discardUnmade(preset);
     return nullptr;
 }
 

@@ -88,8 +88,16 @@ CCParticleSystem* CCParticleSystem::create(const char* plistFile) {
         system->autorelease();
         return system;
     }
-    delete system;
+    discardUnmade(system);
     return nullptr;
+}
+
+void CCParticleSystem::discardUnmade(CCParticleSystem* system) {
+    // An init that failed after its particles were set up has scheduled the system, and the scheduler holds
+    // it: deleting it would leave the scheduler stepping freed memory. Unscheduled and released, it goes when
+    // the scheduler lets go (at once, or at the end of the tick a script made it in).
+    system->unscheduleUpdate();
+    system->release();
 }
 
 bool CCParticleSystem::init() { return initWithTotalParticles(150); }

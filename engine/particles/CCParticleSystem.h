@@ -69,6 +69,8 @@ public:
 
     // A system from a particle plist; null (with a log line) when the file cannot be read or is refused.
     static CCParticleSystem* create(const char* plistFile);
+    // Ends a system whose init failed, for the create functions: it may be scheduled already.
+    static void discardUnmade(CCParticleSystem* system);
 
     bool init() override;
     // dirname is prefixed to the texture file name the dictionary gives (see the path rules in the .cpp).

@@ -70,7 +70,7 @@ CCParticleSystemQuad* CCParticleSystemQuad::create() {
         system->autorelease();
         return system;
     }
-    delete system;
+    discardUnmade(system);
     return nullptr;
 }
 
@@ -80,7 +80,7 @@ CCParticleSystemQuad* CCParticleSystemQuad::create(const char* plistFile) {
         system->autorelease();
         return system;
     }
-    delete system;
+    discardUnmade(system);
     return nullptr;
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/CCDirector.h"
+#include "engine/CCScheduler.h"
 #include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
@@ -203,6 +205,47 @@ TEST_F(ParticleFileTest, BadFilesAreRefusedWithALogLine) {
     std::string log;
     EXPECT_EQ(load("absent.plist", &log), nullptr);
     EXPECT_NE(log.find("absent.plist cannot be read as a dictionary"), std::string::npos) << log;
+}
+
+// Files refused after the particles were set up (an unknown emitter, a missing image) leave nothing in the
+// scheduler, also when a script loads them from inside the scheduler's own tick.
+struct LoaderInATick : CCNode {
+    std::function<void()> load;
+    void update(float) override {
+        if (load) load();
+        load = nullptr;
+    }
+};
+
+TEST_F(ParticleFileTest, RefusedFilesLeaveNothingScheduled) {
+    bundle.write("emitter.plist", particlePlist({{"emitterType", "<integer>2</integer>"}}));
+    bundle.write("image.plist", particlePlist({{"textureFileName", xmlString("nowhere.png")}}));
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    EXPECT_EQ(load("emitter.plist"), nullptr);
+    EXPECT_EQ(load("image.plist"), nullptr);
+    scheduler->update(0.1f);
+
+    auto* loader = new LoaderInATick();
+    int refused = 0;
+    loader->load = [&] { refused += (load("emitter.plist") == nullptr) + (load("image.plist") == nullptr); };
+    scheduler->scheduleUpdateForTarget(loader, 0, false);
+    for (int tick = 0; tick < 3; ++tick) scheduler->update(0.1f);
+    EXPECT_EQ(refused, 2);
+    scheduler->unscheduleUpdateForTarget(loader);
+    loader->release();
+    // A system that loads takes its own place in the scheduler afterwards.
+    bundle.write("good.plist", particlePlist({}));
+    bundle.writeScrambled("dot.png", pngBytes(4, ccColor4B{255, 255, 255, 255}));
+    CCParticleSystemQuad* good = load("good.plist");
+    ASSERT_NE(good, nullptr);
+    good->onEnter();
+    scheduler->update(0.5f);
+    EXPECT_GT(good->getParticleCount(), 0u);
+    good->onExit();
+    good->cleanup();
+    // The scheduler lets go of everything it holds, as the director's end does: a system deleted under it
+    // would be released here after it was freed.
+    scheduler->unscheduleAll();
 }
 
 TEST_F(ParticleFileTest, CutAndDamagedFilesNeverCrashTheLoader) {
