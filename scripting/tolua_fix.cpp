@@ -516,6 +516,13 @@ void tolua_clear_box_of(lua_State* L, void* object, const char* typeName) {
     lua_pop(L, 2);
 }
 
+void tolua_clear_box_of_shared(lua_State* L, CCObject* object, const char* typeName) {
+    if (!object) return;
+    // The shared pointer still holds its own reference, so none of these releases frees the object.
+    while (toluafix_take_script_reference(object->m_uID)) object->release();
+    tolua_clear_box_of(L, object, typeName);
+}
+
 }  // namespace tessera
 
 // The run-time's pushes, wrapped at link time (tessera_lua's link options): every box it hands out, from the

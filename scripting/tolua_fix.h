@@ -112,6 +112,9 @@ void tolua_clear_box(lua_State* L, int index, void* object);
 // Empties the box tolua++ keeps for object under typeName (or a base sharing its box table), if there is
 // one: used before a shared object is purged, so that a box a script still holds refuses later calls.
 void tolua_clear_box_of(lua_State* L, void* object, const char* typeName);
+// The same for a shared engine object, which first gives up the references the script holds on it: with its
+// box emptied the script could never give them back, and the object would outlive its purge unreachable.
+void tolua_clear_box_of_shared(lua_State* L, CCObject* object, const char* typeName);
 
 // Pushes the box of an engine object's other base class; the object's destruction empties it too.
 template <class Owner, class Base>

@@ -146,7 +146,7 @@ local argumentChecks = {
     ["CCFileUtils:purgeFileUtils"] = {
         code = 'tessera::tolua_clear_box_of(tolua_S,CCFileUtils::sharedFileUtils(),"CCFileUtils");'},
     ["CCNotificationCenter:purgeNotificationCenter"] = {
-        code = 'tessera::tolua_clear_box_of(tolua_S,CCNotificationCenter::sharedNotificationCenter(),' ..
+        code = 'tessera::tolua_clear_box_of_shared(tolua_S,CCNotificationCenter::sharedNotificationCenter(),' ..
                '"CCNotificationCenter");'},
     ["CCUserDefault:purgeSharedUserDefault"] = {
         code = 'tessera::tolua_clear_box_of(tolua_S,CCUserDefault::sharedUserDefault(),"CCUserDefault");'},

@@ -356,6 +356,13 @@ TEST_F(CoreBindingsTest, BoxesOfPurgedSharedObjectsRefuseCalls) {
     EXPECT_EQ(errorOf("centre:postNotification('x')"), "invalid 'self' in function 'postNotification'");
     EXPECT_EQ(number("CCNotificationCenter:sharedNotificationCenter():getScriptHandler()"), 0);
     ok("fu = nil centre = nil");
+    // What the script retained goes with the box: the purged centre is left only with what others hold.
+    CCNotificationCenter* held = CCNotificationCenter::sharedNotificationCenter();
+    held->retain();
+    ok("local c = CCNotificationCenter:sharedNotificationCenter() c:retain() c:retain() "
+       "CCNotificationCenter:purgeNotificationCenter()");
+    EXPECT_EQ(held->retainCount(), 1u);
+    held->release();
 }
 
 TEST_F(CoreBindingsTest, ContainersFromFiles) {
