@@ -384,6 +384,9 @@ void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
     if (!m_pChildren || m_pChildren->count() == 0) return;
+    // A child may hold the last reference to this node (its user object can be what owns it): the node and
+    // its children array stay alive until the array is emptied.
+    retain();
     forEachChild([&](CCNode* child) {
         if (m_bRunning) {
             child->onExitTransitionDidStart();
@@ -393,6 +396,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
         child->setParent(nullptr);
     });
     m_pChildren->removeAllObjects();
+    release();
 }
 
 void CCNode::detachChild(CCNode* child, bool doCleanup) {

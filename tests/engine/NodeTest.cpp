@@ -447,6 +447,19 @@ TEST_F(NodeTest, DestroyingAParentDetachesItsChildrenWithoutEvents) {
     child->release();
 }
 
+// The last reference to a node may come back through its own child: here the child's user object owns the
+// node's parent. Removing the children must not free the node while it still empties its children array.
+TEST_F(NodeTest, RemovingAllChildrenSurvivesTheLastReferenceGoingWithAChild) {
+    CCNode* owner = CCNode::create();
+    CCNode* node = CCNode::create();
+    CCNode* child = CCNode::create();
+    owner->addChild(node);
+    node->addChild(child);
+    child->setUserObject(owner);
+    drain();  // only the cycle holds them now
+    node->removeAllChildrenWithCleanup(true);
+}
+
 TEST_F(NodeTest, PropertiesStoreAndShaderParamIsKept) {
     CCNode* node = CCNode::create();
     node->setShaderParam(1, 2, 3, 4);
