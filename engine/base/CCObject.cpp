@@ -15,12 +15,21 @@ unsigned int s_uObjectCount = 0;
 CCObject::CCObject() : m_uID(++s_uObjectCount), m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0) {}
 
 CCObject::~CCObject() {
+    if (m_pWeakBlock) {
+        m_pWeakBlock->target = nullptr;
+        if (--m_pWeakBlock->count == 0) delete m_pWeakBlock;
+    }
     if (m_uAutoReleaseCount > 0) CCPoolManager::sharedPoolManager()->removeObject(this);
 
     // The Lua engine answers type 1, so only objects the scripts have seen are reported to it.
     CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
     if (engine && (m_nLuaID != 0 || engine->getScriptType() == kScriptTypeOther))
         engine->removeScriptObjectByCCObject(this);
+}
+
+CCWeakBlock* CCObject::weakBlock() {
+    if (!m_pWeakBlock) m_pWeakBlock = new CCWeakBlock{this, 1};
+    return m_pWeakBlock;
 }
 
 void CCObject::retain() { ++m_uReference; }

@@ -7,6 +7,13 @@ namespace tessera {
 class CCObject;
 class CCDataVisitor;
 
+// Shared by an object and the weak pointers to it (CCRefPtr.h): target goes null when the object is
+// destroyed; count is the object's own share plus one per weak pointer.
+struct CCWeakBlock {
+    CCObject* target;
+    unsigned int count;
+};
+
 // The object a copy is written into, or null to make a new one.
 class CCZone {
 public:
@@ -46,6 +53,9 @@ public:
     virtual void acceptVisitor(CCDataVisitor& visitor);
     virtual void update(float dt) {}
 
+    // Made on first use by a weak pointer; outlives the object while weak pointers remain.
+    CCWeakBlock* weakBlock();
+
     // Process-wide unique id, first object gets 1; never reused.
     unsigned int m_uID;
     // 0 until the object is first handed to scripts; then the id the script side knows it by.
@@ -54,6 +64,7 @@ public:
 protected:
     unsigned int m_uReference;
     unsigned int m_uAutoReleaseCount;
+    CCWeakBlock* m_pWeakBlock = nullptr;
 
     friend class CCAutoreleasePool;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 #include "tests/support/RecordingScriptEngine.h"
 
 using namespace tessera;
@@ -134,4 +135,52 @@ TEST(ObjectModel, EngineOfTypeTwoHearsEveryDestruction) {
     unseen->release();
     EXPECT_EQ(engine->removedObjects.size(), 1u);
     CCScriptEngineManager::sharedManager()->setScriptEngine(nullptr);
+}
+
+// The holder retains before it releases: assigning the value the old one alone keeps alive must not free it.
+TEST(ObjectModel, HolderRetainsBeforeReleasingAndReleasesOnDestruction) {
+    int deaths = 0;
+    auto* inner = new Tracked(&deaths);
+    {
+        CCRefPtr<Tracked> holder(inner);
+        inner->release();  // the holder's reference is the last one
+        EXPECT_EQ(inner->retainCount(), 1u);
+        holder = holder.get();
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(inner->retainCount(), 1u);
+        CCRefPtr<Tracked> copy = holder;
+        EXPECT_EQ(inner->retainCount(), 2u);
+        holder = nullptr;
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(ObjectModel, WeakPointerReadsNullOnceItsObjectIsGone) {
+    int deaths = 0;
+    auto* object = new Tracked(&deaths);
+    CCWeakPtr<Tracked> weak(object);
+    CCWeakPtr<Tracked> second;
+    second = weak;
+    EXPECT_EQ(weak.get(), object);
+    EXPECT_EQ(object->retainCount(), 1u);  // weak pointers hold nothing
+    object->release();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_EQ(second.get(), nullptr);
+    weak = nullptr;
+}
+
+TEST(ObjectModel, CreateHelperReleasesWhatFailsItsInit) {
+    CCPoolManager::sharedPoolManager()->push();
+    CCObject* made = ccCreate<CCObject>([](CCObject*) { return true; });
+    ASSERT_NE(made, nullptr);
+    CCWeakPtr<CCObject> watch(made);
+    CCObject* refused = ccCreate<CCObject>([&](CCObject* o) {
+        watch = o;
+        return false;
+    });
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(watch.get(), nullptr);
+    CCPoolManager::sharedPoolManager()->pop();
 }
