@@ -114,6 +114,7 @@ void CCTMXMapInfo::initMapInfo(const char* tmxFile, const char* resourcePath) {
     setTileProperties(CCDictionary::create());
     m_sCurrentString.clear();
     m_bStoringCharacters = false;
+    m_bInfinite = false;
     m_nLayerAttribs = TMXLayerAttribNone;
     m_nParentElement = TMXPropertyNone;
     m_uCurrentFirstGID = 0;
@@ -207,6 +208,8 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
         m_tMapSize = CCSize(toFloat(get(a, "width")), toFloat(get(a, "height")));
         m_tTileSize = CCSize(toFloat(get(a, "tilewidth")), toFloat(get(a, "tileheight")));
         m_nParentElement = TMXPropertyMap;
+        m_bInfinite = get(a, "infinite") == "1";
+        if (m_bInfinite) CCLog("TMX: the map is infinite (chunked layer data), which is not read; its layers have no tiles");
     } else if (element == "tileset") {
         const std::string& source = get(a, "source");
         if (!source.empty()) {
@@ -280,7 +283,9 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
         }
         tileset->m_sSourceImage = pathFromMap(get(a, "source"), false);
     } else if (element == "data") {
-        if (get(a, "encoding") == "base64") {
+        if (m_bInfinite) {
+            // The chunks' text would be taken for the whole layer's data.
+        } else if (get(a, "encoding") == "base64") {
             m_nLayerAttribs |= TMXLayerAttribBase64;
             m_bStoringCharacters = true;
             const std::string& compression = get(a, "compression");

@@ -119,6 +119,7 @@ protected:
     unsigned int m_uParentGID;
     int m_nLayerAttribs;
     bool m_bStoringCharacters;
+    bool m_bInfinite = false;
     CCDictionary* m_pProperties;
     std::string m_sTMXFileName;
     std::string m_sResources;

@@ -268,6 +268,10 @@ TEST_F(TMXParserTest, BadDocumentsAreRefusedWithALogLine) {
         {"CSV data", tileset + " <layer name=\"L\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>\n",
          "encoding \"csv\" is not read", 0},
         {"staggered orientation", tileset + layerElement("L", 1, 1, {1}), "orientation \"staggered\"", 1},
+        {"infinite map",
+         tileset + " <layer name=\"L\" width=\"1\" height=\"1\"><data encoding=\"base64\">"
+                   "<chunk x=\"0\" y=\"0\" width=\"1\" height=\"1\">AQAAAA==</chunk></data></layer>\n",
+         "the map is infinite (chunked layer data)", 0},
         {"GIDs beyond every tile", tileset + layerElement("L", 2, 1, {1, 40}), "1 cells name tiles beyond", 1},
         {"a layer without any tileset", layerElement("L", 1, 1, {1}), "uses no tileset", 0},
         {"a tileset with zero columns",
@@ -277,7 +281,8 @@ TEST_F(TMXParserTest, BadDocumentsAreRefusedWithALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string orientation = std::string(c.what) == "staggered orientation" ? "staggered" : "orthogonal";
+        std::string orientation = std::string(c.what) == "staggered orientation" ? "staggered" : "orthogonal";
+        if (std::string(c.what) == "infinite map") orientation += "\" infinite=\"1";
         const std::string xml = mapDocument(orientation, 2, 2, 8, 8, c.body);
         bundle.write("bad.tmx", xml);
         captureLog();
