@@ -9,7 +9,10 @@
 --   TESSERA_FUZZ_PATTERNS  comma-separated patterns to draw from (default "plain"): plain, dead (boxes of freed
 --                          objects), release (beyond the script's references), cast, internals (class events,
 --                          accessors, box tables called or rewritten directly), cycles, handlers (that remove,
---                          release or purge what they are given); a seed and its patterns repeat a run exactly
+--                          release or purge what they are given), ownership (live objects re-initialised,
+--                          sizes set apart from their storage, handed-out objects kept across frames, huge
+--                          content scales, nodes that draw each other); a seed and its patterns repeat a run
+--                          exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
 --   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
@@ -957,6 +960,198 @@ Patterns.handlers = {
 }
 
 ---------------------------------------------------------------------------------------------------------
+-- Ownership: live objects re-initialised, sizes set apart from their storage and then read, objects handed
+-- out that nothing holds kept across frames, huge content scales before grids are made, and nodes that
+-- draw each other. Resource files these need are written to the writable folder once.
+local resources = {}
+local function resource(name, text)
+    if resources[name] then return resources[name] end
+    local path = fileUtils:getWritablePath() .. name
+    local file = io.open(path, "wb")
+    if file then
+        file:write(text)
+        file:close()
+    end
+    resources[name] = path
+    return path
+end
+local function particleFile()
+    return resource("fuzz_particle.plist", [[<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><real>40</real><key>duration</key><real>-1</real><key>emitterType</key><real>0</real>
+<key>particleLifespan</key><real>1</real><key>startParticleSize</key><real>8</real>
+<key>startColorRed</key><real>1</real><key>startColorAlpha</key><real>1</real>
+<key>speed</key><real>30</real><key>angleVariance</key><real>180</real>
+<key>blendFuncSource</key><real>770</real><key>blendFuncDestination</key><real>1</real>
+<key>textureFileName</key><string>hero.png</string>
+</dict></plist>
+]])
+end
+local function fontFile()
+    return resource("fuzz_font.fnt", [[info face="fuzz" size=8
+common lineHeight=8 base=6 scaleW=32 scaleH=32 pages=1
+page id=0 file="hero.png"
+chars count=2
+char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0
+char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0
+]])
+end
+
+-- Objects whose keeping the ownership steps exercise, each made in a state a game reaches.
+local OWNED = {
+    {"a particle system in the scene", function() return addToScene(CCParticleSystemQuad:create(particleFile())) end},
+    {"a particle batch with a system", function()
+        local b = addToScene(CCParticleBatchNode:create("hero.png", below(3) - 1))
+        b:addChild(CCParticleSystemQuad:create(particleFile()))
+        return b
+    end},
+    {"a sprite batch with sprites", function()
+        local b = addToScene(CCSpriteBatchNode:create("hero.png"))
+        for _ = 1, below(4) do b:addChild(CCSprite:createWithTexture(b:getTexture())) end
+        return b
+    end},
+    {"a bitmap-font label", function() return addToScene(CCLabelBMFont:create("AB", fontFile())) end},
+    {"a map layer", function()
+        local map = CCTMXTiledMap:create("meadow.tmx")
+        addToScene(map)
+        return map and map:layerNamed("Ground")
+    end},
+    {"a render texture", function() return addToScene(CCRenderTexture:create(8, 8)) end},
+    {"a scroll view", function() return addToScene(CCScrollView:create(CCSizeMake(50, 50))) end},
+    {"a label menu item", function() return addToScene(CCMenuItemLabel:create(CCLabelTTF:create("x", "DejaVu Sans", 9))) end},
+    {"a control button", function() return addToScene(CCControlButton:create("fz", "DejaVu Sans", 12)) end},
+    {"a grid action's grid", function()
+        local node = addToScene(CCNode:create())
+        local action = CCWaves3D:create(1, CCSizeMake(below(4), below(4)), 2, 5)
+        node:runAction(action)
+        return action:getGrid()
+    end},
+    {"a tiles action", function()
+        local action = CCFadeOutTRTiles:create(1, CCSizeMake(2, 2))
+        addToScene(CCNode:create()):runAction(action)
+        return action
+    end},
+    {"an animate", function() return CCAnimate:create(CCAnimation:create()) end},
+}
+
+-- Handed-out objects kept across frames without a reference of the script's own.
+local kept = {}
+local KEPT_LIMIT = 24
+
+local HUGE_SIZES = {0, -1, 0.5, 2 ^ 31, 2 ^ 32 + 1, 100000, 1e30, 0 / 0, math.huge}
+
+local OWNERSHIP_STEPS = {
+    {"re-initialise", function(object)
+        local names = {}
+        for _, target in ipairs(targetsOf(object)) do
+            local name = target.label:match("%.(init[%w_]*)$")
+            if name then names[#names + 1] = target end
+        end
+        if #names == 0 then return end
+        local target = pick(names)
+        local args, n = argumentsAfter(target, object)
+        callTarget(target, args, n, "  re-init: ")
+    end},
+    {"set a size apart from its storage", function(object)
+        local size = pick(HUGE_SIZES)
+        local setters = {
+            function() object:setTotalParticles(size) end,
+            function() object:setLayerSize(CCSizeMake(size, below(200))) end,
+            function() object:getTextureAtlas():resizeCapacity(below(3) - 1) end,
+            function() object:getTextureAtlas():removeAllQuads() end,
+            function() object:setTextureAtlas(CCTextureAtlas:create("hero.png", below(2))) end,
+            function() object:setMargins(size, size) end,
+            function() object:setGridSize(CCSizeMake(size, size)) end,
+        }
+        local readers = {
+            function() object:resetSystem() end,
+            function() return object:tileGIDAt(ccp(below(120) - 1, below(120) - 1)) end,
+            function() object:setTileGID(below(4), ccp(below(60) - 1, below(60) - 1)) end,
+            function() object:setupTiles() end,
+            function() object:addChild(CCSprite:createWithTexture(object:getTexture())) end,
+            function() object:setColor(ccc3(1, 2, 3)) end,
+            function() object:needsLayout() end,
+        }
+        local i = below(#setters)
+        step("  size setter " .. i .. " (" .. describe(size) .. ") on " .. describe(object), setters[i])
+        local j = below(#readers)
+        step("  reader " .. j .. " on " .. describe(object), readers[j])
+    end},
+    {"keep what it hands out", function(object)
+        local getters = {"getGrid", "getTexture", "getTextureAtlas", "getLabel", "getNormalImage", "getSprite",
+                         "getContainer", "getAnimation", "getTarget", "getOriginalTarget", "getBatchNode", "getParent"}
+        local name = pick(getters)
+        local ok, value = step("  keep " .. describe(object) .. ":" .. name .. "()", function()
+            return object[name](object)
+        end)
+        if ok and type(value) == "userdata" then
+            if #kept < KEPT_LIMIT then kept[#kept + 1] = value else kept[below(KEPT_LIMIT)] = value end
+        end
+        if chance(50) then step("  drop " .. describe(object), function()
+            object:removeAllChildrenWithCleanup(true)
+            object:removeFromParentAndCleanup(true)
+        end) end
+    end},
+    {"draw each other", function(object)
+        local other = pick(OWNED)
+        local ok, second = step("  make " .. other[1], other[2])
+        if not ok or type(second) ~= "userdata" then return end
+        local links = {
+            function() object:setSprite(second) second:addChild(object) end,
+            function() object:setContainer(object) end,
+            function() object:setContainer(second) second:addChild(object) end,
+            function() object:addChild(CCTransitionFade:create(1, CCScene:create())) end,
+            function()
+                local layer = CCLayer:create()
+                layer:addChild(CCTransitionFade:create(1, scene()))
+                object:addChild(layer)
+            end,
+            function() second:addChild(object) object:addChild(second) end,
+            function() object:setBatchNode(second) end,
+            function() object:insertChild(second, 0) end,
+        }
+        local i = below(#links)
+        step("  drawn-by link " .. i .. " between " .. describe(object) .. " and " .. describe(second), links[i])
+        if chance(30) then step("  content size of " .. describe(object), function() return object:getContentSize() end) end
+    end},
+    {"huge content scale, then a grid", function(object)
+        local factor = pick({65535, 1e9, 0, -1, 0 / 0, math.huge, 3})
+        step("  content scale " .. describe(factor) .. ", then a grid action", function()
+            director:setContentScaleFactor(factor)
+            addToScene(CCNode:create()):runAction(CCShuffleTiles:create(1, CCSizeMake(pick(HUGE_SIZES), 4), 1))
+        end)
+        step("  content scale back to 1", function() director:setContentScaleFactor(1) end)
+    end},
+    {"keep a handler's object alive", function(object)
+        step("  enter and leave " .. describe(object), function()
+            object:onEnter()
+            object:setTouchPriority(below(5) - 3)
+            object:onExit()
+        end)
+    end},
+}
+
+Patterns.ownership = {
+    run = function(target)
+        if #kept > 0 and chance(40) then
+            local value = pick(kept)
+            if chance(50) then callMethodOf(value, "kept: ") else callWith(target, value) end
+            return
+        end
+        local made_ = pick(OWNED)
+        local ok, object = step("make " .. made_[1], made_[2])
+        if not ok or type(object) ~= "userdata" then return end
+        for _ = 1, below(2) do
+            local s = pick(OWNERSHIP_STEPS)
+            s[2](object)
+        end
+        if chance(50) then
+            if #kept < KEPT_LIMIT then kept[#kept + 1] = object else kept[below(KEPT_LIMIT)] = object end
+        end
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
 local enabled = {}
 local enabledNames = {}
 for name in setting("TESSERA_FUZZ_PATTERNS", "plain"):gmatch("[^,%s]+") do
@@ -991,6 +1186,7 @@ local function finish()
     pool = {}
     dead = {}
     dying = {}
+    kept = {}
     collectgarbage("collect")
 end
 
