@@ -1,4 +1,4 @@
-# Checks every #include of the libraries against the written library order (DESIGN.md, "Layout"):
+# Checks every include of the libraries against the written library order (DESIGN.md, "Layout"):
 #   1 tessera_engine (engine/)
 #   2 tessera_lua (scripting/ without bindings/), tessera_audio (audio/)
 #   3 tessera_platform (platform/)
@@ -6,13 +6,21 @@
 #   5 tessera_classes (Classes/)
 #   6 the program (program/), which starts the classes
 # A file may include its own library and libraries of a lower rank, never a sibling of its rank or one above.
-# The engine includes no Lua, SDL, EGL or libplist header; the Lua host and audio no SDL, EGL or libplist one.
-# Run as: cmake -DSOURCE_DIR=<tree root> -P CheckIncludeOrder.cmake
-# Prints every wrong-way include with its file and line, and fails when there is one.
+# Includes are resolved as the compiler resolves them: a quoted name first against the including file's own
+# folder, then (quoted or angled) against the tree root, the one include folder the libraries share; ".." is
+# normalised. Every source kind is read, the .pkg files' "$#include" directives, and the includes the binding
+# generator's Lua passes write into the generated code.
+# Each library also names the third-party header families it may include; any other known family is refused
+# (the engine, for one, sees no OpenAL, curl, ICU, zxing, SDL, EGL or Lua header).
+# Run as: cmake -DSOURCE_DIR=<tree root> [-DSTAMP=<file> -DDEPFILE=<file>] -P CheckIncludeOrder.cmake
+# Prints every wrong-way include with its file and line, and fails when there is one. With STAMP, writes it on
+# success, and DEPFILE (for the build step) lists every file read.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "set SOURCE_DIR to the tree root")
 endif()
+cmake_path(NORMAL_PATH SOURCE_DIR)
+string(REGEX REPLACE "/$" "" SOURCE_DIR "${SOURCE_DIR}")
 
 # Library of a path relative to the tree root; empty when outside the checked folders.
 function(library_of path out)
@@ -45,53 +53,144 @@ set(rank_bindings 4)
 set(rank_share 4)
 set(rank_classes 5)
 set(rank_program 6)
-# System headers a library must not see (angle or quoted includes, matched at the start of the name).
-set(forbidden_engine "^(lua|lauxlib|lualib|luaconf|tolua|SDL|EGL/|plist/)")
-set(forbidden_lua "^(SDL|EGL/|plist/)")
-set(forbidden_audio "^(SDL|EGL/|plist/|lua|lauxlib|lualib|tolua)")
 
+# Third-party header families, by the start of the included name.
+set(family_lua "^(lua\\.h|lua\\.hpp|lauxlib\\.h|lualib\\.h|luaconf\\.h|luajit\\.h|tolua)")
+set(family_sdl "^SDL")
+set(family_egl "^EGL/")
+set(family_gles "^(GLES2/|GLES3/|KHR/)")
+set(family_openal "^AL/")
+set(family_sndfile "^sndfile")
+set(family_curl "^curl/")
+set(family_icu "^unicode/")
+set(family_zxing "^ZXing/")
+set(family_plist "^plist/")
+set(family_json "^nlohmann/")
+set(family_uuid "^uuid/")
+set(family_png "^png(conf)?\\.h$")
+set(family_jpeg "^(jpeglib|jerror|jconfig|jmorecfg)\\.h$")
+set(family_tiff "^tiff")
+set(family_webp "^webp/")
+set(family_freetype "^(ft2build\\.h|freetype/)")
+set(family_fontconfig "^fontconfig/")
+set(family_zlib "^zlib\\.h$")
+set(family_minizip "^minizip/")
+set(family_tinyxml2 "^tinyxml2")
+set(family_uthash "^(uthash|utlist|utarray|utstring)\\.h$")
+set(family_iconv "^iconv\\.h$")
+set(family_tests "^(gtest/|gmock/|benchmark/)")
+set(families lua sdl egl gles openal sndfile curl icu zxing plist json uuid png jpeg tiff webp freetype fontconfig
+    zlib minizip tinyxml2 uthash iconv tests)
+
+# What each library may include directly.
+set(allowed_engine gles uthash zlib minizip tinyxml2 png jpeg tiff webp freetype fontconfig)
+set(allowed_lua lua gles)
+set(allowed_audio openal sndfile)
+set(allowed_platform gles egl sdl openal curl icu zxing plist json uuid png tinyxml2)
+set(allowed_bindings lua gles)
+set(allowed_share json plist iconv)
+set(allowed_classes lua)
+set(allowed_program)
+
+set(extensions h hh hpp hxx inl ipp c cc cpp cxx mm pkg)
 set(sources)
 foreach(folder engine scripting audio platform share Classes program)
   if(IS_DIRECTORY "${SOURCE_DIR}/${folder}")
-    file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp"
-         "${SOURCE_DIR}/${folder}/*.pkg")
+    set(globs)
+    foreach(extension IN LISTS extensions)
+      list(APPEND globs "${SOURCE_DIR}/${folder}/*.${extension}")
+    endforeach()
+    file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" ${globs})
     list(APPEND sources ${found})
   endif()
 endforeach()
+# The generator's Lua passes write includes into the generated code.
+file(GLOB_RECURSE passes RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/scripting/bindings/*.lua")
+list(APPEND sources ${passes})
 list(SORT sources)
 
+# Resolves an included name as the compiler would; out is the tree-relative path, or empty for a header
+# outside the tree.
+function(resolve file kind included out)
+  set(candidates)
+  if(kind STREQUAL "\"")
+    cmake_path(GET file PARENT_PATH folder)
+    list(APPEND candidates "${SOURCE_DIR}/${folder}/${included}")
+  endif()
+  list(APPEND candidates "${SOURCE_DIR}/${included}")
+  foreach(candidate IN LISTS candidates)
+    cmake_path(NORMAL_PATH candidate)
+    if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+      string(LENGTH "${SOURCE_DIR}/" prefix)
+      string(SUBSTRING "${candidate}" 0 ${prefix} head)
+      if(head STREQUAL "${SOURCE_DIR}/")
+        string(SUBSTRING "${candidate}" ${prefix} -1 relative)
+        set(${out} "${relative}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
 set(faults 0)
-foreach(file ${sources})
+foreach(file IN LISTS sources)
   library_of("${file}" lib)
-  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*\\$?#[ \t]*include[ \t]*[<\"]")
+  if(file MATCHES "\\.lua$")
+    # Only includes written inside the pass's strings count: '#include "name"'.
+    file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "#[ \t]*include[ \t]*\\\\?[<\"]")
+  else()
+    file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*\\$?#[ \t]*include[ \t]*[<\"]")
+  endif()
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "include[ \t]*([<\"])([^>\"]+)[>\"]")
+    if(NOT line MATCHES "#[ \t]*include[ \t]*\\\\?([<\"])([^>\"\\\\]+)\\\\?[>\"]")
       continue()
     endif()
     set(kind "${CMAKE_MATCH_1}")
     set(included "${CMAKE_MATCH_2}")
-    if(DEFINED forbidden_${lib} AND included MATCHES "${forbidden_${lib}}")
-      message("${file}: includes ${kind}${included} (no such header in the ${lib} library): ${line}")
-      math(EXPR faults "${faults} + 1")
+    # Names a Lua pass builds at run time are not headers of the tree.
+    if(included MATCHES "\\.\\.[ \t]")
       continue()
     endif()
-    if(NOT kind STREQUAL "\"")
+    resolve("${file}" "${kind}" "${included}" resolved)
+    if(resolved STREQUAL "")
+      foreach(family IN LISTS families)
+        if(included MATCHES "${family_${family}}")
+          if(NOT family IN_LIST allowed_${lib})
+            message("${file}: the ${lib} library includes ${kind}${included} (${family} headers are not among "
+                    "those it may use: ${allowed_${lib}}): ${line}")
+            math(EXPR faults "${faults} + 1")
+          endif()
+          break()
+        endif()
+      endforeach()
       continue()
     endif()
-    library_of("${included}" target)
+    library_of("${resolved}" target)
     if(target STREQUAL "" OR target STREQUAL lib)
       continue()
     endif()
     if(NOT rank_${target} LESS rank_${lib})
-      message("${file}: the ${lib} library includes \"${included}\" of the ${target} library, "
-              "which is not below it")
+      message("${file}: the ${lib} library includes ${resolved} of the ${target} library, which is not below it: "
+              "${line}")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()
 endforeach()
 
 list(LENGTH sources count)
+if(DEPFILE AND STAMP)
+  set(deps "${STAMP}:")
+  foreach(file IN LISTS sources)
+    string(REPLACE " " "\\ " escaped "${SOURCE_DIR}/${file}")
+    string(APPEND deps " \\\n  ${escaped}")
+  endforeach()
+  file(WRITE "${DEPFILE}" "${deps}\n")
+endif()
 if(faults GREATER 0)
   message(FATAL_ERROR "${faults} include(s) against the library order")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
 endif()
 message(STATUS "include order: ${count} files checked, every include goes down the library order")
