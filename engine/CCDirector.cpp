@@ -101,13 +101,13 @@ bool CCDirector::init() {
     m_pobOpenGLView = nullptr;
     m_fContentScaleFactor = 1.0f;
 
-    m_pScheduler = new CCScheduler();
-    m_pActionManager = new CCActionManager();
+    m_pScheduler.adopt(new CCScheduler());
+    m_pActionManager.adopt(new CCActionManager());
     // Actions step before every other update of the frame.
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
-    m_pTouchDispatcher = new CCTouchDispatcher();
+    m_pTouchDispatcher.adopt(new CCTouchDispatcher());
     m_pTouchDispatcher->init();
-    m_pKeypadDispatcher = new CCKeypadDispatcher();
+    m_pKeypadDispatcher.adopt(new CCKeypadDispatcher());
     m_pAccelerometer = new CCAccelerometer();
 
     CCPoolManager::sharedPoolManager()->push();
@@ -119,12 +119,13 @@ CCDirector::~CCDirector() {
     CC_SAFE_RELEASE(m_pSPFLabel);
     CC_SAFE_RELEASE(m_pDrawsLabel);
     CC_SAFE_RELEASE(m_pRunningScene);
-    CC_SAFE_RELEASE(m_pNotificationNode);
+    m_pNotificationNode = nullptr;
     CC_SAFE_RELEASE(m_pobScenesStack);
-    CC_SAFE_RELEASE(m_pScheduler);
-    CC_SAFE_RELEASE(m_pActionManager);
-    CC_SAFE_RELEASE(m_pTouchDispatcher);
-    CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    // Before the pool is popped, in this order, as the members were made.
+    m_pScheduler = nullptr;
+    m_pActionManager = nullptr;
+    m_pTouchDispatcher = nullptr;
+    m_pKeypadDispatcher = nullptr;
     CC_SAFE_DELETE(m_pAccelerometer);
 
     CCPoolManager::sharedPoolManager()->pop();
@@ -137,35 +138,13 @@ CCDirector::~CCDirector() {
 
 uint32_t CCDirector::getClassTypeInfo() { return ccTypeKeyOf<CCDirector>(); }
 
-void CCDirector::setScheduler(CCScheduler* scheduler) {
-    if (m_pScheduler == scheduler)
-        return;
-    CC_SAFE_RETAIN(scheduler);
-    CC_SAFE_RELEASE(m_pScheduler);
-    m_pScheduler = scheduler;
-}
+void CCDirector::setScheduler(CCScheduler* scheduler) { m_pScheduler = scheduler; }
 
-void CCDirector::setActionManager(CCActionManager* actionManager) {
-    if (m_pActionManager == actionManager)
-        return;
-    CC_SAFE_RETAIN(actionManager);
-    CC_SAFE_RELEASE(m_pActionManager);
-    m_pActionManager = actionManager;
-}
+void CCDirector::setActionManager(CCActionManager* actionManager) { m_pActionManager = actionManager; }
 
-void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher) {
-    if (m_pTouchDispatcher == touchDispatcher)
-        return;
-    CC_SAFE_RETAIN(touchDispatcher);
-    CC_SAFE_RELEASE(m_pTouchDispatcher);
-    m_pTouchDispatcher = touchDispatcher;
-}
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher) { m_pTouchDispatcher = touchDispatcher; }
 
-void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) {
-    CC_SAFE_RETAIN(keypadDispatcher);
-    CC_SAFE_RELEASE(m_pKeypadDispatcher);
-    m_pKeypadDispatcher = keypadDispatcher;
-}
+void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) { m_pKeypadDispatcher = keypadDispatcher; }
 
 void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
     if (m_pAccelerometer == accelerometer)
@@ -174,11 +153,7 @@ void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
     m_pAccelerometer = accelerometer;
 }
 
-void CCDirector::setNotificationNode(CCNode* node) {
-    CC_SAFE_RELEASE(m_pNotificationNode);
-    m_pNotificationNode = node;
-    CC_SAFE_RETAIN(m_pNotificationNode);
-}
+void CCDirector::setNotificationNode(CCNode* node) { m_pNotificationNode = node; }
 
 // ---- scene stack ----
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -150,10 +151,10 @@ protected:
     void buildStatsLabels();
     void calculateDeltaTime();
 
-    CCScheduler* m_pScheduler;
-    CCActionManager* m_pActionManager;
-    CCTouchDispatcher* m_pTouchDispatcher;
-    CCKeypadDispatcher* m_pKeypadDispatcher;
+    CCRefPtr<CCScheduler> m_pScheduler;
+    CCRefPtr<CCActionManager> m_pActionManager;
+    CCRefPtr<CCTouchDispatcher> m_pTouchDispatcher;
+    CCRefPtr<CCKeypadDispatcher> m_pKeypadDispatcher;
     CCAccelerometer* m_pAccelerometer;
     float m_fDeltaTime;
     bool m_bPurgeDirecotorInNextLoop;
@@ -180,7 +181,7 @@ protected:
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
     char* m_pszFPS;
-    CCNode* m_pNotificationNode;
+    CCRefPtr<CCNode> m_pNotificationNode;
 };
 
 // The concrete director, driven by the platform's frame driver.

@@ -88,8 +88,17 @@ typedef int (CCObject::*SEL_Compare)(CCObject*);
 
 #define CC_SAFE_DELETE(p) do { delete (p); (p) = nullptr; } while (0)
 #define CC_SAFE_DELETE_ARRAY(p) do { delete[] (p); (p) = nullptr; } while (0)
-#define CC_SAFE_RELEASE(p) do { if (p) (p)->release(); } while (0)
-#define CC_SAFE_RELEASE_NULL(p) do { if (p) { (p)->release(); (p) = nullptr; } } while (0)
-#define CC_SAFE_RETAIN(p) do { if (p) (p)->retain(); } while (0)
+// Plain pointers only: a holder (CCRefPtr.h) does its own counting, so these refuse to compile on one.
+template <class T>
+inline void ccSafeRelease(T* object) {
+    if (object) object->release();
+}
+template <class T>
+inline void ccSafeRetain(T* object) {
+    if (object) object->retain();
+}
+#define CC_SAFE_RELEASE(p) ::tessera::ccSafeRelease(p)
+#define CC_SAFE_RELEASE_NULL(p) do { ::tessera::ccSafeRelease(p); (p) = nullptr; } while (0)
+#define CC_SAFE_RETAIN(p) ::tessera::ccSafeRetain(p)
 
 }  // namespace tessera

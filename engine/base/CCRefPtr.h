@@ -24,16 +24,16 @@ template <class T>
 class CCRefPtr {
 public:
     CCRefPtr() = default;
-    CCRefPtr(T* object) : m_pObject(object) { CC_SAFE_RETAIN(m_pObject); }  // NOLINT: implicit by design
+    CCRefPtr(T* object) : m_pObject(object) { ccSafeRetain(m_pObject); }  // NOLINT: implicit by design
     CCRefPtr(const CCRefPtr& other) : CCRefPtr(other.m_pObject) {}
     CCRefPtr(CCRefPtr&& other) noexcept : m_pObject(other.m_pObject) { other.m_pObject = nullptr; }
-    ~CCRefPtr() { CC_SAFE_RELEASE(m_pObject); }
+    ~CCRefPtr() { ccSafeRelease(m_pObject); }
 
     CCRefPtr& operator=(T* object) {
-        CC_SAFE_RETAIN(object);
+        ccSafeRetain(object);
         T* old = m_pObject;
         m_pObject = object;
-        CC_SAFE_RELEASE(old);
+        ccSafeRelease(old);
         return *this;
     }
     CCRefPtr& operator=(const CCRefPtr& other) { return *this = other.m_pObject; }
@@ -42,7 +42,7 @@ public:
             T* old = m_pObject;
             m_pObject = other.m_pObject;
             other.m_pObject = nullptr;
-            CC_SAFE_RELEASE(old);
+            ccSafeRelease(old);
         }
         return *this;
     }
@@ -51,7 +51,7 @@ public:
     void adopt(T* object) {
         T* old = m_pObject;
         m_pObject = object;
-        CC_SAFE_RELEASE(old);
+        ccSafeRelease(old);
     }
 
     T* get() const { return m_pObject; }

@@ -12,7 +12,7 @@ namespace tessera {
 CCAnimation::CCAnimation()
     : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_pFrames(nullptr), m_bRestoreOriginalFrame(false), m_uLoops(0) {}
 
-CCAnimation::~CCAnimation() { CC_SAFE_RELEASE(m_pFrames); }
+CCAnimation::~CCAnimation() = default;
 
 CCAnimation* CCAnimation::create() {
     CCAnimation* animation = new CCAnimation();
@@ -100,9 +100,6 @@ void CCAnimation::addSpriteFrameWithTexture(CCTexture2D* texture, const CCRect& 
 }
 
 void CCAnimation::setFrames(CCArray* frames) {
-    if (frames == m_pFrames) return;
-    CC_SAFE_RETAIN(frames);
-    CC_SAFE_RELEASE(m_pFrames);
     m_pFrames = frames;
 }
 

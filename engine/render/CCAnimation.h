@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
 
 namespace tessera {
@@ -52,7 +53,7 @@ public:
 protected:
     float m_fTotalDelayUnits;
     float m_fDelayPerUnit;
-    CCArray* m_pFrames;
+    CCRefPtr<CCArray> m_pFrames;
     bool m_bRestoreOriginalFrame;
     unsigned int m_uLoops;
 };

@@ -7,10 +7,7 @@ namespace tessera {
 
 CCAnimationFrame::CCAnimationFrame() : m_pSpriteFrame(nullptr), m_fDelayUnits(0.0f), m_pUserInfo(nullptr) {}
 
-CCAnimationFrame::~CCAnimationFrame() {
-    CC_SAFE_RELEASE(m_pSpriteFrame);
-    CC_SAFE_RELEASE(m_pUserInfo);
-}
+CCAnimationFrame::~CCAnimationFrame() = default;
 
 bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits, CCDictionary* userInfo) {
     setSpriteFrame(spriteFrame);
@@ -20,16 +17,10 @@ bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float del
 }
 
 void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame) {
-    if (spriteFrame == m_pSpriteFrame) return;
-    CC_SAFE_RETAIN(spriteFrame);
-    CC_SAFE_RELEASE(m_pSpriteFrame);
     m_pSpriteFrame = spriteFrame;
 }
 
 void CCAnimationFrame::setUserInfo(CCDictionary* userInfo) {
-    if (userInfo == m_pUserInfo) return;
-    CC_SAFE_RETAIN(userInfo);
-    CC_SAFE_RELEASE(m_pUserInfo);
     m_pUserInfo = userInfo;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -27,9 +28,9 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
 
 protected:
-    CCSpriteFrame* m_pSpriteFrame;
+    CCRefPtr<CCSpriteFrame> m_pSpriteFrame;
     float m_fDelayUnits;
-    CCDictionary* m_pUserInfo;
+    CCRefPtr<CCDictionary> m_pUserInfo;
 };
 
 }  // namespace tessera

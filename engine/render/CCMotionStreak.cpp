@@ -31,7 +31,6 @@ CCMotionStreak::CCMotionStreak()
       m_pPointState(nullptr), m_pVertices(nullptr), m_pColorPointer(nullptr), m_pTexCoords(nullptr) {}
 
 CCMotionStreak::~CCMotionStreak() {
-    CC_SAFE_RELEASE(m_pTexture);
     free(m_pPointState);
     free(m_pPointVertexes);
     free(m_pVertices);
@@ -126,9 +125,6 @@ void CCMotionStreak::reset() { m_uNuPoints = 0; }
 CCTexture2D* CCMotionStreak::getTexture() { return m_pTexture; }
 
 void CCMotionStreak::setTexture(CCTexture2D* texture) {
-    if (m_pTexture == texture) return;
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(m_pTexture);
     m_pTexture = texture;
 }
 

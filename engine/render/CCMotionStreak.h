@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCNodeRGBA.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {
@@ -69,7 +70,7 @@ protected:
     bool m_bStartingPositionInitialized;
 
 private:
-    CCTexture2D* m_pTexture;
+    CCRefPtr<CCTexture2D> m_pTexture;
     ccBlendFunc m_tBlendFunc;
     CCPoint m_tPositionR;
     float m_fStroke;

@@ -28,7 +28,6 @@ CCProgressTimer::CCProgressTimer()
 
 CCProgressTimer::~CCProgressTimer() {
     freeVertexData();
-    CC_SAFE_RELEASE(m_pSprite);
 }
 
 CCProgressTimer* CCProgressTimer::create(CCSprite* sp) {
@@ -70,8 +69,6 @@ void CCProgressTimer::setPercentage(float percentage) {
 
 void CCProgressTimer::setSprite(CCSprite* sprite) {
     if (m_pSprite == sprite) return;
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_pSprite);
     m_pSprite = sprite;
     setContentSize(m_pSprite ? m_pSprite->getContentSize() : CCSizeZero);
     freeVertexData();

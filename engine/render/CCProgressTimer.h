@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCNodeRGBA.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/ccTypes.h"
 
 namespace tessera {
@@ -71,7 +72,7 @@ protected:
 
     CCProgressTimerType m_eType;
     float m_fPercentage;
-    CCSprite* m_pSprite;
+    CCRefPtr<CCSprite> m_pSprite;
     int m_nVertexDataCount;
     ccV2F_C4B_T2F* m_pVertexData;
     CCPoint m_tMidpoint;

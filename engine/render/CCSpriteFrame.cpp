@@ -31,7 +31,7 @@ template <typename Init> CCSpriteFrame* made(Init init) {
 
 CCSpriteFrame::CCSpriteFrame() : m_bRotated(false), m_pobTexture(nullptr) {}
 
-CCSpriteFrame::~CCSpriteFrame() { CC_SAFE_RELEASE(m_pobTexture); }
+CCSpriteFrame::~CCSpriteFrame() = default;
 
 CCSpriteFrame* CCSpriteFrame::create(const char* textureFile, const CCRect& rect) {
     return made([&](CCSpriteFrame* f) { f->initWithTextureFilename(textureFile, rect); });
@@ -77,7 +77,7 @@ bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bo
 
 bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& rect, bool rotated,
                                             const CCPoint& offset, const CCSize& originalSize) {
-    CC_SAFE_RELEASE_NULL(m_pobTexture);
+    m_pobTexture = nullptr;
     m_strTextureFilename = filename ? filename : "";
     initWithTexture(nullptr, rect, rotated, offset, originalSize);
     return true;
@@ -91,9 +91,6 @@ CCTexture2D* CCSpriteFrame::getTexture() {
 }
 
 void CCSpriteFrame::setTexture(CCTexture2D* texture) {
-    if (texture == m_pobTexture) return;
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(m_pobTexture);
     m_pobTexture = texture;
 }
 

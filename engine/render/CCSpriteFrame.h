@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
 
 namespace tessera {
@@ -65,7 +66,7 @@ protected:
     CCRect m_obRect;
     CCPoint m_obOffsetInPixels;
     CCSize m_obOriginalSizeInPixels;
-    CCTexture2D* m_pobTexture;
+    CCRefPtr<CCTexture2D> m_pobTexture;
     std::string m_strTextureFilename;
 };
 

@@ -52,7 +52,6 @@ unsigned char luma(const unsigned char* p) {
 CCTexture2D::CCTexture2D() = default;
 
 CCTexture2D::~CCTexture2D() {
-    CC_SAFE_RELEASE(m_pShaderProgram);
     if (m_uName) ccGLDeleteTexture(m_uName);
 }
 
@@ -330,8 +329,6 @@ CCSize CCTexture2D::getContentSize() {
 }
 
 void CCTexture2D::setShaderProgram(CCGLProgram* program) {
-    CC_SAFE_RETAIN(program);
-    CC_SAFE_RELEASE(m_pShaderProgram);
     m_pShaderProgram = program;
 }
 

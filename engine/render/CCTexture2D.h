@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
 
 namespace tessera {
@@ -106,7 +107,7 @@ private:
     CCSize m_tContentSize;
     bool m_bHasPremultipliedAlpha = false;
     bool m_bHasMipmaps = false;
-    CCGLProgram* m_pShaderProgram = nullptr;
+    CCRefPtr<CCGLProgram> m_pShaderProgram;
 };
 
 }  // namespace tessera

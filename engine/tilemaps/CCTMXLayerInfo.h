@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
 
 namespace tessera {
@@ -31,7 +32,7 @@ public:
     CCPoint m_tOffset;
 
 protected:
-    CCDictionary* m_pProperties;
+    CCRefPtr<CCDictionary> m_pProperties;
 };
 
 }  // namespace tessera

@@ -76,13 +76,7 @@ CCTMXMapInfo::CCTMXMapInfo()
       m_pTileProperties(nullptr),
       m_uCurrentFirstGID(0) {}
 
-CCTMXMapInfo::~CCTMXMapInfo() {
-    CC_SAFE_RELEASE(m_pTilesets);
-    CC_SAFE_RELEASE(m_pLayers);
-    CC_SAFE_RELEASE(m_pProperties);
-    CC_SAFE_RELEASE(m_pTileProperties);
-    CC_SAFE_RELEASE(m_pObjectGroups);
-}
+CCTMXMapInfo::~CCTMXMapInfo() = default;
 
 CCTMXMapInfo* CCTMXMapInfo::formatWithTMXFile(const char* tmxFile) {
     auto* info = new CCTMXMapInfo();
@@ -148,32 +142,22 @@ bool CCTMXMapInfo::parseXMLString(const char* xmlString) {
 }
 
 void CCTMXMapInfo::setLayers(CCArray* layers) {
-    CC_SAFE_RETAIN(layers);
-    CC_SAFE_RELEASE(m_pLayers);
     m_pLayers = layers;
 }
 
 void CCTMXMapInfo::setTilesets(CCArray* tilesets) {
-    CC_SAFE_RETAIN(tilesets);
-    CC_SAFE_RELEASE(m_pTilesets);
     m_pTilesets = tilesets;
 }
 
 void CCTMXMapInfo::setObjectGroups(CCArray* groups) {
-    CC_SAFE_RETAIN(groups);
-    CC_SAFE_RELEASE(m_pObjectGroups);
     m_pObjectGroups = groups;
 }
 
 void CCTMXMapInfo::setProperties(CCDictionary* properties) {
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
     m_pProperties = properties;
 }
 
 void CCTMXMapInfo::setTileProperties(CCDictionary* tileProperties) {
-    CC_SAFE_RETAIN(tileProperties);
-    CC_SAFE_RELEASE(m_pTileProperties);
     m_pTileProperties = tileProperties;
 }
 

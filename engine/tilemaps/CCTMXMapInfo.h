@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
 #include "engine/base/CCSAXParser.h"
 
@@ -112,19 +113,19 @@ protected:
     int m_nOrientation;
     CCSize m_tMapSize;
     CCSize m_tTileSize;
-    CCArray* m_pLayers;
-    CCArray* m_pTilesets;
-    CCArray* m_pObjectGroups;
+    CCRefPtr<CCArray> m_pLayers;
+    CCRefPtr<CCArray> m_pTilesets;
+    CCRefPtr<CCArray> m_pObjectGroups;
     int m_nParentElement;
     unsigned int m_uParentGID;
     int m_nLayerAttribs;
     bool m_bStoringCharacters;
     bool m_bInfinite = false;
-    CCDictionary* m_pProperties;
+    CCRefPtr<CCDictionary> m_pProperties;
     std::string m_sTMXFileName;
     std::string m_sResources;
     std::string m_sCurrentString;
-    CCDictionary* m_pTileProperties;
+    CCRefPtr<CCDictionary> m_pTileProperties;
     unsigned int m_uCurrentFirstGID;
     // External tileset files being read (nested), so that one that includes itself is refused.
     std::vector<std::string> m_externalFiles;

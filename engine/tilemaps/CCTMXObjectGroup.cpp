@@ -7,24 +7,18 @@
 namespace tessera {
 
 CCTMXObjectGroup::CCTMXObjectGroup()
-    : m_tPositionOffset(CCPointZero), m_pProperties(new CCDictionary()), m_pObjects(CCArray::create()) {
-    m_pObjects->retain();
+    : m_tPositionOffset(CCPointZero) {
+    m_pProperties.adopt(new CCDictionary());
+    m_pObjects = CCArray::create();
 }
 
-CCTMXObjectGroup::~CCTMXObjectGroup() {
-    CC_SAFE_RELEASE(m_pObjects);
-    CC_SAFE_RELEASE(m_pProperties);
-}
+CCTMXObjectGroup::~CCTMXObjectGroup() = default;
 
 void CCTMXObjectGroup::setProperties(CCDictionary* properties) {
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
     m_pProperties = properties;
 }
 
 void CCTMXObjectGroup::setObjects(CCArray* objects) {
-    CC_SAFE_RETAIN(objects);
-    CC_SAFE_RELEASE(m_pObjects);
     m_pObjects = objects;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
 
 namespace tessera {
@@ -35,8 +36,8 @@ public:
 
 protected:
     CCPoint m_tPositionOffset;
-    CCDictionary* m_pProperties;
-    CCArray* m_pObjects;
+    CCRefPtr<CCDictionary> m_pProperties;
+    CCRefPtr<CCArray> m_pObjects;
     std::string m_sGroupName;
 };
 
