@@ -165,6 +165,11 @@ bool ZipFilePrivate::openEntry(const std::string& fileName, const ZipEntryInfo& 
               path.c_str(), fileName.c_str(), static_cast<unsigned long>(info.compression_method));
         return false;
     }
+    if (info.compressed_size > length) {
+        CCLog("ZipFile: %s: entry %s declares %llu bytes of data, past the end of the archive", path.c_str(),
+              fileName.c_str(), static_cast<unsigned long long>(info.compressed_size));
+        return false;
+    }
     const ZPOS64_T size = info.uncompressed_size;
     const bool fits = info.compression_method == 0 ? size == info.compressed_size
                                                    : size <= info.compressed_size * kMaxDeflateRatio + 64;

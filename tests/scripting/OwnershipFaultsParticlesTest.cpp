@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/scripting/LuaGLSupport.h"
+#include "tests/support/GLTestContext.h"
 #include "tests/support/GLViewTestContext.h"
 #include "tests/support/TempFolder.h"
 
@@ -72,7 +73,7 @@ const Fault kFaults[] = {
                                       "'initWithTotalParticles'", 0},
       {"p:setTotalParticles(5000)", "a particle system in a batch node keeps its particle count in function "
                                     "'setTotalParticles'", 0},
-      {"b:removeChild(p, true) S():addChild(p)", "", 2}},
+      {"p:retain() b:removeChild(p, true) S():addChild(p) p:release()", "", 2}},
      "p:getTotalParticles() .. ',' .. tostring(p:getBatchNode()) .. ',' .. b:getChildrenCount()",
      "100,nil,0",
      false},

@@ -12,7 +12,9 @@
 #endif
 
 #ifdef TESSERA_ALLOCATION_HOOKS
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime's interface (GCC ships the runtime without this header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
 #endif
 
 namespace tessera::test {
