@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <vector>
@@ -126,6 +127,8 @@ bool isArchiveWithoutEntries(const std::string& path) {
 
 struct ZipFilePrivate {
     std::string path;
+    // The archive's length when it was opened: no entry's data reaches past it.
+    ZPOS64_T length = 0;
     unzFile zipFile = nullptr;
     std::map<std::string, ZipEntryInfo> fileList;
     // Entries the walk could not list (names too long, positions that could not be recorded, names that
@@ -134,32 +137,64 @@ struct ZipFilePrivate {
     // An archive without entries, which minizip does not open.
     bool empty = false;
 
-    // Streams the listed entry's bytes to the sink, checking its declared size against its data and its
-    // checksum at the end; false (logged) when any of that fails or the sink refuses.
-    bool readEntry(const std::string& fileName, const ZipEntryInfo& entry, ChunkSink sink, void* context);
+    // Opens the listed entry once its record is believable: stored or deflated, its data inside the archive,
+    // and a declared size that data can hold. Its declared size goes to *declared; false (logged) otherwise.
+    bool openEntry(const std::string& fileName, const ZipEntryInfo& entry, uLong* declared);
+    // Streams the open entry's declared bytes to the sink and closes it, checking the checksum at the end;
+    // false (logged) when that fails or the sink refuses.
+    bool streamEntry(const std::string& fileName, uLong declared, ChunkSink sink, void* context);
+    bool readEntry(const std::string& fileName, const ZipEntryInfo& entry, ChunkSink sink, void* context) {
+        uLong declared = 0;
+        return openEntry(fileName, entry, &declared) && streamEntry(fileName, declared, sink, context);
+    }
 };
 
-bool ZipFilePrivate::readEntry(const std::string& fileName, const ZipEntryInfo& entry, ChunkSink sink,
-                               void* context) {
+bool ZipFilePrivate::openEntry(const std::string& fileName, const ZipEntryInfo& entry, uLong* declared) {
     unz_file_pos pos = entry.pos;
-    unz_file_info info;
+    unz_file_info64 info;
     if (unzGoToFilePos(zipFile, &pos) != UNZ_OK ||
-        unzGetCurrentFileInfo(zipFile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        unzGetCurrentFileInfo64(zipFile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size != entry.uncompressed_size) {
         CCLog("ZipFile: %s: entry %s cannot be found again", path.c_str(), fileName.c_str());
         return false;
     }
-    const uLong declared = info.uncompressed_size;
-    const bool fits = info.compression_method == 0 ? declared == info.compressed_size
-                                                   : declared <= info.compressed_size * kMaxDeflateRatio + 64;
+    // Sizes come from the archive: nothing is believed, and nothing of their size is allocated, before they
+    // are checked against the method and the bytes the archive really has.
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
+        CCLog("ZipFile: %s: entry %s uses compression method %lu (only 0, stored, and 8, deflate, are read)",
+              path.c_str(), fileName.c_str(), static_cast<unsigned long>(info.compression_method));
+        return false;
+    }
+    if (info.compressed_size > length) {
+        CCLog("ZipFile: %s: entry %s declares %llu bytes of data, past the end of the archive", path.c_str(),
+              fileName.c_str(), static_cast<unsigned long long>(info.compressed_size));
+        return false;
+    }
+    const ZPOS64_T size = info.uncompressed_size;
+    const bool fits = info.compression_method == 0 ? size == info.compressed_size
+                                                   : size <= info.compressed_size * kMaxDeflateRatio + 64;
     if (!fits) {
-        CCLog("ZipFile: %s: entry %s declares %lu bytes, more than its data can hold", path.c_str(),
-              fileName.c_str(), static_cast<unsigned long>(declared));
+        CCLog("ZipFile: %s: entry %s declares %llu bytes, more than its data can hold", path.c_str(),
+              fileName.c_str(), static_cast<unsigned long long>(size));
         return false;
     }
     if (unzOpenCurrentFile(zipFile) != UNZ_OK) {
         CCLog("ZipFile: %s: entry %s cannot be opened", path.c_str(), fileName.c_str());
         return false;
     }
+    // The data starts after the local header, whose own lengths may differ from the central record's.
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zipFile);
+    if (start > length || info.compressed_size > length - start) {
+        CCLog("ZipFile: %s: entry %s declares %llu bytes of data, past the end of the archive", path.c_str(),
+              fileName.c_str(), static_cast<unsigned long long>(info.compressed_size));
+        unzCloseCurrentFile(zipFile);
+        return false;
+    }
+    *declared = static_cast<uLong>(size);
+    return true;
+}
+
+bool ZipFilePrivate::streamEntry(const std::string& fileName, uLong declared, ChunkSink sink, void* context) {
     unsigned char chunk[kReadChunk];
     uLong total = 0;
     bool failed = false;
@@ -201,6 +236,7 @@ ZipFile::ZipFile(const std::string& zipPath, const std::string& filter) : m_data
         CCLog("ZipFile: cannot open %s: %s", zipPath.c_str(), reason);
         return;
     }
+    m_data->length = static_cast<ZPOS64_T>(info.st_size);
     setFilter(filter);
 }
 
@@ -251,26 +287,20 @@ unsigned char* ZipFile::getFileData(const std::string& fileName, unsigned long* 
     auto it = m_data->fileList.find(fileName);
     if (it == m_data->fileList.end()) return nullptr;
 
-    const uLong declared = it->second.uncompressed_size;
-    unsigned char* buffer = nullptr;
-    // The listed size is checked against the entry's data before anything of that size is allocated.
-    unz_file_pos pos = it->second.pos;
-    unz_file_info info;
-    if (unzGoToFilePos(m_data->zipFile, &pos) != UNZ_OK ||
-        unzGetCurrentFileInfo(m_data->zipFile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size != declared)
-        return nullptr;
-    const bool fits = info.compression_method == 0 ? declared == info.compressed_size
-                                                   : declared <= info.compressed_size * kMaxDeflateRatio + 64;
-    if (fits) buffer = new (std::nothrow) unsigned char[declared ? declared : 1];
-    MemorySink sink{buffer, 0};
-    // An entry that does not fit is refused (and logged) by the read itself.
-    if (!m_data->readEntry(fileName, it->second, buffer ? copyToMemory : discard, &sink) || !buffer) {
-        delete[] buffer;
+    // The buffer is made only for a size the entry's record and the archive's length make believable.
+    uLong declared = 0;
+    if (!m_data->openEntry(fileName, it->second, &declared)) return nullptr;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[declared ? declared : 1]);
+    if (!buffer) {
+        CCLog("ZipFile: %s: no memory for the %lu bytes of entry %s", m_data->path.c_str(),
+              static_cast<unsigned long>(declared), fileName.c_str());
+        unzCloseCurrentFile(m_data->zipFile);
         return nullptr;
     }
+    MemorySink sink{buffer.get(), 0};
+    if (!m_data->streamEntry(fileName, declared, copyToMemory, &sink)) return nullptr;
     if (size) *size = declared;
-    return buffer;
+    return buffer.release();
 }
 
 bool ZipFile::extractAll(const std::string& destDir) {

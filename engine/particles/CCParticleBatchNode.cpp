@@ -15,34 +15,23 @@
 
 namespace tessera {
 
-CCParticleBatchNode::CCParticleBatchNode() : m_pTextureAtlas(nullptr), m_tBlendFunc{1, 771} {}
+CCParticleBatchNode::CCParticleBatchNode() : m_tBlendFunc{1, 771} {}
 
 CCParticleBatchNode::~CCParticleBatchNode() {
-    // A child that outlives this node (held elsewhere) must not keep writing into the atlas freed below.
+    // A child that outlives this node (held elsewhere) draws itself again, with the atlas's texture.
     if (m_pChildren)
         for (unsigned int i = 0; i < m_pChildren->count(); ++i)
             static_cast<CCParticleSystem*>(m_pChildren->array->items[i])->setBatchNode(nullptr);
-    if (m_pTextureAtlas) m_pTextureAtlas->release();
 }
 
 CCParticleBatchNode* CCParticleBatchNode::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
-    auto* node = new CCParticleBatchNode();
-    if (node->initWithTexture(texture, capacity)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ccCreate<CCParticleBatchNode>(
+        [texture, capacity](CCParticleBatchNode* node) { return node->initWithTexture(texture, capacity); });
 }
 
 CCParticleBatchNode* CCParticleBatchNode::create(const char* imageFile, unsigned int capacity) {
-    auto* node = new CCParticleBatchNode();
-    if (node->initWithFile(imageFile, capacity)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ccCreate<CCParticleBatchNode>(
+        [imageFile, capacity](CCParticleBatchNode* node) { return node->initWithFile(imageFile, capacity); });
 }
 
 bool CCParticleBatchNode::initWithFile(const char* imageFile, unsigned int capacity) {
@@ -55,6 +44,10 @@ bool CCParticleBatchNode::initWithFile(const char* imageFile, unsigned int capac
 }
 
 bool CCParticleBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capacity) {
+    if (m_pTextureAtlas) {
+        CCLog("Particle batch node: already initialised");
+        return false;
+    }
     if (!texture) {
         CCLog("Particle batch node: no texture");
         return false;
@@ -63,13 +56,17 @@ bool CCParticleBatchNode::initWithTexture(CCTexture2D* texture, unsigned int cap
         CCLog("Particle batch node: capacity %u is more than %u", capacity, CCTextureAtlas::kMaxQuads);
         return false;
     }
-    m_pTextureAtlas = new CCTextureAtlas();
-    if (!m_pTextureAtlas->initWithTexture(texture, capacity)) {
+    CCRefPtr<CCTextureAtlas> atlas;
+    atlas.adopt(new CCTextureAtlas());
+    if (!atlas->initWithTexture(texture, capacity)) {
         CCLog("Particle batch node: the atlas cannot be made");
         return false;
     }
-    m_pChildren = CCArray::createWithCapacity(capacity);
-    m_pChildren->retain();
+    m_pTextureAtlas = atlas;
+    if (!m_pChildren) {
+        m_pChildren = CCArray::createWithCapacity(capacity);
+        m_pChildren->retain();
+    }
     m_tBlendFunc = {1, 771};
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     return true;
@@ -170,15 +167,20 @@ void CCParticleBatchNode::removeChild(CCNode* child, bool cleanup) {
         CCLog("Particle batch node: removeChild of a node that is not its child");
         return;
     }
-    auto* system = static_cast<CCParticleSystem*>(child);
-    system->retain();
+    CCRefPtr<CCParticleSystem> system(static_cast<CCParticleSystem*>(child));
     detachChild(system, cleanup);
     const unsigned int amount = system->getTotalParticles();
-    m_pTextureAtlas->removeQuadsAtIndex(system->getAtlasIndex(), amount);
-    m_pTextureAtlas->fillWithEmptyQuadsFromIndex(m_pTextureAtlas->getTotalQuads(), amount);
+    const unsigned int total = m_pTextureAtlas->getTotalQuads();
+    // The range was made for the child when it was added, and a batched system keeps its size.
+    if (system->getAtlasIndex() <= total && amount <= total - system->getAtlasIndex()) {
+        m_pTextureAtlas->removeQuadsAtIndex(system->getAtlasIndex(), amount);
+        m_pTextureAtlas->fillWithEmptyQuadsFromIndex(m_pTextureAtlas->getTotalQuads(), amount);
+    } else {
+        CCLog("Particle batch node: removeChild found no range of %u quads at %u of %u", amount,
+              system->getAtlasIndex(), total);
+    }
     system->setBatchNode(nullptr);
     renumberChildren();
-    system->release();
 }
 
 void CCParticleBatchNode::removeChildAtIndex(unsigned int index, bool cleanup) {
@@ -209,10 +211,11 @@ void CCParticleBatchNode::reorderChild(CCNode* child, int zOrder) {
         }
         if (oldIndex < newIndex) --newIndex;
         if (oldIndex != newIndex) {
-            system->retain();
-            m_pChildren->removeObjectAtIndex(oldIndex);
-            m_pChildren->insertObject(system, newIndex);
-            system->release();
+            {
+                CCRefPtr<CCParticleSystem> keepAlive(system);
+                m_pChildren->removeObjectAtIndex(oldIndex);
+                m_pChildren->insertObject(system, newIndex);
+            }
             const unsigned int oldAtlasIndex = system->getAtlasIndex();
             renumberChildren();
             const unsigned int newAtlasIndex = system->getAtlasIndex();
@@ -270,19 +273,15 @@ void CCParticleBatchNode::draw() {
 void CCParticleBatchNode::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    CCRefPtr<CCGridBase> grid(m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr);
     if (grid) {
-        grid->retain();
         grid->beforeDraw();
         transformAncestors();
     }
     // The children are not visited: their updates already wrote their particles into the atlas.
     transform();
     draw();
-    if (grid) {
-        grid->afterDraw(this);
-        grid->release();
-    }
+    if (grid) grid->afterDraw(this);
     kmGLPopMatrix();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/CCNode.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/ccTypes.h"
+#include "engine/render/CCTextureAtlas.h"
 #include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {
 
 class CCParticleSystem;
-class CCTextureAtlas;
 
 // Draws the quad particle systems it holds with one texture, one blend function and one draw call. Each
 // child owns a contiguous range of the atlas, one quad per particle slot, in child (z) order without gaps.
@@ -21,6 +22,7 @@ public:
     static CCParticleBatchNode* createWithTexture(CCTexture2D* texture, unsigned int capacity = kDefaultCapacity);
     // Null (with a log line) when the image cannot be loaded.
     static CCParticleBatchNode* create(const char* imageFile, unsigned int capacity = kDefaultCapacity);
+    // Once only: an initialised batch node refuses (false, a log line), as its children own ranges of its atlas.
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
     bool initWithFile(const char* imageFile, unsigned int capacity);
 
@@ -43,6 +45,7 @@ public:
     void setBlendFunc(ccBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
     ccBlendFunc getBlendFunc() override { return m_tBlendFunc; }
     virtual CCTextureAtlas* getTextureAtlas() { return m_pTextureAtlas; }
+    // Held (retained) like the atlas initWithTexture makes.
     virtual void setTextureAtlas(CCTextureAtlas* atlas) { m_pTextureAtlas = atlas; }
 
     void draw() override;
@@ -52,7 +55,7 @@ private:
     unsigned int insertionIndexFor(int zOrder) const;
     void renumberChildren();
 
-    CCTextureAtlas* m_pTextureAtlas;
+    CCRefPtr<CCTextureAtlas> m_pTextureAtlas;
     ccBlendFunc m_tBlendFunc;
 };
 

@@ -13,13 +13,12 @@ namespace {
 const char kDefaultTextureKey[] = "__firePngData";
 
 template <typename Preset> Preset* createPreset(unsigned int particles) {
-    auto* preset = new Preset();
-    if (preset->initWithTotalParticles(particles)) {
-        preset->autorelease();
-        return preset;
-    }
-    CCParticleSystem::discardUnmade(preset);
-    return nullptr;
+    // A failed init may have scheduled the preset already; the scheduler lets go of it before it is released.
+    return ccCreate<Preset>([particles](Preset* preset) {
+        if (preset->initWithTotalParticles(particles)) return true;
+        preset->unscheduleUpdate();
+        return false;
+    });
 }
 
 // The settings every preset shares: forever, gravity mode, constant size.

@@ -41,10 +41,8 @@ CCParticleSystem::CCParticleSystem()
     : m_fElapsed(0),
       modeA{CCPoint(0, 0), 0, 0, 0, 0, 0, 0, false},
       modeB{0, 0, 0, 0, 0, 0},
-      m_pParticles(nullptr),
       m_fEmitCounter(0),
       m_uParticleIdx(0),
-      m_pBatchNode(nullptr),
       m_uAtlasIndex(0),
       m_uAllocatedParticles(0),
       m_bIsActive(true),
@@ -70,34 +68,23 @@ CCParticleSystem::CCParticleSystem()
       m_fEndSpinVar(0),
       m_fEmissionRate(0),
       m_uTotalParticles(0),
-      m_pTexture(nullptr),
       m_tBlendFunc{1, 771},
       m_bOpacityModifyRGB(false),
       m_ePositionType(kCCPositionTypeFree),
       m_bIsAutoRemoveOnFinish(false),
       m_nEmitterMode(kCCParticleModeGravity) {}
 
-CCParticleSystem::~CCParticleSystem() {
-    std::free(m_pParticles);
-    if (m_pTexture) m_pTexture->release();
-}
+CCParticleSystem::~CCParticleSystem() = default;
 
 CCParticleSystem* CCParticleSystem::create(const char* plistFile) {
-    auto* system = new CCParticleSystem();
-    if (system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    discardUnmade(system);
-    return nullptr;
-}
-
-void CCParticleSystem::discardUnmade(CCParticleSystem* system) {
     // An init that failed after its particles were set up has scheduled the system, and the scheduler holds
-    // it: deleting it would leave the scheduler stepping freed memory. Unscheduled and released, it goes when
-    // the scheduler lets go (at once, or at the end of the tick a script made it in).
-    system->unscheduleUpdate();
-    system->release();
+    // it: unscheduled and then released, it goes when the scheduler lets go (at once, or at the end of the
+    // tick a script made it in).
+    return ccCreate<CCParticleSystem>([plistFile](CCParticleSystem* system) {
+        if (system->initWithFile(plistFile)) return true;
+        system->unscheduleUpdate();
+        return false;
+    });
 }
 
 bool CCParticleSystem::init() { return initWithTotalParticles(150); }
@@ -217,8 +204,10 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dictionary, const
     const CCString* embedded = dictionary->valueForKey("textureImageData");
     unsigned int embeddedLength = embedded->length();
     if (embeddedLength == 0) {
-        CCLog("Particle system: texture \"%s\" not found and no textureImageData embedded", textureName.c_str());
-        return false;
+        // Not an error: the system runs and draws nothing until it is given a texture.
+        CCLog("Particle system: texture \"%s\" not found and no textureImageData embedded; no texture",
+              textureName.c_str());
+        return true;
     }
     unsigned char* decoded = nullptr;
     int decodedLength =
@@ -261,21 +250,40 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dictionary, const
     return true;
 }
 
+std::unique_ptr<tCCParticle[]> CCParticleSystem::allocateParticles(unsigned int count) {
+    return std::unique_ptr<tCCParticle[]>(new (std::nothrow) tCCParticle[count]());
+}
+
+void CCParticleSystem::disableLiveParticlesInBatch() {
+    if (!m_pBatchNode || !m_pParticles) return;
+    for (unsigned int k = 0; k < m_uParticleCount; ++k)
+        m_pBatchNode->disableParticle(m_uAtlasIndex + m_pParticles[k].atlasIndex);
+}
+
 bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
     if (numberOfParticles == 0 || numberOfParticles > kMaxParticles) {
         CCLog("Particle system: %u particles is outside 1..%u", numberOfParticles, kMaxParticles);
         return false;
     }
-    m_uTotalParticles = numberOfParticles;
-    std::free(m_pParticles);
-    m_pParticles = static_cast<tCCParticle*>(std::calloc(numberOfParticles, sizeof(tCCParticle)));
-    if (!m_pParticles) {
-        m_uAllocatedParticles = 0;
-        m_uTotalParticles = 0;
+    // The batch node gave this system a range of its atlas of exactly totalParticles quads.
+    if (m_pBatchNode && numberOfParticles != m_uTotalParticles) {
+        CCLog("Particle system: a system in a batch node keeps its %u particles (%u refused)", m_uTotalParticles,
+              numberOfParticles);
+        return false;
+    }
+    std::unique_ptr<tCCParticle[]> particles = allocateParticles(numberOfParticles);
+    if (!particles) {
         CCLog("Particle system: cannot allocate %u particles", numberOfParticles);
         return false;
     }
-    m_uAllocatedParticles = numberOfParticles;
+    // A live system starts over: every count and index is rebuilt for the new records.
+    disableLiveParticlesInBatch();
+    m_pParticles = std::move(particles);
+    m_uAllocatedParticles = m_uTotalParticles = numberOfParticles;
+    m_uParticleCount = 0;
+    m_uParticleIdx = 0;
+    m_fEmitCounter = 0;
+    m_fElapsed = 0;
     if (m_pBatchNode)
         for (unsigned int k = 0; k < m_uTotalParticles; ++k) m_pParticles[k].atlasIndex = k;
     m_bIsActive = true;
@@ -442,6 +450,8 @@ void CCParticleSystem::update(float dt) {
                 }
                 --m_uParticleCount;
                 if (m_uParticleCount == 0 && m_bIsAutoRemoveOnFinish) {
+                    // The parent (or the scheduler) may hold the last reference.
+                    CCRefPtr<CCParticleSystem> keepAlive(this);
                     unscheduleUpdate();
                     if (m_pParent) m_pParent->removeChild(this, true);
                     return;
@@ -459,11 +469,7 @@ void CCParticleSystem::updateQuadWithParticle(tCCParticle*, const CCPoint&) {}
 void CCParticleSystem::postStep() {}
 
 void CCParticleSystem::setTexture(CCTexture2D* texture) {
-    if (m_pTexture != texture) {
-        if (texture) texture->retain();
-        if (m_pTexture) m_pTexture->release();
-        m_pTexture = texture;
-    }
+    m_pTexture = texture;
     updateBlendFunc();
 }
 
@@ -498,6 +504,11 @@ void CCParticleSystem::setBlendAdditive(bool additive) {
 
 void CCParticleSystem::setBatchNode(CCParticleBatchNode* batchNode) {
     if (m_pBatchNode == batchNode) return;
+    // Only the batch node holding this system keeps a range of its atlas for it (and outlives it).
+    if (batchNode && static_cast<CCNode*>(batchNode) != m_pParent) {
+        CCLog("Particle system: setBatchNode refused a batch node that does not hold the system");
+        return;
+    }
     m_pBatchNode = batchNode;
     if (batchNode && m_pParticles)
         for (unsigned int k = 0; k < m_uTotalParticles; ++k) m_pParticles[k].atlasIndex = k;

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/CCNode.h"
 #include "engine/base/ccTypes.h"
+#include "engine/particles/CCParticleBatchNode.h"
+#include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {
 
 class CCDictionary;
-class CCParticleBatchNode;
-class CCTexture2D;
 
 enum {
     kCCParticleDurationInfinity = -1,
@@ -69,10 +72,10 @@ public:
 
     // A system from a particle plist; null (with a log line) when the file cannot be read or is refused.
     static CCParticleSystem* create(const char* plistFile);
-    // Ends a system whose init failed, for the create functions: it may be scheduled already.
-    static void discardUnmade(CCParticleSystem* system);
 
     bool init() override;
+    // On a live system the particles are rebuilt (the live ones are dropped). A texture that cannot be loaded
+    // is not an error: the system is valid and draws nothing until it is given one.
     // dirname is prefixed to the texture file name the dictionary gives (see the path rules in the .cpp).
     bool initWithFile(const char* plistFile);
     bool initWithDictionary(CCDictionary* dictionary, const char* dirname);
@@ -89,6 +92,8 @@ public:
     virtual void postStep();
 
     virtual CCParticleBatchNode* getBatchNode() { return m_pBatchNode; }
+    // Null, or the batch node that holds this system as its child (which sets it when adding the system);
+    // any other batch node is refused with a log line.
     virtual void setBatchNode(CCParticleBatchNode* batchNode);
     virtual unsigned int getAtlasIndex() { return m_uAtlasIndex; }
     virtual void setAtlasIndex(unsigned int index) { m_uAtlasIndex = index; }
@@ -179,12 +184,13 @@ public:
     virtual int getEmitterMode() { return m_nEmitterMode; }
     virtual void setEmitterMode(int mode) { m_nEmitterMode = mode; }
     // Refuses (false, one log line) 0 and more than kMaxParticles, so no caller gets an empty or unindexable
-    // system.
+    // system. On a live system it rebuilds every count and index (the live particles are dropped); a batched
+    // system keeps its size, its range of the batch node's atlas: another size is refused.
     virtual bool initWithTotalParticles(unsigned int numberOfParticles);
     virtual void updateBlendFunc();
 
     // The live particles, packed at the front; for tests and the batch node.
-    tCCParticle* getParticles() { return m_pParticles; }
+    tCCParticle* getParticles() { return m_pParticles.get(); }
     unsigned int getAllocatedParticles() const { return m_uAllocatedParticles; }
     unsigned int getParticleIdx() const { return m_uParticleIdx; }
     float getElapsed() const { return m_fElapsed; }
@@ -203,10 +209,11 @@ protected:
         float endRadius, endRadiusVar;
         float rotatePerSecond, rotatePerSecondVar;
     } modeB;
-    tCCParticle* m_pParticles;
+    std::unique_ptr<tCCParticle[]> m_pParticles;
     float m_fEmitCounter;
     unsigned int m_uParticleIdx;
-    CCParticleBatchNode* m_pBatchNode;
+    // Not held: the batch node holds this system as its child, and clears it when letting the system go.
+    CCWeakPtr<CCParticleBatchNode> m_pBatchNode;
     unsigned int m_uAtlasIndex;
     unsigned int m_uAllocatedParticles;
     bool m_bIsActive;
@@ -221,12 +228,17 @@ protected:
     float m_fStartSpin, m_fStartSpinVar, m_fEndSpin, m_fEndSpinVar;
     float m_fEmissionRate;
     unsigned int m_uTotalParticles;
-    CCTexture2D* m_pTexture;
+    CCRefPtr<CCTexture2D> m_pTexture;
     ccBlendFunc m_tBlendFunc;
     bool m_bOpacityModifyRGB;
     tCCPositionType m_ePositionType;
     bool m_bIsAutoRemoveOnFinish;
     int m_nEmitterMode;
+
+    // Zeroed records, or null when they cannot be allocated.
+    static std::unique_ptr<tCCParticle[]> allocateParticles(unsigned int count);
+    // Hides the atlas quads of the live particles of a batched system (before they are dropped).
+    void disableLiveParticlesInBatch();
 
 private:
     bool loadTextureFromDictionary(CCDictionary* dictionary, const char* dirname);

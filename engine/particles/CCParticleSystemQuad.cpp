@@ -1,5 +1,6 @@
 #include "engine/particles/CCParticleSystemQuad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -45,15 +46,10 @@ GLubyte toByte(float channel) {
 
 }  // namespace
 
-CCParticleSystemQuad::CCParticleSystemQuad()
-    : m_pQuads(nullptr), m_pIndices(nullptr), m_uVAOname(0), m_pBuffersVBO{0, 0}, m_bWarnedNoTexture(false) {}
+CCParticleSystemQuad::CCParticleSystemQuad() : m_uVAOname(0), m_pBuffersVBO{0, 0}, m_bWarnedNoTexture(false) {}
 
 CCParticleSystemQuad::~CCParticleSystemQuad() {
-    if (!m_pBatchNode) {
-        std::free(m_pQuads);
-        std::free(m_pIndices);
-        releaseBuffers();
-    }
+    if (!m_pBatchNode) releaseBuffers();
 }
 
 void CCParticleSystemQuad::releaseBuffers() {
@@ -65,23 +61,20 @@ void CCParticleSystemQuad::releaseBuffers() {
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::create() {
-    auto* system = new CCParticleSystemQuad();
-    if (system->init()) {
-        system->autorelease();
-        return system;
-    }
-    discardUnmade(system);
-    return nullptr;
+    // A failed init may have scheduled the system already; the scheduler lets go of it before it is released.
+    return ccCreate<CCParticleSystemQuad>([](CCParticleSystemQuad* system) {
+        if (system->init()) return true;
+        system->unscheduleUpdate();
+        return false;
+    });
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::create(const char* plistFile) {
-    auto* system = new CCParticleSystemQuad();
-    if (system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    discardUnmade(system);
-    return nullptr;
+    return ccCreate<CCParticleSystemQuad>([plistFile](CCParticleSystemQuad* system) {
+        if (system->initWithFile(plistFile)) return true;
+        system->unscheduleUpdate();
+        return false;
+    });
 }
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
@@ -95,16 +88,26 @@ bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles
     return true;
 }
 
+namespace {
+
+std::unique_ptr<ccV3F_C4B_T2F_Quad[]> allocateQuads(unsigned int count) {
+    return std::unique_ptr<ccV3F_C4B_T2F_Quad[]>(new (std::nothrow) ccV3F_C4B_T2F_Quad[count]());
+}
+
+std::unique_ptr<GLushort[]> allocateIndices(unsigned int quads) {
+    return std::unique_ptr<GLushort[]>(new (std::nothrow) GLushort[static_cast<size_t>(quads) * 6]());
+}
+
+}  // namespace
+
 bool CCParticleSystemQuad::allocQuadMemory() {
-    std::free(m_pQuads);
-    std::free(m_pIndices);
-    m_pQuads = static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(m_uTotalParticles, sizeof(ccV3F_C4B_T2F_Quad)));
-    m_pIndices = static_cast<GLushort*>(std::calloc(static_cast<size_t>(m_uTotalParticles) * 6, sizeof(GLushort)));
+    m_pQuads.reset();
+    m_pIndices.reset();
+    m_pQuads = allocateQuads(m_uTotalParticles);
+    m_pIndices = allocateIndices(m_uTotalParticles);
     if (!m_pQuads || !m_pIndices) {
-        std::free(m_pQuads);
-        std::free(m_pIndices);
-        m_pQuads = nullptr;
-        m_pIndices = nullptr;
+        m_pQuads.reset();
+        m_pIndices.reset();
         CCLog("Particle system: cannot allocate %u quads", m_uTotalParticles);
         return false;
     }
@@ -132,8 +135,8 @@ void CCParticleSystemQuad::setupVertexBuffers() {
     if (m_uVAOname) ccGLBindVAO(m_uVAOname);
     glGenBuffers(2, m_pBuffersVBO);
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles), m_pQuads,
-                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles),
+                 m_pQuads.get(), GL_DYNAMIC_DRAW);
     if (m_uVAOname) {
         glEnableVertexAttribArray(kCCVertexAttrib_Position);
         glEnableVertexAttribArray(kCCVertexAttrib_Color);
@@ -142,7 +145,7 @@ void CCParticleSystemQuad::setupVertexBuffers() {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_uTotalParticles),
-                 m_pIndices, GL_STATIC_DRAW);
+                 m_pIndices.get(), GL_STATIC_DRAW);
     if (m_uVAOname) ccGLBindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -197,7 +200,7 @@ void CCParticleSystemQuad::setTexCoordsForRect(const CCRect& pointRect) {
         if (atlas && m_uAtlasIndex + m_uTotalParticles <= atlas->getCapacity())
             quads = atlas->getQuads() + m_uAtlasIndex;
     } else {
-        quads = m_pQuads;
+        quads = m_pQuads.get();
     }
     if (!quads) return;
     for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
@@ -223,7 +226,7 @@ void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const C
         atlas->setDirty(true);
     } else {
         if (!m_pQuads || m_uParticleIdx >= m_uTotalParticles) return;
-        quad = m_pQuads + m_uParticleIdx;
+        quad = &m_pQuads[m_uParticleIdx];
     }
 
     const ccColor4F& c = particle->color;
@@ -265,7 +268,7 @@ void CCParticleSystemQuad::postStep() {
     if (!m_pQuads || !m_pBuffersVBO[0]) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles),
-                    m_pQuads);
+                    m_pQuads.get());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -287,7 +290,8 @@ void CCParticleSystemQuad::draw() {
     ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
 
     ccGLFunctionTable& gl = ccGLFunctions();
-    const GLsizei count = static_cast<GLsizei>(m_uParticleIdx * 6);
+    // Never more quads than the buffers hold, even while particles of a larger size still drain.
+    const GLsizei count = static_cast<GLsizei>(std::min(m_uParticleIdx, m_uTotalParticles) * 6);
     if (m_uVAOname) {
         ccGLBindVAO(m_uVAOname);
         gl.drawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
@@ -308,37 +312,33 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {
         CCLog("Particle system: %u particles is more than %u", tp, kMaxParticles);
         return;
     }
+    // The batch node gave this system a range of its atlas of exactly totalParticles quads.
+    if (m_pBatchNode && tp != m_uTotalParticles) {
+        CCLog("Particle system: a system in a batch node keeps its %u particles (%u refused)", m_uTotalParticles, tp);
+        return;
+    }
     if (tp <= m_uAllocatedParticles) {
         m_uTotalParticles = tp;
+        // Live particles past the new size would index past what is drawn.
+        m_uParticleCount = std::min(m_uParticleCount, tp);
         resetSystem();
         return;
     }
-    // Each block that was reallocated replaces the old one, even when another fails.
-    auto* particles = static_cast<tCCParticle*>(std::realloc(static_cast<void*>(m_pParticles), sizeof(tCCParticle) * tp));
-    if (particles) m_pParticles = particles;
-    ccV3F_C4B_T2F_Quad* quads = nullptr;
-    GLushort* indices = nullptr;
-    if (!m_pBatchNode) {
-        quads = static_cast<ccV3F_C4B_T2F_Quad*>(std::realloc(m_pQuads, sizeof(ccV3F_C4B_T2F_Quad) * tp));
-        if (quads) m_pQuads = quads;
-        indices = static_cast<GLushort*>(std::realloc(m_pIndices, sizeof(GLushort) * 6 * tp));
-        if (indices) m_pIndices = indices;
-    }
-    if (!particles || (!m_pBatchNode && (!quads || !indices))) {
+    // Nothing changes unless every block could be made.
+    std::unique_ptr<tCCParticle[]> particles = allocateParticles(tp);
+    std::unique_ptr<ccV3F_C4B_T2F_Quad[]> quads = allocateQuads(tp);
+    std::unique_ptr<GLushort[]> indices = allocateIndices(tp);
+    if (!particles || !quads || !indices) {
         CCLog("Particle system: cannot grow to %u particles", tp);
         return;
     }
-    std::memset(static_cast<void*>(m_pParticles), 0, sizeof(tCCParticle) * tp);
-    if (m_pQuads) std::memset(m_pQuads, 0, sizeof(ccV3F_C4B_T2F_Quad) * tp);
-    if (m_pIndices) std::memset(m_pIndices, 0, sizeof(GLushort) * 6 * tp);
+    m_pParticles = std::move(particles);
+    m_pQuads = std::move(quads);
+    m_pIndices = std::move(indices);
     m_uParticleCount = 0;
     m_uAllocatedParticles = m_uTotalParticles = tp;
-    if (m_pBatchNode)
-        for (unsigned int i = 0; i < tp; ++i) m_pParticles[i].atlasIndex = i;
-    if (!m_pBatchNode) {
-        fillQuadIndices();
-        setupVertexBuffers();
-    }
+    fillQuadIndices();
+    setupVertexBuffers();
     resetSystem();
 }
 
@@ -346,6 +346,7 @@ void CCParticleSystemQuad::setBatchNode(CCParticleBatchNode* batchNode) {
     if (m_pBatchNode == batchNode) return;
     CCParticleBatchNode* oldBatch = m_pBatchNode;
     CCParticleSystem::setBatchNode(batchNode);
+    if (m_pBatchNode != batchNode) return;  // refused
     if (!batchNode) {
         // Leaving: draw itself again, with the batch texture.
         allocQuadMemory();
@@ -358,13 +359,12 @@ void CCParticleSystemQuad::setBatchNode(CCParticleBatchNode* batchNode) {
         // Joining: the own quads move into the batch atlas.
         CCTextureAtlas* atlas = batchNode->getTextureAtlas();
         if (atlas && m_pQuads && m_uAtlasIndex + m_uTotalParticles <= atlas->getCapacity()) {
-            std::memcpy(atlas->getQuads() + m_uAtlasIndex, m_pQuads, sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles);
+            std::memcpy(atlas->getQuads() + m_uAtlasIndex, m_pQuads.get(),
+                        sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles);
             atlas->setDirty(true);
         }
-        std::free(m_pQuads);
-        std::free(m_pIndices);
-        m_pQuads = nullptr;
-        m_pIndices = nullptr;
+        m_pQuads.reset();
+        m_pIndices.reset();
         releaseBuffers();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <memory>
+
 #include "engine/particles/CCParticleSystem.h"
 
 namespace tessera {
@@ -37,19 +39,20 @@ public:
     void postStep() override;
     // Draws nothing (one log line per system) while no texture is set.
     void draw() override;
-    // More than kMaxParticles is refused with a log line.
+    // More than kMaxParticles is refused with a log line, and so is another size while the system is in a
+    // batch node (its size is its range of the batch node's atlas).
     void setTotalParticles(unsigned int totalParticles) override;
     void setBatchNode(CCParticleBatchNode* batchNode) override;
 
-    ccV3F_C4B_T2F_Quad* getQuads() { return m_pQuads; }
-    GLushort* getIndices() { return m_pIndices; }
+    ccV3F_C4B_T2F_Quad* getQuads() { return m_pQuads.get(); }
+    GLushort* getIndices() { return m_pIndices.get(); }
     GLuint getVertexBuffer() const { return m_pBuffersVBO[0]; }
 
 protected:
     void releaseBuffers();
-
-    ccV3F_C4B_T2F_Quad* m_pQuads;
-    GLushort* m_pIndices;
+    // Own quads and indices for totalParticles slots (none while batched).
+    std::unique_ptr<ccV3F_C4B_T2F_Quad[]> m_pQuads;
+    std::unique_ptr<GLushort[]> m_pIndices;
     GLuint m_uVAOname;
     GLuint m_pBuffersVBO[2];
     bool m_bWarnedNoTexture;

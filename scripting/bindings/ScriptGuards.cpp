@@ -7,6 +7,7 @@
 #include "engine/CCNotificationCenter.h"
 #include "engine/base/CCArray.h"
 #include "engine/particles/CCParticleBatchNode.h"
+#include "engine/particles/CCParticleSystem.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCAnimationFrame.h"
 #include "engine/render/CCAtlasNode.h"
@@ -287,6 +288,14 @@ bool isParticleInsertIndex(CCParticleBatchNode* batch, unsigned int index) {
 
 bool isParticleIndex(CCParticleBatchNode* batch, unsigned int index) {
     return index < batch->getTextureAtlas()->getCapacity();
+}
+
+bool particleSystemMayTakeBatchNode(CCParticleSystem* system, CCParticleBatchNode* batch) {
+    return !batch || static_cast<CCNode*>(batch) == system->getParent();
+}
+
+bool particleSystemMayResize(CCParticleSystem* system, unsigned int particles) {
+    return !system->getBatchNode() || particles == system->getTotalParticles();
 }
 
 bool isNotSharedApplication(CCApplication* application) { return application != CCApplication::sharedApplication(); }

@@ -16,6 +16,7 @@ class CCMenuItemToggle;
 class CCNode;
 class CCNotificationCenter;
 class CCParticleBatchNode;
+class CCParticleSystem;
 class CCShuffleTiles;
 class CCTurnOffTiles;
 class CCArray;
@@ -95,6 +96,10 @@ bool isSubItemIndex(CCMenuItemToggle* toggle, unsigned int index);
 // A particle batch node's indexes: a place to insert a system at, a particle of its atlas.
 bool isParticleInsertIndex(CCParticleBatchNode* batch, unsigned int index);
 bool isParticleIndex(CCParticleBatchNode* batch, unsigned int index);
+// A particle system's batch node is set by the batch node that holds it; scripts may only clear it or name that
+// one. While batched, its size is its range of the batch node's atlas and does not change.
+bool particleSystemMayTakeBatchNode(CCParticleSystem* system, CCParticleBatchNode* batch);
+bool particleSystemMayResize(CCParticleSystem* system, unsigned int particles);
 // The shared objects live as long as the program: a script may not delete them.
 bool isNotSharedApplication(CCApplication* application);
 bool isNotSharedNotificationCenter(CCNotificationCenter* center);

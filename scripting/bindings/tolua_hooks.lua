@@ -172,6 +172,17 @@ local argumentChecks = {
     ["CCParticleBatchNode:disableParticle"] = {
         unless("isParticleIndex", "self,particleIndex", "index out of range")},
     ["CCParticleBatchNode:createWithTexture"] = {requireObject("tex", 2, "CCTexture2D")},
+    -- A system joins a batch node by being added to it, and then its size is its range of the batch's atlas.
+    ["CCParticleSystem:setBatchNode"] = {unless("particleSystemMayTakeBatchNode", "self,batchNode",
+                                                "a particle system takes only the batch node that holds it (or nil)")},
+    ["CCParticleSystemQuad:setBatchNode"] = {
+        unless("particleSystemMayTakeBatchNode", "self,batchNode",
+               "a particle system takes only the batch node that holds it (or nil)")},
+    ["CCParticleSystem:initWithTotalParticles"] = {
+        unless("particleSystemMayResize", "self,numberOfParticles",
+               "a particle system in a batch node keeps its particle count")},
+    ["CCParticleSystemQuad:setTotalParticles"] = {
+        unless("particleSystemMayResize", "self,tp", "a particle system in a batch node keeps its particle count")},
     ["CCProgressTimer:create"] = {requireObject("sp", 2, "CCSprite")},
     -- The scroll view's children go into its container, which takes no null child.
     ["CCScrollView:addChild"] = {requireObject("child", 2, "CCNode")},

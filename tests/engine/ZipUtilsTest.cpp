@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/base/ZipFile.h"
 #include "engine/base/ZipUtils.h"
 #include "tests/support/CompressedFixtures.h"
+#include "tests/support/LargestAllocation.h"
 #include "tests/support/TempFolder.h"
 
 using namespace tessera;
@@ -436,5 +438,67 @@ TEST(ZipUtilsTest, PipesAndDevicesAreRefusedWithoutBlocking) {
         EXPECT_EQ(CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size), nullptr) << path;
         EXPECT_EQ(size, 0u) << path;
         EXPECT_EQ(CCFileUtils::sharedFileUtils()->getFileDataFromZip(path.c_str(), "a", &size), nullptr) << path;
+    }
+}
+
+// A few hundred bytes whose central directory declares gigabytes: the record is refused before anything of
+// the declared size is allocated, whichever way the entry is read.
+TEST(ZipFileTest, EntriesDeclaringMoreThanTheArchiveHoldsAreRefusedBeforeAllocating) {
+    std::string archive;
+    {
+        TempFolder make;
+        writeZipArchive(make.at("a.zip"), {{"huge.bin", sampleText(300), true}, {"ok.txt", "fine"}});
+        archive = make.read("a.zip");
+    }
+    const uint32_t kCompressed = 80u << 20;     // 80 MiB of data in an archive of a few hundred bytes
+    const uint32_t kUncompressed = 1600000000;  // 1.6 GB
+    const struct {
+        const char* label;
+        uint32_t method;
+        uint32_t compressed;
+        const char* line;
+    } cases[] = {
+        {"unknown method", 12, kCompressed, "uses compression method 12"},
+        {"deflate data past the end", 8, kCompressed, "past the end of the archive"},
+        {"stored data past the end", 0, kUncompressed, "past the end of the archive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string bytes = archive;
+        // The method is 16 bits at 10; the 32-bit write also clears the time after it, which nothing reads.
+        patchZipCentralField(bytes, "huge.bin", 10, c.method);
+        patchZipCentralField(bytes, "huge.bin", 20, c.compressed);
+        patchZipCentralField(bytes, "huge.bin", 24, kUncompressed);
+        ASSERT_LT(bytes.size(), 600u);
+        TempFolder folder;
+        folder.write("x.zip", bytes);
+        folder.makeFolder("out");
+        const size_t bound = bytes.size() * 1032;
+
+        testing::internal::CaptureStdout();
+        unsigned long size = 7;
+        unsigned char* data = nullptr;
+        size_t largest = 0;
+        {
+            LargestAllocation probe;
+            data = CCFileUtils::sharedFileUtils()->getFileDataFromZip(folder.at("x.zip").c_str(), "huge.bin", &size);
+            largest = probe.bytes();
+        }
+        EXPECT_EQ(data, nullptr);
+        EXPECT_EQ(size, 0u);
+        delete[] data;
+        EXPECT_LE(largest, bound);
+
+        bool extracted = true;
+        {
+            LargestAllocation probe;
+            extracted = ZipUtils::ExtractTo(folder.at("x.zip").c_str(), folder.at("out").c_str(), 0);
+            largest = probe.bytes();
+        }
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(extracted);
+        EXPECT_LE(largest, bound);
+        EXPECT_EQ(folder.list(), (Strings{"out/", "out/ok.txt", "x.zip"}));
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
     }
 }

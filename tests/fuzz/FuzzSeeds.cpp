@@ -262,8 +262,13 @@ std::vector<std::string> seedsFor(const std::string& target) {
                 std::string(1, '\1') + test::makeCCZ(plain, 2, 0, 7)};
     }
     if (target == "zip") {
+        // An entry whose record claims an unknown method, 80 MiB of data and 1.6 GB unpacked.
+        std::string claims = zipBytes({{"big.txt", std::string(300, 'z')}, {"a.txt", "alpha"}});
+        test::patchZipCentralField(claims, "big.txt", 10, 12);
+        test::patchZipCentralField(claims, "big.txt", 20, 80u << 20);
+        test::patchZipCentralField(claims, "big.txt", 24, 1600000000u);
         return {zipBytes({{"a.txt", "alpha"}, {"d/", ""}, {"d/b.txt", "bravo bravo bravo", false}}),
-                zipBytes({{"big.txt", std::string(3000, 'z')}, {"../up.txt", "x"}, {"/abs.txt", "y"}})};
+                zipBytes({{"big.txt", std::string(3000, 'z')}, {"../up.txt", "x"}, {"/abs.txt", "y"}}), claims};
     }
     if (target == "plist" || target == "containers") return plistSeeds();
     if (target == "sprite_sheet") {

@@ -1,6 +1,10 @@
-// Zip archives: listing, reading entries by name and extracting everything into a scratch folder.
+// Zip archives: listing, reading entries by name and extracting everything into a scratch folder. No single
+// allocation may be larger than the archive's bytes can inflate to, whatever sizes its records declare.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -8,6 +12,7 @@
 
 #include "engine/base/ZipFile.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/LargestAllocation.h"
 
 using namespace tessera;
 namespace fs = std::filesystem;
@@ -21,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::create_directory(out, error);
     volatile unsigned sink = 0;
     {
+        // Deflate's largest ratio; the floor covers the reader's own buffers.
+        const size_t bound = std::max<size_t>(size * 1032 + 64, size_t(1) << 20);
+        test::LargestAllocation probe;
         ZipFile zip(path);
         zip.extractAll(out);
         // Read back by name what extraction wrote, and a few names that the seeds hold.
@@ -34,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             delete[] bytes;
         }
         zip.setFilter("d/");
+        if (probe.bytes() > bound) {
+            std::fprintf(stderr, "zip of %zu bytes made an allocation of %zu bytes\n", size, probe.bytes());
+            std::abort();
+        }
     }
     // Extraction must never leave the scratch folder: check that nothing escaped beside it.
     fs::remove_all(out, error);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/CCDirector.h"
+#include "engine/CCNode.h"
 #include "engine/CCScheduler.h"
 #include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/render/CCTexture2D.h"
@@ -184,7 +185,6 @@ TEST_F(ParticleFileTest, BadFilesAreRefusedWithALogLine) {
          {{"maxParticles", ""}, {"emitterType", ""}, {"particleLifespan", ""}, {"textureFileName", ""}},
          "maxParticles 0 is outside"},
         {"unknown emitter", {{"emitterType", "<integer>2</integer>"}}, "unknown emitterType 2"},
-        {"no image anywhere", {{"textureFileName", xmlString("nowhere.png")}}, "\"nowhere.png\" not found"},
         {"truncated embedded image",
          {{"textureFileName", xmlString("")}, {"textureImageData", xmlString(base64(gz.substr(0, gz.size() / 2)))}},
          "does not inflate"},
@@ -207,8 +207,8 @@ TEST_F(ParticleFileTest, BadFilesAreRefusedWithALogLine) {
     EXPECT_NE(log.find("absent.plist cannot be read as a dictionary"), std::string::npos) << log;
 }
 
-// Files refused after the particles were set up (an unknown emitter, a missing image) leave nothing in the
-// scheduler, also when a script loads them from inside the scheduler's own tick.
+// Files refused after the particles were set up (an unknown emitter, an embedded image that cannot be decoded)
+// leave nothing in the scheduler, also when a script loads them from inside the scheduler's own tick.
 struct LoaderInATick : CCNode {
     std::function<void()> load;
     void update(float) override {
@@ -219,7 +219,8 @@ struct LoaderInATick : CCNode {
 
 TEST_F(ParticleFileTest, RefusedFilesLeaveNothingScheduled) {
     bundle.write("emitter.plist", particlePlist({{"emitterType", "<integer>2</integer>"}}));
-    bundle.write("image.plist", particlePlist({{"textureFileName", xmlString("nowhere.png")}}));
+    bundle.write("image.plist", particlePlist({{"textureFileName", xmlString("nowhere.png")},
+                                               {"textureImageData", xmlString(base64(gzipCompress("no image")))}}));
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     EXPECT_EQ(load("emitter.plist"), nullptr);
     EXPECT_EQ(load("image.plist"), nullptr);
@@ -246,6 +247,39 @@ TEST_F(ParticleFileTest, RefusedFilesLeaveNothingScheduled) {
     // The scheduler lets go of everything it holds, as the director's end does: a system deleted under it
     // would be released here after it was freed.
     scheduler->unscheduleAll();
+}
+
+// With neither a loadable texture file nor an embedded image the system is valid: it emits, and draws nothing.
+TEST_F(ParticleFileTest, AFileWithoutAnyImageGivesASystemThatRunsWithoutATexture) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> keys;
+    } cases[] = {
+        {"no embedded image", {{"textureFileName", xmlString("nowhere.png")}}},
+        {"empty embedded image", {{"textureFileName", xmlString("nowhere.png")}, {"textureImageData", xmlString("")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bundle.write("bare.plist", particlePlist(c.keys));
+        std::string log;
+        CCParticleSystemQuad* s = load("bare.plist", &log);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(log.find("\"nowhere.png\" not found"), std::string::npos) << log;
+        EXPECT_EQ(s->getTexture(), nullptr);
+        CCNode* scene = CCNode::create();
+        scene->addChild(s);
+        s->setPosition(CCPoint(32, 32));
+        scene->onEnter();
+        for (int frame = 0; frame < 10; ++frame) {
+            CCDirector::sharedDirector()->getScheduler()->update(0.1f);
+            render(scene);
+        }
+        EXPECT_GT(s->getParticleCount(), 0u);
+        std::vector<unsigned char> frame = render(scene);
+        EXPECT_TRUE(near(pixel(frame, 32, 32), ccColor4B{0, 0, 0, 255})) << str(pixel(frame, 32, 32));
+        scene->onExit();
+        scene->cleanup();
+    }
 }
 
 TEST_F(ParticleFileTest, CutAndDamagedFilesNeverCrashTheLoader) {
