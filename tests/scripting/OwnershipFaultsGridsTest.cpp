@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct FaultRow {
     const char* value;
 };
 
+void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
+
 const char* const kPrelude =
     "D = CCDirector:sharedDirector() "
     "function S() return D:getRunningScene() end "
@@ -32,7 +35,7 @@ const char* const kPrelude =
 const FaultRow kRows[] = {
     // A grid handed to a script outlives the frame's pool only as an emptied box.
     {"GridResultFollowsItsObject",
-     {"g = CCWaves3D:create(1, CCSizeMake(4, 4), 2, 5):getGrid()", "n = CCNode:create() n:setGrid(g)"}, "", "",
+     {"g = CCWaves3D:create(1, CCSizeMake(4, 4), 2, 5):getGrid()", "n = nodeOnScene() n:setGrid(g)"}, "", "",
      "tostring(n:getGrid())", "nil"},
     {"GridSizeBeyondDrawableIsRefused",
      {"n = nodeOnScene() n:runAction(CCShuffleTiles:create(1, CCSizeMake(100000, 100000), 1))"},
@@ -61,8 +64,8 @@ const FaultRow kRows[] = {
       "n:runAction(CCAccelAmplitude:create(inner, 0.05))",
       "", ""},
      "", "", "tostring(inner:getTarget())", "nil"},
-    {"AnimateRefusesANullAnimation", {"a = CCAnimate:create(CCAnimation:create()) a:setAnimation(nil)"},
-     "#ferror in function 'setAnimation'.", "", "tolua.type(a:reverse())", "CCAnimate"},
+    {"AnimateRefusesANullAnimation", {"a = CCAnimate:create(CCAnimation:create()) a:retain() a:setAnimation(nil)"},
+     "#ferror in function 'setAnimation'.", "", "tolua.type(a:reverse())", "CCActionInterval"},
 };
 
 class OwnershipFaultsGridsTest : public test::LuaGLTest, public ::testing::WithParamInterface<FaultRow> {
@@ -84,15 +87,20 @@ TEST_P(OwnershipFaultsGridsTest, EndsInAnErrorOrALogLineAndFramesGoOn) {
         frame(0.1);
     }
     const std::string last = row.steps.back();
-    if (*row.error)
+    if (*row.error) {
         EXPECT_EQ(errorOf(last), row.error);
-    else
+    } else {
         ok(last);
+    }
     frame(0.1);
     frame(0.1);
     const std::string log = testing::internal::GetCapturedStdout();
-    if (*row.logLine) EXPECT_NE(log.find(row.logLine), std::string::npos) << log;
-    if (row.expression) EXPECT_EQ(text(row.expression), row.value);
+    if (*row.logLine) {
+        EXPECT_NE(log.find(row.logLine), std::string::npos) << log;
+    }
+    if (row.expression) {
+        EXPECT_EQ(text(row.expression), row.value);
+    }
     EXPECT_EQ(m_director->getRunningScene(), global<CCScene>("scene"));
 }
 
