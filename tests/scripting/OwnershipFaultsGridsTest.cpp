@@ -81,20 +81,19 @@ protected:
 
 TEST_P(OwnershipFaultsGridsTest, EndsInAnErrorOrALogLineAndFramesGoOn) {
     const FaultRow& row = GetParam();
+    // Failures are reported once the log is read back: while it is captured they would land in it.
     testing::internal::CaptureStdout();
+    std::vector<std::string> stepErrors;
     for (size_t i = 0; i + 1 < row.steps.size(); ++i) {
-        ok(row.steps[i]);
+        stepErrors.push_back(run(row.steps[i]));
         frame(0.1);
     }
-    const std::string last = row.steps.back();
-    if (*row.error) {
-        EXPECT_EQ(errorOf(last), row.error);
-    } else {
-        ok(last);
-    }
+    const std::string lastError = test::withoutLuaPosition(run(row.steps.back()));
     frame(0.1);
     frame(0.1);
     const std::string log = testing::internal::GetCapturedStdout();
+    for (const std::string& error : stepErrors) EXPECT_EQ(error, "");
+    EXPECT_EQ(lastError.substr(0, lastError.find('\n')), row.error);
     if (*row.logLine) {
         EXPECT_NE(log.find(row.logLine), std::string::npos) << log;
     }
