@@ -65,7 +65,7 @@ const FaultRow kRows[] = {
       "", ""},
      "", "", "tostring(inner:getTarget())", "nil"},
     {"AnimateRefusesANullAnimation", {"a = CCAnimate:create(CCAnimation:create()) a:retain() a:setAnimation(nil)"},
-     "#ferror in function 'setAnimation'.", "", "tolua.type(a:reverse())", "CCActionInterval"},
+     "error in function 'setAnimation'.", "", "tolua.type(a:reverse())", "CCActionInterval"},
 };
 
 class OwnershipFaultsGridsTest : public test::LuaGLTest, public ::testing::WithParamInterface<FaultRow> {
