@@ -1,8 +1,10 @@
 #include "engine/actions/CCAction.h"
 
+#include "engine/CCNode.h"
+
 namespace tessera {
 
-CCAction::CCAction() : m_pOriginalTarget(nullptr), m_pTarget(nullptr), m_nTag(kCCActionTagInvalid) {}
+CCAction::CCAction() : m_nTag(kCCActionTagInvalid) {}
 
 CCAction* CCAction::create() {
     CCAction* action = new CCAction();
@@ -29,12 +31,21 @@ void CCAction::update(float) {}
 bool CCAction::isDone() { return true; }
 
 void CCAction::startWithTarget(CCNode* target) {
-    m_pOriginalTarget = m_pTarget = target;
+    m_pOriginalTarget = target;
+    m_pTarget = target;
 }
 
 void CCAction::stop() { m_pTarget = nullptr; }
 
 void CCAction::step(float) {}
+
+CCNode* CCAction::getTarget() const { return m_pTarget; }
+
+void CCAction::setTarget(CCNode* target) { m_pTarget = target; }
+
+CCNode* CCAction::getOriginalTarget() const { return m_pOriginalTarget; }
+
+void CCAction::setOriginalTarget(CCNode* originalTarget) { m_pOriginalTarget = originalTarget; }
 
 CCFiniteTimeAction* CCFiniteTimeAction::reverse() { return nullptr; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -9,7 +10,8 @@ class CCNode;
 enum { kCCActionTagInvalid = -1 };
 
 // Root of every action: changes one node (its target) over time, stepped once a frame by the action manager.
-// Neither target is retained. A started action keeps its original target after stop(); the action manager
+// Neither target is retained: both read null once their node is destroyed (the action may outlive it, held
+// by a script or another action). A started action keeps its original target after stop(); the action manager
 // finds the action under that node.
 class CCAction : public CCObject {
 public:
@@ -26,18 +28,18 @@ public:
     // dt: the frame time in seconds.
     virtual void step(float dt);
 
-    CCNode* getTarget() const { return m_pTarget; }
-    void setTarget(CCNode* target) { m_pTarget = target; }
-    CCNode* getOriginalTarget() const { return m_pOriginalTarget; }
-    void setOriginalTarget(CCNode* originalTarget) { m_pOriginalTarget = originalTarget; }
+    CCNode* getTarget() const;
+    void setTarget(CCNode* target);
+    CCNode* getOriginalTarget() const;
+    void setOriginalTarget(CCNode* originalTarget);
     int getTag() const { return m_nTag; }
     void setTag(int tag) { m_nTag = tag; }
 
     static CCAction* create();
 
 protected:
-    CCNode* m_pOriginalTarget;
-    CCNode* m_pTarget;
+    CCWeakPtr<CCNode> m_pOriginalTarget;
+    CCWeakPtr<CCNode> m_pTarget;
     int m_nTag;
 };
 

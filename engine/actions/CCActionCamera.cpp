@@ -5,6 +5,7 @@
 
 #include "engine/CCCamera.h"
 #include "engine/CCNode.h"
+#include "engine/base/CCLog.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/actions/CCReverseTime.h"
 
@@ -22,13 +23,9 @@ CCOrbitCamera::~CCOrbitCamera() = default;
 
 CCOrbitCamera* CCOrbitCamera::create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                      float angleX, float deltaAngleX) {
-    CCOrbitCamera* action = new CCOrbitCamera();
-    if (!action->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ccCreate<CCOrbitCamera>([&](CCOrbitCamera* action) {
+        return action->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX);
+    });
 }
 
 bool CCOrbitCamera::initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
@@ -78,7 +75,10 @@ void CCOrbitCamera::update(float time) {
 }
 
 void CCOrbitCamera::sphericalRadius(float* newRadius, float* zenith, float* azimuth) {
-    if (!m_pTarget) return;
+    if (!m_pTarget) {
+        CCLog("CCOrbitCamera: sphericalRadius: no target (not started, stopped, or its node is gone)");
+        return;
+    }
     CCCamera* camera = m_pTarget->getCamera();
     float ex, ey, ez, cx, cy, cz;
     camera->getEyeXYZ(&ex, &ey, &ez);

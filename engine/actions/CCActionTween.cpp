@@ -40,7 +40,7 @@ void CCActionTween::startWithTarget(CCNode* target) {
 }
 
 void CCActionTween::update(float time) {
-    auto* delegate = dynamic_cast<CCActionTweenDelegate*>(m_pTarget);
+    auto* delegate = dynamic_cast<CCActionTweenDelegate*>(m_pTarget.get());
     if (delegate) delegate->updateTweenAction(m_fTo - m_fDelta * (1 - time), m_strKey.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCLog.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCAnimationFrame.h"
@@ -11,19 +12,10 @@
 
 namespace tessera {
 
-CCAnimate::CCAnimate() : m_pAnimation(nullptr), m_nNextFrame(0), m_pOrigFrame(nullptr), m_uExecutedLoops(0) {}
-
-CCAnimate::~CCAnimate() {
-    CC_SAFE_RELEASE(m_pAnimation);
-    CC_SAFE_RELEASE(m_pOrigFrame);
-}
+CCAnimate::CCAnimate() : m_nNextFrame(0), m_uExecutedLoops(0) {}
 
 CCAnimate* CCAnimate::create(CCAnimation* animation) {
-    if (!animation) return nullptr;
-    CCAnimate* animate = new CCAnimate();
-    animate->initWithAnimation(animation);
-    animate->autorelease();
-    return animate;
+    return ccCreate<CCAnimate>([animation](CCAnimate* animate) { return animate->initWithAnimation(animation); });
 }
 
 bool CCAnimate::initWithAnimation(CCAnimation* animation) {
@@ -31,8 +23,8 @@ bool CCAnimate::initWithAnimation(CCAnimation* animation) {
     float singleDuration = animation->getDuration();
     if (!CCActionInterval::initWithDuration(singleDuration * static_cast<float>(animation->getLoops()))) return false;
     m_nNextFrame = 0;
-    setAnimation(animation);
-    CC_SAFE_RELEASE_NULL(m_pOrigFrame);
+    m_pAnimation = animation;
+    m_pOrigFrame = nullptr;
     m_uExecutedLoops = 0;
 
     CCArray* frames = animation->getFrames();
@@ -53,9 +45,10 @@ bool CCAnimate::initWithAnimation(CCAnimation* animation) {
 }
 
 void CCAnimate::setAnimation(CCAnimation* animation) {
-    if (animation == m_pAnimation) return;
-    CC_SAFE_RETAIN(animation);
-    CC_SAFE_RELEASE(m_pAnimation);
+    if (!animation) {
+        CCLog("CCAnimate: refused a null animation");
+        return;
+    }
     m_pAnimation = animation;
 }
 
@@ -63,30 +56,27 @@ CCObject* CCAnimate::copyWithZone(CCZone* zone) {
     CCAnimate* copy = ccCopyTarget<CCAnimate>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithAnimation(ccAutoreleasedCopy(m_pAnimation));
+    copy->initWithAnimation(ccAutoreleasedCopy(m_pAnimation.get()));
     return copy;
 }
 
 void CCAnimate::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    CC_SAFE_RELEASE_NULL(m_pOrigFrame);
+    m_pOrigFrame = nullptr;
     auto* sprite = dynamic_cast<CCSprite*>(target);
-    if (sprite && m_pAnimation->getRestoreOriginalFrame()) {
-        m_pOrigFrame = sprite->displayFrame();
-        CC_SAFE_RETAIN(m_pOrigFrame);
-    }
+    if (sprite && m_pAnimation->getRestoreOriginalFrame()) m_pOrigFrame = sprite->displayFrame();
     m_nNextFrame = 0;
     m_uExecutedLoops = 0;
 }
 
 void CCAnimate::stop() {
-    auto* sprite = dynamic_cast<CCSprite*>(m_pTarget);
+    auto* sprite = dynamic_cast<CCSprite*>(m_pTarget.get());
     if (sprite && m_pAnimation->getRestoreOriginalFrame()) sprite->setDisplayFrame(m_pOrigFrame);
     CCActionInterval::stop();
 }
 
 void CCAnimate::update(float t) {
-    auto* sprite = dynamic_cast<CCSprite*>(m_pTarget);
+    auto* sprite = dynamic_cast<CCSprite*>(m_pTarget.get());
     if (!sprite) return;
     if (t < 1.0f) {
         t *= static_cast<float>(m_pAnimation->getLoops());

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
+#include "engine/render/CCAnimation.h"
+#include "engine/render/CCSpriteFrame.h"
 
 namespace tessera {
-
-class CCAnimation;
-class CCSpriteFrame;
 
 // Plays a sprite-frame animation on a sprite: switches the displayed frame at the times the frames' delays
 // give, for the animation's loops, and puts the original frame back at the end when the animation asks for
@@ -15,7 +15,6 @@ class CCSpriteFrame;
 class CCAnimate : public CCActionInterval {
 public:
     CCAnimate();
-    ~CCAnimate() override;
 
     // Autoreleased; null for a null animation.
     static CCAnimate* create(CCAnimation* animation);
@@ -30,14 +29,15 @@ public:
     CCFiniteTimeAction* reverse() override;
 
     virtual CCAnimation* getAnimation() { return m_pAnimation; }
-    // Retains the new animation; the duration and split times are not rebuilt.
+    // Holds the new animation; the duration and split times are not rebuilt. A null animation is refused
+    // with a log line (the action always plays one).
     virtual void setAnimation(CCAnimation* animation);
 
 protected:
-    CCAnimation* m_pAnimation;
+    CCRefPtr<CCAnimation> m_pAnimation;
     std::vector<float> m_splitTimes;
     int m_nNextFrame;
-    CCSpriteFrame* m_pOrigFrame;
+    CCRefPtr<CCSpriteFrame> m_pOrigFrame;
     unsigned int m_uExecutedLoops;
 };
 

@@ -26,7 +26,7 @@ CCObject* CCFlipX::copyWithZone(CCZone* zone) {
 }
 
 void CCFlipX::update(float) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget)) sprite->setFlipX(m_bFlipX);
+    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget.get())) sprite->setFlipX(m_bFlipX);
 }
 
 CCFiniteTimeAction* CCFlipX::reverse() { return CCFlipX::create(!m_bFlipX); }
@@ -52,7 +52,7 @@ CCObject* CCFlipY::copyWithZone(CCZone* zone) {
 }
 
 void CCFlipY::update(float) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget)) sprite->setFlipY(m_bFlipY);
+    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget.get())) sprite->setFlipY(m_bFlipY);
 }
 
 CCFiniteTimeAction* CCFlipY::reverse() { return CCFlipY::create(!m_bFlipY); }

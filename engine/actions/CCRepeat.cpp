@@ -1,5 +1,7 @@
 #include "engine/actions/CCRepeat.h"
 
+#include "engine/CCNode.h"
+
 #include <algorithm>
 #include <cmath>
 

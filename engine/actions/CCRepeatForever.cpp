@@ -1,5 +1,7 @@
 #include "engine/actions/CCRepeatForever.h"
 
+#include "engine/CCNode.h"
+
 #include "engine/actions/CCActionCopy.h"
 
 namespace tessera {

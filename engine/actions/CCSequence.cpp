@@ -1,5 +1,7 @@
 #include "engine/actions/CCSequence.h"
 
+#include "engine/CCNode.h"
+
 #include "engine/actions/CCActionChain.h"
 #include "engine/base/CCArray.h"
 #include "engine/actions/CCActionCopy.h"

@@ -1,5 +1,7 @@
 #include "engine/actions/CCSpeed.h"
 
+#include "engine/CCNode.h"
+
 #include "engine/base/CCLog.h"
 #include "engine/actions/CCActionInterval.h"
 

@@ -18,17 +18,15 @@ bool isWholeCount(float value) { return std::isfinite(value) && value >= 1.0f &&
 // ---- CCGridAction
 
 CCGridAction* CCGridAction::create(float duration, const CCSize& gridSize) {
-    CCGridAction* action = new CCGridAction();
-    if (!action->initWithDuration(duration, gridSize)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ccCreate<CCGridAction>([&](CCGridAction* action) { return action->initWithDuration(duration, gridSize); });
 }
 
 bool CCGridAction::initWithDuration(float duration, const CCSize& gridSize) {
-    if (!isWholeCount(gridSize.width) || !isWholeCount(gridSize.height)) {
+    // Sizes come from scripts and become the grid's arrays and the effects' loops: a size no grid of this
+    // kind can draw (16-bit vertex numbers) is refused here, before anything is sized from it.
+    const bool tiled = dynamic_cast<CCTiledGrid3DAction*>(this) != nullptr;
+    if (!isWholeCount(gridSize.width) || !isWholeCount(gridSize.height) ||
+        !CCGridBase::isValidGridSize(gridSize, tiled)) {
         CCLog("Grid action: refused grid size %g x %g", gridSize.width, gridSize.height);
         return false;
     }
@@ -70,57 +68,72 @@ CCActionInterval* CCGridAction::reverse() { return CCReverseTime::create(this); 
 
 CCGridBase* CCGrid3DAction::getGrid() { return CCGrid3D::create(m_sGridSize); }
 
-CCGrid3D* CCGrid3DAction::targetGrid() const {
-    return m_pTarget ? dynamic_cast<CCGrid3D*>(m_pTarget->getGrid()) : nullptr;
+namespace {
+template <class Grid> Grid* gridOf(CCNode* target) {
+    return target ? dynamic_cast<Grid*>(target->getGrid()) : nullptr;
+}
+
+template <class Grid> Grid* loggedGridOf(CCNode* target, const char* operation, const char* kind) {
+    Grid* grid = gridOf<Grid>(target);
+    if (!grid) {
+        if (target)
+            CCLog("Grid action: %s: the target has no %s", operation, kind);
+        else
+            CCLog("Grid action: %s: no target (not started, stopped, or its node is gone)", operation);
+    }
+    return grid;
+}
+}  // namespace
+
+CCGrid3D* CCGrid3DAction::targetGrid() const { return gridOf<CCGrid3D>(m_pTarget); }
+
+CCGrid3D* CCGrid3DAction::gridFor(const char* operation) const {
+    return loggedGridOf<CCGrid3D>(m_pTarget, operation, "grid of vertices");
 }
 
 ccVertex3F CCGrid3DAction::vertex(const CCPoint& position) {
-    CCGrid3D* grid = targetGrid();
+    CCGrid3D* grid = gridFor("vertex");
     return grid ? grid->vertex(position) : ccVertex3F{0, 0, 0};
 }
 
 ccVertex3F CCGrid3DAction::originalVertex(const CCPoint& position) {
-    CCGrid3D* grid = targetGrid();
+    CCGrid3D* grid = gridFor("originalVertex");
     return grid ? grid->originalVertex(position) : ccVertex3F{0, 0, 0};
 }
 
 void CCGrid3DAction::setVertex(const CCPoint& position, const ccVertex3F& vertex) {
-    if (CCGrid3D* grid = targetGrid()) grid->setVertex(position, vertex);
+    if (CCGrid3D* grid = gridFor("setVertex")) grid->setVertex(position, vertex);
 }
 
 // ---- CCTiledGrid3DAction
 
 CCGridBase* CCTiledGrid3DAction::getGrid() { return CCTiledGrid3D::create(m_sGridSize); }
 
-CCTiledGrid3D* CCTiledGrid3DAction::targetGrid() const {
-    return m_pTarget ? dynamic_cast<CCTiledGrid3D*>(m_pTarget->getGrid()) : nullptr;
+CCTiledGrid3D* CCTiledGrid3DAction::targetGrid() const { return gridOf<CCTiledGrid3D>(m_pTarget); }
+
+CCTiledGrid3D* CCTiledGrid3DAction::gridFor(const char* operation) const {
+    return loggedGridOf<CCTiledGrid3D>(m_pTarget, operation, "tiled grid");
 }
 
 ccQuad3 CCTiledGrid3DAction::tile(const CCPoint& position) {
-    CCTiledGrid3D* grid = targetGrid();
+    CCTiledGrid3D* grid = gridFor("tile");
     return grid ? grid->tile(position) : ccQuad3{};
 }
 
 ccQuad3 CCTiledGrid3DAction::originalTile(const CCPoint& position) {
-    CCTiledGrid3D* grid = targetGrid();
+    CCTiledGrid3D* grid = gridFor("originalTile");
     return grid ? grid->originalTile(position) : ccQuad3{};
 }
 
 void CCTiledGrid3DAction::setTile(const CCPoint& position, const ccQuad3& coords) {
-    if (CCTiledGrid3D* grid = targetGrid()) grid->setTile(position, coords);
+    if (CCTiledGrid3D* grid = gridFor("setTile")) grid->setTile(position, coords);
 }
 
 // ---- amplitude wrappers
 
 namespace {
 template <typename T> T* createWrapper(CCAction* action, float duration) {
-    T* wrapper = new T();
-    if (!wrapper->initWithAction(action, duration)) {
-        delete wrapper;
-        return nullptr;
-    }
-    wrapper->autorelease();
-    return wrapper;
+    return ccCreate<T>([&](T* wrapper) { return wrapper->initWithAction(action, duration); });
 }
 
 // A reversed inner action wrapped again; null when the inner action has no reverse.
@@ -138,8 +151,6 @@ template <typename T> CCObject* copyWrapper(CCAccelDeccelAmplitude* self, CCActi
 }
 }  // namespace
 
-CCAccelDeccelAmplitude::~CCAccelDeccelAmplitude() { CC_SAFE_RELEASE(m_pOther); }
-
 CCAccelDeccelAmplitude* CCAccelDeccelAmplitude::create(CCAction* action, float duration) {
     return createWrapper<CCAccelDeccelAmplitude>(action, duration);
 }
@@ -152,8 +163,6 @@ bool CCAccelDeccelAmplitude::initWithAction(CCAction* action, float duration) {
     }
     if (!CCActionInterval::initWithDuration(duration)) return false;
     m_fRate = 1.0f;
-    inner->retain();
-    CC_SAFE_RELEASE(m_pOther);
     m_pOther = inner;
     return true;
 }
@@ -165,6 +174,11 @@ CCObject* CCAccelDeccelAmplitude::copyWithZone(CCZone* zone) {
 void CCAccelDeccelAmplitude::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
     if (m_pOther) m_pOther->startWithTarget(target);
+}
+
+void CCAccelDeccelAmplitude::stop() {
+    if (m_pOther) m_pOther->stop();
+    CCActionInterval::stop();
 }
 
 void CCAccelDeccelAmplitude::drive(float amplitudeRate, float time) {
@@ -206,9 +220,7 @@ CCActionInterval* CCDeccelAmplitude::reverse() { return reverseWrapper<CCDeccelA
 // ---- instant grid actions
 
 CCStopGrid* CCStopGrid::create() {
-    CCStopGrid* action = new CCStopGrid();
-    action->autorelease();
-    return action;
+    return ccCreate<CCStopGrid>([](CCStopGrid*) { return true; });
 }
 
 CCObject* CCStopGrid::copyWithZone(CCZone* zone) { return ccCopyAs<CCStopGrid, CCActionInstant>(this, zone); }
@@ -220,10 +232,7 @@ void CCStopGrid::startWithTarget(CCNode* target) {
 }
 
 CCReuseGrid* CCReuseGrid::create(int times) {
-    CCReuseGrid* action = new CCReuseGrid();
-    action->initWithTimes(times);
-    action->autorelease();
-    return action;
+    return ccCreate<CCReuseGrid>([times](CCReuseGrid* action) { return action->initWithTimes(times); });
 }
 
 bool CCReuseGrid::initWithTimes(int times) {

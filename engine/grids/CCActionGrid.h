@@ -2,6 +2,7 @@
 
 #include "engine/actions/CCActionInstant.h"
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/ccTypes.h"
 
 namespace tessera {
@@ -14,9 +15,10 @@ class CCTiledGrid3D;
 // target's grid while a reuse is pending). The grid outlives the effect on the node.
 class CCGridAction : public CCActionInterval {
 public:
-    // Autoreleased; null for a grid size that is not whole positive columns and rows.
+    // Autoreleased; null for a grid size refused by initWithDuration.
     static CCGridAction* create(float duration, const CCSize& gridSize);
-    // False (with a log line) for a grid size that is not whole positive columns and rows.
+    // False (with a log line) for a grid size that is not whole positive columns and rows, or more than the
+    // effect's kind of grid can draw (CCGridBase::isValidGridSize).
     virtual bool initWithDuration(float duration, const CCSize& gridSize);
     using CCActionInterval::initWithDuration;
     // A new autoreleased grid of this effect's size; null for a plain grid action or when none can be made.
@@ -34,7 +36,8 @@ protected:
 };
 
 // Effects on a mesh of shared vertices. The accessors read and write the target's grid; without a
-// target, without a CCGrid3D or outside it they give a zero vertex and write nothing.
+// target (not started, stopped, or its node is gone) or without a CCGrid3D they log a line, give a zero
+// vertex and write nothing; outside the grid they give a zero vertex and write nothing.
 class CCGrid3DAction : public CCGridAction {
 public:
     CCGridBase* getGrid() override;
@@ -45,6 +48,8 @@ public:
 protected:
     // The target's grid when it is a CCGrid3D, else null.
     CCGrid3D* targetGrid() const;
+    // The same, with a log line naming the operation when there is none.
+    CCGrid3D* gridFor(const char* operation) const;
 };
 
 // Effects on independent tiles. The accessors behave as those of CCGrid3DAction, with quads of zeros.
@@ -57,14 +62,15 @@ public:
 
 protected:
     CCTiledGrid3D* targetGrid() const;
+    CCTiledGrid3D* gridFor(const char* operation) const;
 };
 
 // Runs an inner interval action while varying its amplitude rate: up to full at half time and down again.
-// A wrapper around no action, or around an action that is not an interval action, only waits.
+// The inner action is held, and started and stopped with the wrapper. Creating a wrapper around no action,
+// or around an action that is not an interval action, is refused.
 class CCAccelDeccelAmplitude : public CCActionInterval {
 public:
-    CCAccelDeccelAmplitude() : m_fRate(1.0f), m_pOther(nullptr) {}
-    ~CCAccelDeccelAmplitude() override;
+    CCAccelDeccelAmplitude() : m_fRate(1.0f) {}
 
     static CCAccelDeccelAmplitude* create(CCAction* action, float duration);
     bool initWithAction(CCAction* action, float duration);
@@ -74,6 +80,7 @@ public:
 
     CCObject* copyWithZone(CCZone* zone) override;
     void startWithTarget(CCNode* target) override;
+    void stop() override;
     void update(float time) override;
     CCActionInterval* reverse() override;
 
@@ -82,7 +89,7 @@ protected:
     void drive(float amplitudeRate, float time);
 
     float m_fRate;
-    CCActionInterval* m_pOther;
+    CCRefPtr<CCActionInterval> m_pOther;
 };
 
 // As CCAccelDeccelAmplitude with the rate rising from 0 to full.

@@ -13,15 +13,8 @@ namespace tessera {
 namespace {
 const float kPi = 3.1415927f;
 
-// new + init + autorelease; the object is released when init fails.
 template <typename T, typename... Args> T* createEffect(Args... args) {
-    T* effect = new T();
-    if (!effect->initWithDuration(args...)) {
-        effect->release();
-        return nullptr;
-    }
-    effect->autorelease();
-    return effect;
+    return ccCreate<T>([&](T* effect) { return effect->initWithDuration(args...); });
 }
 
 // rand() % (2 range) - range, in wide arithmetic; no offset for a range below 1, which has no span.
@@ -437,13 +430,7 @@ void CCTwirl::update(float time) {
 // ---- CCPageTurn3D
 
 CCPageTurn3D* CCPageTurn3D::create(float duration, const CCSize& gridSize) {
-    CCPageTurn3D* effect = new CCPageTurn3D();
-    if (!effect->initWithDuration(duration, gridSize)) {
-        effect->release();
-        return nullptr;
-    }
-    effect->autorelease();
-    return effect;
+    return createEffect<CCPageTurn3D>(duration, gridSize);
 }
 
 CCObject* CCPageTurn3D::copyWithZone(CCZone* zone) {

@@ -14,13 +14,7 @@ const float kPi = 3.1415927f;
 const unsigned int kNoSeed = static_cast<unsigned int>(-1);
 
 template <typename T, typename... Args> T* createEffect(Args... args) {
-    T* effect = new T();
-    if (!effect->initWithDuration(args...)) {
-        effect->release();
-        return nullptr;
-    }
-    effect->autorelease();
-    return effect;
+    return ccCreate<T>([&](T* effect) { return effect->initWithDuration(args...); });
 }
 
 int randomOffset(int range) {
@@ -37,12 +31,12 @@ void shuffleArray(unsigned int* array, unsigned int len) {
     }
 }
 
-// A fresh order 0..count-1, shuffled; count = W*H of the effect's own grid size.
-unsigned int* newShuffledOrder(const CCSize& gridSize, unsigned int* count) {
+// A fresh order 0..count-1, shuffled; count = W*H of the effect's own grid size (bounded at initialisation).
+std::vector<unsigned int> shuffledOrder(const CCSize& gridSize, unsigned int* count) {
     *count = static_cast<unsigned int>(gridSize.width * gridSize.height);
-    auto* order = new unsigned int[*count];
+    std::vector<unsigned int> order(*count);
     for (unsigned int i = 0; i < *count; ++i) order[i] = i;
-    shuffleArray(order, *count);
+    shuffleArray(order.data(), *count);
     return order;
 }
 
@@ -147,11 +141,6 @@ void CCShatteredTiles3D::update(float) {
 
 // ---- CCShuffleTiles
 
-CCShuffleTiles::~CCShuffleTiles() {
-    delete[] m_pTilesOrder;
-    delete[] m_pTiles;
-}
-
 CCShuffleTiles* CCShuffleTiles::create(float duration, const CCSize& gridSize, unsigned int seed) {
     return createEffect<CCShuffleTiles>(duration, gridSize, seed);
 }
@@ -174,18 +163,19 @@ void CCShuffleTiles::shuffle(unsigned int* array, unsigned int len) { shuffleArr
 
 CCSize CCShuffleTiles::getDelta(const CCSize& pos) {
     const float w = m_sGridSize.width, h = m_sGridSize.height;
-    if (!m_pTilesOrder || !(pos.width >= 0 && pos.height >= 0 && pos.width < w && pos.height < h)) return CCSize(0, 0);
+    if (m_tilesOrder.empty() || !(pos.width >= 0 && pos.height >= 0 && pos.width < w && pos.height < h)) return CCSize(0, 0);
     const unsigned int index = static_cast<unsigned int>(pos.width * h + pos.height);
-    if (index >= m_nTilesCount) return CCSize(0, 0);
-    const unsigned int k = m_pTilesOrder[index];
+    if (index >= m_tilesOrder.size()) return CCSize(0, 0);
+    const unsigned int k = m_tilesOrder[index];
     const unsigned int rowsCount = static_cast<unsigned int>(static_cast<int>(h));
     return CCSize(static_cast<float>(static_cast<int>(k / rowsCount - pos.width)),
                   static_cast<float>(static_cast<int>(k % rowsCount - pos.height)));
 }
 
 void CCShuffleTiles::placeTile(const CCPoint& pos, Tile* tile) {
-    CCTiledGrid3D* grid = targetGrid();
-    if (!tile || !grid) return;
+    if (!tile) return;
+    CCTiledGrid3D* grid = gridFor("placeTile");
+    if (!grid) return;
     ccQuad3 coords = grid->originalTile(pos);
     const CCPoint step = grid->getStep();
     const float dx = static_cast<float>(static_cast<int>(tile->position.x * step.x));
@@ -198,26 +188,24 @@ void CCShuffleTiles::placeTile(const CCPoint& pos, Tile* tile) {
 void CCShuffleTiles::startWithTarget(CCNode* target) {
     CCGridAction::startWithTarget(target);
     if (m_nSeed != kNoSeed) std::srand(m_nSeed);
-    delete[] m_pTilesOrder;
-    delete[] m_pTiles;
-    m_pTilesOrder = newShuffledOrder(m_sGridSize, &m_nTilesCount);
-    m_pTiles = new Tile[m_nTilesCount];
+    m_tilesOrder = shuffledOrder(m_sGridSize, &m_nTilesCount);
+    m_tiles.assign(m_nTilesCount, Tile());
     unsigned int k = 0;
     for (int i = 0; i < columns(m_sGridSize); ++i) {
         for (int j = 0; j < rows(m_sGridSize); ++j, ++k) {
-            m_pTiles[k].position = CCPoint(static_cast<float>(i), static_cast<float>(j));
-            m_pTiles[k].startPosition = m_pTiles[k].position;
-            m_pTiles[k].delta = getDelta(CCSize(static_cast<float>(i), static_cast<float>(j)));
+            m_tiles[k].position = CCPoint(static_cast<float>(i), static_cast<float>(j));
+            m_tiles[k].startPosition = m_tiles[k].position;
+            m_tiles[k].delta = getDelta(CCSize(static_cast<float>(i), static_cast<float>(j)));
         }
     }
 }
 
 void CCShuffleTiles::update(float time) {
-    if (!m_pTiles) return;
+    if (m_tiles.empty() || !targetGrid()) return;
     unsigned int k = 0;
     for (int i = 0; i < columns(m_sGridSize); ++i) {
         for (int j = 0; j < rows(m_sGridSize); ++j, ++k) {
-            Tile& tile = m_pTiles[k];
+            Tile& tile = m_tiles[k];
             tile.position = CCPoint(tile.delta.width * time, tile.delta.height * time);
             placeTile(CCPoint(static_cast<float>(i), static_cast<float>(j)), &tile);
         }
@@ -243,12 +231,16 @@ float CCFadeOutTRTiles::testFunc(const CCSize& pos, float time) {
     return powf((pos.width + pos.height) / (nx + ny), 6);
 }
 
-void CCFadeOutTRTiles::turnOnTile(const CCPoint& pos) { setTile(pos, originalTile(pos)); }
+void CCFadeOutTRTiles::turnOnTile(const CCPoint& pos) {
+    if (CCTiledGrid3D* grid = gridFor("turnOnTile")) grid->setTile(pos, grid->originalTile(pos));
+}
 
-void CCFadeOutTRTiles::turnOffTile(const CCPoint& pos) { setTile(pos, ccQuad3{}); }
+void CCFadeOutTRTiles::turnOffTile(const CCPoint& pos) {
+    if (CCTiledGrid3D* grid = gridFor("turnOffTile")) grid->setTile(pos, ccQuad3{});
+}
 
 void CCFadeOutTRTiles::transformTile(const CCPoint& pos, float distance) {
-    CCTiledGrid3D* grid = targetGrid();
+    CCTiledGrid3D* grid = gridFor("transformTile");
     if (!grid) return;
     ccQuad3 coords = grid->originalTile(pos);
     const CCPoint step = grid->getStep();
@@ -262,6 +254,7 @@ void CCFadeOutTRTiles::transformTile(const CCPoint& pos, float distance) {
 }
 
 void CCFadeOutTRTiles::update(float time) {
+    if (!targetGrid()) return;
     for (int i = 0; i < columns(m_sGridSize); ++i) {
         for (int j = 0; j < rows(m_sGridSize); ++j) {
             const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
@@ -301,7 +294,7 @@ float CCFadeOutUpTiles::testFunc(const CCSize& pos, float time) {
 }
 
 void CCFadeOutUpTiles::transformTile(const CCPoint& pos, float distance) {
-    CCTiledGrid3D* grid = targetGrid();
+    CCTiledGrid3D* grid = gridFor("transformTile");
     if (!grid) return;
     ccQuad3 coords = grid->originalTile(pos);
     const float hy = (1 - distance) * (grid->getStep().y * 0.5f);
@@ -328,8 +321,6 @@ float CCFadeOutDownTiles::testFunc(const CCSize& pos, float time) {
 
 // ---- CCTurnOffTiles
 
-CCTurnOffTiles::~CCTurnOffTiles() { delete[] m_pTilesOrder; }
-
 CCTurnOffTiles* CCTurnOffTiles::create(float duration, const CCSize& gridSize) {
     return createEffect<CCTurnOffTiles>(duration, gridSize, 0u);
 }
@@ -354,23 +345,26 @@ CCObject* CCTurnOffTiles::copyWithZone(CCZone* zone) {
 
 void CCTurnOffTiles::shuffle(unsigned int* array, unsigned int len) { shuffleArray(array, len); }
 
-void CCTurnOffTiles::turnOnTile(const CCPoint& pos) { setTile(pos, originalTile(pos)); }
+void CCTurnOffTiles::turnOnTile(const CCPoint& pos) {
+    if (CCTiledGrid3D* grid = gridFor("turnOnTile")) grid->setTile(pos, grid->originalTile(pos));
+}
 
-void CCTurnOffTiles::turnOffTile(const CCPoint& pos) { setTile(pos, ccQuad3{}); }
+void CCTurnOffTiles::turnOffTile(const CCPoint& pos) {
+    if (CCTiledGrid3D* grid = gridFor("turnOffTile")) grid->setTile(pos, ccQuad3{});
+}
 
 void CCTurnOffTiles::startWithTarget(CCNode* target) {
     CCGridAction::startWithTarget(target);
     if (m_nSeed != kNoSeed) std::srand(m_nSeed);
-    delete[] m_pTilesOrder;
-    m_pTilesOrder = newShuffledOrder(m_sGridSize, &m_nTilesCount);
+    m_tilesOrder = shuffledOrder(m_sGridSize, &m_nTilesCount);
 }
 
 void CCTurnOffTiles::update(float time) {
-    if (m_nTilesCount == 0 || !m_pTilesOrder) return;
+    if (m_tilesOrder.empty() || !targetGrid()) return;
     const unsigned int l = static_cast<unsigned int>(static_cast<float>(m_nTilesCount) * time);
     const unsigned int rowsCount = static_cast<unsigned int>(m_sGridSize.height);
     for (unsigned int i = 0; i < m_nTilesCount; ++i) {
-        const unsigned int t = m_pTilesOrder[i];
+        const unsigned int t = m_tilesOrder[i];
         const CCPoint pos(static_cast<float>(static_cast<unsigned int>(static_cast<float>(t) / m_sGridSize.height)),
                           static_cast<float>(t % rowsCount));
         if (i < l)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/grids/CCActionGrid.h"
 
 namespace tessera {
@@ -49,8 +51,7 @@ protected:
 // Moves every tile to another cell, in a permutation drawn at start (srand(seed) unless the seed is -1).
 class CCShuffleTiles : public CCTiledGrid3DAction {
 public:
-    CCShuffleTiles() : m_nSeed(0), m_nTilesCount(0), m_pTilesOrder(nullptr), m_pTiles(nullptr) {}
-    ~CCShuffleTiles() override;
+    CCShuffleTiles() : m_nSeed(0), m_nTilesCount(0) {}
     static CCShuffleTiles* create(float duration, const CCSize& gridSize, unsigned int seed);
     virtual bool initWithDuration(float duration, const CCSize& gridSize, unsigned int seed);
     using CCTiledGrid3DAction::initWithDuration;
@@ -70,8 +71,9 @@ public:
 protected:
     unsigned int m_nSeed;
     unsigned int m_nTilesCount;
-    unsigned int* m_pTilesOrder;
-    Tile* m_pTiles;
+    // Both sized m_nTilesCount at start; empty before.
+    std::vector<unsigned int> m_tilesOrder;
+    std::vector<Tile> m_tiles;
 };
 
 // Tiles shrink to nothing from the bottom-left towards the top right.
@@ -115,8 +117,7 @@ public:
 // Switches tiles off in a random order drawn at start (srand(seed) unless the seed is -1).
 class CCTurnOffTiles : public CCTiledGrid3DAction {
 public:
-    CCTurnOffTiles() : m_nSeed(0), m_nTilesCount(0), m_pTilesOrder(nullptr) {}
-    ~CCTurnOffTiles() override;
+    CCTurnOffTiles() : m_nSeed(0), m_nTilesCount(0) {}
     static CCTurnOffTiles* create(float duration, const CCSize& gridSize);
     static CCTurnOffTiles* create(float duration, const CCSize& gridSize, unsigned int seed);
     virtual bool initWithDuration(float duration, const CCSize& gridSize, unsigned int seed);
@@ -133,7 +134,7 @@ public:
 protected:
     unsigned int m_nSeed;
     unsigned int m_nTilesCount;
-    unsigned int* m_pTilesOrder;
+    std::vector<unsigned int> m_tilesOrder;
 };
 
 // Waves in z over the tiles.

@@ -1,8 +1,6 @@
 #include "engine/grids/CCGrid3D.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/base/CCLog.h"
 #include "engine/render/CCGLProgram.h"
@@ -12,11 +10,7 @@
 
 namespace tessera {
 
-CCGrid3D::CCGrid3D()
-    : m_pTexCoordinates(nullptr), m_pVertices(nullptr), m_pOriginalVertices(nullptr), m_pIndices(nullptr),
-      m_uVertexCount(0) {}
-
-CCGrid3D::~CCGrid3D() { freeArrays(); }
+CCGrid3D::CCGrid3D() : m_uVertexCount(0) {}
 
 CCGrid3D* CCGrid3D::create(const CCSize& gridSize) { return makeGrid<CCGrid3D>(false, gridSize); }
 
@@ -25,19 +19,15 @@ CCGrid3D* CCGrid3D::create(const CCSize& gridSize, CCTexture2D* texture, bool fl
 }
 
 void CCGrid3D::freeArrays() {
-    std::free(m_pTexCoordinates);
-    std::free(m_pVertices);
-    std::free(m_pOriginalVertices);
-    std::free(m_pIndices);
-    m_pTexCoordinates = nullptr;
-    m_pVertices = nullptr;
-    m_pOriginalVertices = nullptr;
-    m_pIndices = nullptr;
+    m_pTexCoordinates.clear();
+    m_pVertices.clear();
+    m_pOriginalVertices.clear();
+    m_pIndices.clear();
     m_uVertexCount = 0;
 }
 
 int CCGrid3D::indexOf(const CCPoint& pos) const {
-    if (!m_pVertices) return -1;
+    if (m_pVertices.empty()) return -1;
     // Only whole positions inside the mesh name a vertex; NaN fails every comparison.
     if (!(pos.x >= 0.0f && pos.y >= 0.0f && pos.x <= m_sGridSize.width && pos.y <= m_sGridSize.height)) return -1;
     if (std::floor(pos.x) != pos.x || std::floor(pos.y) != pos.y) return -1;
@@ -68,10 +58,9 @@ void CCGrid3D::calculateVertexPoints() {
 
     freeArrays();
     m_uVertexCount = (columns + 1) * (rows + 1);
-    m_pVertices = static_cast<ccVertex3F*>(std::malloc(m_uVertexCount * sizeof(ccVertex3F)));
-    m_pOriginalVertices = static_cast<ccVertex3F*>(std::malloc(m_uVertexCount * sizeof(ccVertex3F)));
-    m_pTexCoordinates = static_cast<float*>(std::malloc(m_uVertexCount * 2 * sizeof(float)));
-    m_pIndices = static_cast<unsigned short*>(std::malloc(columns * rows * 6 * sizeof(unsigned short)));
+    m_pVertices.assign(m_uVertexCount, ccVertex3F{0, 0, 0});
+    m_pTexCoordinates.assign(m_uVertexCount * 2, 0.0f);
+    m_pIndices.assign(static_cast<size_t>(columns) * rows * 6, 0);
 
     for (unsigned int x = 0; x < columns; ++x) {
         for (unsigned int y = 0; y < rows; ++y) {
@@ -94,24 +83,24 @@ void CCGrid3D::calculateVertexPoints() {
             }
         }
     }
-    std::memcpy(m_pOriginalVertices, m_pVertices, m_uVertexCount * sizeof(ccVertex3F));
+    m_pOriginalVertices = m_pVertices;
 }
 
 void CCGrid3D::blit() {
     const GLsizei n = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
-    if (!m_pShaderProgram || !m_pVertices) return;
+    if (!m_pShaderProgram || m_pVertices.empty()) return;
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices);
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates);
-    ccGLFunctions().drawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices.data());
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates.data());
+    ccGLFunctions().drawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices.data());
     ++g_uNumberOfDraws;
 }
 
 void CCGrid3D::reuse() {
     if (m_nReuseGrid > 0) {
-        std::memcpy(m_pOriginalVertices, m_pVertices, m_uVertexCount * sizeof(ccVertex3F));
+        m_pOriginalVertices = m_pVertices;
         --m_nReuseGrid;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/ccTypes.h"
 #include "engine/grids/CCGridBase.h"
 
@@ -9,7 +11,6 @@ namespace tessera {
 class CCGrid3D : public CCGridBase {
 public:
     CCGrid3D();
-    ~CCGrid3D() override;
 
     // Autoreleased; null when the grid size is refused or no texture can be made.
     static CCGrid3D* create(const CCSize& gridSize);
@@ -27,20 +28,25 @@ public:
 
     // The arrays as drawn, for callers that read the whole mesh.
     unsigned int vertexCount() const { return m_uVertexCount; }
-    const ccVertex3F* vertices() const { return m_pVertices; }
-    const ccVertex3F* originalVertices() const { return m_pOriginalVertices; }
-    const float* texCoordinates() const { return m_pTexCoordinates; }
-    const unsigned short* indices() const { return m_pIndices; }
+    const ccVertex3F* vertices() const { return dataOf(m_pVertices); }
+    const ccVertex3F* originalVertices() const { return dataOf(m_pOriginalVertices); }
+    const float* texCoordinates() const { return dataOf(m_pTexCoordinates); }
+    const unsigned short* indices() const { return dataOf(m_pIndices); }
 
 private:
     // -1 for a position outside the mesh.
     int indexOf(const CCPoint& pos) const;
     void freeArrays();
 
-    float* m_pTexCoordinates;
-    ccVertex3F* m_pVertices;
-    ccVertex3F* m_pOriginalVertices;
-    unsigned short* m_pIndices;
+    // Null before the first calculation, like the arrays.
+    template <class T> static const T* dataOf(const std::vector<T>& array) {
+        return array.empty() ? nullptr : array.data();
+    }
+
+    std::vector<float> m_pTexCoordinates;
+    std::vector<ccVertex3F> m_pVertices;
+    std::vector<ccVertex3F> m_pOriginalVertices;
+    std::vector<unsigned short> m_pIndices;
     unsigned int m_uVertexCount;
 };
 

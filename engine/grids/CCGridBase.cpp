@@ -1,9 +1,11 @@
 #include "engine/grids/CCGridBase.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "engine/CCCamera.h"
+#include "engine/CCConfiguration.h"
 #include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
 #include "engine/base/ccUtils.h"
@@ -22,13 +24,10 @@ bool isWholeCount(float value) { return std::isfinite(value) && value >= 1.0f &&
 }  // namespace
 
 CCGridBase::CCGridBase()
-    : m_bActive(false), m_nReuseGrid(0), m_pTexture(nullptr), m_pGrabber(nullptr), m_bIsTextureFlipped(false),
-      m_pShaderProgram(nullptr), m_directorProjection(kCCDirectorProjection2D) {}
+    : m_bActive(false), m_nReuseGrid(0), m_bIsTextureFlipped(false), m_pShaderProgram(nullptr),
+      m_directorProjection(kCCDirectorProjection2D) {}
 
-CCGridBase::~CCGridBase() {
-    CC_SAFE_RELEASE(m_pTexture);
-    CC_SAFE_RELEASE(m_pGrabber);
-}
+CCGridBase::~CCGridBase() = default;
 
 bool CCGridBase::isValidGridSize(const CCSize& gridSize, bool tiled) {
     if (!isWholeCount(gridSize.width) || !isWholeCount(gridSize.height)) return false;
@@ -39,24 +38,35 @@ bool CCGridBase::isValidGridSize(const CCSize& gridSize, bool tiled) {
 
 bool CCGridBase::initWithSize(const CCSize& gridSize) {
     const CCSize s = CCDirector::sharedDirector()->getWinSizeInPixels();
+    // The window and the content scale come from scripts: the texture they ask for is held to the largest
+    // the GL draws (a guess of 4096 before the driver's facts are gathered) before anything is converted,
+    // allocated or uploaded.
+    const int reported = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    const double maxSize = reported > 0 ? reported : 4096;
+    const bool fits = s.width >= 1.0f && s.height >= 1.0f && s.width <= maxSize && s.height <= maxSize &&
+                      ccNextPOT(static_cast<unsigned int>(s.width)) <= maxSize &&
+                      ccNextPOT(static_cast<unsigned int>(s.height)) <= maxSize;
+    if (!fits) {
+        CCLog("Grid: a window of %g x %g pixels needs a texture beyond the largest of %.0f pixels a side", s.width,
+              s.height, maxSize);
+        return false;
+    }
     const unsigned int potWide = ccNextPOT(static_cast<unsigned int>(s.width));
     const unsigned int potHigh = ccNextPOT(static_cast<unsigned int>(s.height));
-    void* data = potWide && potHigh ? std::calloc(static_cast<size_t>(potWide) * potHigh, 4) : nullptr;
-    if (!data) {
+    std::vector<unsigned char> zeros;
+    try {
+        zeros.assign(static_cast<size_t>(potWide) * potHigh * 4, 0);
+    } catch (const std::bad_alloc&) {
         CCLog("Grid: no memory for a %ux%u texture", potWide, potHigh);
         return false;
     }
-    CCTexture2D* texture = new CCTexture2D();
-    const bool made = texture->initWithData(data, kCCTexture2DPixelFormat_RGBA8888, potWide, potHigh, s);
-    std::free(data);
-    if (!made) {
+    CCRefPtr<CCTexture2D> texture;
+    texture.adopt(new CCTexture2D());
+    if (!texture->initWithData(zeros.data(), kCCTexture2DPixelFormat_RGBA8888, potWide, potHigh, s)) {
         CCLog("Grid: cannot make a %ux%u texture", potWide, potHigh);
-        texture->release();
         return false;
     }
-    const bool ok = initWithSize(gridSize, texture, false);
-    texture->release();
-    return ok;
+    return initWithSize(gridSize, texture, false);
 }
 
 bool CCGridBase::initWithSize(const CCSize& gridSize, CCTexture2D* texture, bool flipped) {
@@ -67,15 +77,12 @@ bool CCGridBase::initWithSize(const CCSize& gridSize, CCTexture2D* texture, bool
     m_bActive = false;
     m_nReuseGrid = 0;
     m_sGridSize = gridSize;
-    texture->retain();
-    CC_SAFE_RELEASE(m_pTexture);
     m_pTexture = texture;
     m_bIsTextureFlipped = flipped;
     const CCSize content = m_pTexture->getContentSize();
     m_obStep.x = content.width / m_sGridSize.width;
     m_obStep.y = content.height / m_sGridSize.height;
-    CC_SAFE_RELEASE(m_pGrabber);
-    m_pGrabber = new CCGrabber();
+    m_pGrabber.adopt(new CCGrabber());
     m_pGrabber->grab(m_pTexture);
     m_pShaderProgram = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture);
     calculateVertexPoints();

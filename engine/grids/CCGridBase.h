@@ -4,13 +4,14 @@
 #include "engine/base/CCLog.h"
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
+#include "engine/grids/CCGrabber.h"
+#include "engine/render/CCTexture2D.h"
 
 namespace tessera {
 
 class CCGLProgram;
-class CCGrabber;
 class CCNode;
-class CCTexture2D;
 
 // What a grid holds: an off-screen texture the node and its children are drawn into while the grid is
 // active, and the mesh (kept by the subclasses) that redraws that texture deformed. Grids are made and
@@ -21,7 +22,8 @@ public:
     ~CCGridBase() override;
 
     // A texture of the next powers of two of the window size in pixels, then the three-argument form.
-    // False (with a log line) for a grid size no grid can take, or when the texture cannot be made.
+    // False (with a log line) for a grid size no grid can take, for a window in pixels (window size times
+    // content scale) beyond the GL's largest texture, or when the texture cannot be made.
     bool initWithSize(const CCSize& gridSize);
     // Retains the texture; flipped reads texture rows from the top of the image.
     bool initWithSize(const CCSize& gridSize, CCTexture2D* texture, bool flipped);
@@ -60,21 +62,15 @@ protected:
             CCLog("Grid: refused %s size %g x %g", tiled ? "tiled grid" : "grid", gridSize.width, gridSize.height);
             return nullptr;
         }
-        Grid* grid = new Grid();
-        if (!grid->initWithSize(gridSize, init...)) {
-            grid->release();
-            return nullptr;
-        }
-        grid->autorelease();
-        return grid;
+        return ccCreate<Grid>([&](Grid* grid) { return grid->initWithSize(gridSize, init...); });
     }
 
     bool m_bActive;
     int m_nReuseGrid;
     CCSize m_sGridSize;
-    CCTexture2D* m_pTexture;
+    CCRefPtr<CCTexture2D> m_pTexture;
     CCPoint m_obStep;
-    CCGrabber* m_pGrabber;
+    CCRefPtr<CCGrabber> m_pGrabber;
     bool m_bIsTextureFlipped;
     CCGLProgram* m_pShaderProgram;
     ccDirectorProjection m_directorProjection;

@@ -1,8 +1,6 @@
 #include "engine/grids/CCTiledGrid3D.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/base/CCLog.h"
 #include "engine/render/CCGLProgram.h"
@@ -12,11 +10,7 @@
 
 namespace tessera {
 
-CCTiledGrid3D::CCTiledGrid3D()
-    : m_pTexCoordinates(nullptr), m_pVertices(nullptr), m_pOriginalVertices(nullptr), m_pIndices(nullptr),
-      m_uTileCount(0) {}
-
-CCTiledGrid3D::~CCTiledGrid3D() { freeArrays(); }
+CCTiledGrid3D::CCTiledGrid3D() : m_uTileCount(0) {}
 
 CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize) { return makeGrid<CCTiledGrid3D>(true, gridSize); }
 
@@ -25,19 +19,15 @@ CCTiledGrid3D* CCTiledGrid3D::create(const CCSize& gridSize, CCTexture2D* textur
 }
 
 void CCTiledGrid3D::freeArrays() {
-    std::free(m_pTexCoordinates);
-    std::free(m_pVertices);
-    std::free(m_pOriginalVertices);
-    std::free(m_pIndices);
-    m_pTexCoordinates = nullptr;
-    m_pVertices = nullptr;
-    m_pOriginalVertices = nullptr;
-    m_pIndices = nullptr;
+    m_pTexCoordinates.clear();
+    m_pVertices.clear();
+    m_pOriginalVertices.clear();
+    m_pIndices.clear();
     m_uTileCount = 0;
 }
 
 int CCTiledGrid3D::indexOf(const CCPoint& pos) const {
-    if (!m_pVertices) return -1;
+    if (m_pVertices.empty()) return -1;
     if (!(pos.x >= 0.0f && pos.y >= 0.0f && pos.x < m_sGridSize.width && pos.y < m_sGridSize.height)) return -1;
     if (std::floor(pos.x) != pos.x || std::floor(pos.y) != pos.y) return -1;
     return static_cast<int>(m_sGridSize.height * pos.x + pos.y);
@@ -67,10 +57,9 @@ void CCTiledGrid3D::calculateVertexPoints() {
 
     freeArrays();
     m_uTileCount = columns * rows;
-    m_pVertices = static_cast<ccQuad3*>(std::malloc(m_uTileCount * sizeof(ccQuad3)));
-    m_pOriginalVertices = static_cast<ccQuad3*>(std::malloc(m_uTileCount * sizeof(ccQuad3)));
-    m_pTexCoordinates = static_cast<float*>(std::malloc(m_uTileCount * 8 * sizeof(float)));
-    m_pIndices = static_cast<unsigned short*>(std::malloc(m_uTileCount * 6 * sizeof(unsigned short)));
+    m_pVertices.assign(m_uTileCount, ccQuad3{});
+    m_pTexCoordinates.assign(m_uTileCount * 8, 0.0f);
+    m_pIndices.assign(m_uTileCount * 6, 0);
 
     unsigned int k = 0;
     for (unsigned int x = 0; x < columns; ++x) {
@@ -93,24 +82,24 @@ void CCTiledGrid3D::calculateVertexPoints() {
         idx[0] = base; idx[1] = base + 1; idx[2] = base + 2;
         idx[3] = base + 1; idx[4] = base + 2; idx[5] = base + 3;
     }
-    std::memcpy(m_pOriginalVertices, m_pVertices, m_uTileCount * sizeof(ccQuad3));
+    m_pOriginalVertices = m_pVertices;
 }
 
 void CCTiledGrid3D::blit() {
     const GLsizei n = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
-    if (!m_pShaderProgram || !m_pVertices) return;
+    if (!m_pShaderProgram || m_pVertices.empty()) return;
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices);
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates);
-    ccGLFunctions().drawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices.data());
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates.data());
+    ccGLFunctions().drawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices.data());
     ++g_uNumberOfDraws;
 }
 
 void CCTiledGrid3D::reuse() {
     if (m_nReuseGrid > 0) {
-        std::memcpy(m_pOriginalVertices, m_pVertices, m_uTileCount * sizeof(ccQuad3));
+        m_pOriginalVertices = m_pVertices;
         --m_nReuseGrid;
     }
 }

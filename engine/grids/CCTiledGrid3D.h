@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/ccTypes.h"
 #include "engine/grids/CCGridBase.h"
 
@@ -9,7 +11,6 @@ namespace tessera {
 class CCTiledGrid3D : public CCGridBase {
 public:
     CCTiledGrid3D();
-    ~CCTiledGrid3D() override;
 
     // Autoreleased; null when the grid size is refused or no texture can be made.
     static CCTiledGrid3D* create(const CCSize& gridSize);
@@ -26,19 +27,24 @@ public:
     void calculateVertexPoints() override;
 
     unsigned int tileCount() const { return m_uTileCount; }
-    const ccQuad3* tiles() const { return m_pVertices; }
-    const float* texCoordinates() const { return m_pTexCoordinates; }
-    const unsigned short* indices() const { return m_pIndices; }
+    const ccQuad3* tiles() const { return dataOf(m_pVertices); }
+    const float* texCoordinates() const { return dataOf(m_pTexCoordinates); }
+    const unsigned short* indices() const { return dataOf(m_pIndices); }
 
 private:
     // -1 for a position outside the grid.
     int indexOf(const CCPoint& pos) const;
     void freeArrays();
 
-    float* m_pTexCoordinates;
-    ccQuad3* m_pVertices;
-    ccQuad3* m_pOriginalVertices;
-    unsigned short* m_pIndices;
+    // Null before the first calculation, like the arrays.
+    template <class T> static const T* dataOf(const std::vector<T>& array) {
+        return array.empty() ? nullptr : array.data();
+    }
+
+    std::vector<float> m_pTexCoordinates;
+    std::vector<ccQuad3> m_pVertices;
+    std::vector<ccQuad3> m_pOriginalVertices;
+    std::vector<unsigned short> m_pIndices;
     unsigned int m_uTileCount;
 };
 

@@ -1,5 +1,6 @@
 #include "scripting/bindings/ScriptGuards.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "engine/render/CCSpriteBatchNode.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/grids/CCActionTiledGrid.h"
+#include "engine/grids/CCGridBase.h"
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/ui/CCMenuItem.h"
 #include "engine/ui/CCMenuItemToggle.h"
@@ -260,6 +262,18 @@ bool scriptDataHolds(lua_State* L, int index, int length) {
 }
 
 bool scriptGivesUpReference(CCObject* object) { return toluafix_take_script_reference(object->m_uID); }
+
+bool isDrawableGridSize(const CCSize& gridSize, bool tiled) {
+    const double w = gridSize.width, h = gridSize.height;
+    if (!(w >= 1 && h >= 1)) return true;
+    if (!std::isfinite(w) || !std::isfinite(h)) return false;
+    return CCGridBase::isValidGridSize(CCSize(static_cast<float>(std::floor(w)), static_cast<float>(std::floor(h))),
+                                       tiled);
+}
+
+bool isDrawableGridLine(unsigned int count) {
+    return count == 0 || CCGridBase::isValidGridSize(CCSize(1, static_cast<float>(count)), true);
+}
 
 bool isImageTextAlign(int value) {
     const int horizontal = value & 0x0F, vertical = value >> 4;

@@ -123,5 +123,10 @@ bool scriptDataHolds(lua_State* L, int index, int length);
 bool scriptGivesUpReference(CCObject* object);
 // CCImage's text alignments: a horizontal nibble and a vertical nibble, each 1 to 3.
 bool isImageTextAlign(int value);
+// A grid effect's size within what its kind of grid can draw (16-bit vertex numbers: (W+1)(H+1) shared
+// vertices, or 4WH for tiles). Sizes that are no whole counts pass here: the engine's creators refuse them.
+bool isDrawableGridSize(const CCSize& gridSize, bool tiled);
+// The same for the rows of a CCSplitRows or the columns of a CCSplitCols (a one-wide tiled grid).
+bool isDrawableGridLine(unsigned int count);
 
 }  // namespace tessera

@@ -7,7 +7,8 @@
 -- A class declared by a later segment is known by the base its tolua_usertype statement gives (below).
 -- Engine classes that results name while their Lua classes are declared by other segments or modules
 -- (or not yet): a plain box of one of them would outlive its object. The shader program's class belongs to
--- the shader-program module; the grid stays a plain box by design (its type name carries no base).
+-- the shader-program module; the grid's type is declared with its base (types.pkg), so grids go through the
+-- mapping too.
 local engineObjectsDeclaredElsewhere = {
     CCArray = true, CCDictionary = true, CCSet = true, CCString = true, CCTouch = true, CCCamera = true,
     CCImage = true, CCAnimation = true, CCAnimationFrame = true, CCScene = true, CCDirector = true,
@@ -249,6 +250,8 @@ local argumentChecks = {
                                    "release beyond the references the script holds (its own retain and new)")},
     ["CCObject:autorelease"] = {unless("scriptGivesUpReference", "self",
                                        "autorelease beyond the references the script holds (its own retain and new)")},
+    -- An animate always plays an animation.
+    ["CCAnimate:setAnimation"] = {requireObject("animation", 2, "CCAnimation")},
     -- GL takes no null attribute or uniform name.
     ["CCGLProgram:addAttribute"] = {requireObject("attributeName", 2, "string")},
     [":CCGetUniformLocation"] = {requireObject("program", 1, "CCGLProgram"), requireObject("name", 2, "string")},
@@ -270,6 +273,30 @@ end
 -- Parameters that size an allocation, by name: a script asks for at most kMostScriptSize of them.
 local sizeParameters = {capacity = true, segments = true}
 
+-- Whether a class is a tiled grid effect (its grid holds four vertices a cell).
+local function isTiledEffect(className)
+    local seen = {}
+    while className and className ~= "" and not seen[className] do
+        if className == "CCTiledGrid3DAction" then return true end
+        seen[className] = true
+        local class = _global_classes[className]
+        className = class and class.btype
+    end
+    return false
+end
+
+-- The sizes of the grid effects become grids, arrays and loops: beyond what a grid of the effect's kind can
+-- draw they are refused before the engine sees them.
+local function gridSizeCheck(f, class, argument)
+    local reason = "grid size beyond what a grid can draw in function '" .. f.lname .. "'"
+    if argument.name == "gridSize" then
+        return 'tessera::isDrawableGridSize(gridSize,' .. (isTiledEffect(class) and "true" or "false") .. ')', reason
+    end
+    if (class == "CCSplitRows" and argument.name == "rows") or (class == "CCSplitCols" and argument.name == "cols") then
+        return 'tessera::isDrawableGridLine(' .. argument.name .. ')', reason
+    end
+end
+
 function pre_call_hook(f)
     -- A free function's parent is the package, which may share its name with a class.
     local class = f.parent and f.parent.classtype == "class" and _global_classes[f.parent.name] and f.parent.name or ""
@@ -278,6 +305,8 @@ function pre_call_hook(f)
             output('  if (!tessera::isScriptSize(' .. argument.name .. ')) tolua_error(tolua_S,"' .. argument.name ..
                    " beyond the most a script may ask for in function '" .. f.lname .. "'\",NULL);")
         end
+        local predicate, reason = gridSizeCheck(f, class, argument)
+        if predicate then output('  if (!' .. predicate .. ') tolua_error(tolua_S,"' .. reason .. '",NULL);') end
     end
     local checks = argumentChecks[class .. ":" .. f.lname]
     if not checks then return end

@@ -325,10 +325,8 @@ TEST_F(GridFixture, TurnOffTilesSwitchesOffItsShareInASeededOrder) {
 class OpenShuffle : public CCShuffleTiles {
 public:
     void setOrder(std::vector<unsigned int> order) {
-        delete[] m_pTilesOrder;
         m_nTilesCount = static_cast<unsigned int>(order.size());
-        m_pTilesOrder = new unsigned int[order.size()];
-        std::copy(order.begin(), order.end(), m_pTilesOrder);
+        m_tilesOrder = std::move(order);
     }
 };
 
