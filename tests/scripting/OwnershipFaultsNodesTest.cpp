@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct OwnershipFault {
     const char* check;
     const char* value;
 };
+
+// Names the row in test listings instead of its bytes.
+void PrintTo(const OwnershipFault& fault, std::ostream* out) { *out << fault.name; }
 
 const std::vector<OwnershipFault>& faults() {
     static const std::vector<OwnershipFault> table = {
