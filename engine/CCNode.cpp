@@ -298,7 +298,8 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
     // So would a subtree that draws this node another way (a transition whose scene holds this node, a render
     // texture showing it).
     if (child->drawsNode(this)) {
-        CCLog("CCNode::addChild: refused a child that draws its new parent (tag %d)", child->m_nTag);
+        CCLog("CCNode::addChild: refused a transition or other child that draws its new parent (tag %d)",
+              child->m_nTag);
         return;
     }
 

@@ -51,7 +51,7 @@ const std::vector<OwnershipFault>& faults() {
          {{"rt = CCRenderTexture:create(8, 8) s = CCSprite:create(IMG) rt:setSprite(s) s:addChild(rt) "
            "S():addChild(s)",
            1}},
-         "refused a child that draws its new parent",
+         "child that draws its new parent",
          "s:getChildrenCount()",
          "0"},
         {"RenderTextureTakesNoSpriteDrawingIt",
@@ -112,7 +112,7 @@ const std::vector<OwnershipFault>& faults() {
         {"TransitionInsideAnAddedSubtree",
          {{"l = CCLayer:create() l:addChild(CCTransitionFade:create(1, CCScene:create())) S():addChild(l)", 1},
           {"D:replaceScene(CCScene:create())", 2}},
-         "refused a child that draws its new parent",
+         "child that draws its new parent",
          nullptr,
          nullptr},
         {"BatchIndexWalkPassesPlainNodes",
