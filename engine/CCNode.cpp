@@ -1,6 +1,8 @@
 #include "engine/CCNode.h"
 
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/base/CCArray.h"
 #include "engine/CCCamera.h"
@@ -13,7 +15,6 @@
 #include "engine/input/CCTouch.h"
 #include "engine/actions/CCAction.h"
 #include "engine/actions/CCActionManager.h"
-#include "engine/actions/CCTransitionScene.h"
 #include "engine/grids/CCGridBase.h"
 #include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCGLProgram.h"
@@ -294,9 +295,11 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
             return;
         }
     }
-    // So would a transition under one of the scenes it enters and draws.
-    if (auto* transition = dynamic_cast<CCTransitionScene*>(child); transition && transition->isWithinItsScenes(this)) {
-        CCLog("CCNode::addChild: refused a transition as a child of one of its own scenes (tag %d)", child->m_nTag);
+    // So would a subtree that draws this node another way (a transition whose scene holds this node, a render
+    // texture showing it).
+    if (child->drawsNode(this)) {
+        CCLog("CCNode::addChild: refused a transition or other child that draws its new parent (tag %d)",
+              child->m_nTag);
         return;
     }
 
@@ -320,6 +323,28 @@ void CCNode::insertChild(CCNode* child, int z) {
     m_bReorderChildDirty = true;
     m_pChildren->addObject(child);
     child->storeZOrder(z);
+}
+
+bool CCNode::drawsNode(CCNode* node) {
+    if (!node) return false;
+    if (node == this) return true;
+    std::vector<CCNode*> pending{this};
+    std::unordered_set<CCNode*> seen{this};
+    std::vector<CCNode*> others;
+    while (!pending.empty()) {
+        CCNode* at = pending.back();
+        pending.pop_back();
+        others.clear();
+        at->appendOtherDrawnNodes(others);
+        if (at->m_pChildren)
+            for (unsigned int i = 0; i < at->m_pChildren->count(); ++i)
+                others.push_back(static_cast<CCNode*>(at->m_pChildren->array->items[i]));
+        for (CCNode* next : others) {
+            if (next == node) return true;
+            if (next && seen.insert(next).second) pending.push_back(next);
+        }
+    }
+    return false;
 }
 
 CCArray* CCNode::getChildren() { return m_pChildren; }

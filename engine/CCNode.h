@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/CCAffineTransform.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCGeometry.h"
@@ -100,11 +102,17 @@ public:
     virtual void ignoreAnchorPointForPosition(bool ignore);
     virtual bool isIgnoreAnchorPointForPosition();
 
-    // A null child, a child that already has a parent, the node itself or one of its ancestors is refused
-    // with a log line.
+    // A null child, a child that already has a parent, the node itself, one of its ancestors or a node that
+    // draws this one (drawsNode) is refused with a log line.
     virtual void addChild(CCNode* child);
     virtual void addChild(CCNode* child, int zOrder);
     virtual void addChild(CCNode* child, int zOrder, int tag);
+    // True when drawing this node reaches `node` (the node itself included): through children and through
+    // whatever else a node draws (appendOtherDrawnNodes). Adding or pointing a node at one that draws it back
+    // would make every frame's walk endless.
+    bool drawsNode(CCNode* node);
+    // Nodes this node draws besides its children (a render texture's sprite, a transition's scenes).
+    virtual void appendOtherDrawnNodes(std::vector<CCNode*>& drawn) { (void)drawn; }
     // Null before the first child.
     virtual CCArray* getChildren();
     unsigned int getChildrenCount() const;

@@ -19,29 +19,20 @@ void setTouchDispatch(bool on) {
 }  // namespace
 
 CCTransitionScene::CCTransitionScene()
-    : m_pInScene(nullptr), m_pOutScene(nullptr), m_fDuration(0.0f), m_bIsInSceneOnTop(false),
-      m_bIsSendCleanupToOutScene(false), m_bInterrupted(false), m_pSceneActions(nullptr),
+    : m_fDuration(0.0f), m_bIsInSceneOnTop(false), m_bIsSendCleanupToOutScene(false), m_bInterrupted(false),
       m_bReplacedOutScene(false) {}
 
-CCTransitionScene::~CCTransitionScene() {
-    CC_SAFE_RELEASE(m_pSceneActions);
-    CC_SAFE_RELEASE(m_pInScene);
-    CC_SAFE_RELEASE(m_pOutScene);
-}
+CCTransitionScene::~CCTransitionScene() = default;
 
-CCTransitionScene* CCTransitionScene::create(float t, CCScene* scene) {
-    CCTransitionScene* transition = new CCTransitionScene();
-    if (!transition->initWithDuration(t, scene)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
-}
+CCTransitionScene* CCTransitionScene::create(float t, CCScene* scene) { return ccCreateTransition<CCTransitionScene>(t, scene); }
 
 bool CCTransitionScene::initWithDuration(float t, CCScene* scene) {
     if (!scene) {
         CCLog("CCTransitionScene::initWithDuration: no incoming scene given");
+        return false;
+    }
+    if (m_pInScene) {
+        CCLog("CCTransitionScene::initWithDuration: refused to initialise a transition again");
         return false;
     }
     CCDirector* director = CCDirector::sharedDirector();
@@ -51,25 +42,18 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene) {
     }
     if (!CCScene::init()) return false;
     m_fDuration = t;
-    scene->retain();
-    CC_SAFE_RELEASE(m_pInScene);
     m_pInScene = scene;
-
     CCScene* out = director->getRunningScene();
-    if (!out) out = CCScene::create();
-    CC_SAFE_RETAIN(out);
-    CC_SAFE_RELEASE(m_pOutScene);
-    m_pOutScene = out;
+    m_pOutScene = out ? out : CCScene::create();
     sceneOrder();
     return m_pOutScene != nullptr;
 }
 
 void CCTransitionScene::sceneOrder() { m_bIsInSceneOnTop = true; }
 
-bool CCTransitionScene::isWithinItsScenes(CCNode* node) const {
-    for (CCNode* ancestor = node; ancestor; ancestor = ancestor->getParent())
-        if (ancestor == m_pInScene || ancestor == m_pOutScene) return true;
-    return false;
+void CCTransitionScene::appendOtherDrawnNodes(std::vector<CCNode*>& drawn) {
+    if (m_pInScene) drawn.push_back(m_pInScene);
+    if (m_pOutScene) drawn.push_back(m_pOutScene);
 }
 
 void CCTransitionScene::draw() {
@@ -90,7 +74,6 @@ void CCTransitionScene::onEnter() {
     if (!m_pSceneActions) {
         m_bReplacedOutScene = director->m_bSendCleanupToScene;
         m_pSceneActions = CCArray::create();
-        m_pSceneActions->retain();
     }
     m_bInterrupted = false;
     setTouchDispatch(false);
@@ -184,13 +167,7 @@ void CCTransitionScene::resetScene(CCScene* scene, bool visible) {
 }
 
 CCTransitionSceneOriented* CCTransitionSceneOriented::create(float t, CCScene* scene, int orientation) {
-    CCTransitionSceneOriented* transition = new CCTransitionSceneOriented();
-    if (!transition->initWithDuration(t, scene, orientation)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return ccCreateTransition<CCTransitionSceneOriented>(t, scene, orientation);
 }
 
 bool CCTransitionSceneOriented::initWithDuration(float t, CCScene* scene, int orientation) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCScene.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -49,7 +50,8 @@ public:
     void draw() override;
 
     // False with a log line for a null scene or the director's running scene (it cannot be both the
-    // outgoing and the incoming scene), and when the scene init fails.
+    // outgoing and the incoming scene), when the scene init fails, and for a transition already initialised
+    // (it may be in a tree that its new scenes would close into a loop).
     virtual bool initWithDuration(float t, CCScene* scene);
     // Sets whether the incoming scene is drawn over the outgoing one; the base draws it on top.
     virtual void sceneOrder();
@@ -70,14 +72,12 @@ protected:
     bool isCutShort() const;
 
 public:
-    // True when node is one of the two scenes or lies inside one: the transition enters, exits and draws
-    // its scenes, so placed there it would reach itself without end.
-    bool isWithinItsScenes(CCNode* node) const;
+    // The two scenes: the transition draws them besides its children.
+    void appendOtherDrawnNodes(std::vector<CCNode*>& drawn) override;
 
 protected:
-
-    CCScene* m_pInScene;
-    CCScene* m_pOutScene;
+    CCRefPtr<CCScene> m_pInScene;
+    CCRefPtr<CCScene> m_pOutScene;
     float m_fDuration;
     bool m_bIsInSceneOnTop;
     bool m_bIsSendCleanupToOutScene;
@@ -87,8 +87,8 @@ protected:
 private:
     void stopSceneActions();
 
-    // Actions this transition started on the two scenes (retained).
-    CCArray* m_pSceneActions;
+    // Actions this transition started on the two scenes.
+    CCRefPtr<CCArray> m_pSceneActions;
     // The director's send-cleanup flag when the transition entered: true when it replaced the outgoing scene.
     bool m_bReplacedOutScene;
 };
@@ -109,13 +109,7 @@ protected:
 
 // Allocates a transition of type T, initialises it with (t, scene, extra...) and returns it autoreleased, or null.
 template <typename T, typename... Extra> T* ccCreateTransition(float t, CCScene* scene, Extra... extra) {
-    T* transition = new T();
-    if (!transition->initWithDuration(t, scene, extra...)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return ccCreate<T>([&](T* transition) { return transition->initWithDuration(t, scene, extra...); });
 }
 
 }  // namespace tessera

@@ -41,7 +41,7 @@ float scaleFactor() { return CCDirector::sharedDirector()->getContentScaleFactor
 
 CCLabelBMFont::CCLabelBMFont()
     : m_sString(nullptr), m_sFntFile(), m_sInitialString(nullptr), m_sInitialStringUTF8(),
-      m_pAlignment(kCCTextAlignmentCenter), m_fWidth(-1.0f), m_pConfiguration(nullptr),
+      m_pAlignment(kCCTextAlignmentCenter), m_fWidth(-1.0f),
       m_bLineBreakWithoutSpaces(false), m_tImageOffset(CCPointZero), m_cDisplayedOpacity(255), m_cRealOpacity(255),
       m_tDisplayedColor{255, 255, 255}, m_tRealColor{255, 255, 255}, m_bCascadeColorEnabled(true),
       m_bCascadeOpacityEnabled(true), m_bIsOpacityModifyRGB(false) {}
@@ -51,19 +51,12 @@ CCLabelBMFont::~CCLabelBMFont() {
     delete[] m_sInitialString;
     m_sInitialStringUTF8.clear();
     m_sFntFile.clear();
-    CC_SAFE_RELEASE(m_pConfiguration);
 }
 
 void CCLabelBMFont::purgeCachedData() { ccPurgeFontConfigurations(); }
 
 CCLabelBMFont* CCLabelBMFont::create() {
-    auto* label = new CCLabelBMFont();
-    if (label->init()) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ccCreate<CCLabelBMFont>([](CCLabelBMFont* label) { return label->init(); });
 }
 
 CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile) {
@@ -76,13 +69,9 @@ CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile, float
 
 CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile, float width, CCTextAlignment alignment,
                                      CCPoint imageOffset) {
-    auto* label = new CCLabelBMFont();
-    if (label->initWithString(str, fntFile, width, alignment, imageOffset)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ccCreate<CCLabelBMFont>([&](CCLabelBMFont* label) {
+        return label->initWithString(str, fntFile, width, alignment, imageOffset);
+    });
 }
 
 bool CCLabelBMFont::init() {
@@ -91,6 +80,11 @@ bool CCLabelBMFont::init() {
 
 bool CCLabelBMFont::initWithString(const char* theString, const char* fntFile, float width,
                                    CCTextAlignment alignment, CCPoint imageOffset) {
+    // The batch node refuses a second init too; refused here first, before the font changes.
+    if (m_pobTextureAtlas) {
+        CCLog("Bitmap-font label: refused to initialise a label that is already initialised");
+        return false;
+    }
     CCTexture2D* texture = nullptr;
     if (fntFile) {
         CCBMFontConfiguration* newConf = ccLoadFontConfiguration(fntFile);
@@ -98,8 +92,6 @@ bool CCLabelBMFont::initWithString(const char* theString, const char* fntFile, f
             CCLog("Bitmap-font label: cannot load the font %s", fntFile);
             return false;
         }
-        newConf->retain();
-        CC_SAFE_RELEASE(m_pConfiguration);
         m_pConfiguration = newConf;
         m_sFntFile = fntFile;
         texture = CCTextureCache::sharedTextureCache()->addImage(m_pConfiguration->getAtlasName());
@@ -525,8 +517,6 @@ void CCLabelBMFont::setFntFile(const char* fntFile) {
         return;
     }
     m_sFntFile = fntFile;
-    newConf->retain();
-    CC_SAFE_RELEASE(m_pConfiguration);
     m_pConfiguration = newConf;
     setTexture(texture);
     createFontChars();

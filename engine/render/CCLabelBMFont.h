@@ -5,6 +5,7 @@
 #include "engine/CCRGBAProtocol.h"
 #include "engine/render/CCLabelProtocol.h"
 #include "engine/render/CCSpriteBatchNode.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/render/ccFontDefinition.h"
 
 namespace tessera {
@@ -94,7 +95,7 @@ protected:
     std::string m_sInitialStringUTF8;
     CCTextAlignment m_pAlignment;
     float m_fWidth;
-    CCBMFontConfiguration* m_pConfiguration;
+    CCRefPtr<CCBMFontConfiguration> m_pConfiguration;
     bool m_bLineBreakWithoutSpaces;
     CCPoint m_tImageOffset;
     unsigned char m_cDisplayedOpacity;

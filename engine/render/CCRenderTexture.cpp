@@ -22,7 +22,7 @@
 namespace tessera {
 
 CCRenderTexture::CCRenderTexture()
-    : m_pSprite(nullptr), m_uFBO(0), m_uDepthRenderBufffer(0), m_nOldFBO(0), m_nBeginDepth(0), m_pTexture(nullptr),
+    : m_uFBO(0), m_uDepthRenderBufffer(0), m_nOldFBO(0), m_nBeginDepth(0), m_pTexture(nullptr),
       m_pTextureCopy(nullptr), m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888), m_uClearFlags(0),
       m_sClearColor{0, 0, 0, 0}, m_fClearDepth(0.0f), m_nClearStencil(0), m_bAutoDraw(false) {}
 
@@ -33,7 +33,6 @@ CCRenderTexture::~CCRenderTexture() {
         CCLog("CCRenderTexture: destroyed between begin and end; ending it");
         while (m_nBeginDepth > 0) end();
     }
-    CC_SAFE_RELEASE(m_pSprite);
     CC_SAFE_RELEASE(m_pTextureCopy);
     releaseGLObjects();
     CC_SAFE_RELEASE(m_pTexture);
@@ -170,9 +169,15 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 }
 
 void CCRenderTexture::setSprite(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_pSprite);
+    if (sprite && sprite->drawsNode(this)) {
+        CCLog("CCRenderTexture::setSprite: refused a sprite that draws the render texture itself");
+        return;
+    }
     m_pSprite = sprite;
+}
+
+void CCRenderTexture::appendOtherDrawnNodes(std::vector<CCNode*>& drawn) {
+    if (m_pSprite) drawn.push_back(m_pSprite);
 }
 
 void CCRenderTexture::begin() {

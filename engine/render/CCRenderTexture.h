@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/CCNode.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/ccTypes.h"
 #include "engine/render/CCTexture2D.h"
 
@@ -59,7 +60,10 @@ public:
     void draw() override;
 
     virtual CCSprite* getSprite() { return m_pSprite; }
+    // A sprite that draws this render texture (it holds it somewhere below) is refused with a log line.
     virtual void setSprite(CCSprite* sprite);
+    // The sprite, drawn by visit besides the children.
+    void appendOtherDrawnNodes(std::vector<CCNode*>& drawn) override;
 
     unsigned int getClearFlags() const { return m_uClearFlags; }
     void setClearFlags(unsigned int uClearFlags) { m_uClearFlags = uClearFlags; }
@@ -79,7 +83,7 @@ protected:
     void beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue, GLbitfield flags);
     void releaseGLObjects();
 
-    CCSprite* m_pSprite;
+    CCRefPtr<CCSprite> m_pSprite;
     GLuint m_uFBO;
     GLuint m_uDepthRenderBufffer;
     GLint m_nOldFBO;

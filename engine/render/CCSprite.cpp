@@ -45,7 +45,7 @@ const GLsizei kVertexStride = sizeof(ccV3F_C4B_T2F);
 }  // namespace
 
 CCSprite::CCSprite()
-    : m_pobTextureAtlas(nullptr), m_uAtlasIndex(0xFFFFFFFFu), m_pobBatchNode(nullptr),
+    : m_uAtlasIndex(0xFFFFFFFFu),
       m_pobParentSprite(nullptr), m_bDirty(false),
       m_bRecursiveDirty(false), m_bHasChildren(false), m_bShouldBeHidden(false),
       m_transformToBatch(CCAffineTransformIdentity), m_sBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
@@ -325,6 +325,8 @@ void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int f
 // ---- batch membership
 
 CCSpriteBatchNode* CCSprite::getBatchNode() { return m_pobBatchNode; }
+CCTextureAtlas* CCSprite::getTextureAtlas() { return m_pobTextureAtlas; }
+void CCSprite::setTextureAtlas(CCTextureAtlas* atlas) { m_pobTextureAtlas = atlas; }
 
 void CCSprite::setBatchNode(CCSpriteBatchNode* batchNode) {
     m_pobBatchNode = batchNode;
@@ -456,11 +458,10 @@ void CCSprite::addChild(CCNode* child, int zOrder, int tag) {
         CCNode::addChild(child, zOrder, tag);
         return;
     }
-    for (CCNode* ancestor = this; ancestor; ancestor = ancestor->getParent()) {
-        if (ancestor == child) {
-            CCNode::addChild(child, zOrder, tag);
-            return;
-        }
+    // Nor does a child that draws this sprite (an ancestor, a render texture showing it).
+    if (child->drawsNode(this)) {
+        CCNode::addChild(child, zOrder, tag);
+        return;
     }
     if (m_pobBatchNode) {
         if (!acceptsBatchedChild(child)) return;

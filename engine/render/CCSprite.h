@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCNodeRGBA.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {
@@ -80,8 +81,8 @@ public:
     bool isFlipX() { return m_bFlipX; }
     bool isFlipY() { return m_bFlipY; }
 
-    CCTextureAtlas* getTextureAtlas() { return m_pobTextureAtlas; }
-    void setTextureAtlas(CCTextureAtlas* atlas) { m_pobTextureAtlas = atlas; }
+    CCTextureAtlas* getTextureAtlas();
+    void setTextureAtlas(CCTextureAtlas* atlas);
     unsigned int getAtlasIndex() { return m_uAtlasIndex; }
     void setAtlasIndex(unsigned int atlasIndex) { m_uAtlasIndex = atlasIndex; }
     const CCRect& getTextureRect() { return m_obRect; }
@@ -141,9 +142,11 @@ protected:
     // Refuses (log line) a child that cannot join this sprite's batch node.
     bool acceptsBatchedChild(CCNode* child);
 
-    CCTextureAtlas* m_pobTextureAtlas;
+    // The batch node's atlas and the batch node: the batch node holds the sprite, not the other way round, so
+    // both read null once the batch node or its atlas is gone.
+    CCWeakPtr<CCTextureAtlas> m_pobTextureAtlas;
     unsigned int m_uAtlasIndex;
-    CCSpriteBatchNode* m_pobBatchNode;
+    CCWeakPtr<CCSpriteBatchNode> m_pobBatchNode;
     // The parent when it is a sprite, else null.
     CCSprite* m_pobParentSprite;
     bool m_bDirty;

@@ -1,5 +1,7 @@
 #include "engine/render/CCSpriteBatchNode.h"
 
+#include <algorithm>
+
 #include "engine/base/CCLog.h"
 #include "engine/grids/CCGridBase.h"
 #include "engine/base/kmGLMatrix.h"
@@ -38,8 +40,7 @@ unsigned int quadsOf(CCSprite* sprite) {
 
 }  // namespace
 
-CCSpriteBatchNode::CCSpriteBatchNode()
-    : m_pobTextureAtlas(nullptr), m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, m_pobDescendants(nullptr) {}
+CCSpriteBatchNode::CCSpriteBatchNode() : m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} {}
 
 CCSpriteBatchNode::~CCSpriteBatchNode() {
     // A sprite that outlives the batch (a script still holds it) must not keep pointing at it.
@@ -47,8 +48,7 @@ CCSpriteBatchNode::~CCSpriteBatchNode() {
         for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
             static_cast<CCSprite*>(m_pobDescendants->objectAtIndex(i))->setBatchNode(nullptr);
     }
-    CC_SAFE_RELEASE(m_pobTextureAtlas);
-    CC_SAFE_RELEASE(m_pobDescendants);
+    if (m_pobTextureAtlas && m_pobTextureAtlas->getOwner() == this) m_pobTextureAtlas->setOwner(nullptr);
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
@@ -72,41 +72,78 @@ bool CCSpriteBatchNode::initWithFile(const char* imageFile, unsigned int capacit
 }
 
 bool CCSpriteBatchNode::init() {
-    CCTexture2D* texture = new CCTexture2D();
-    texture->autorelease();
+    CCRefPtr<CCTexture2D> texture;
+    texture.adopt(new CCTexture2D());
     return initWithTexture(texture, 0);
 }
 
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capacity) {
     if (!texture) return false;
-    m_blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    if (capacity == 0) capacity = kDefaultCapacity;
-    CCTextureAtlas* atlas = new CCTextureAtlas();
-    if (!atlas->initWithTexture(texture, capacity)) {
-        atlas->release();
+    // Sprites hold indices into the atlas this node has; a second init would pull it from under them.
+    if (m_pobTextureAtlas) {
+        CCLog("CCSpriteBatchNode: refused to initialise a batch node that is already initialised");
         return false;
     }
-    setTextureAtlas(atlas);
-    atlas->release();
+    m_blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    if (capacity == 0) capacity = kDefaultCapacity;
+    CCRefPtr<CCTextureAtlas> atlas;
+    atlas.adopt(new CCTextureAtlas());
+    if (!atlas->initWithTexture(texture, capacity)) return false;
+    m_pobTextureAtlas = atlas;
+    m_pobTextureAtlas->setOwner(this);
     updateBlendFunc();
 
-    CC_SAFE_RELEASE(m_pChildren);
-    m_pChildren = new CCArray();
-    m_pChildren->initWithCapacity(capacity);
-    m_pChildren->setKeptByEngine(true);
-    CC_SAFE_RELEASE(m_pobDescendants);
-    m_pobDescendants = new CCArray();
+    if (!m_pChildren) {
+        m_pChildren = new CCArray();
+        m_pChildren->initWithCapacity(capacity);
+        m_pChildren->setKeptByEngine(true);
+    }
+    m_pobDescendants.adopt(new CCArray());
     m_pobDescendants->initWithCapacity(capacity);
     m_pobDescendants->setKeptByEngine(true);
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     return true;
 }
 
+CCTextureAtlas* CCSpriteBatchNode::getTextureAtlas() { return m_pobTextureAtlas; }
+
 void CCSpriteBatchNode::setTextureAtlas(CCTextureAtlas* atlas) {
     if (atlas == m_pobTextureAtlas) return;
-    CC_SAFE_RETAIN(atlas);
-    CC_SAFE_RELEASE(m_pobTextureAtlas);
+    CCObject* owner = atlas ? atlas->getOwner() : nullptr;
+    if (owner && owner != this) {
+        CCLog("CCSpriteBatchNode::setTextureAtlas: refused an atlas another node keeps its quads in");
+        return;
+    }
+    if (m_pobTextureAtlas && m_pobTextureAtlas->getOwner() == this) m_pobTextureAtlas->setOwner(nullptr);
     m_pobTextureAtlas = atlas;
+    if (atlas) atlas->setOwner(this);
+    if (m_pobDescendants)
+        for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
+            spriteAt(m_pobDescendants, i)->setTextureAtlas(atlas);
+    reclaimAtlas();
+}
+
+unsigned int CCSpriteBatchNode::quadsKept() { return m_pobDescendants ? m_pobDescendants->count() : 0; }
+
+void CCSpriteBatchNode::rewriteQuads() {
+    if (!m_pobDescendants) return;
+    for (unsigned int i = 0; i < m_pobDescendants->count(); ++i) spriteAt(m_pobDescendants, i)->setDirty(true);
+}
+
+bool CCSpriteBatchNode::reclaimAtlas() {
+    if (!m_pobTextureAtlas) return false;
+    const unsigned int kept = quadsKept();
+    if (m_pobTextureAtlas->getTotalQuads() == kept && m_pobTextureAtlas->getCapacity() >= kept) return true;
+    CCLog("CCSpriteBatchNode: the atlas no longer holds the node's %u quads (it has %u of %u); they are written "
+          "again",
+          kept, m_pobTextureAtlas->getTotalQuads(), m_pobTextureAtlas->getCapacity());
+    if (m_pobTextureAtlas->getCapacity() < kept && !m_pobTextureAtlas->resizeCapacity(kept)) return false;
+    m_pobTextureAtlas->removeAllQuads();
+    m_pobTextureAtlas->fillWithEmptyQuadsFromIndex(0, kept);
+    m_pobTextureAtlas->increaseTotalQuadsWith(kept);
+    m_pobTextureAtlas->setDirty(true);
+    rewriteQuads();
+    return true;
 }
 
 void CCSpriteBatchNode::updateBlendFunc() {
@@ -142,6 +179,7 @@ bool CCSpriteBatchNode::makeRoomForQuad() {
         CCLog("CCSpriteBatchNode: refused a sprite: the batch node has no atlas");
         return false;
     }
+    if (!reclaimAtlas()) return false;
     if (m_pobTextureAtlas->getTotalQuads() < m_pobTextureAtlas->getCapacity()) return true;
     if (increaseAtlasCapacity()) return true;
     CCLog("CCSpriteBatchNode: refused a sprite: the batch holds %u quads, the most 16-bit indices address",
@@ -321,6 +359,8 @@ void CCSpriteBatchNode::assignAtlasIndices(CCSprite* sprite, unsigned int* runni
 
 void CCSpriteBatchNode::swap(unsigned int oldIndex, unsigned int newIndex) {
     if (!m_pobDescendants || !m_pobTextureAtlas) return;
+    const unsigned int total = std::min(m_pobDescendants->count(), m_pobTextureAtlas->getTotalQuads());
+    if (oldIndex >= total || newIndex >= total) return;
     CCObject** items = m_pobDescendants->array->items;
     ccV3F_C4B_T2F_Quad* quads = m_pobTextureAtlas->getQuads();
     static_cast<CCSprite*>(items[newIndex])->setAtlasIndex(oldIndex);
@@ -329,36 +369,40 @@ void CCSpriteBatchNode::swap(unsigned int oldIndex, unsigned int newIndex) {
 }
 
 unsigned int CCSpriteBatchNode::rebuildIndexInOrder(CCSprite* parent, unsigned int index) {
-    CCArray* children = parent->getChildren();
-    if (children) {
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            auto* child = static_cast<CCSprite*>(children->array->items[i]);
-            if (child && child->getZOrder() < 0) index = rebuildIndexInOrder(child, index);
-        }
+    if (parent == static_cast<CCNode*>(this)) {
+        forEachSpriteChild(this, [&](CCSprite* child) { index = rebuildIndexInOrder(child, index); });
+        return index;
     }
-    if (!parent->isEqual(this)) {
-        parent->setAtlasIndex(index);
-        ++index;
-    }
-    if (children) {
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            auto* child = static_cast<CCSprite*>(children->array->items[i]);
-            if (child && child->getZOrder() >= 0) index = rebuildIndexInOrder(child, index);
-        }
-    }
+    forEachSpriteChild(parent, [&](CCSprite* child) {
+        if (child->getZOrder() < 0) index = rebuildIndexInOrder(child, index);
+    });
+    parent->setAtlasIndex(index);
+    ++index;
+    forEachSpriteChild(parent, [&](CCSprite* child) {
+        if (child->getZOrder() >= 0) index = rebuildIndexInOrder(child, index);
+    });
     return index;
 }
 
+// Only sprite children have quads; a plain node among them is passed over.
 unsigned int CCSpriteBatchNode::highestAtlasIndexInChild(CCSprite* sprite) {
-    while (sprite->getChildren() && sprite->getChildren()->count() > 0)
-        sprite = static_cast<CCSprite*>(sprite->getChildren()->lastObject());
-    return sprite->getAtlasIndex();
+    for (;;) {
+        CCSprite* last = nullptr;
+        forEachSpriteChild(sprite, [&](CCSprite* child) { last = child; });
+        if (!last) return sprite->getAtlasIndex();
+        sprite = last;
+    }
 }
 
 unsigned int CCSpriteBatchNode::lowestAtlasIndexInChild(CCSprite* sprite) {
-    while (sprite->getChildren() && sprite->getChildren()->count() > 0)
-        sprite = static_cast<CCSprite*>(sprite->getChildren()->objectAtIndex(0));
-    return sprite->getAtlasIndex();
+    for (;;) {
+        CCSprite* first = nullptr;
+        forEachSpriteChild(sprite, [&](CCSprite* child) {
+            if (!first) first = child;
+        });
+        if (!first) return sprite->getAtlasIndex();
+        sprite = first;
+    }
 }
 
 unsigned int CCSpriteBatchNode::atlasIndexForChild(CCSprite* sprite, int z) {
@@ -368,14 +412,17 @@ unsigned int CCSpriteBatchNode::atlasIndexForChild(CCSprite* sprite, int z) {
     // A sprite that is not among its parent's children goes at the end.
     if (childIndex == CC_INVALID_INDEX) return m_pobDescendants ? m_pobDescendants->count() : 0;
     bool ignoreParent = parent == this;
-    CCSprite* previous = childIndex > 0 ? static_cast<CCSprite*>(siblings->objectAtIndex(childIndex - 1)) : nullptr;
+    auto* parentSprite = ignoreParent ? nullptr : dynamic_cast<CCSprite*>(parent);
+    if (!ignoreParent && !parentSprite) return m_pobDescendants ? m_pobDescendants->count() : 0;
+    // The nearest earlier sibling that is a sprite: plain nodes have no quad to place after.
+    CCSprite* previous = nullptr;
+    while (childIndex > 0 && !previous) previous = dynamic_cast<CCSprite*>(siblings->objectAtIndex(--childIndex));
 
     if (ignoreParent) {
-        if (childIndex == 0) return 0;
+        if (!previous) return 0;
         return highestAtlasIndexInChild(previous) + 1;
     }
-    auto* parentSprite = static_cast<CCSprite*>(parent);
-    if (childIndex == 0) return z < 0 ? parentSprite->getAtlasIndex() : parentSprite->getAtlasIndex() + 1;
+    if (!previous) return z < 0 ? parentSprite->getAtlasIndex() : parentSprite->getAtlasIndex() + 1;
     if ((previous->getZOrder() < 0 && z < 0) || (previous->getZOrder() >= 0 && z >= 0))
         return highestAtlasIndexInChild(previous) + 1;
     return parentSprite->getAtlasIndex() + 1;
@@ -414,6 +461,8 @@ CCSpriteBatchNode* CCSpriteBatchNode::addChildAtAtlasIndex(CCSprite* sprite, uns
 
 void CCSpriteBatchNode::visit() {
     if (!m_bVisible) return;
+    // The sort below moves quads by the sprites' indices.
+    reclaimAtlas();
     kmGLPushMatrix();
     CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
     if (grid) {
@@ -450,7 +499,7 @@ void CCSpriteBatchNode::updateQuads() {
 }
 
 void CCSpriteBatchNode::draw() {
-    if (!m_pobTextureAtlas || m_pobTextureAtlas->getTotalQuads() == 0) return;
+    if (!m_pobTextureAtlas || !reclaimAtlas() || m_pobTextureAtlas->getTotalQuads() == 0) return;
     CCGLProgram* program = getShaderProgram();
     if (!program) return;
     ccGLEnable(m_eGLServerState);

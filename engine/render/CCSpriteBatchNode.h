@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCNode.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {
@@ -22,7 +23,8 @@ public:
     ~CCSpriteBatchNode() override;
 
     // Autoreleased whatever the initialiser gave: a node made from a missing texture has no atlas, draws
-    // nothing and refuses children with a log line.
+    // nothing and refuses children with a log line. A node that already has its atlas is not initialised
+    // again (log line, false): its sprites point into that atlas.
     static CCSpriteBatchNode* createWithTexture(CCTexture2D* texture, unsigned int capacity = kDefaultCapacity);
     static CCSpriteBatchNode* create(const char* imageFile, unsigned int capacity = kDefaultCapacity);
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
@@ -30,7 +32,9 @@ public:
     // An empty texture.
     bool init() override;
 
-    CCTextureAtlas* getTextureAtlas() { return m_pobTextureAtlas; }
+    CCTextureAtlas* getTextureAtlas();
+    // The node's sprites move their quads into the new atlas (grown to hold them). An atlas another node
+    // owns is refused with a log line.
     void setTextureAtlas(CCTextureAtlas* atlas);
     CCArray* getDescendants() { return m_pobDescendants; }
 
@@ -69,6 +73,9 @@ public:
     void insertSpriteQuad(CCSprite* sprite, unsigned int index);
     // Makes a sprite whose quad is already in the atlas a child and descendant.
     CCSpriteBatchNode* addChildAtAtlasIndex(CCSprite* sprite, unsigned int z, int tag);
+    // When the atlas no longer holds the node's quads (something else resized or emptied it), makes it hold
+    // them again and has every quad written anew; false when there is no atlas or it cannot grow.
+    bool reclaimAtlas();
 
     void visit() override;
     void draw() override;
@@ -84,10 +91,14 @@ protected:
     bool acceptsChild(CCNode* child);
     // Room for one more quad, growing when full; false (log line) at the 16-bit limit.
     bool makeRoomForQuad();
+    // The quads the node keeps in its atlas: one per descendant here.
+    virtual unsigned int quadsKept();
+    // Has every kept quad written again (reclaimAtlas): the descendants are marked dirty.
+    virtual void rewriteQuads();
 
-    CCTextureAtlas* m_pobTextureAtlas;
+    CCRefPtr<CCTextureAtlas> m_pobTextureAtlas;
     ccBlendFunc m_blendFunc;
-    CCArray* m_pobDescendants;
+    CCRefPtr<CCArray> m_pobDescendants;
 };
 
 }  // namespace tessera

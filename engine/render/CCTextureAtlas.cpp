@@ -35,7 +35,7 @@ void pointAttributes() {
 
 CCTextureAtlas::CCTextureAtlas()
     : m_pIndices(nullptr), m_uVAOname(0), m_pBuffersVBO{0, 0}, m_bDirty(false), m_uTotalQuads(0), m_uCapacity(0),
-      m_pTexture(nullptr), m_pQuads(nullptr) {}
+      m_pQuads(nullptr) {}
 
 CCTextureAtlas::~CCTextureAtlas() {
     free(m_pQuads);
@@ -43,27 +43,15 @@ CCTextureAtlas::~CCTextureAtlas() {
     if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) glDeleteBuffers(2, m_pBuffersVBO);
     if (m_uVAOname && ccGLFunctions().deleteVertexArraysOES) ccGLFunctions().deleteVertexArraysOES(1, &m_uVAOname);
     ccGLBindVAO(0);
-    CC_SAFE_RELEASE(m_pTexture);
 }
 
 CCTextureAtlas* CCTextureAtlas::create(const char* file, unsigned int capacity) {
-    CCTextureAtlas* atlas = new CCTextureAtlas();
-    if (!atlas->initWithFile(file, capacity)) {
-        atlas->release();
-        return nullptr;
-    }
-    atlas->autorelease();
-    return atlas;
+    return ccCreate<CCTextureAtlas>([&](CCTextureAtlas* atlas) { return atlas->initWithFile(file, capacity); });
 }
 
 CCTextureAtlas* CCTextureAtlas::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
-    CCTextureAtlas* atlas = new CCTextureAtlas();
-    if (!atlas->initWithTexture(texture, capacity)) {
-        atlas->release();
-        return nullptr;
-    }
-    atlas->autorelease();
-    return atlas;
+    return ccCreate<CCTextureAtlas>(
+        [&](CCTextureAtlas* atlas) { return atlas->initWithTexture(texture, capacity); });
 }
 
 bool CCTextureAtlas::initWithFile(const char* file, unsigned int capacity) {
@@ -97,7 +85,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
         free(m_pIndices);
         m_pQuads = nullptr;
         m_pIndices = nullptr;
-        CC_SAFE_RELEASE_NULL(m_pTexture);
+        m_pTexture = nullptr;
         return false;
     }
     if (m_pQuads) memset(m_pQuads, 0, m_uCapacity * kQuadBytes);
@@ -157,11 +145,8 @@ void CCTextureAtlas::mapBuffers() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void CCTextureAtlas::setTexture(CCTexture2D* texture) {
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(m_pTexture);
-    m_pTexture = texture;
-}
+CCTexture2D* CCTextureAtlas::getTexture() { return m_pTexture; }
+void CCTextureAtlas::setTexture(CCTexture2D* texture) { m_pTexture = texture; }
 
 ccV3F_C4B_T2F_Quad* CCTextureAtlas::getQuads() {
     m_bDirty = true;
@@ -171,12 +156,21 @@ ccV3F_C4B_T2F_Quad* CCTextureAtlas::getQuads() {
 void CCTextureAtlas::setQuads(ccV3F_C4B_T2F_Quad* quads) { m_pQuads = quads; }
 
 void CCTextureAtlas::updateQuad(ccV3F_C4B_T2F_Quad* quad, unsigned int index) {
+    if (index >= m_uCapacity || !m_pQuads) {
+        CCLog("CCTextureAtlas: refused a quad at index %u (capacity %u)", index, m_uCapacity);
+        return;
+    }
     if (index + 1 > m_uTotalQuads) m_uTotalQuads = index + 1;
     m_pQuads[index] = *quad;
     m_bDirty = true;
 }
 
 void CCTextureAtlas::insertQuad(ccV3F_C4B_T2F_Quad* quad, unsigned int index) {
+    if (index > m_uTotalQuads || m_uTotalQuads >= m_uCapacity || !m_pQuads) {
+        CCLog("CCTextureAtlas: refused to insert a quad at index %u (%u quads of %u)", index, m_uTotalQuads,
+              m_uCapacity);
+        return;
+    }
     ++m_uTotalQuads;
     unsigned int remaining = m_uTotalQuads - 1 - index;
     if (remaining > 0) memmove(&m_pQuads[index + 1], &m_pQuads[index], kQuadBytes * remaining);
@@ -198,6 +192,10 @@ void CCTextureAtlas::insertQuadFromIndex(unsigned int oldIndex, unsigned int new
 void CCTextureAtlas::removeQuadAtIndex(unsigned int index) { removeQuadsAtIndex(index, 1); }
 
 void CCTextureAtlas::removeQuadsAtIndex(unsigned int index, unsigned int amount) {
+    if (index > m_uTotalQuads || amount > m_uTotalQuads - index) {
+        CCLog("CCTextureAtlas: refused to remove %u quads at index %u (%u quads)", amount, index, m_uTotalQuads);
+        return;
+    }
     unsigned int after = m_uTotalQuads - index - amount;
     m_uTotalQuads -= amount;
     if (after > 0) memmove(&m_pQuads[index], &m_pQuads[index + amount], kQuadBytes * after);

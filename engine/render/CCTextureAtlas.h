@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/ccTypes.h"
 
 namespace tessera {
@@ -14,7 +15,13 @@ class CCTexture2D;
 // top-left, bottom-left, top-right, bottom-right; 96 bytes a quad. Indices are 16-bit, so at most
 // kMaxQuads quads are addressable. Needs a current GL context; main thread only.
 //
-// Callers keep indices below the capacity and the total within it; script-reachable callers check first.
+// Callers keep indices below the capacity and the total within it; script-reachable callers check first. The
+// writes that would land past the quads (an insert beyond the total or into a full atlas, an update past the
+// capacity, a removal past the total) are refused with a log line, so an owner whose atlas was changed
+// behind its back cannot write outside it.
+//
+// A node that keeps its quads in an atlas at indices it tracks (a sprite batch node, a map layer) is the
+// atlas's owner: no second node takes the atlas while the owner lives.
 class CCTextureAtlas : public CCObject {
 public:
     // 65536 vertices / 4 per quad.
@@ -62,13 +69,16 @@ public:
 
     virtual unsigned int getTotalQuads() { return m_uTotalQuads; }
     virtual unsigned int getCapacity() { return m_uCapacity; }
-    virtual CCTexture2D* getTexture() { return m_pTexture; }
+    virtual CCTexture2D* getTexture();
     // Retains the new texture, releases the old.
     virtual void setTexture(CCTexture2D* texture);
     // Marks the atlas dirty: the caller may change quads through the pointer.
     virtual ccV3F_C4B_T2F_Quad* getQuads();
     // The atlas takes the malloc'ed array as its own (dirty unchanged).
     virtual void setQuads(ccV3F_C4B_T2F_Quad* quads);
+
+    CCObject* getOwner() const { return m_pOwner; }
+    void setOwner(CCObject* owner) { m_pOwner = owner; }
 
 private:
     void setupIndices();
@@ -83,8 +93,9 @@ private:
     bool m_bDirty;
     unsigned int m_uTotalQuads;
     unsigned int m_uCapacity;
-    CCTexture2D* m_pTexture;
+    CCRefPtr<CCTexture2D> m_pTexture;
     ccV3F_C4B_T2F_Quad* m_pQuads;
+    CCWeakPtr<CCObject> m_pOwner;
 };
 
 }  // namespace tessera

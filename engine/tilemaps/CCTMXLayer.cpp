@@ -23,31 +23,17 @@ namespace tessera {
 CCTMXLayer::CCTMXLayer()
     : m_tLayerSize(CCSizeZero),
       m_tMapTileSize(CCSizeZero),
-      m_pTiles(nullptr),
-      m_pTileSet(nullptr),
       m_uLayerOrientation(CCTMXOrientationOrtho),
-      m_pProperties(nullptr),
       m_cOpacity(255),
       m_nVertexZvalue(0),
       m_bUseAutomaticVertexZ(false),
-      m_pReusedTile(nullptr),
       m_fContentScaleFactor(1.0f) {}
 
-CCTMXLayer::~CCTMXLayer() {
-    CC_SAFE_RELEASE(m_pTileSet);
-    CC_SAFE_RELEASE(m_pReusedTile);
-    CC_SAFE_RELEASE(m_pProperties);
-    delete[] m_pTiles;
-}
+CCTMXLayer::~CCTMXLayer() = default;
 
 CCTMXLayer* CCTMXLayer::create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo) {
-    auto* layer = new CCTMXLayer();
-    if (!layer->initWithTileset(tilesetInfo, layerInfo, mapInfo)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ccCreate<CCTMXLayer>(
+        [&](CCTMXLayer* layer) { return layer->initWithTileset(tilesetInfo, layerInfo, mapInfo); });
 }
 
 bool CCTMXLayer::initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo) {
@@ -68,13 +54,12 @@ bool CCTMXLayer::initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* 
 
     m_sLayerName = layerInfo->m_sName;
     m_tLayerSize = size;
-    delete[] m_pTiles;
-    m_pTiles = nullptr;
+    m_pTiles.reset();
     // A copy: the record keeps its own, so a record can make several layers and is freed on its own terms.
     if (layerInfo->m_pTiles && cells > 0) {
         const size_t count = static_cast<size_t>(cells);
-        m_pTiles = new unsigned int[count];
-        std::copy(layerInfo->m_pTiles, layerInfo->m_pTiles + count, m_pTiles);
+        m_pTiles.reset(new unsigned int[count]);
+        std::copy(layerInfo->m_pTiles, layerInfo->m_pTiles + count, m_pTiles.get());
     }
     m_cOpacity = layerInfo->m_cOpacity;
     setProperties(CCDictionary::createWithDictionary(layerInfo->getProperties()));
@@ -95,29 +80,30 @@ bool CCTMXLayer::initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* 
 }
 
 void CCTMXLayer::releaseMap() {
-    delete[] m_pTiles;
-    m_pTiles = nullptr;
+    m_pTiles.reset();
     m_atlasIndexArray.clear();
     m_atlasIndexArray.shrink_to_fit();
 }
 
+void CCTMXLayer::setLayerSize(const CCSize& size) {
+    if (m_pTiles && !size.equals(m_tLayerSize)) {
+        CCLog("CCTMXLayer::setLayerSize: refused %g x %g for layer \"%s\": its tiles are %g x %g", size.width,
+              size.height, m_sLayerName.c_str(), m_tLayerSize.width, m_tLayerSize.height);
+        return;
+    }
+    m_tLayerSize = size;
+}
+
 void CCTMXLayer::setTiles(unsigned int* tiles) {
-    if (tiles == m_pTiles) return;
-    delete[] m_pTiles;
-    m_pTiles = tiles;
+    if (tiles == m_pTiles.get()) return;
+    m_pTiles.reset(tiles);
 }
 
-void CCTMXLayer::setTileSet(CCTMXTilesetInfo* tileSet) {
-    CC_SAFE_RETAIN(tileSet);
-    CC_SAFE_RELEASE(m_pTileSet);
-    m_pTileSet = tileSet;
-}
+CCTMXTilesetInfo* CCTMXLayer::getTileSet() { return m_pTileSet; }
+void CCTMXLayer::setTileSet(CCTMXTilesetInfo* tileSet) { m_pTileSet = tileSet; }
 
-void CCTMXLayer::setProperties(CCDictionary* properties) {
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
-    m_pProperties = properties;
-}
+CCDictionary* CCTMXLayer::getProperties() { return m_pProperties; }
+void CCTMXLayer::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
 CCString* CCTMXLayer::propertyNamed(const char* propertyName) {
     if (!m_pProperties || !propertyName) return nullptr;
@@ -145,6 +131,11 @@ void CCTMXLayer::parseInternalProperties() {
 
 void CCTMXLayer::setupTiles() {
     if (!m_pobTextureAtlas || !m_pTileSet) return;
+    // A second pass would append every tile again behind the first.
+    if (!m_atlasIndexArray.empty()) {
+        CCLog("CCTMXLayer::setupTiles: refused for layer \"%s\": its tiles are set up already", m_sLayerName.c_str());
+        return;
+    }
     CCTexture2D* texture = m_pobTextureAtlas->getTexture();
     m_pTileSet->m_tImageSize = texture->getContentSizeInPixels();
     texture->setAliasTexParameters();
@@ -199,7 +190,7 @@ CCRect CCTMXLayer::rectInPoints(unsigned int gid) {
 
 CCSprite* CCTMXLayer::reusableTileSprite(const CCRect& rect) {
     if (!m_pReusedTile) {
-        m_pReusedTile = new CCSprite();
+        m_pReusedTile.adopt(new CCSprite());
         m_pReusedTile->initWithTexture(m_pobTextureAtlas->getTexture(), rect, false);
         m_pReusedTile->setBatchNode(this);
     } else {
@@ -265,7 +256,37 @@ bool CCTMXLayer::cellIndex(const CCPoint& pos, const char* operation, unsigned i
         return false;
     }
     *z = static_cast<unsigned int>(pos.x) + static_cast<unsigned int>(pos.y) * static_cast<unsigned int>(m_tLayerSize.width);
+    // Cell operations move quads by the indices the layer tracks.
+    if (!reclaimAtlas()) {
+        CCLog("CCTMXLayer::%s: layer \"%s\" has no atlas for its tiles", operation, m_sLayerName.c_str());
+        return false;
+    }
     return true;
+}
+
+unsigned int CCTMXLayer::quadsKept() {
+    if (!m_pTiles) return m_pobTextureAtlas ? m_pobTextureAtlas->getTotalQuads() : 0;
+    return static_cast<unsigned int>(m_atlasIndexArray.size());
+}
+
+void CCTMXLayer::rewriteQuads() {
+    if (!m_pTiles) return;
+    const unsigned int width = static_cast<unsigned int>(m_tLayerSize.width);
+    for (unsigned int i = 0; i < m_atlasIndexArray.size(); ++i) {
+        const unsigned int z = m_atlasIndexArray[i];
+        if (CCSprite* child = childForCell(z)) {
+            child->setAtlasIndex(i);
+            child->setDirty(true);
+            continue;
+        }
+        const unsigned int gid = m_pTiles[z];
+        const CCPoint pos(static_cast<float>(z % width), static_cast<float>(z / width));
+        CCSprite* tile = reusableTileSprite(rectInPoints(gid));
+        configureTileSprite(tile, pos, gid);
+        tile->setAtlasIndex(i);
+        tile->setDirty(true);
+        tile->updateTransform();
+    }
 }
 
 unsigned int CCTMXLayer::tileGIDAt(const CCPoint& tileCoordinate) { return tileGIDAt(tileCoordinate, nullptr); }

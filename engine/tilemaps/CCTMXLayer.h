@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/render/CCSpriteBatchNode.h"
 
 namespace tessera {
@@ -29,7 +31,7 @@ public:
     static CCTMXLayer* create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
     // Copies the record's GIDs; the record keeps its own.
     bool initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
-    // Fills the atlas from the tiles; called once by the map.
+    // Fills the atlas from the tiles; called once by the map (a later call is refused with a log line).
     void setupTiles();
     // Frees the tiles and the cell index; the layer still draws but no cell can be read or changed.
     void releaseMap();
@@ -56,17 +58,18 @@ public:
     void removeChild(CCNode* child, bool cleanup) override;
 
     virtual const CCSize& getLayerSize() { return m_tLayerSize; }
-    virtual void setLayerSize(const CCSize& size) { m_tLayerSize = size; }
+    // The size indexes the tiles: while the layer has them, a size other than theirs is refused (log line).
+    virtual void setLayerSize(const CCSize& size);
     virtual const CCSize& getMapTileSize() { return m_tMapTileSize; }
     virtual void setMapTileSize(const CCSize& size) { m_tMapTileSize = size; }
-    virtual unsigned int* getTiles() { return m_pTiles; }
+    virtual unsigned int* getTiles() { return m_pTiles.get(); }
     // Takes ownership of a new[] array of width x height GIDs (the old one is freed).
     virtual void setTiles(unsigned int* tiles);
-    virtual CCTMXTilesetInfo* getTileSet() { return m_pTileSet; }
+    virtual CCTMXTilesetInfo* getTileSet();
     virtual void setTileSet(CCTMXTilesetInfo* tileSet);
     virtual unsigned int getLayerOrientation() { return m_uLayerOrientation; }
     virtual void setLayerOrientation(unsigned int orientation) { m_uLayerOrientation = orientation; }
-    virtual CCDictionary* getProperties() { return m_pProperties; }
+    virtual CCDictionary* getProperties();
     virtual void setProperties(CCDictionary* properties);
 
     const char* getLayerName() { return m_sLayerName.c_str(); }
@@ -98,18 +101,21 @@ protected:
     unsigned int atlasIndexForNewZ(unsigned int z);
     CCSprite* childForCell(unsigned int z);
     void shiftChildAtlasIndices(unsigned int from, int by);
+    // One quad per non-empty cell while the layer has its tiles.
+    unsigned int quadsKept() override;
+    void rewriteQuads() override;
 
     CCSize m_tLayerSize;
     CCSize m_tMapTileSize;
-    unsigned int* m_pTiles;
-    CCTMXTilesetInfo* m_pTileSet;
+    std::unique_ptr<unsigned int[]> m_pTiles;
+    CCRefPtr<CCTMXTilesetInfo> m_pTileSet;
     unsigned int m_uLayerOrientation;
-    CCDictionary* m_pProperties;
+    CCRefPtr<CCDictionary> m_pProperties;
     std::string m_sLayerName;
     unsigned char m_cOpacity;
     int m_nVertexZvalue;
     bool m_bUseAutomaticVertexZ;
-    CCSprite* m_pReusedTile;
+    CCRefPtr<CCSprite> m_pReusedTile;
     std::vector<unsigned int> m_atlasIndexArray;
     float m_fContentScaleFactor;
 };

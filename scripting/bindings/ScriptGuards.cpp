@@ -292,6 +292,8 @@ bool isChildIndex(CCNode* node, unsigned int index) {
     return node->getChildren() && index < node->getChildren()->count();
 }
 
+bool isUninitialisedBatchNode(CCSpriteBatchNode* batch) { return !batch->getTextureAtlas(); }
+
 bool isSubItemIndex(CCMenuItemToggle* toggle, unsigned int index) {
     return toggle->getSubItems() && index < toggle->getSubItems()->count();
 }

@@ -92,6 +92,8 @@ bool isArrayInsertIndex(CCArray* array, unsigned int index);
 bool areArrayIndexes(CCArray* array, unsigned int first, unsigned int second);
 // Indexes of a node's child, of a toggle's sub-item.
 bool isChildIndex(CCNode* node, unsigned int index);
+// True for a batch node (a bitmap-font label) that has no atlas yet: initialising it again is refused.
+bool isUninitialisedBatchNode(CCSpriteBatchNode* batch);
 bool isSubItemIndex(CCMenuItemToggle* toggle, unsigned int index);
 // A particle batch node's indexes: a place to insert a system at, a particle of its atlas.
 bool isParticleInsertIndex(CCParticleBatchNode* batch, unsigned int index);

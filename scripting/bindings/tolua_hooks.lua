@@ -141,6 +141,8 @@ local argumentChecks = {
     -- through a batch node that does not hold it (and may be freed).
     ["CCSprite:setBatchNode"] = {unless("spriteMayTakeBatchNode", "self,batchNode",
                                         "a sprite takes only the batch node that holds it (or nil)")},
+    -- A label's sprites point into the atlas its first init made; a second init would replace it.
+    ["CCLabelBMFont:init"] = {unless("isUninitialisedBatchNode", "self", "a label is initialised only once")},
     ["CCNotificationCenter:delete"] = {unless("isNotSharedNotificationCenter", "self",
                                               "the shared notification centre cannot be deleted")},
     -- A script may still hold the box of a shared object that is purged: it is emptied first.
