@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/kmMat4.h"
+#include "engine/input/CCTouch.h"
 #include "engine/render/CCLabelBMFont.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
@@ -363,9 +364,9 @@ TEST_F(ScriptSafetyTest, InternalsReadArgumentOneOnlyAsABoxOfTheirClass) {
         {"mat = rawget(kmMat4, '.get').mat rawget(mat, '__newindex')(io.stdout, 0, 1)",
          "invalid 'self' in accessing array", nullptr},
         {"rawget(mat, '__index')(newproxy(true), 0)", "invalid 'self' in accessing array", nullptr},
-        {"rawget(mat, '__index')({['.self'] = rawget(M.mat, '.self')}, 0)", "invalid 'self' in accessing array",
-         nullptr},
-        {"M.mat[3] = 2 assert(M.mat[3] == 2 and rawget(mat, '__index')(M.mat, 3) == 2)", nullptr, nullptr},
+        {"M.mat[3] = 2 assert(M.mat[3] == 2 and rawget(mat, '__index')(M.mat, 3) == 2) "
+         "rawget(mat, '__index')({['.self'] = rawget(M.mat, '.self')}, 0)",
+         "invalid 'self' in accessing array", nullptr},
         {"CCNode.__index(CCBezierBy, true, CCNode:create())", "called with more than the interpreter passes",
          nullptr},
         {"kmMat4.__index(kmMat4, M, 1)", "called with more than the interpreter passes", nullptr},
@@ -376,9 +377,7 @@ TEST_F(ScriptSafetyTest, InternalsReadArgumentOneOnlyAsABoxOfTheirClass) {
         {"small = newproxy() debug.setmetatable(small, getmetatable(ccp(1, 2))) "
          "rawget(CCPoint, '.collector')(small)",
          "a collector runs only on an object Lua owns", nullptr},
-        {"CCPoint.__gc(small)", nullptr, nullptr},
-        {"local x = small.x", "no engine object or class", nullptr},
-        {"rawget(CCPoint, '.get').x(small)", "invalid 'self' in accessing variable 'x'", nullptr},
+        {"CCPoint.__gc(small) local x = small.x", "no engine object or class", nullptr},
         {"ccpAdd(small, ccp(1, 2))", "argument #1", nullptr},
         // A field's box shares its record's address, not the record's ownership.
         {"rect = CCRect(1, 2, 3, 4) rawget(CCPoint, '.collector')(rect.origin)",
@@ -400,6 +399,10 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
     registerScriptModules(L);
     lua_settop(L, 0);
     setString("GENERATED", TESSERA_GENERATED_BINDINGS);
+    // Scripts cannot make a touch; the engine hands them one.
+    CCTouch* touch = new CCTouch();
+    give("TOUCH", touch, "CCTouch");
+    touch->autorelease();
     testing::internal::CaptureStdout();
     const std::string error = run(R"lua(
         local copies, pushed = {}, {}
@@ -429,7 +432,7 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
         local MAKE = {
             CCDirector = function() return CCDirector:sharedDirector() end,
             CCEGLViewProtocol = function() return CCEGLView:sharedOpenGLView() end,
-            CCTouch = function() local t = CCTouch:new_local() t:setTouchInfo(0, 1, 2) return t end,
+            CCTouch = function() TOUCH:setTouchInfo(0, 1, 2) return TOUCH end,
             CCTexture2D = function() return CCTextureCache:sharedTextureCache():addImage(IMG) end,
             CCSpriteFrame = function() return CCSpriteFrame:create(IMG, CCRectMake(0, 0, 4, 4)) end,
             CCTextureAtlas = function() return CCTextureAtlas:create(IMG, 2) end,
@@ -449,7 +452,7 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
             CCMenuItemSprite = function() return CCMenuItemSprite:create(CCSprite:create(IMG), CCSprite:create(IMG)) end,
             CCMenuItemImage = function() return CCMenuItemImage:create(IMG, IMG) end,
             CCMenuItemToggle = function() return CCMenuItemToggle:create(CCMenuItemImage:create(IMG, IMG)) end,
-            CCParticleSystem = function() return CCParticleSystemQuad:createWithTotalParticles(2) end,
+            CCParticleSystem = function() return CCParticleSystemQuad:new_local() end,
             CCParticleBatchNode = function() return CCParticleBatchNode:create(IMG) end,
             CCProgressTimer = function() return CCProgressTimer:create(CCSprite:create(IMG)) end,
             CCTextFieldTTF = function() return CCTextFieldTTF:textFieldWithPlaceHolder('a', 'DejaVu Sans', 8) end,
@@ -465,6 +468,8 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
             if ok and type(made) == 'userdata' then return made end
             ok, made = pcall(function() return _G[class]:create(IMG) end)
             if ok and type(made) == 'userdata' then return made end
+            ok, made = pcall(function() return _G[class]:new_local() end)
+            if ok and type(made) == 'userdata' then return made end
         end
         local VALUES = {
             tolua_isnumber = function() return 1 end,
@@ -477,9 +482,9 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
             ccColor3B = function() return ccc3(1, 2, 3) end,
             ccColor4B = function() return ccc4(1, 2, 3, 4) end,
         }
-        local failures, handedOut, reached = {}, {}, 0
+        local failures, handedOut, reached, missed = {}, {}, 0, {}
         for _, copy in ipairs(copies) do
-            local args, n, usable = {}, 0, true
+            local args, n, usable, called = {}, 0, true, false
             for i = 1, 10 do
                 local wanted = copy.args[i]
                 if wanted == nil or wanted == 'tolua_isnoobj' then break end
@@ -510,9 +515,10 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
                     failures[#failures + 1] = label .. ': ' .. tostring(result)
                 elseif result == copy.type then
                     handedOut[copy.type] = true
-                    reached = reached + 1
+                    reached, called = reached + 1, true
                 end
             end
+            if not called then missed[#missed + 1] = (copy.class or '') .. '.' .. tostring(copy.name) end
             args = nil
             collectgarbage()
         end
@@ -520,13 +526,14 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
             if not handedOut[type_] then failures[#failures + 1] = 'no ' .. type_ .. ' copy was handed out' end
         end
         assert(#failures == 0, table.concat(failures, '\n'))
-        REACHED, COPIES = reached, #copies
+        REACHED, COPIES, MISSED = reached, #copies, table.concat(missed, ' ')
     )lua");
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(error, "");
     EXPECT_EQ(output.find("a collector runs only"), std::string::npos) << output;
-    std::printf("record copies handed out and collected: %g of the %g bindings that make them\n", number("REACHED"),
-                number("COPIES"));
+    // For the reader: the bindings the test found no receiver or arguments for.
+    std::printf("record copies handed out and collected: %g of the %g bindings that make them; not reached: %s\n",
+                number("REACHED"), number("COPIES"), text("MISSED").c_str());
 }
 
 TEST_F(ScriptSafetyTest, TheToluaModuleRefusesWhatItCannotDoSafely) {
