@@ -60,11 +60,11 @@ do
         if current then
             line = line:gsub("^(%s*)([%w_:]+)%* self = %(%2%*%)%s*tolua_tousertype%(tolua_S,1,0%);",
                              '%1%2* self = (%2*) tessera::tolua_receiver(tolua_S,TOLUA_CLASS_KEY("const %2"));')
-            -- An array's proxy table names its owner; only the address of a live box of the class is taken.
             -- Position 1 is read as a table only when it is a proxy of this very array.
             line = line:gsub("^(%s*)lua_rawget%(tolua_S,1%);$", function(indent)
                 return indent .. "tessera::tolua_array_self(tolua_S," .. current:gsub("^tolua_set_", "tolua_get_") .. ");"
             end)
+            -- An array's proxy table names its owner; only the address of a live box of the class is taken.
             line = line:gsub("^(%s*)self = %(([%w_:]+)%*%)%s*lua_touserdata%(tolua_S,%-1%);",
                              '%1self = (%2*) tessera::tolua_array_owner(tolua_S,"%2");\n' ..
                              '%1if (!self) tolua_error(tolua_S,"invalid \'self\' in accessing array",NULL);')

@@ -468,8 +468,6 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
             if ok and type(made) == 'userdata' then return made end
             ok, made = pcall(function() return _G[class]:create(IMG) end)
             if ok and type(made) == 'userdata' then return made end
-            ok, made = pcall(function() return _G[class]:new_local() end)
-            if ok and type(made) == 'userdata' then return made end
         end
         local VALUES = {
             tolua_isnumber = function() return 1 end,
