@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unordered_map>
 
 #include "scripting/LuaStackGuard.h"
@@ -457,17 +458,63 @@ void tolua_push_field(lua_State* L, void* field, const char* typeName) {
 }
 
 
-bool tolua_collectable(lua_State* L, void* object, const char* typeName) {
-    if (lua_type(L, 1) != LUA_TUSERDATA || *static_cast<void**>(lua_touserdata(L, 1)) != object) return false;
+namespace {
+
+// True when the value at index is a box of typeName or of its const view (copies handed to scripts by value
+// are often const), or of a class derived from either. Reads nothing from the value.
+bool isBoxOfClass(lua_State* L, int index, const char* typeName) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(void*)) return false;
+    const std::string constView = std::string("const ") + typeName;
     tolua_Error error;
-    if (!tolua_isusertype(L, 1, typeName, 0, &error)) return false;
+    return tolua_isusertype(L, index, constView.c_str(), 0, &error) != 0;
+}
+
+// True when the box at index has the class metatable at mt or one derived from it: the test the run-time's
+// collection event makes before it calls a collector.
+bool boxIsOfMetatable(lua_State* L, int index, int mt) {
+    if (!lua_getmetatable(L, index)) return false;
+    bool is = lua_rawequal(L, -1, mt) != 0;
+    if (!is) {
+        lua_pushvalue(L, mt);
+        lua_rawget(L, LUA_REGISTRYINDEX);                // boxmt name
+        lua_pushstring(L, "tolua_super");
+        lua_rawget(L, LUA_REGISTRYINDEX);                // boxmt name supers
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+            lua_pushvalue(L, -3);
+            lua_rawget(L, -2);                           // boxmt name supers set
+            if (lua_istable(L, -1)) {
+                lua_pushvalue(L, -3);
+                lua_rawget(L, -2);
+                is = lua_toboolean(L, -1) != 0;
+                lua_pop(L, 1);
+            }
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 2);
+    }
+    lua_pop(L, 1);
+    return is;
+}
+
+}  // namespace
+
+void* tolua_collector_box(lua_State* L, const char* typeName) {
+    if (!isBoxOfClass(L, 1, typeName)) {
+        luaL_error(L, "a collector runs only on an object Lua owns");
+        return nullptr;
+    }
+    return *static_cast<void**>(lua_touserdata(L, 1));
+}
+
+bool tolua_collectable(lua_State* L, void* object, const char* typeName) {
+    if (!isBoxOfClass(L, 1, typeName) || *static_cast<void**>(lua_touserdata(L, 1)) != object) return false;
     lua_pushstring(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
     bool owned = false;
     if (lua_istable(L, -1)) {
         lua_pushlightuserdata(L, object);
         lua_rawget(L, -2);
-        owned = !lua_isnil(L, -1);
+        owned = lua_istable(L, -1) && boxIsOfMetatable(L, 1, lua_gettop(L));
         lua_pop(L, 1);
     }
     lua_pop(L, 1);

@@ -145,9 +145,16 @@ void tolua_delete(lua_State* L, T* self) {
     if (!referenced) tolua_clear_box(L, 1, self);
 }
 
-// True when the value at position 1 is the box of object, of typeName (or a class derived from it), and Lua
-// owns it (tolua++ has it registered for collection): only then may a collector run on it.
+// True when the value at position 1 is the box of object, of typeName (or its const view, or a class derived
+// from either), and Lua owns it through this box: tolua++ has the address registered for collection under a
+// class the box is (a box of a record's field shares the record's address, not its ownership). Only then may
+// a collector run on it.
 bool tolua_collectable(lua_State* L, void* object, const char* typeName);
+
+// What a generated collector reads as its argument: the address the box at position 1 holds when that value is
+// a box (a full userdata big enough for an address) of typeName or of its const view; a Lua error otherwise,
+// before anything is read from it.
+void* tolua_collector_box(lua_State* L, const char* typeName);
 
 // A class's collector. Lua calls it for the boxes it owns; a script that calls it itself on anything else
 // gets a Lua error. The box is emptied, so nothing reaches the destroyed object through it.

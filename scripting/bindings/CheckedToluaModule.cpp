@@ -285,28 +285,36 @@ int indexBoxByName(lua_State* L) {
     return 1;
 }
 
+// True when the userdata at index can hold the address a box holds (one given a class metatable by hand may not).
+bool isBoxSized(lua_State* L, int index) { return lua_objlen(L, index) >= sizeof(void*); }
+
 int checkedClassEvent(lua_State* L) {
     const auto kind = static_cast<ClassEvent>(lua_tointeger(L, lua_upvalueindex(2)));
     const int type = lua_type(L, 1);
     switch (kind) {
     case ClassEvent::Gc:
         // The collector passes a box; anything else has nothing to collect.
-        if (type != LUA_TUSERDATA || !hasClassMetatable(L, 1)) return 0;
+        if (type != LUA_TUSERDATA || !isBoxSized(L, 1) || !hasClassMetatable(L, 1)) return 0;
         break;
     case ClassEvent::Index:
     case ClassEvent::NewIndex:
     case ClassEvent::Call: {
-        if ((type != LUA_TUSERDATA && type != LUA_TTABLE) || (!hasClassMetatable(L, 1) && !isClassTable(L, 1)))
+        if ((type != LUA_TUSERDATA && type != LUA_TTABLE) || (type == LUA_TUSERDATA && !isBoxSized(L, 1)) ||
+            (!hasClassMetatable(L, 1) && !isClassTable(L, 1)))
             return luaL_error(L, "a class event was called on a value that is no engine object or class");
-        // The interpreter always passes the key, and the value for an assignment.
+        // The interpreter always passes the key, and the value for an assignment, and nothing more: the
+        // run-time's events find their tables by stack position.
         const int needed = kind == ClassEvent::Index ? 2 : kind == ClassEvent::NewIndex ? 3 : 1;
         if (lua_gettop(L) < needed) return luaL_error(L, "a class event was called without its key or value");
+        if (kind != ClassEvent::Call && lua_gettop(L) > needed)
+            return luaL_error(L, "a class event was called with more than the interpreter passes");
         // A class table gaining a key may hide a method its derived classes remembered.
         if (kind == ClassEvent::NewIndex && type == LUA_TTABLE) forgetMethodLookups(L);
         break;
     }
     case ClassEvent::Operator:
         if (lua_gettop(L) < 2) return luaL_error(L, "an operator was called without its two operands");
+        if (lua_gettop(L) > 2) return luaL_error(L, "an operator was called with more than its two operands");
         break;
     }
     // Method look-ups on boxes are most of the calls a script makes.
@@ -325,7 +333,7 @@ int checkedClassEvent(lua_State* L) {
 // the method found checks its receiver.
 int checkedIndexEvent(lua_State* L) {
     lua_getfenv(L, 1);
-    if (lua_rawequal(L, -1, TOLUA_NOPEER)) {
+    if (lua_rawequal(L, -1, TOLUA_NOPEER) && lua_gettop(L) == 3) {
         lua_pushvalue(L, 2);
         lua_rawget(L, lua_upvalueindex(kLookups));
         if (lua_type(L, -1) == LUA_TTABLE) {

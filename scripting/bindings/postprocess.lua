@@ -60,6 +60,10 @@ do
         if current then
             line = line:gsub("^(%s*)([%w_:]+)%* self = %(%2%*%)%s*tolua_tousertype%(tolua_S,1,0%);",
                              '%1%2* self = (%2*) tessera::tolua_receiver(tolua_S,TOLUA_CLASS_KEY("const %2"));')
+            -- Position 1 is read as a table only when it is a proxy of this very array.
+            line = line:gsub("^(%s*)lua_rawget%(tolua_S,1%);$", function(indent)
+                return indent .. "tessera::tolua_array_self(tolua_S," .. current:gsub("^tolua_set_", "tolua_get_") .. ");"
+            end)
             -- An array's proxy table names its owner; only the address of a live box of the class is taken.
             line = line:gsub("^(%s*)self = %(([%w_:]+)%*%)%s*lua_touserdata%(tolua_S,%-1%);",
                              '%1self = (%2*) tessera::tolua_array_owner(tolua_S,"%2");\n' ..
@@ -97,6 +101,13 @@ end)
 text = text:gsub("(int tolua_collect_([%w_]+) %(lua_State%* tolua_S%)%s*{[^}]-)Mtolua_delete%(self%);",
                  function(head, class) return head .. 'tessera::tolua_collect(tolua_S,self,"' .. class .. '");' end)
 if text:find("Mtolua_delete") then fail("a collector or delete was not rewritten") end
+-- A collector reads its argument only once it is known to be a box of its class (or of the const view).
+local _, collectorCount = text:gsub("int tolua_collect_[%w_]+ %(lua_State%* tolua_S%)", "")
+local boxCount
+text, boxCount = text:gsub("(int tolua_collect_([%w_]+) %(lua_State%* tolua_S%)%s*{%s*([%w_:]+)%* self = %(%3%*%))%s*" ..
+                           "tessera::tolua_tobox%(tolua_S,1,0%);",
+                           function(head, class) return head .. ' tessera::tolua_collector_box(tolua_S,"' .. class .. '");' end)
+if boxCount ~= collectorCount then fail("a collector's argument was not rewritten") end
 
 -- Split: prelude | collectors | type registration | binding functions | opener.
 local collectStart = text:find("/%* function to release collected object via destructor %*/", 1, false)

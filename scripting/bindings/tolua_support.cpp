@@ -147,6 +147,13 @@ ClassKey::ClassKey(const char* name) : m_name(name), m_id(classIdOf(name)) {}
 
 int tolua_is_class(lua_State* L, int index, const ClassKey& key, int def, tolua_Error* err) {
     if (lua_type(L, index) == LUA_TUSERDATA) {
+        // A userdata given a class metatable by hand may be too small to hold the address a box holds.
+        if (lua_objlen(L, index) < sizeof(void*)) {
+            err->index = index;
+            err->array = 0;
+            err->type = key.name();
+            return 0;
+        }
         const int verdict = cachedVerdict(L, index, key);
         if (verdict == 1) return 1;
         if (verdict == 0) {
@@ -183,13 +190,30 @@ void* tolua_array_owner(lua_State* L, const char* typeName) {
         if (lua_istable(L, -1)) {
             lua_pushlightuserdata(L, owner);
             lua_rawget(L, -2);
-            boxed = lua_isuserdata(L, -1) && *static_cast<void**>(lua_touserdata(L, -1)) == owner;
+            boxed = lua_type(L, -1) == LUA_TUSERDATA && lua_objlen(L, -1) >= sizeof(void*) &&
+                    *static_cast<void**>(lua_touserdata(L, -1)) == owner;
             lua_pop(L, 1);
         }
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
     return boxed ? owner : nullptr;
+}
+
+void tolua_array_self(lua_State* L, lua_CFunction getter) {
+    bool proxy = false;
+    if (lua_type(L, 1) == LUA_TTABLE && lua_getmetatable(L, 1)) {
+        lua_pushstring(L, "__index");
+        lua_rawget(L, -2);
+        proxy = lua_tocfunction(L, -1) == getter;
+        lua_pop(L, 2);
+    }
+    if (proxy) {
+        lua_rawget(L, 1);
+    } else {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
 }
 
 }  // namespace tessera

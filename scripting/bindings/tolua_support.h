@@ -99,6 +99,10 @@ void tolua_reset_class_cache(lua_State* L);
 // The receiver of a field accessor: the box at position 1 when it is of the key's type (or derived from it),
 // otherwise null. The key names the const type, which every box of the class also is.
 void* tolua_receiver(lua_State* L, const ClassKey& constType);
+// Replaces the key ".self" on top of the stack with the value the proxy table at position 1 holds under it, when
+// position 1 is a proxy table of the array whose getter is getter (the run-time makes one per access, with the
+// array's accessor table as its metatable); with nil otherwise, without reading position 1.
+void tolua_array_self(lua_State* L, lua_CFunction getter);
 // The owner of an array whose proxy table is at position 1: the address its ".self" names when a box of
 // typeName holds that address, otherwise null.
 void* tolua_array_owner(lua_State* L, const char* typeName);

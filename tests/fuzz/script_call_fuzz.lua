@@ -641,6 +641,19 @@ local function oddArguments()
         function() return {classes[pick(classNames)], "create"} end,
         function() return {#dead > 0 and pick(dead) or nil, "x", 1} end,
         function() return {setmetatable({}, getmetatable(pick(pool) or {})), "x"} end,
+        -- Values no run-time call passes as argument 1: class tables with extra arguments, file handles,
+        -- proxies, a userdata too small for an address under a class metatable, array proxies and tables
+        -- shaped like them.
+        function() return {classes[pick(classNames)], plainValue(), pick(pool) or 42, plainValue()} end,
+        function() return {io.stdout, 0, 1} end,
+        function() return {newproxy(true), pick({"x", 0, 1})} end,
+        function()
+            local small = newproxy()
+            if #pool > 0 then debug.setmetatable(small, getmetatable(pick(pool))) end
+            return {small, pick({"x", "getTag", 0}), 1}
+        end,
+        function() return {setmetatable({}, rawget(rawget(kmMat4, ".get"), "mat")), below(20) - 2, plainValue()} end,
+        function() return {{[".self"] = pick(pool) or 1}, 0, 1} end,
     }
     local args = pick(shapes)()
     local n = 0

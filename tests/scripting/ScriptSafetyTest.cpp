@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/base/kmMat4.h"
+#include "engine/input/CCTouch.h"
 #include "engine/render/CCLabelBMFont.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
 #include "engine/render/CCTextureCache.h"
+#include "scripting/LuaModules.h"
 #include "tests/scripting/LuaGLSupport.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempFolder.h"
@@ -343,6 +347,191 @@ TEST_F(ScriptSafetyTest, ClassEventsCalledDirectlyCheckTheirArguments) {
         {"local c = ccc3(1, 2, 3) ccColor3B.__gc(c) CCSprite:create(IMG):setColor(c)", "'live box' expected",
          nullptr},
     });
+}
+
+// Argument 1 of a generated collector, array accessor or class event is looked at before it is read: a value
+// that is no box of the class (a file handle, a proxy, a userdata given a class metatable by hand, a table
+// shaped like an array proxy) or a call of a shape the interpreter never makes is a Lua error, or, for the
+// collection event, nothing to collect.
+TEST_F(ScriptSafetyTest, InternalsReadArgumentOneOnlyAsABoxOfTheirClass) {
+    registerScriptModules(L);
+    lua_settop(L, 0);
+    // Scripts cannot make a matrix; the engine hands them one.
+    kmMat4 matrix{};
+    tolua_pushusertype(L, &matrix, "kmMat4");
+    lua_setglobal(L, "M");
+    expectSurvived({
+        {"mat = rawget(kmMat4, '.get').mat rawget(mat, '__newindex')(io.stdout, 0, 1)",
+         "invalid 'self' in accessing array", nullptr},
+        {"rawget(mat, '__index')(newproxy(true), 0)", "invalid 'self' in accessing array", nullptr},
+        {"M.mat[3] = 2 assert(M.mat[3] == 2 and rawget(mat, '__index')(M.mat, 3) == 2) "
+         "rawget(mat, '__index')({['.self'] = rawget(M.mat, '.self')}, 0)",
+         "invalid 'self' in accessing array", nullptr},
+        {"CCNode.__index(CCBezierBy, true, CCNode:create())", "called with more than the interpreter passes",
+         nullptr},
+        {"kmMat4.__index(kmMat4, M, 1)", "called with more than the interpreter passes", nullptr},
+        {"rawget(CCNode, '__newindex')(CCNode, 'x', 1, 2)", "called with more than the interpreter passes",
+         nullptr},
+        {"rawget(CCPoint, '__add')(ccp(1, 2), ccp(3, 4), 5)", "more than its two operands", nullptr},
+        {"rawget(CCPoint, '.collector')(newproxy(true))", "a collector runs only on an object Lua owns", nullptr},
+        {"small = newproxy() debug.setmetatable(small, getmetatable(ccp(1, 2))) "
+         "rawget(CCPoint, '.collector')(small)",
+         "a collector runs only on an object Lua owns", nullptr},
+        {"CCPoint.__gc(small) local x = small.x", "no engine object or class", nullptr},
+        {"ccpAdd(small, ccp(1, 2))", "argument #1", nullptr},
+        // A field's box shares its record's address, not the record's ownership.
+        {"rect = CCRect(1, 2, 3, 4) rawget(CCPoint, '.collector')(rect.origin)",
+         "a collector runs only on an object Lua owns", nullptr},
+        {"assert(rect.size.width == 3 and rect.origin.y == 2) rect = nil small = nil collectgarbage()", nullptr,
+         nullptr},
+        // A const copy the script owns is collected, by Lua or by hand, without complaint.
+        {"b = CCControlButton:create() S():addChild(b) "
+         "local c = b:getTitleColorForState(1) assert(tolua.type(c) == 'const ccColor3B') c = nil collectgarbage()",
+         nullptr, nullptr},
+        {"local c = b:getCurrentTitleColor() rawget(ccColor3B, '.collector')(c) assert(c.r == nil)",
+         "invalid 'self' in accessing variable 'r'", nullptr},
+    });
+}
+
+// Every binding that hands the script a record copy, found in the generated code, called with arguments it
+// takes: the copy is Lua's and is collected silently. Every type of copy the bindings hand out is reached.
+TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
+    registerScriptModules(L);
+    lua_settop(L, 0);
+    setString("GENERATED", TESSERA_GENERATED_BINDINGS);
+    // Scripts cannot make a touch; the engine hands them one.
+    CCTouch* touch = new CCTouch();
+    give("TOUCH", touch, "CCTouch");
+    touch->autorelease();
+    testing::internal::CaptureStdout();
+    const std::string error = run(R"lua(
+        local copies, pushed = {}, {}
+        for _, package in ipairs({'MainPackage', 'CCControl', 'CCScrollView', 'CCEditBox', 'CCRichText',
+                                  'CCGLProgram', 'CCShaderCache', 'ZipUtils'}) do
+            local file = assert(io.open(GENERATED .. '/' .. package .. '/' .. package .. '.generated.cpp'))
+            local text = file:read('*a')
+            file:close()
+            local luaName = {}
+            for name, fn in text:gmatch('tolua_function%(tolua_S,"([^"]+)",([%w_]+)%)') do
+                luaName[fn:gsub('%d%d$', '')] = name
+            end
+            for block in text:gmatch('\n/%*[^\n]-%*/\n#ifndef TOLUA_DISABLE.-#endif //#ifndef TOLUA_DISABLE') do
+                local type_ = block:match('void%* tolua_obj = Mtolua_new%(%(.-tolua_pushusertype%(tolua_S,tolua_obj,"([^"]+)"%)')
+                local fn = block:match('static int ([%w_]+)')
+                if type_ and fn then
+                    local copy = {type = type_, name = luaName[fn:gsub('%d%d$', '')], class = block:match('of class  ([%w_]+)'),
+                                  args = {}}
+                    for check, index, rest in block:gmatch('!(tolua_is%w+)%(tolua_S,(%d+),([^\n]*)') do
+                        copy.args[tonumber(index)] = rest:match('^"([^"]+)"') or check
+                    end
+                    copies[#copies + 1] = copy
+                    pushed[type_] = true
+                end
+            end
+        end
+        local MAKE = {
+            CCDirector = function() return CCDirector:sharedDirector() end,
+            CCEGLViewProtocol = function() return CCEGLView:sharedOpenGLView() end,
+            CCTouch = function() TOUCH:setTouchInfo(0, 1, 2) return TOUCH end,
+            CCTexture2D = function() return CCTextureCache:sharedTextureCache():addImage(IMG) end,
+            CCSpriteFrame = function() return CCSpriteFrame:create(IMG, CCRectMake(0, 0, 4, 4)) end,
+            CCTextureAtlas = function() return CCTextureAtlas:create(IMG, 2) end,
+            CCLayerColor = function() return CCLayerColor:create(ccc4(1, 2, 3, 4)) end,
+            CCLayerGradient = function() return CCLayerGradient:create(ccc4(1, 2, 3, 4), ccc4(5, 6, 7, 8)) end,
+            CCPointArray = function() local a = CCPointArray:create(1) a:addControlPoint(ccp(1, 1)) return a end,
+            CCGrid3DAction = function() return CCWaves3D:create(1, CCSizeMake(2, 2), 1, 1) end,
+            CCTiledGrid3DAction = function() return CCShakyTiles3D:create(1, CCSizeMake(2, 2), 1, false) end,
+            CCLens3D = function() return CCLens3D:create(1, CCSizeMake(2, 2), ccp(1, 1), 3) end,
+            CCRipple3D = function() return CCRipple3D:create(1, CCSizeMake(2, 2), ccp(1, 1), 3, 1, 1) end,
+            CCTwirl = function() return CCTwirl:create(1, CCSizeMake(2, 2), ccp(1, 1), 1, 1) end,
+            CCShuffleTiles = function() return CCShuffleTiles:create(1, CCSizeMake(2, 2), 1) end,
+            CCMotionStreak = function() return CCMotionStreak:create(1, 1, 4, ccc3(1, 2, 3), IMG) end,
+            CCAtlasNode = function() return CCAtlasNode:create(IMG, 4, 4, 2) end,
+            CCMenuItem = function() return CCMenuItemImage:create(IMG, IMG) end,
+            CCMenuItemLabel = function() return CCMenuItemLabel:create(CCLabelTTF:create('a', 'DejaVu Sans', 8)) end,
+            CCMenuItemSprite = function() return CCMenuItemSprite:create(CCSprite:create(IMG), CCSprite:create(IMG)) end,
+            CCMenuItemImage = function() return CCMenuItemImage:create(IMG, IMG) end,
+            CCMenuItemToggle = function() return CCMenuItemToggle:create(CCMenuItemImage:create(IMG, IMG)) end,
+            CCParticleSystem = function() return CCParticleSystemQuad:new_local() end,
+            CCParticleBatchNode = function() return CCParticleBatchNode:create(IMG) end,
+            CCProgressTimer = function() return CCProgressTimer:create(CCSprite:create(IMG)) end,
+            CCTextFieldTTF = function() return CCTextFieldTTF:textFieldWithPlaceHolder('a', 'DejaVu Sans', 8) end,
+            CCScale9Sprite = function() return CCScale9Sprite:create(IMG) end,
+            CCControl = function() return CCControlButton:create() end,
+            CCControlPotentiometer = function() return CCControlPotentiometer:create(IMG, IMG, IMG) end,
+            CCControlSlider = function() return CCControlSlider:create(IMG, IMG, IMG) end,
+            CCControlSwitch = function() return CCControlSwitch:create(CCSprite:create(IMG), CCSprite:create(IMG),
+                                                                       CCSprite:create(IMG), CCSprite:create(IMG)) end,
+        }
+        local function make(class)
+            local ok, made = pcall(MAKE[class] or function() return _G[class]:create() end)
+            if ok and type(made) == 'userdata' then return made end
+            ok, made = pcall(function() return _G[class]:create(IMG) end)
+            if ok and type(made) == 'userdata' then return made end
+        end
+        local VALUES = {
+            tolua_isnumber = function() return 1 end,
+            tolua_isstring = function() return IMG end,
+            tolua_isboolean = function() return false end,
+            CCPoint = function() return ccp(1, 1) end,
+            CCSize = function() return CCSizeMake(2, 2) end,
+            CCRect = function() return CCRectMake(0, 0, 2, 2) end,
+            CCAffineTransform = function() return CCAffineTransformMakeIdentity() end,
+            ccColor3B = function() return ccc3(1, 2, 3) end,
+            ccColor4B = function() return ccc4(1, 2, 3, 4) end,
+        }
+        local failures, handedOut, reached, missed = {}, {}, 0, {}
+        for _, copy in ipairs(copies) do
+            local args, n, usable, called = {}, 0, true, false
+            for i = 1, 10 do
+                local wanted = copy.args[i]
+                if wanted == nil or wanted == 'tolua_isnoobj' then break end
+                wanted = wanted:gsub('^const ', '')
+                if i == 1 and copy.class and wanted == copy.class then
+                    args[i] = make(copy.class)
+                elseif i == 1 and copy.class and wanted == 'tolua_isusertable' then
+                    args[i] = _G[copy.class]
+                elseif VALUES[wanted] then
+                    args[i] = VALUES[wanted]()
+                else
+                    args[i] = make(wanted)
+                end
+                usable = usable and args[i] ~= nil
+                n = i
+            end
+            local target = copy.class and _G[copy.class] and _G[copy.class][copy.name] or _G[copy.name]
+            if usable and target then
+                local ok, result = pcall(function()
+                    local value = target(unpack(args, 1, n))
+                    local type_ = tolua.type(value)
+                    value = nil
+                    collectgarbage()
+                    return type_
+                end)
+                local label = (copy.class or '') .. '.' .. tostring(copy.name)
+                if not ok then
+                    failures[#failures + 1] = label .. ': ' .. tostring(result)
+                elseif result == copy.type then
+                    handedOut[copy.type] = true
+                    reached, called = reached + 1, true
+                end
+            end
+            if not called then missed[#missed + 1] = (copy.class or '') .. '.' .. tostring(copy.name) end
+            args = nil
+            collectgarbage()
+        end
+        for type_ in pairs(pushed) do
+            if not handedOut[type_] then failures[#failures + 1] = 'no ' .. type_ .. ' copy was handed out' end
+        end
+        assert(#failures == 0, table.concat(failures, '\n'))
+        REACHED, COPIES, MISSED = reached, #copies, table.concat(missed, ' ')
+    )lua");
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(output.find("a collector runs only"), std::string::npos) << output;
+    // For the reader: the bindings the test found no receiver or arguments for.
+    std::printf("record copies handed out and collected: %g of the %g bindings that make them; not reached: %s\n",
+                number("REACHED"), number("COPIES"), text("MISSED").c_str());
 }
 
 TEST_F(ScriptSafetyTest, TheToluaModuleRefusesWhatItCannotDoSafely) {
