@@ -457,6 +457,35 @@ void tolua_push_field(lua_State* L, void* field, const char* typeName) {
 }
 
 
+// True when the collection entry at index (the metatable the box of the address had when it was handed to the
+// collector) is the class of the box at position 1 or one of its bases: another box at the same address (a
+// field at offset 0, a record read as another record) is a view and must not free it.
+static bool collectionEntryFitsBox(lua_State* L, int entry) {
+    if (!lua_getmetatable(L, 1)) return false;
+    bool fits = lua_rawequal(L, -1, entry);
+    if (!fits) {
+        lua_pushstring(L, "tolua_super");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, -2);
+            lua_rawget(L, -2);
+            if (lua_istable(L, -1)) {
+                lua_pushvalue(L, entry);
+                lua_rawget(L, LUA_REGISTRYINDEX);  // the entry's type name
+                if (lua_isstring(L, -1)) {
+                    lua_rawget(L, -2);
+                    fits = lua_toboolean(L, -1);
+                }
+                lua_pop(L, 1);
+            }
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return fits;
+}
+
 bool tolua_collectable(lua_State* L, void* object, const char* typeName) {
     if (lua_type(L, 1) != LUA_TUSERDATA || *static_cast<void**>(lua_touserdata(L, 1)) != object) return false;
     tolua_Error error;
@@ -467,7 +496,7 @@ bool tolua_collectable(lua_State* L, void* object, const char* typeName) {
     if (lua_istable(L, -1)) {
         lua_pushlightuserdata(L, object);
         lua_rawget(L, -2);
-        owned = !lua_isnil(L, -1);
+        owned = !lua_isnil(L, -1) && collectionEntryFitsBox(L, lua_gettop(L));
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
