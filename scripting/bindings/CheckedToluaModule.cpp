@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/base/CCObject.h"
 #include "scripting/LuaStackGuard.h"
+#include "scripting/tolua_fix.h"
 
 namespace tessera {
 
@@ -73,6 +75,37 @@ std::string realClassName(CCObject* object) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+struct ClassFacts {
+    EngineClassTest engineTest = nullptr;
+    std::size_t recordSize = 0;
+};
+
+// By type name; filled as packages open, read by the cast.
+std::unordered_map<std::string, ClassFacts>& classFacts() {
+    static std::unordered_map<std::string, ClassFacts> facts;
+    return facts;
+}
+
+const ClassFacts* factsOf(const std::string& typeName) {
+    const auto found = classFacts().find(typeName);
+    return found == classFacts().end() ? nullptr : &found->second;
+}
+
+// The object is the target class, and at the box's address, whatever its own class is (a platform layer, a
+// widget's inner sprite: classes no package declares).
+bool isEngineClass(const std::string& target, void* pointer) {
+    const ClassFacts* facts = factsOf(target);
+    return facts && facts->engineTest && facts->engineTest(static_cast<CCObject*>(pointer), pointer);
+}
+
+// A record read as another record no larger than itself stays inside its storage: how scripts get the matrix
+// record the matrix-stack functions take, which no binding makes.
+bool isRecordView(const std::string& source, const std::string& target) {
+    const ClassFacts* from = factsOf(source);
+    const ClassFacts* to = factsOf(target);
+    return from && to && from->recordSize > 0 && to->recordSize > 0 && from->recordSize >= to->recordSize;
+}
+
 bool castAllowed(lua_State* L, const std::string& source, const std::string& target, void* pointer) {
     const bool engineObject = isA(L, source, "CCObject");
     // An engine object shares its address only with the engine classes it derives from: a cast to another
@@ -80,6 +113,7 @@ bool castAllowed(lua_State* L, const std::string& source, const std::string& tar
     if (engineObject && !isA(L, target, "CCObject")) return false;
     if (isA(L, source, target)) return true;
     if (!engineObject) return false;
+    if (isEngineClass(target, pointer)) return true;
     const std::string real = realClassName(static_cast<CCObject*>(pointer));
     return isRegistered(L, real) && isA(L, real, target);
 }
@@ -94,7 +128,14 @@ int checkedCast(lua_State* L) {
     if (source.empty()) return luaL_error(L, "cast: argument #1 is no engine object or record");
     void* pointer = *static_cast<void**>(lua_touserdata(L, 1));
     const std::string plainTarget = withoutConst(target);
-    if (!pointer || !isRegistered(L, target) || !castAllowed(L, withoutConst(source.c_str()), plainTarget, pointer)) {
+    const std::string plainSource = withoutConst(source.c_str());
+    if (pointer && isRegistered(L, target) && !isA(L, plainSource, plainTarget) && isRecordView(plainSource, plainTarget)) {
+        // A view into the source record, which lives at least as long as the view; the source box keeps its
+        // own class (and its collector).
+        tolua_push_field(L, pointer, target);
+        return 1;
+    }
+    if (!pointer || !isRegistered(L, target) || !castAllowed(L, plainSource, plainTarget, pointer)) {
         lua_pushnil(L);
         return 1;
     }
@@ -430,6 +471,12 @@ void checkClassEvents(lua_State* L) {
 }
 
 }  // namespace
+
+void tolua_register_engine_class(const char* typeName, EngineClassTest test) {
+    classFacts()[typeName].engineTest = test;
+}
+
+void tolua_register_record(const char* typeName, std::size_t size) { classFacts()[typeName].recordSize = size; }
 
 void tolua_open_checked_module(lua_State* L) {
     LuaStackGuard guard(L);

@@ -275,6 +275,21 @@ bool isDrawableGridLine(unsigned int count) {
     return count == 0 || CCGridBase::isValidGridSize(CCSize(1, static_cast<float>(count)), true);
 }
 
+CCObject* arrayObjectKeptByRemoval(CCArray* array, CCObject* object, bool releaseObj) {
+    if (releaseObj || !array || !object || !array->containsObject(object)) return nullptr;
+    return object;
+}
+
+CCObject* arrayEntryKeptByRemoval(CCArray* array, unsigned int index, bool releaseObj) {
+    if (releaseObj || !array || index >= array->count()) return nullptr;
+    return array->objectAtIndex(index);
+}
+
+CCObject* arrayLastKeptByRemoval(CCArray* array, bool releaseObj) {
+    if (releaseObj || !array || array->count() == 0) return nullptr;
+    return array->lastObject();
+}
+
 bool isImageTextAlign(int value) {
     const int horizontal = value & 0x0F, vertical = value >> 4;
     return horizontal >= 1 && horizontal <= 3 && vertical >= 1 && vertical <= 3;

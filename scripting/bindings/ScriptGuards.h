@@ -123,6 +123,11 @@ bool spriteMayTakeBatchNode(CCSprite* sprite, CCSpriteBatchNode* batch);
 bool scriptDataHolds(lua_State* L, int index, int length);
 // Gives up one of the references the script holds to the object (false when it holds none).
 bool scriptGivesUpReference(CCObject* object);
+// The object whose array reference a removal without release leaves with the caller: the first entry holding
+// object, the entry at index, the last entry; null when the flag releases it or nothing is removed.
+CCObject* arrayObjectKeptByRemoval(CCArray* array, CCObject* object, bool releaseObj);
+CCObject* arrayEntryKeptByRemoval(CCArray* array, unsigned int index, bool releaseObj);
+CCObject* arrayLastKeptByRemoval(CCArray* array, bool releaseObj);
 // CCImage's text alignments: a horizontal nibble and a vertical nibble, each 1 to 3.
 bool isImageTextAlign(int value);
 // A grid effect's size within what its kind of grid can draw (16-bit vertex numbers: (W+1)(H+1) shared

@@ -136,6 +136,22 @@ local checkedOpener, openerCount = opener:gsub("\n tolua_endmodule%(tolua_S%);\n
 if openerCount ~= 1 then fail("the package opener has an unexpected shape") end
 opener = checkedOpener
 
+-- The checked cast learns from the package what each of its classes is: an engine class's test of an object's
+-- real class, a record's size (CheckedToluaModule.h).
+do
+    local facts, seen = {}, {}
+    for cname in opener:gmatch('tolua_cclass%(tolua_S,"[^"]*","([^"]+)"') do
+        if not seen[cname] then
+            seen[cname] = true
+            facts[#facts + 1] = ' tessera::tolua_register_class_facts<' .. cname .. '>("' .. cname .. '");'
+        end
+    end
+    local factsOpener, factsCount = opener:gsub("\n tolua_reg_types%(tolua_S%);\n",
+        function() return "\n tolua_reg_types(tolua_S);\n" .. table.concat(facts, "\n") .. "\n" end, 1)
+    if factsCount ~= 1 then fail("the package opener registers no types") end
+    opener = factsOpener
+end
+
 -- Binding functions, one block each, closed by the generator's TOLUA_DISABLE guard.
 local blocks = {}
 local position = 1

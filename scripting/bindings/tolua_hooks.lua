@@ -341,3 +341,34 @@ function pre_call_hook(f)
         end
     end
 end
+
+-- Calls that leave a reference with the caller credit it to the script, which may then give it back
+-- (release, autorelease, delete); results that carry one are credited by their push (ownedResults). Each
+-- names the function of ScriptGuards.h that finds, before the call, the object whose reference the call
+-- hands over (null when it hands over none), with C expressions over the converted arguments.
+local handedToCaller = {
+    -- A removal with the release flag false keeps the array's retain for the caller.
+    ["CCArray:removeObject"] = {find = "arrayObjectKeptByRemoval", arguments = "self,object,releaseObj"},
+    ["CCArray:removeObjectAtIndex"] = {find = "arrayEntryKeptByRemoval", arguments = "self,index,releaseObj"},
+    ["CCArray:removeLastObject"] = {find = "arrayLastKeptByRemoval", arguments = "self,releaseObj"},
+}
+
+local function handedToCallerBy(f)
+    local class = f.parent and f.parent.classtype == "class" and _global_classes[f.parent.name] and f.parent.name or ""
+    return handedToCaller[class .. ":" .. f.lname]
+end
+
+local checkedPreCall = pre_call_hook
+function pre_call_hook(f)
+    checkedPreCall(f)
+    local handed = handedToCallerBy(f)
+    if handed then
+        output("  CCObject* tolua_handed = tessera::" .. handed.find .. "(" .. handed.arguments .. ");")
+    end
+end
+
+function post_call_hook(f)
+    if handedToCallerBy(f) then
+        output("  if (tolua_handed) tessera::toluafix_add_script_reference(tolua_handed->m_uID);")
+    end
+end
