@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "audio/CDOperationQueue.h"
 #include "audio/CDSoundEngine.h"
 #include "audio/OpenALLibrary.h"
 #include "engine/CCNotificationCenter.h"
@@ -34,45 +35,98 @@ void sleepFor(double seconds) {
 
 }  // namespace
 
-CDAudioManager* CDAudioManager::sharedManager() {
+CDAudioManager* CDAudioManager::sharedManager() { return sharedManager(true); }
+
+CDAudioManager* CDAudioManager::sharedManager(bool onMainThread) {
+    CDAudioManager* manager;
     bool made = false;
     {
         std::lock_guard<std::mutex> lock(s_classLock);
         if (!s_sharedManager) {
-            s_sharedManager = new CDAudioManager(s_modeConfigured ? s_configuredMode : kAMM_FxPlusMusicIfNoOtherAudio);
+            s_sharedManager = new CDAudioManager(s_modeConfigured ? s_configuredMode : kAMM_FxPlusMusicIfNoOtherAudio,
+                                                 onMainThread);
             s_state = kAMStateInitialised;
             made = true;
+            // Kept for the hand-back, which may come after end().
+            if (!onMainThread)
+                s_sharedManager->retain();
         }
+        manager = s_sharedManager;
     }
+    if (!onMainThread) {
+        if (made)
+            CDOperationQueue::performOnMainThread([manager] {
+                bool current;
+                {
+                    std::lock_guard<std::mutex> lock(s_classLock);
+                    current = s_sharedManager == manager;
+                }
+                if (current) {
+                    manager->observeEngine();
+                    tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+                        "kCDN_AudioManagerInitialised");
+                }
+                manager->release();
+            });
+        return manager;
+    }
+    // A manager made in the background and asked for before its hand-back ran observes from now on.
+    manager->observeEngine();
     if (made)
         tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_AudioManagerInitialised");
-    return s_sharedManager;
+    return manager;
 }
 
-bool CDAudioManager::hasSharedManager() { return s_sharedManager != nullptr; }
+bool CDAudioManager::hasSharedManager() {
+    std::lock_guard<std::mutex> lock(s_classLock);
+    return s_sharedManager != nullptr;
+}
 
-int CDAudioManager::sharedManagerState() { return s_state; }
+int CDAudioManager::sharedManagerState() {
+    std::lock_guard<std::mutex> lock(s_classLock);
+    return s_state;
+}
 
 void CDAudioManager::configure(int mode) {
+    std::lock_guard<std::mutex> lock(s_classLock);
     s_configuredMode = mode;
     s_modeConfigured = true;
 }
 
+void CDAudioManager::initAsynchronously(int mode) {
+    std::lock_guard<std::mutex> lock(s_classLock);
+    if (s_state != kAMStateUninitialised)
+        return;
+    s_state = kAMStateInitialising;
+    s_configuredMode = mode;
+    s_modeConfigured = true;
+    CDOperationQueue::addOperation([] { CDAsynchInitialiser().main(); });
+}
+
+void CDAsynchInitialiser::main() { CDAudioManager::sharedManager(false); }
+
 void CDAudioManager::end() {
-    CDAudioManager* manager = s_sharedManager;
-    s_sharedManager = nullptr;
+    CDAudioManager* manager;
+    {
+        std::lock_guard<std::mutex> lock(s_classLock);
+        manager = s_sharedManager;
+        s_sharedManager = nullptr;
+    }
     if (manager)
         manager->release();
 }
 
 void CDAudioManager::setSleepFunction(std::function<void(double)> sleep) { s_sleep = std::move(sleep); }
 
-CDAudioManager::CDAudioManager(int mode) {
+CDAudioManager::CDAudioManager(int mode) : CDAudioManager(mode, true) {}
+
+CDAudioManager::CDAudioManager(int mode, bool onMainThread) {
     m_mode = mode;
     setMode(mode);
     m_soundEngine = new CDSoundEngine();
-    m_audioSourceChannels = tessera::CCArray::createWithCapacity(2);
-    m_audioSourceChannels->retain();
+    // Not autoreleased: the pool belongs to the main thread.
+    m_audioSourceChannels = new tessera::CCArray();
+    m_audioSourceChannels->initWithCapacity(2);
     auto* music = new CDLongAudioSource();
     music->setBackgroundMusic(true);
     m_audioSourceChannels->addObject(music);
@@ -82,6 +136,14 @@ CDAudioManager::CDAudioManager(int mode) {
     second->release();
     m_backgroundMusic = music;
     m_backgroundMusic->setDelegate(this);
+    if (onMainThread)
+        observeEngine();
+}
+
+void CDAudioManager::observeEngine() {
+    if (m_isObservingEngine)
+        return;
+    m_isObservingEngine = true;
     tessera::CCNotificationCenter::sharedNotificationCenter()->addObserver(
         this, callfuncO_selector(CDAudioManager::badAlContextHandler), "kCDN_BadAlContext", nullptr);
 }

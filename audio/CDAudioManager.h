@@ -30,14 +30,21 @@ enum tAudioManagerState { kAMStateUninitialised = 0, kAMStateInitialising = 1, k
 
 // The one audio manager: picks the audio-session category from a mode, owns the sound-effect engine and
 // two long audio sources (index 0 plays the background music), passes mute and enable to all of them, and
-// drops and restores the OpenAL context across audio-session interruptions. Main thread only.
+// drops and restores the OpenAL context across audio-session interruptions. Main thread only, except its
+// creation, which initAsynchronously runs on a thread of its own.
 class CDAudioManager : public tessera::CCObject, public CDLongAudioSourceDelegate {
 public:
-    // Made on first use with the configured mode (2 when none was configured).
+    // Made on first use with the configured mode (2 when none was configured), under the class lock: a call
+    // while the background creation runs waits for it and answers its manager.
     static CDAudioManager* sharedManager();
     static bool hasSharedManager();
+    // 0 not made, 1 being made in the background, 2 made.
     static int sharedManagerState();
     static void configure(int mode);
+    // Only while the state is 0: configures the mode and makes the manager on a thread of its own (the state
+    // is 1 meanwhile). The main thread takes it over at the frame driver's next drain, where
+    // "kCDN_AudioManagerInitialised" is posted. Main thread.
+    static void initAsynchronously(int mode);
     // Releases the shared manager and forgets it.
     static void end();
     // How the manager waits between activation retries after an interruption; tests inject their own.
@@ -93,6 +100,14 @@ public:
     void cdAudioSourceDidFinishPlaying(CDLongAudioSource* source) override;
 
 private:
+    friend class CDAsynchInitialiser;
+    // The manager, made here when there is none; posts "kCDN_AudioManagerInitialised" then, at once on the
+    // main thread or through the main thread's queue from another.
+    static CDAudioManager* sharedManager(bool onMainThread);
+    CDAudioManager(int mode, bool onMainThread);
+    // What a manager made on another thread does once on the main thread.
+    void observeEngine();
+
     void onResignActive(tessera::CCObject*) { applicationWillResignActive(); }
     void onBecomeActive(tessera::CCObject*) { applicationDidBecomeActive(); }
     void onTerminate(tessera::CCObject*) { applicationWillTerminate(); }
@@ -110,7 +125,14 @@ private:
     bool m_audioSessionActive = false;
     bool m_enabled = true;
     bool m_isObservingAppEvents = false;
+    bool m_isObservingEngine = false;
     int m_resignBehavior = kAMRBDoNothing;
+};
+
+// The operation that makes the shared manager off the calling thread (CDAudioManager::initAsynchronously).
+class CDAsynchInitialiser {
+public:
+    void main();
 };
 
 // Maps file paths to sound ids of one engine, so that each file is loaded into one buffer; freed ids are

@@ -1,8 +1,10 @@
 #include "audio/CDSoundEngine.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "audio/CDAudioData.h"
+#include "audio/CDOperationQueue.h"
 #include "audio/CDOpenALDevice.h"
 #include "audio/CDSoundSource.h"
 #include "audio/CDUtilities.h"
@@ -30,9 +32,11 @@ bool sourcePlaying(ALuint source) {
 
 CDSoundEngine::CDSoundEngine() {
     m_buffers.reserve(kFirstBufferTotal);
-    if (!initOpenAL()) {
+    bool failureLogged = false;
+    if (!initOpenAL(&failureLogged)) {
         m_functioning = false;
-        tessera::CCLog("audio: no OpenAL device or context: sound effects stay silent");
+        if (!failureLogged)
+            tessera::CCLog("audio: no OpenAL device or context: sound effects stay silent");
         return;
     }
     const int all[1] = {m_sourceTotal};
@@ -49,7 +53,7 @@ void CDSoundEngine::setMixerSampleRate(float rate) {
     s_mixerSampleRateSet = true;
 }
 
-bool CDSoundEngine::initOpenAL() {
+bool CDSoundEngine::initOpenAL(bool* failureLogged) {
     m_context = nullptr;
     if (!s_mixerSampleRateSet)
         s_mixerSampleRate = 44100.0f;
@@ -62,6 +66,7 @@ bool CDSoundEngine::initOpenAL() {
         s_mixerOutputRate(s_mixerSampleRate);
 
     const CDOpenALDevice::Opened opened = CDOpenALDevice::open();
+    *failureLogged = opened.failureLogged;
     if (!opened.device)
         return false;
     m_context = al().alcCreateContext(opened.device, opened.attributes);
@@ -194,9 +199,21 @@ bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
     return result;
 }
 
+void CDSoundEngine::loadBuffersAsynchronously(std::vector<CDBufferLoadRequest> loadRequests) {
+    std::lock_guard<std::mutex> lock(m_asynchLoadLock);
+    m_asynchLoadProgress = 0.0f;
+    auto loader = std::make_shared<CDAsynchBufferLoader>(std::move(loadRequests), this);
+    CDOperationQueue::addOperation([loader] { loader->main(); });
+}
+
+int CDSoundEngine::bufferTotal() const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
+    return static_cast<int>(m_buffers.size());
+}
+
 bool CDSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenum format, ALsizei size,
                                        ALsizei freq) {
-    std::lock_guard<std::mutex> lock(m_mutexBufferLoad);
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     if (!m_functioning || soundId < 0)
         return false;
     if (soundId >= bufferTotal()) {
@@ -237,6 +254,7 @@ bool CDSoundEngine::resizeBuffers(int increment) {
 }
 
 bool CDSoundEngine::unloadBuffer(int soundId) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     if (soundId < 0 || soundId >= bufferTotal())
         return false;
     BufferInfo& info = m_buffers[static_cast<size_t>(soundId)];
@@ -268,11 +286,13 @@ bool CDSoundEngine::unloadBuffer(int soundId) {
 }
 
 bool CDSoundEngine::validateBufferId(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     return soundId >= 0 && soundId < bufferTotal() &&
            m_buffers[static_cast<size_t>(soundId)].bufferState == kBufferLoaded;
 }
 
 float CDSoundEngine::bufferDurationInSeconds(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     if (!validateBufferId(soundId))
         return -1.0f;
     const BufferInfo& info = m_buffers[static_cast<size_t>(soundId)];
@@ -288,14 +308,17 @@ float CDSoundEngine::bufferDurationInSeconds(int soundId) const {
 }
 
 ALsizei CDSoundEngine::bufferSizeInBytes(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     return validateBufferId(soundId) ? m_buffers[static_cast<size_t>(soundId)].sizeInBytes : -1;
 }
 
 ALsizei CDSoundEngine::bufferFrequencyInHertz(int soundId) const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     return validateBufferId(soundId) ? m_buffers[static_cast<size_t>(soundId)].frequencyInHertz : -1;
 }
 
 ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     if (!m_functioning || !m_enabled || !validateBufferId(soundId))
         return CD_NO_PLAY;
     if (!validGroup(sourceGroupId))
@@ -452,6 +475,7 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
 }
 
 bool CDSoundEngine::soundSourceAttachToBuffer(CDSoundSource* source, int soundId) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     if (soundId < 0 || soundId >= bufferTotal())
         return false;
     if (sourcePlaying(source->sourceId()))

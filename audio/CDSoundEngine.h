@@ -3,10 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "audio/CDAsynchBufferLoader.h"
 #include "engine/base/CCObject.h"
 
 namespace TesseraAudio {
@@ -19,8 +21,9 @@ constexpr ALuint CD_NO_FREE_SOURCE = 0x0FEEDFAC;
 
 // Sound effects over OpenAL: one device and context, up to 32 sources divided into source groups, and a
 // table of buffers indexed by sound id (64 records, growing by 16). A sound id is an index into that table;
-// a played sound is named by its OpenAL source name. Main thread only, except that filling a buffer is
-// serialised by a lock of its own.
+// a played sound is named by its OpenAL source name. Main thread only, except buffer loading, which may run
+// on a loader's thread (loadBuffersAsynchronously): the buffer table and the sources' attached buffers are
+// used under the buffer-load lock, and the properties read there are atomic.
 class CDSoundEngine : public tessera::CCObject {
 public:
     static constexpr int kSourceLimit = 32;
@@ -59,6 +62,10 @@ public:
 
     bool loadBuffer(int soundId, const std::string& filePath);
     bool loadBufferFromData(int soundId, const void* soundData, ALenum format, ALsizei size, ALsizei freq);
+    // Loads the files on a thread of their own, in order; asynchLoadProgress goes from 0 to 1, and
+    // "kCDN_AsynchLoadComplete" is posted on the main thread (at the frame driver's next drain) once they are
+    // all done, also when there are none. The engine stays alive until then.
+    void loadBuffersAsynchronously(std::vector<CDBufferLoadRequest> loadRequests);
     bool unloadBuffer(int soundId);
     bool validateBufferId(int soundId) const;
     float bufferDurationInSeconds(int soundId) const;
@@ -103,7 +110,8 @@ public:
     bool getGainWorks() const { return m_getGainWorks; }
     int sourceTotal() const { return m_sourceTotal; }
     unsigned sourceGroupTotal() const { return static_cast<unsigned>(m_sourceGroups.size()); }
-    int bufferTotal() const { return static_cast<int>(m_buffers.size()); }
+    int bufferTotal() const;
+    // The record itself: only while no background load runs.
     const BufferInfo& bufferInfo(int soundId) const { return m_buffers[static_cast<size_t>(soundId)]; }
     const SourceGroup& sourceGroup(int sourceGroupId) const {
         return m_sourceGroups[static_cast<size_t>(sourceGroupId)];
@@ -114,7 +122,8 @@ public:
     void soundSourcePreRelease(CDSoundSource* source);
 
 private:
-    bool initOpenAL();
+    // failureLogged: the opener has already said that there is no device.
+    bool initOpenAL(bool* failureLogged);
     void generateSources();
     void generateBuffers(int startIndex, int endIndex);
     bool resizeBuffers(int increment);
@@ -133,14 +142,16 @@ private:
     std::vector<SourceGroup> m_sourceGroups;
     ALCcontext* m_context = nullptr;
     float m_preMuteGain = 1.0f;
-    std::mutex m_mutexBufferLoad;
+    // Recursive: a load unloads the record it refills, and plays look buffers up under it too.
+    mutable std::recursive_mutex m_mutexBufferLoad;
+    std::mutex m_asynchLoadLock;
     bool m_mute = false;
     bool m_enabled = false;
-    ALenum m_lastErrorCode = AL_NO_ERROR;
-    bool m_functioning = false;
-    float m_asynchLoadProgress = 0.0f;
-    bool m_getGainWorks = false;
-    int m_sourceTotal = 0;
+    std::atomic<ALenum> m_lastErrorCode{AL_NO_ERROR};
+    std::atomic<bool> m_functioning{false};
+    std::atomic<float> m_asynchLoadProgress{0.0f};
+    std::atomic<bool> m_getGainWorks{false};
+    std::atomic<int> m_sourceTotal{0};
 };
 
 }  // namespace TesseraAudio

@@ -20,9 +20,7 @@ OpenALFunctions silentFunctions() {
     return silent;
 }
 
-}  // namespace
-
-const OpenALFunctions& al() {
+tessera::RuntimeTable<OpenALFunctions>& table() {
     // Never destroyed: static destructors close devices through it at exit.
     static auto* table = new tessera::RuntimeTable<OpenALFunctions>(
         "libopenal.so.1", "audio", [](OpenALFunctions& f) -> std::vector<tessera::RuntimeLibrary::Symbol> {
@@ -30,8 +28,16 @@ const OpenALFunctions& al() {
             return {TESSERA_OPENAL_FUNCTIONS(TESSERA_OPENAL_SYMBOL)};
 #undef TESSERA_OPENAL_SYMBOL
         });
+    return *table;
+}
+
+}  // namespace
+
+bool openALLoaded() { return table().functions() != nullptr; }
+
+const OpenALFunctions& al() {
     static const OpenALFunctions silent = silentFunctions();
-    const OpenALFunctions* loaded = table->functions();
+    const OpenALFunctions* loaded = table().functions();
     return loaded ? *loaded : silent;
 }
 

@@ -28,5 +28,7 @@ struct OpenALFunctions {
 // The table, loaded on the first call. When OpenAL cannot be loaded (said once in the log) every function does
 // nothing and answers zero or null: no device opens, and sound stays silent as on a machine without one.
 const OpenALFunctions& al();
+// Whether the library itself could be loaded (loading it on the first call).
+bool openALLoaded();
 
 }  // namespace TesseraAudio

@@ -1,5 +1,7 @@
 #include "engine/base/CCObject.h"
 
+#include <atomic>
+
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDataVisitor.h"
 #include "engine/CCScriptSupport.h"
@@ -9,10 +11,11 @@ namespace tessera {
 CCObject* CCCopying::copyWithZone(CCZone*) { return nullptr; }
 
 namespace {
-unsigned int s_uObjectCount = 0;
+// Atomic for the audio layer, whose background operations make their objects on threads of their own.
+std::atomic<unsigned int> s_uObjectCount{0};
 }
 
-CCObject::CCObject() : m_uID(++s_uObjectCount), m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0) {}
+CCObject::CCObject() : m_uID(s_uObjectCount.fetch_add(1, std::memory_order_relaxed) + 1), m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0) {}
 
 CCObject::~CCObject() {
     if (m_pWeakBlock) {

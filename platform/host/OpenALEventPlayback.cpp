@@ -134,7 +134,8 @@ private:
 std::unique_ptr<OpenALEventPlayback> OpenALEventPlayback::open() {
     const TesseraAudio::CDOpenALDevice::Opened opened = TesseraAudio::CDOpenALDevice::open();
     if (!opened.device) {
-        CCLog("sound events: no OpenAL device; sound events stay silent");
+        if (!opened.failureLogged)
+            CCLog("sound events: no OpenAL device; sound events stay silent");
         return nullptr;
     }
     // Made, never made current: the kit works in it through ContextScope.

@@ -4,11 +4,14 @@
 #include <set>
 
 #include "audio/CDAudioData.h"
+#include "audio/CDOpenALDevice.h"
+#include "audio/CDOperationQueue.h"
 #include "audio/CDUtilities.h"
 #include "engine/base/CCLog.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/host/EventKitStandIn.h"
 #include "platform/host/HeadlessAudioSession.h"
+#include "platform/host/HostPlatform.h"
 
 namespace tessera::host {
 
@@ -148,6 +151,9 @@ void OpenALMusicPlayer::pump() {
 }
 
 void installAudioStandIns() {
+    // A headless run has no one to hear it: OpenAL's null driver plays unless a device is asked for.
+    const bool headless = !HostPlatform::isInstalled() || HostPlatform::current().backend() == HostBackend::Headless;
+    TesseraAudio::CDOpenALDevice::choose(hostSetting("TESSERA_AUDIO_DEVICE", ""), headless);
     TesseraAudio::CDUtilities::setBundleFolder(CCFileUtilsLinux::getBundleFolder());
     installEventKitStandIn();
     if (TesseraAudio::CDAudioPlatform::isInstalled())
@@ -159,6 +165,7 @@ void installAudioStandIns() {
 }
 
 void pumpAudio() {
+    TesseraAudio::CDOperationQueue::drainMainThread();
     // A finished callback may load another file, which destroys players: walk a copy, skip the gone.
     const std::set<OpenALMusicPlayer*> players = livePlayers();
     for (OpenALMusicPlayer* player : players)

@@ -49,8 +49,11 @@ private:
 
 // Installs the headless audio session and the OpenAL music player into the audio layer's slot and the event
 // kit stand-in into the sound events' (each unless a test installed its own), and tells it the bundle folder.
+// Chooses the sound device first: TESSERA_AUDIO_DEVICE, else the default one in a window and the null one
+// headless.
 void installAudioStandIns();
-// One frame of the music players: called by the frame driver after each main loop.
+// One frame of audio: what the audio layer's background operations handed back, then the music players.
+// Called by the frame driver after each main loop.
 void pumpAudio();
 
 }  // namespace tessera::host

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/CCAutoreleasePool.h"
@@ -12,7 +13,7 @@
 
 namespace tessera::test {
 
-// Counts the posts of one notification.
+// Counts the posts of one notification and records the thread of each.
 class NotificationCounter : public CCObject {
 public:
     explicit NotificationCounter(const char* name) {
@@ -20,8 +21,12 @@ public:
             this, callfuncO_selector(NotificationCounter::note), name, nullptr);
     }
     ~NotificationCounter() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-    void note(CCObject*) { ++count; }
+    void note(CCObject*) {
+        ++count;
+        threads.push_back(std::this_thread::get_id());
+    }
     int count = 0;
+    std::vector<std::thread::id> threads;
 };
 
 // A pool to drain, a temporary folder for generated sound files, and a count of "kCDN_BadAlContext" posts.

@@ -260,6 +260,47 @@ TEST_F(ProgramTest, AHeadlessRunNeverLoadsTheWindowLibrary) {
     EXPECT_EQ(r.output.find("libSDL2"), std::string::npos) << r.output;
 }
 
+// This machine has no sound device. Headless, the game's sound plays on OpenAL's null device without a word
+// from OpenAL or ALSA; a device that cannot be opened (what a window run on such a machine meets) gives one
+// line of ours and silence.
+TEST_F(ProgramTest, SoundPlaysOnTheNullDeviceHeadlessAndAMissingDeviceGivesOneLine) {
+    fs::copy_file(fs::path(TESSERA_SAMPLE_GAME) / "pkres" / "tap.wav", m_root / "game" / "tap.wav");
+    std::ofstream(m_root / "game" / "gamemain.lua")
+        << "local audio = SimpleAudioEngine:sharedEngine()\n"
+           "local effect = audio:playEffect('tap.wav')\n"
+           "audio:playBackgroundMusic('tap.wav', true)\n"
+           "local f = io.open(CCFileUtils:sharedFileUtils():getWritablePath() .. 'sound.txt', 'w')\n"
+           "f:write(string.format('%s %s', effect < 0x0FEEDBAB and 'played' or 'silent', "
+           "tostring(audio:isBackgroundMusicPlaying())))\n"
+           "f:close()\n";
+    const struct {
+        const char* settings;
+        const char* sound;
+        std::vector<std::string> audioLines;
+    } cases[] = {
+        {"", "played true", {}},
+        {"TESSERA_AUDIO_DEVICE=nosuch",
+         "silent false",
+         {"Tessera: audio: cannot open the sound device \"nosuch\": the game plays without sound"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        fs::remove_all(m_root / "data");
+        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 3",
+                                  std::string("-u ALSOFT_DRIVERS -u ALSOFT_LOGLEVEL ") + c.settings);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(readText(m_root / "data" / "sound.txt"), c.sound) << r.output;
+        EXPECT_EQ(r.output.find("AL lib"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+        std::vector<std::string> audioLines;
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("audio") != std::string::npos || line.find("sound") != std::string::npos)
+                audioLines.push_back(line);
+        EXPECT_EQ(audioLines, c.audioLines) << r.output;
+    }
+}
+
 // Asked for a window where the window library cannot be used: one line says why and the game runs headless.
 TEST_F(ProgramTest, AWindowLibraryThatCannotBeUsedLeavesTheRunHeadless) {
     Dl_info zlib{};

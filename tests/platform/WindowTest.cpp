@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "audio/CDSoundEngine.h"
+#include "audio/SimpleAudioEngine.h"
 #include "engine/CCDirector.h"
 #include "engine/CCScene.h"
 #include "engine/base/CCPointExtension.h"
@@ -375,4 +378,35 @@ TEST_F(WindowTest, AnImageDroppedOnTheWindowIsScanned) {
     EXPECT_STREQ(lua_tostring(L, -1), "from the window");
     lua_pop(L, 1);
     EXPECT_EQ(std::string(sdl->GetWindowTitle(window)), "Tessera") << "the title is given back";
+}
+
+// A window run opens a real sound device. One that cannot be opened (a name no device has, on any machine)
+// gives one line of ours and silence, without OpenAL's or ALSA's own error lines.
+TEST_F(WindowTest, ASoundDeviceThatCannotBeOpenedGivesOneLineAndSilence) {
+    unsetenv("ALSOFT_DRIVERS");
+    unsetenv("ALSOFT_LOGLEVEL");
+    setenv("TESSERA_AUDIO_DEVICE", "nosuch", 1);
+    m_application = std::make_unique<test::RecordingGameApplication>(&m_log);
+    m_controller = std::make_unique<AppController>();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
+    TesseraAudio::SimpleAudioEngine* audio = TesseraAudio::SimpleAudioEngine::sharedEngine();
+    const unsigned effect = audio->playEffect(TESSERA_SAMPLE_GAME "/pkres/tap.wav");
+    audio->playBackgroundMusic(TESSERA_SAMPLE_GAME "/pkres/tap.wav", true);
+    HostRunLoop(*m_controller).run(2);
+    const bool musicPlaying = audio->isBackgroundMusicPlaying();
+    const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    TesseraAudio::SimpleAudioEngine::end();
+    EXPECT_EQ(effect, TesseraAudio::CD_NO_PLAY);
+    EXPECT_FALSE(musicPlaying);
+    EXPECT_EQ(log.find("AL lib"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ALSA lib"), std::string::npos) << log;
+    std::vector<std::string> soundLines;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("audio") != std::string::npos || line.find("sound") != std::string::npos)
+            soundLines.push_back(line);
+    EXPECT_EQ(soundLines, (std::vector<std::string>{
+                              "Tessera: audio: cannot open the sound device \"nosuch\": the game plays without sound"}));
 }
