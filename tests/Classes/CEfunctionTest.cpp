@@ -178,8 +178,8 @@ TEST_F(CEfunctionTest, EachNamedCallIsLookedUpOnceThenComesFromTheCache) {
     CEfunction* efun = CEfunction::getInstance();
     const size_t before = efun->cachedEfunCount();
     // The dispatch resolves through the cache too.
-    bundle.write("replace_re.txt", "x\n");
-    EXPECT_EQ(call("filter_chat", "x"), "*");
+    bundle.write("replace_re.txt", "dra+gon\n");
+    EXPECT_EQ(call("filter_chat", "a dragon"), "a *");
     EXPECT_EQ(efun->cachedEfunCount(), before + 1);
     size_t expected = before + 1;
     for (const char* name : {"filter_chat", "share_msg", "has_share_platform"}) {
