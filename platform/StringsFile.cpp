@@ -304,11 +304,8 @@ bool ccParseStringsFile(const char* data, size_t size, const std::string& source
     }
     // The compiled XML form opens with its declaration or its plist element.
     size_t first = text.find_first_not_of(" \t\r\n");
-    if (first != std::string::npos && text[first] == '<') {
-        if (text.size() != size)
-            return parseCompiled(text.data(), text.size(), source, out);
-        return parseCompiled(data, size, source, out);
-    }
+    if (first != std::string::npos && text[first] == '<')
+        return parseCompiled(text.data(), text.size(), source, out);
 
     TextParser parser(text);
     if (!parser.parse(out)) {
