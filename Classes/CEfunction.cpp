@@ -45,19 +45,52 @@ std::vector<std::string> CEfunction::splitArgs(const std::string& args) {
     }
 }
 
+CEfunction::Efun CEfunction::namedCall(const std::string& method) {
+    static const struct {
+        const char* method;
+        Efun efun;
+    } calls[] = {{"filter_chat:", &CEfunction::filter_chat},
+                 {"share_msg:", &CEfunction::share_msg},
+                 {"has_share_platform:", &CEfunction::has_share_platform}};
+    for (const auto& call : calls)
+        if (method == call.method)
+            return call.efun;
+    return nullptr;
+}
+
+CEfunction::Efun CEfunction::getEfun(const char* name) {
+    const std::string method = std::string(name ? name : "") + ":";
+    if (!m_funcSel) {
+        m_funcSel = std::make_unique<std::unordered_map<std::string, Efun>>();
+        m_funcSel->reserve(5);
+    }
+    auto cached = m_funcSel->find(method);
+    if (cached != m_funcSel->end())
+        return cached->second;
+    Efun efun = namedCall(method);
+    if (!efun) {
+        CCLog("Efun error: %s", method.c_str());
+        return nullptr;
+    }
+    m_funcSel->emplace(method, efun);
+    return efun;
+}
+
 std::string CEfunction::callEfun(const char* name, const char* args) {
     const std::string call = name ? name : "";
     CCLog("iOS callEfun %s", call.c_str());
-    // Only these three names dispatch; a name of any other operation of this class is refused, so a script
-    // cannot reach more than the calls listed here.
-    if (call == "filter_chat")
-        return filter_chat(splitArgs(args ? args : ""));
-    if (call == "share_msg")
-        return share_msg(splitArgs(args ? args : ""));
-    if (call == "has_share_platform")
-        return has_share_platform(splitArgs(args ? args : ""));
-    return "error";
+    // Only the named calls dispatch; a name of any other operation of this class is refused, so a script
+    // cannot reach more than the calls listed in namedCall. Refused names are not looked up: they answer
+    // "error" and leave no other trace.
+    if (!namedCall(call + ":"))
+        return "error";
+    Efun efun = getEfun(call.c_str());
+    return (this->*efun)(splitArgs(args ? args : ""));
 }
+
+void CEfunction::didReceiveRequest(const share::VoShareReq&) {}
+
+void CEfunction::didReceiveResponse(const share::VoShareResp&) {}
 
 std::string CEfunction::filter_chat(const std::vector<std::string>& parts) {
     return CChatFilter::getInstance()->filter(part(parts, 0));

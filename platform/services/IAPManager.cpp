@@ -6,6 +6,7 @@
 #include "engine/base/CCLog.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/StoreHost.h"
+#include "platform/services/BundleLocalization.h"
 
 namespace tessera {
 
@@ -13,8 +14,8 @@ namespace {
 
 host::StoreHost& store() { return host::HostPlatform::current().store(); }
 
-// The bundle's translation of an alert text; the program ships no translation table, so the key itself.
-std::string localized(const char* key) { return key; }
+// The bundle's translation of an alert text, or the key itself.
+std::string localized(const char* key) { return ccLocalizedString(key); }
 
 void showAlert(bool hasTitle, const std::string& title, const std::string& message, const char* buttonKey) {
     host::AlertHost::Alert alert;

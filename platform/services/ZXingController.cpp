@@ -7,6 +7,7 @@
 #include "engine/base/CCLog.h"
 #include "platform/AppController.h"
 #include "platform/host/HostPlatform.h"
+#include "platform/services/BundleLocalization.h"
 #include "scripting/CCLuaEngine.h"
 
 namespace tessera {
@@ -35,7 +36,7 @@ void ZXingController::openScanner() {
         CCLog("ZXingController: no game view to present the scanner on");
         return;
     }
-    host::HostPlatform::current().scanner().present(this, kPrompt);
+    host::HostPlatform::current().scanner().present(this, ccLocalizedString(kPrompt));
 }
 
 void ZXingController::zxingControllerDidScanResult(const std::string& text) {

@@ -14,7 +14,8 @@ namespace tessera {
 // openScanner. Main thread only.
 class ZXingController : public host::QrScannerDelegate {
 public:
-    // The scanner's displayed message: the first line, a carriage return, the second line.
+    // The scanner's displayed message: the first line, a carriage return, the second line. It is also the key
+    // of its translation in the bundle's table.
     static constexpr const char* kPrompt = "请扫描Quorvane的登陆二维码\r（Ostmere126,61找Pellowisp获取）";
 
     // Presents the scanner with one reader (QR codes). Nothing happens without a launched game view to

@@ -14,6 +14,7 @@
 #include "platform/host/RecordingShareServices.h"
 #include "platform/host/RecordingUrlOpener.h"
 #include "share/VoShareMgr.h"
+#include "tests/platform/ServicesFixture.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -171,6 +172,70 @@ TEST_F(CEfunctionTest, ShareCallsWithTooFewOrBadPartsShareNothing) {
     EXPECT_EQ(CEfunction::getInstance()->callEfun("share_msg", nullptr), "");
     EXPECT_EQ(CEfunction::getInstance()->callEfun("has_share_platform", nullptr), "");
     EXPECT_TRUE(messenger.sent().empty());
+}
+
+TEST_F(CEfunctionTest, EachNamedCallIsLookedUpOnceThenComesFromTheCache) {
+    CEfunction* efun = CEfunction::getInstance();
+    const size_t before = efun->cachedEfunCount();
+    // The dispatch resolves through the cache too.
+    bundle.write("replace_re.txt", "dra+gon\n");
+    EXPECT_EQ(call("filter_chat", "a dragon"), "a *");
+    EXPECT_EQ(efun->cachedEfunCount(), before + 1);
+    size_t expected = before + 1;
+    for (const char* name : {"filter_chat", "share_msg", "has_share_platform"}) {
+        CEfunction::Efun first = efun->getEfun(name);
+        ASSERT_NE(first, nullptr) << name;
+        if (std::string(name) != "filter_chat")
+            ++expected;
+        EXPECT_EQ(efun->cachedEfunCount(), expected) << name;
+        EXPECT_EQ(efun->getEfun(name), first) << name;
+        EXPECT_EQ(efun->cachedEfunCount(), expected) << name << ": the second look-up is a cache hit";
+    }
+    EXPECT_NE(efun->getEfun("share_msg"), efun->getEfun("has_share_platform"));
+}
+
+TEST_F(CEfunctionTest, AnUnknownNameIsLoggedAndHasNoMethod) {
+    CEfunction* efun = CEfunction::getInstance();
+    const size_t before = efun->cachedEfunCount();
+    for (const char* name : {"nope", "", "callEfun", "getEfun", "didReceiveRequest", "filter_chat:", "Share_msg"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(efun->getEfun(name), nullptr) << name;
+        m_log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_log, "Tessera: Efun error: " + std::string(name) + ":\n");
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(efun->getEfun(nullptr), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tessera: Efun error: :\n");
+    EXPECT_EQ(efun->cachedEfunCount(), before) << "failed look-ups are not kept";
+    // The dispatch refuses such names before any look-up.
+    EXPECT_EQ(call("nope", ""), "error");
+    EXPECT_EQ(m_log, "Tessera: iOS callEfun nope\n");
+}
+
+TEST_F(CEfunctionTest, AsAShareDelegateItIgnoresWhatComesBack) {
+    bundle.write("voshare_data", R"({"Weixin": {"app_id": "wx1"}})");
+    host::RecordingMessengerService& messenger = *hostPlatform().recordingMessengerService();
+    share::VoShareDelegate* delegate = CEfunction::getInstance();
+    EXPECT_EQ(call("has_share_platform", "Weixin"), "");
+    host::ShareServiceResponse denied;
+    denied.code = -2;
+    denied.errorText = "user cancelled";
+    messenger.queueIncoming(denied);
+    messenger.queueIncoming(host::ShareServiceRequest{3});
+    for (int i = 0; i < 2; ++i) {
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(share::VoShareMgr::getInst()->handleOpenURL("wx1://x", "com.tencent.xin", delegate));
+        m_log = testing::internal::GetCapturedStdout();
+        for (const std::string& line : test::outputLines(m_log))
+            EXPECT_NE(line.find("[VoShareSdk]"), std::string::npos) << "only the kit speaks: " << line;
+    }
+    EXPECT_EQ(messenger.openedUrls().size(), 2u);
+    // Direct calls do nothing either.
+    testing::internal::CaptureStdout();
+    delegate->didReceiveRequest(share::VoShareReq{1});
+    delegate->didReceiveResponse(share::VoShareResp{0, -1, "failed"});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(call("has_share_platform", "Weixin"), "") << "the calls go on as before";
 }
 
 TEST(CEfunctionSampleGame, TheSampleGameNamesTheThreePlatforms) {
