@@ -7,6 +7,7 @@
 #include "engine/base/CCFileUtils.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTextureCache.h"
+#include "scripting/bindings/MainPackage.h"
 #include "tests/scripting/LuaGLSupport.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempFolder.h"
@@ -46,7 +47,7 @@ const std::vector<Fault> kFaults = {
        1, nullptr, "the target refused the sprite \"colourPicker.png\""},
       {"cp:setEnabled(false) cp:setColor(ccc3(0, 0, 255)) S():addChild(cp) cp:release()", 1, nullptr, nullptr}}},
     {"ScrollViewAsItsOwnContainer",
-     {{"sv = CCScrollView:create(CCSizeMake(50, 50)) sv:setContainer(sv)", 1, nullptr,
+     {{"sv = CCScrollView:create(CCSizeMake(50, 50)) S():addChild(sv) sv:setContainer(sv)", 1, nullptr,
        "refused a container that leads back to the view"},
       {"local s = sv:getContentSize() assert(sv:getContainer() ~= sv and s.width == s.width)", 1, nullptr,
        nullptr}}},
@@ -85,8 +86,8 @@ const std::vector<Fault> kFaults = {
      {{"sw = CCControlSwitch:create(CCSprite:create(IMG), CCSprite:create(IMG), CCSprite:create(IMG), "
        "CCSprite:create(IMG)) sw:onEnter()",
        1, nullptr, nullptr},
-      {"sw:setDefaultTouchPriority(5)", 1, nullptr, nullptr},
-      {"assert(sw:getDefaultTouchPriority() == 5) sw:onExit()", 1, nullptr, nullptr}}},
+      {"sw:setTouchPriority(5)", 1, nullptr, nullptr},
+      {"assert(sw:getTouchPriority() == 5) sw:onExit()", 1, nullptr, nullptr}}},
     {"ButtonRenewingItsRegistrationWhileTheDispatcherHeldItLast",
      {{"c = CCControlButton:create('fz', 'DejaVu Sans', 12) c:setKeypadEnabled(true) c:onEnter()", 1, nullptr,
        nullptr},
@@ -103,7 +104,8 @@ protected:
         test::LuaGLTest::SetUp();
         std::vector<uint8_t> rgba(16 * 8 * 4, 255);
         ASSERT_TRUE(test::writeRGBAPng(folder.at("plain.png"), 16, 8, rgba));
-        setString("IMG", folder.at("plain.png"));
+        setString("IMG", folder.writeScrambled("image.png", folder.read("plain.png")));
+        luaopen_CCScrollView(L);
         CCFileUtils::sharedFileUtils()->setSearchPaths({std::string(TESSERA_SAMPLE_GAME) + "/pkres/"});
         ok("function S() return CCDirector:sharedDirector():getRunningScene() end "
            "CCDirector:sharedDirector():runWithScene(CCScene:create())");
