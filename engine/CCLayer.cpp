@@ -34,20 +34,10 @@ CCLayer::CCLayer() {
     setAnchorPoint(CCPoint(0.5f, 0.5f));
 }
 
-CCLayer::~CCLayer() {
-    CC_SAFE_RELEASE(m_pScriptTouchHandlerEntry);
-    CC_SAFE_RELEASE(m_pScriptKeypadHandlerEntry);
-    CC_SAFE_RELEASE(m_pScriptAccelerateHandlerEntry);
-}
+CCLayer::~CCLayer() = default;
 
 CCLayer* CCLayer::create() {
-    auto* layer = new CCLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ccCreate<CCLayer>([](CCLayer* layer) { return layer->init(); });
 }
 
 bool CCLayer::init() {
@@ -81,10 +71,9 @@ void CCLayer::registerWithTouchDispatcher() {
 void CCLayer::registerScriptTouchHandler(int handler, bool isMultiTouches, int priority, bool swallowsTouches) {
     unregisterScriptTouchHandler();
     m_pScriptTouchHandlerEntry = CCTouchScriptHandlerEntry::create(handler, isMultiTouches, priority, swallowsTouches);
-    m_pScriptTouchHandlerEntry->retain();
 }
 
-void CCLayer::unregisterScriptTouchHandler() { CC_SAFE_RELEASE_NULL(m_pScriptTouchHandlerEntry); }
+void CCLayer::unregisterScriptTouchHandler() { m_pScriptTouchHandlerEntry = nullptr; }
 
 int CCLayer::executeScriptTouchHandler(int eventType, CCTouch* touch) {
     CCScriptEngineProtocol* engine = scriptEngine();
@@ -100,6 +89,8 @@ bool CCLayer::isTouchEnabled() { return m_bTouchEnabled; }
 
 void CCLayer::setTouchEnabled(bool enabled) {
     if (m_bTouchEnabled == enabled) return;
+    // The dispatcher's handler may hold the last reference.
+    CCRefPtr<CCLayer> keepAlive(this);
     m_bTouchEnabled = enabled;
     if (!m_bRunning) return;
     if (enabled) {
@@ -111,6 +102,8 @@ void CCLayer::setTouchEnabled(bool enabled) {
 
 void CCLayer::setTouchMode(ccTouchesMode mode) {
     if (m_eTouchMode == mode) return;
+    // Alive between leaving the dispatcher and registering again.
+    CCRefPtr<CCLayer> keepAlive(this);
     m_eTouchMode = mode;
     if (m_bTouchEnabled) {
         setTouchEnabled(false);
@@ -122,6 +115,8 @@ int CCLayer::getTouchMode() { return m_eTouchMode; }
 
 void CCLayer::setTouchPriority(int priority) {
     if (m_nTouchPriority == priority) return;
+    // Alive between leaving the dispatcher and registering again.
+    CCRefPtr<CCLayer> keepAlive(this);
     m_nTouchPriority = priority;
     if (m_bTouchEnabled) {
         setTouchEnabled(false);
@@ -193,10 +188,9 @@ void CCLayer::didAccelerate(CCAcceleration* accelerationValue) {
 void CCLayer::registerScriptAccelerateHandler(int handler) {
     unregisterScriptAccelerateHandler();
     m_pScriptAccelerateHandlerEntry = CCScriptHandlerEntry::create(handler);
-    m_pScriptAccelerateHandlerEntry->retain();
 }
 
-void CCLayer::unregisterScriptAccelerateHandler() { CC_SAFE_RELEASE_NULL(m_pScriptAccelerateHandlerEntry); }
+void CCLayer::unregisterScriptAccelerateHandler() { m_pScriptAccelerateHandlerEntry = nullptr; }
 
 // Keypad
 
@@ -204,6 +198,8 @@ bool CCLayer::isKeypadEnabled() { return m_bKeypadEnabled; }
 
 void CCLayer::setKeypadEnabled(bool enabled) {
     if (m_bKeypadEnabled == enabled) return;
+    // The keypad dispatcher's handler may hold the last reference.
+    CCRefPtr<CCLayer> keepAlive(this);
     m_bKeypadEnabled = enabled;
     if (!m_bRunning) return;
     if (CCKeypadDispatcher* dispatcher = keypadDispatcher()) {
@@ -218,10 +214,9 @@ void CCLayer::setKeypadEnabled(bool enabled) {
 void CCLayer::registerScriptKeypadHandler(int handler) {
     unregisterScriptKeypadHandler();
     m_pScriptKeypadHandlerEntry = CCScriptHandlerEntry::create(handler);
-    m_pScriptKeypadHandlerEntry->retain();
 }
 
-void CCLayer::unregisterScriptKeypadHandler() { CC_SAFE_RELEASE_NULL(m_pScriptKeypadHandlerEntry); }
+void CCLayer::unregisterScriptKeypadHandler() { m_pScriptKeypadHandlerEntry = nullptr; }
 
 void CCLayer::keyBackClicked() {
     if (!m_pScriptKeypadHandlerEntry) return;
@@ -245,6 +240,9 @@ void CCLayer::onEnter() {
 }
 
 void CCLayer::onExit() {
+    // Leaving the dispatchers may drop the last reference (a layer entered by a script outside any tree);
+    // the node's own exit calls still follow.
+    CCRefPtr<CCLayer> keepAlive(this);
     if (m_bTouchEnabled) {
         if (CCTouchDispatcher* dispatcher = touchDispatcher()) dispatcher->removeDelegate(this);
     }

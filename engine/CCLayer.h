@@ -3,12 +3,11 @@
 #include "engine/input/CCAccelerometerDelegate.h"
 #include "engine/input/CCKeypadDelegate.h"
 #include "engine/CCNode.h"
+#include "engine/CCScriptSupport.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/CCTouchDelegate.h"
 
 namespace tessera {
-
-class CCScriptHandlerEntry;
-class CCTouchScriptHandlerEntry;
 
 // How a layer without a script touch handler registers with the touch dispatcher.
 enum ccTouchesMode {
@@ -19,7 +18,8 @@ enum ccTouchesMode {
 // A full-screen node that receives input. Its registrations (touch dispatcher, accelerometer, keypad) follow
 // its enabled flags and whether it runs: enabling a layer that is not running only stores the flag, and the
 // registration is made at onEnter and undone at onExit. While registered with the touch dispatcher the layer
-// is retained by its handler. With a script type set, the layer forwards its input to the script handlers
+// is retained by its handler: the calls that unregister it (onExit, switching touches off, changing the touch
+// mode or priority) keep the layer alive until they return, even when the handler held its last reference. With a script type set, the layer forwards its input to the script handlers
 // it carries. Main thread only.
 class CCLayer : public CCNode, public CCTouchDelegate, public CCAccelerometerDelegate, public CCKeypadDelegate {
 public:
@@ -95,9 +95,9 @@ protected:
 private:
     int executeScriptTouchesHandler(int eventType, CCSet* touches);
 
-    CCTouchScriptHandlerEntry* m_pScriptTouchHandlerEntry = nullptr;
-    CCScriptHandlerEntry* m_pScriptKeypadHandlerEntry = nullptr;
-    CCScriptHandlerEntry* m_pScriptAccelerateHandlerEntry = nullptr;
+    CCRefPtr<CCTouchScriptHandlerEntry> m_pScriptTouchHandlerEntry;
+    CCRefPtr<CCScriptHandlerEntry> m_pScriptKeypadHandlerEntry;
+    CCRefPtr<CCScriptHandlerEntry> m_pScriptAccelerateHandlerEntry;
     int m_nTouchPriority = 0;
     ccTouchesMode m_eTouchMode = kCCTouchesAllAtOnce;
 };

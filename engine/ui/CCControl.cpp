@@ -30,10 +30,7 @@ void warnUnknownBits(const char* operation, CCControlEvent mask) {
 
 CCControl::CCControl() = default;
 
-CCControl::~CCControl() {
-    if (m_pDispatchTable) m_pDispatchTable->release();
-    m_mapHandleOfControlEvent.clear();
-}
+CCControl::~CCControl() { m_mapHandleOfControlEvent.clear(); }
 
 bool CCControl::init() {
     if (!CCLayer::init()) return false;
@@ -42,8 +39,7 @@ bool CCControl::init() {
     setSelected(false);
     setHighlighted(false);
     setTouchPriority(1);
-    if (m_pDispatchTable) m_pDispatchTable->release();
-    m_pDispatchTable = new CCDictionary();
+    m_pDispatchTable.adopt(new CCDictionary());
     m_mapHandleOfControlEvent.clear();
     return true;
 }
@@ -100,23 +96,17 @@ bool CCControl::hasVisibleParents() {
 void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents) {
     warnUnknownBits("sendActionsForControlEvents", controlEvents);
     // A target or a script handler may release the last hold on the control (removing it from its parent).
-    retain();
+    CCRefPtr<CCControl> keepAlive(this);
     for (int i = 0; i < kControlEventTotalNumber; ++i) {
         const int bit = 1 << i;
         if (!(controlEvents & bit)) continue;
         if (CCArray* list = invocationListForEvent(bit)) {
             // Walked over a retained copy: an action may add or remove registrations of this event, which then
             // take effect at the next send.
-            std::vector<CCInvocation*> invocations;
-            for (unsigned int k = 0; k < list->count(); ++k) {
-                auto* invocation = static_cast<CCInvocation*>(list->objectAtIndex(k));
-                invocation->retain();
-                invocations.push_back(invocation);
-            }
-            for (CCInvocation* invocation : invocations) {
-                invocation->invoke(this);
-                invocation->release();
-            }
+            std::vector<CCRefPtr<CCInvocation>> invocations;
+            for (unsigned int k = 0; k < list->count(); ++k)
+                invocations.emplace_back(static_cast<CCInvocation*>(list->objectAtIndex(k)));
+            for (CCInvocation* invocation : invocations) invocation->invoke(this);
         }
         if (getScriptType() != kScriptTypeNone) {
             auto entry = m_mapHandleOfControlEvent.find(controlEvents);
@@ -126,7 +116,6 @@ void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents) {
             }
         }
     }
-    release();
 }
 
 void CCControl::addTargetWithActionForControlEvents(CCObject* target, SEL_CCControlHandler action,

@@ -105,7 +105,7 @@ protected:
     bool m_bSelected = false;
     bool m_bHighlighted = false;
     // Event bit -> CCArray of CCInvocation.
-    CCDictionary* m_pDispatchTable = nullptr;
+    CCRefPtr<CCDictionary> m_pDispatchTable;
     std::map<int, int> m_mapHandleOfControlEvent;
 };
 

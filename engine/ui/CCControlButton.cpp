@@ -17,14 +17,6 @@ namespace tessera::extension {
 
 namespace {
 
-// Swaps a retained pointer.
-template <class T>
-void hold(T*& slot, T* value) {
-    if (value) value->retain();
-    if (slot) slot->release();
-    slot = value;
-}
-
 // Calls the operation on every background of the table.
 template <class Operation>
 void forEachBackground(CCDictionary* table, Operation operation) {
@@ -35,61 +27,36 @@ void forEachBackground(CCDictionary* table, Operation operation) {
     }
 }
 
-// Keeps the control alive while a touch handler runs: a script handler may remove it from the scene.
-class KeepAlive {
-public:
-    explicit KeepAlive(CCObject* object) : m_object(object) { m_object->retain(); }
-    ~KeepAlive() { m_object->release(); }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    CCObject* m_object;
-};
-
 }  // namespace
 
 CCControlButton::CCControlButton() = default;
 
-CCControlButton::~CCControlButton() {
-    if (m_currentTitle) m_currentTitle->release();
-    if (m_titleLabel) m_titleLabel->release();
-    if (m_backgroundSprite) m_backgroundSprite->release();
-    if (m_titleDispatchTable) m_titleDispatchTable->release();
-    if (m_titleColorDispatchTable) m_titleColorDispatchTable->release();
-    if (m_titleLabelDispatchTable) m_titleLabelDispatchTable->release();
-    if (m_backgroundSpriteDispatchTable) m_backgroundSpriteDispatchTable->release();
-}
+CCControlButton::~CCControlButton() = default;
 
 CCControlButton* CCControlButton::create() {
-    auto* button = new CCControlButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return ccCreate<CCControlButton>([](CCControlButton* button) { return button->init(); });
 }
 
+// These three return the button whatever its init answered.
 CCControlButton* CCControlButton::create(CCNode* label, CCScale9Sprite* backgroundSprite) {
-    auto* button = new CCControlButton();
-    button->initWithLabelAndBackgroundSprite(label, backgroundSprite);
-    button->autorelease();
-    return button;
+    return ccCreate<CCControlButton>([&](CCControlButton* button) {
+        button->initWithLabelAndBackgroundSprite(label, backgroundSprite);
+        return true;
+    });
 }
 
 CCControlButton* CCControlButton::create(std::string title, const char* fontName, float fontSize) {
-    auto* button = new CCControlButton();
-    button->initWithTitleAndFontNameAndFontSize(std::move(title), fontName, fontSize);
-    button->autorelease();
-    return button;
+    return ccCreate<CCControlButton>([&](CCControlButton* button) {
+        button->initWithTitleAndFontNameAndFontSize(std::move(title), fontName, fontSize);
+        return true;
+    });
 }
 
 CCControlButton* CCControlButton::create(CCScale9Sprite* sprite) {
-    auto* button = new CCControlButton();
-    button->initWithBackgroundSprite(sprite);
-    button->autorelease();
-    return button;
+    return ccCreate<CCControlButton>([&](CCControlButton* button) {
+        button->initWithBackgroundSprite(sprite);
+        return true;
+    });
 }
 
 bool CCControlButton::init() {
@@ -127,7 +94,7 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
     setTouchEnabled(true);
     m_isPushed = false;
     m_zoomOnTouchDown = true;
-    hold<CCString>(m_currentTitle, nullptr);
+    m_currentTitle = nullptr;
 
     setAdjustBackgroundImage(true);
     setPreferredSize(CCSizeZero);
@@ -193,18 +160,18 @@ void CCControlButton::setAdjustBackgroundImage(bool adjust) {
     needsLayout();
 }
 
-void CCControlButton::setTitleLabel(CCNode* label) { hold(m_titleLabel, label); }
+void CCControlButton::setTitleLabel(CCNode* label) { m_titleLabel = label; }
 
-void CCControlButton::setBackgroundSprite(CCScale9Sprite* sprite) { hold(m_backgroundSprite, sprite); }
+void CCControlButton::setBackgroundSprite(CCScale9Sprite* sprite) { m_backgroundSprite = sprite; }
 
-void CCControlButton::setTitleDispatchTable(CCDictionary* table) { hold(m_titleDispatchTable, table); }
+void CCControlButton::setTitleDispatchTable(CCDictionary* table) { m_titleDispatchTable = table; }
 
-void CCControlButton::setTitleColorDispatchTable(CCDictionary* table) { hold(m_titleColorDispatchTable, table); }
+void CCControlButton::setTitleColorDispatchTable(CCDictionary* table) { m_titleColorDispatchTable = table; }
 
-void CCControlButton::setTitleLabelDispatchTable(CCDictionary* table) { hold(m_titleLabelDispatchTable, table); }
+void CCControlButton::setTitleLabelDispatchTable(CCDictionary* table) { m_titleLabelDispatchTable = table; }
 
 void CCControlButton::setBackgroundSpriteDispatchTable(CCDictionary* table) {
-    hold(m_backgroundSpriteDispatchTable, table);
+    m_backgroundSpriteDispatchTable = table;
 }
 
 void CCControlButton::setPreferredSize(const CCSize& size) {
@@ -275,7 +242,7 @@ void CCControlButton::setTitleLabelForState(CCNode* titleLabel, CCControlState s
         return;
     }
     // Held across the swap: the new label may be the state's current one.
-    titleLabel->retain();
+    CCRefPtr<CCNode> held(titleLabel);
     if (auto* previous =
             dynamic_cast<CCNode*>(m_titleLabelDispatchTable->objectForKey(static_cast<intptr_t>(state)))) {
         removeChild(previous, true);
@@ -285,7 +252,6 @@ void CCControlButton::setTitleLabelForState(CCNode* titleLabel, CCControlState s
     titleLabel->setVisible(false);
     titleLabel->setAnchorPoint(ccp(0.5f, 0.5f));
     if (!titleLabel->getParent()) addChild(titleLabel, 1);
-    titleLabel->release();
     if (getState() == state) needsLayout();
 }
 
@@ -347,7 +313,7 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
         return;
     }
     const CCSize oldPreferredSize = m_preferredSize;
-    sprite->retain();
+    CCRefPtr<CCScale9Sprite> held(sprite);
     if (auto* previous = dynamic_cast<CCScale9Sprite*>(
             m_backgroundSpriteDispatchTable->objectForKey(static_cast<intptr_t>(state)))) {
         removeChild(previous, true);
@@ -357,7 +323,6 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
     sprite->setVisible(false);
     sprite->setAnchorPoint(ccp(0.5f, 0.5f));
     if (!sprite->getParent()) addChild(sprite);
-    sprite->release();
 
     if (m_preferredSize.width != 0 || m_preferredSize.height != 0) {
         if (m_preferredSize.equals(oldPreferredSize)) {
@@ -385,15 +350,15 @@ void CCControlButton::needsLayout() {
     setLabelAnchorPoint(m_labelAnchorPoint);
 
     const CCControlState state = getState();
-    hold(m_currentTitle, getTitleForState(state));
+    m_currentTitle = getTitleForState(state);
     m_currentTitleColor = getTitleColorForState(state);
 
     const CCPoint centre = ccp(m_obContentSize.width / 2, m_obContentSize.height / 2);
     setTitleLabel(getTitleLabelForState(state));
-    if (auto* label = dynamic_cast<CCLabelProtocol*>(m_titleLabel)) {
+    if (auto* label = dynamic_cast<CCLabelProtocol*>(m_titleLabel.get())) {
         if (m_currentTitle) label->setString(m_currentTitle->getCString());
     }
-    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_titleLabel)) rgba->setColor(m_currentTitleColor);
+    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_titleLabel.get())) rgba->setColor(m_currentTitleColor);
     if (m_titleLabel) m_titleLabel->setPosition(centre);
 
     setBackgroundSprite(getBackgroundSpriteForState(state));
@@ -402,8 +367,9 @@ void CCControlButton::needsLayout() {
     const CCSize titleSize = m_titleLabel ? m_titleLabel->boundingBox().size : CCSizeZero;
     if (m_backgroundSprite) {
         if (m_doesAdjustBackgroundImage) {
-            m_backgroundSprite->setContentSize(CCSize(titleSize.width + static_cast<float>(m_marginH * 2),
-                                                      titleSize.height + static_cast<float>(m_marginV * 2)));
+            // Doubled as floats: a margin near the int range would overflow doubled as an int.
+            m_backgroundSprite->setContentSize(CCSize(titleSize.width + 2.0f * static_cast<float>(m_marginH),
+                                                      titleSize.height + 2.0f * static_cast<float>(m_marginV)));
         } else {
             CCSize preferred = m_backgroundSprite->getPreferredSize();
             if (preferred.width <= 0) preferred.width = titleSize.width;
@@ -433,7 +399,7 @@ bool CCControlButton::ccTouchBegan(CCTouch* touch, CCEvent* event) {
     for (CCNode* c = m_pParent; c; c = c->getParent()) {
         if (!c->isVisible()) return false;
     }
-    KeepAlive keep(this);
+    CCRefPtr<CCControlButton> keepAlive(this);
     m_eState = CCControlStateHighlighted;
     m_isPushed = true;
     if (!CCLayer::ccTouchBegan(touch, event)) return false;
@@ -443,7 +409,7 @@ bool CCControlButton::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 }
 
 void CCControlButton::ccTouchMoved(CCTouch* touch, CCEvent* event) {
-    KeepAlive keep(this);
+    CCRefPtr<CCControlButton> keepAlive(this);
     if (!isEnabled() || !isPushed() || isSelected()) {
         if (isHighlighted()) setHighlighted(false);
         return;
@@ -466,7 +432,7 @@ void CCControlButton::ccTouchMoved(CCTouch* touch, CCEvent* event) {
 }
 
 void CCControlButton::ccTouchEnded(CCTouch* touch, CCEvent* event) {
-    KeepAlive keep(this);
+    CCRefPtr<CCControlButton> keepAlive(this);
     m_eState = CCControlStateNormal;
     m_isPushed = false;
     if (isHighlighted()) {
@@ -479,7 +445,7 @@ void CCControlButton::ccTouchEnded(CCTouch* touch, CCEvent* event) {
 }
 
 void CCControlButton::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
-    KeepAlive keep(this);
+    CCRefPtr<CCControlButton> keepAlive(this);
     m_eState = CCControlStateNormal;
     m_isPushed = false;
     setHighlighted(false);

@@ -123,21 +123,21 @@ public:
     virtual void setBackgroundSpriteFrameForState(CCSpriteFrame* spriteFrame, CCControlState state);
 
 protected:
-    CCString* m_currentTitle = nullptr;
+    CCRefPtr<CCString> m_currentTitle;
     ccColor3B m_currentTitleColor{255, 255, 255};
     bool m_doesAdjustBackgroundImage = false;
-    CCNode* m_titleLabel = nullptr;
-    CCScale9Sprite* m_backgroundSprite = nullptr;
+    CCRefPtr<CCNode> m_titleLabel;
+    CCRefPtr<CCScale9Sprite> m_backgroundSprite;
     CCSize m_preferredSize;
     bool m_zoomOnTouchDown = false;
     CCPoint m_labelAnchorPoint;
     int m_buttonMode = CCControlButtonModeNormal;
     bool m_isPushed = false;
     bool m_parentInited = false;
-    CCDictionary* m_titleDispatchTable = nullptr;
-    CCDictionary* m_titleColorDispatchTable = nullptr;
-    CCDictionary* m_titleLabelDispatchTable = nullptr;
-    CCDictionary* m_backgroundSpriteDispatchTable = nullptr;
+    CCRefPtr<CCDictionary> m_titleDispatchTable;
+    CCRefPtr<CCDictionary> m_titleColorDispatchTable;
+    CCRefPtr<CCDictionary> m_titleLabelDispatchTable;
+    CCRefPtr<CCDictionary> m_backgroundSpriteDispatchTable;
     int m_marginV = CCControlButtonMarginTB;
     int m_marginH = CCControlButtonMarginLR;
 };

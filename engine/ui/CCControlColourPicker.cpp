@@ -37,19 +37,20 @@ CCControlColourPicker::~CCControlColourPicker() {
         m_colourPicker->removeTargetWithActionForControlEvents(
             this, cccontrol_selector(CCControlColourPicker::colourSliderValueChanged), CCControlEventValueChanged);
     }
-    CC_SAFE_RELEASE(m_background);
-    CC_SAFE_RELEASE(m_huePicker);
-    CC_SAFE_RELEASE(m_colourPicker);
 }
 
 CCControlColourPicker* CCControlColourPicker::create() {
-    auto* picker = new CCControlColourPicker();
-    picker->init();
-    picker->autorelease();
-    return picker;
+    return ccCreate<CCControlColourPicker>([](CCControlColourPicker* picker) {
+        picker->init();
+        return true;
+    });
 }
 
 bool CCControlColourPicker::init() {
+    if (m_huePicker || m_colourPicker) {
+        CCLog("CCControlColourPicker::init: the picker is built already; refused");
+        return false;
+    }
     if (!CCControl::init()) return false;
     setTouchEnabled(true);
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheetPlist);
@@ -72,14 +73,10 @@ bool CCControlColourPicker::init() {
         panelOrigin = ccpSub(m_background->getPosition(), ccp(size.width / 2, size.height / 2));
     }
 
-    auto* huePicker = new CCControlHuePicker();
-    huePicker->initWithTargetAndPosition(sheet, ccpAdd(panelOrigin, kHuePickerOffset));
-    setHuePicker(huePicker);
-    huePicker->release();
-    auto* colourPicker = new CCControlSaturationBrightnessPicker();
-    colourPicker->initWithTargetAndPosition(sheet, ccpAdd(panelOrigin, kColourPickerOffset));
-    setcolourPicker(colourPicker);
-    colourPicker->release();
+    m_huePicker.adopt(new CCControlHuePicker());
+    m_huePicker->initWithTargetAndPosition(sheet, ccpAdd(panelOrigin, kHuePickerOffset));
+    m_colourPicker.adopt(new CCControlSaturationBrightnessPicker());
+    m_colourPicker->initWithTargetAndPosition(sheet, ccpAdd(panelOrigin, kColourPickerOffset));
 
     m_huePicker->addTargetWithActionForControlEvents(
         this, cccontrol_selector(CCControlColourPicker::hueSliderValueChanged), CCControlEventValueChanged);
@@ -92,23 +89,11 @@ bool CCControlColourPicker::init() {
     return true;
 }
 
-void CCControlColourPicker::setcolourPicker(CCControlSaturationBrightnessPicker* picker) {
-    CC_SAFE_RETAIN(picker);
-    CC_SAFE_RELEASE(m_colourPicker);
-    m_colourPicker = picker;
-}
+void CCControlColourPicker::setcolourPicker(CCControlSaturationBrightnessPicker* picker) { m_colourPicker = picker; }
 
-void CCControlColourPicker::setHuePicker(CCControlHuePicker* picker) {
-    CC_SAFE_RETAIN(picker);
-    CC_SAFE_RELEASE(m_huePicker);
-    m_huePicker = picker;
-}
+void CCControlColourPicker::setHuePicker(CCControlHuePicker* picker) { m_huePicker = picker; }
 
-void CCControlColourPicker::setBackground(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_background);
-    m_background = sprite;
-}
+void CCControlColourPicker::setBackground(CCSprite* sprite) { m_background = sprite; }
 
 void CCControlColourPicker::setColor(const ccColor3B& colour) {
     CCLayerRGBA::setColor(colour);

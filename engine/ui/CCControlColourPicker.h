@@ -1,16 +1,12 @@
 #pragma once
 
+#include "engine/render/CCSprite.h"
 #include "engine/ui/CCControl.h"
+#include "engine/ui/CCControlHuePicker.h"
+#include "engine/ui/CCControlSaturationBrightnessPicker.h"
 #include "engine/ui/CCControlUtilities.h"
 
-namespace tessera {
-class CCSprite;
-}
-
 namespace tessera::extension {
-
-class CCControlHuePicker;
-class CCControlSaturationBrightnessPicker;
 
 // A colour picker: a hue ring and a saturation-brightness disc on a panel, all drawn from the sprite sheet
 // "extensions/CCControlColourPickerSpriteSheet.plist" (texture "extensions/CCControlColourPickerSpriteSheet.png")
@@ -24,6 +20,7 @@ public:
 
     // Returned whatever init answered.
     static CCControlColourPicker* create();
+    // Builds the pickers once: called again on a built picker it logs and answers false, changing nothing.
     bool init() override;
 
     // Sets the layer's colour and derives the HSV from it; both pickers follow. Sends nothing.
@@ -52,9 +49,9 @@ protected:
     void updateHueAndControlPicker();
 
     HSVColour m_hsv = {0, 0, 0};
-    CCControlSaturationBrightnessPicker* m_colourPicker = nullptr;
-    CCControlHuePicker* m_huePicker = nullptr;
-    CCSprite* m_background = nullptr;
+    CCRefPtr<CCControlSaturationBrightnessPicker> m_colourPicker;
+    CCRefPtr<CCControlHuePicker> m_huePicker;
+    CCRefPtr<CCSprite> m_background;
 };
 
 }  // namespace tessera::extension

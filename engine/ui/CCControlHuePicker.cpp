@@ -24,8 +24,6 @@ CCControlHuePicker::CCControlHuePicker() = default;
 
 CCControlHuePicker::~CCControlHuePicker() {
     removeAllChildrenWithCleanup(true);
-    CC_SAFE_RELEASE(m_background);
-    CC_SAFE_RELEASE(m_slider);
 }
 
 bool CCControlHuePicker::initWithTargetAndPosition(CCNode* target, CCPoint pos) {
@@ -42,17 +40,9 @@ bool CCControlHuePicker::initWithTargetAndPosition(CCNode* target, CCPoint pos) 
     return true;
 }
 
-void CCControlHuePicker::setBackground(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_background);
-    m_background = sprite;
-}
+void CCControlHuePicker::setBackground(CCSprite* sprite) { m_background = sprite; }
 
-void CCControlHuePicker::setSlider(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_slider);
-    m_slider = sprite;
-}
+void CCControlHuePicker::setSlider(CCSprite* sprite) { m_slider = sprite; }
 
 void CCControlHuePicker::setHue(float hueValue) {
     m_hue = hueValue;

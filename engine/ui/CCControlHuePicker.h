@@ -1,10 +1,7 @@
 #pragma once
 
+#include "engine/render/CCSprite.h"
 #include "engine/ui/CCControl.h"
-
-namespace tessera {
-class CCSprite;
-}
 
 namespace tessera::extension {
 
@@ -44,8 +41,8 @@ protected:
 
     float m_hue = 0;
     float m_huePercentage = 0;
-    CCSprite* m_background = nullptr;
-    CCSprite* m_slider = nullptr;
+    CCRefPtr<CCSprite> m_background;
+    CCRefPtr<CCSprite> m_slider;
     CCPoint m_startPos;
 };
 

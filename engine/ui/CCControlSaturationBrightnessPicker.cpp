@@ -17,13 +17,7 @@ constexpr int kBoxPosition = 35;
 CCControlSaturationBrightnessPicker::CCControlSaturationBrightnessPicker() = default;
 
 // The images belong to the target they were added to; the picker only forgets them.
-CCControlSaturationBrightnessPicker::~CCControlSaturationBrightnessPicker() {
-    removeAllChildrenWithCleanup(true);
-    m_background = nullptr;
-    m_overlay = nullptr;
-    m_shadow = nullptr;
-    m_slider = nullptr;
-}
+CCControlSaturationBrightnessPicker::~CCControlSaturationBrightnessPicker() { removeAllChildrenWithCleanup(true); }
 
 bool CCControlSaturationBrightnessPicker::initWithTargetAndPosition(CCNode* target, CCPoint pos) {
     if (!CCControl::init()) return false;

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "engine/render/CCSprite.h"
 #include "engine/ui/CCControl.h"
 #include "engine/ui/CCControlUtilities.h"
-
-namespace tessera {
-class CCSprite;
-}
 
 namespace tessera::extension {
 
 // A disc over a square colour field: the marker picks saturation (full at the square's left edge, none at its
 // right) and brightness (none at the bottom, full at the top). The four images are children of the target
-// node given at init and are not retained. Touches inside the disc send CCControlEventValueChanged.
+// node given at init and are not held: the picker's pointers to them read null once the target lets them go. Touches inside the disc send CCControlEventValueChanged.
 // Main thread only.
 class CCControlSaturationBrightnessPicker : public CCControl {
 public:
@@ -49,10 +46,10 @@ protected:
 
     float m_saturation = 0;
     float m_brightness = 0;
-    CCSprite* m_background = nullptr;
-    CCSprite* m_overlay = nullptr;
-    CCSprite* m_shadow = nullptr;
-    CCSprite* m_slider = nullptr;
+    CCWeakPtr<CCSprite> m_background;
+    CCWeakPtr<CCSprite> m_overlay;
+    CCWeakPtr<CCSprite> m_shadow;
+    CCWeakPtr<CCSprite> m_slider;
     CCPoint m_startPos;
     int m_boxPos = 0;
     int m_boxSize = 0;

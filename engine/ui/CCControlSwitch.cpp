@@ -40,25 +40,11 @@ const ccColor3B kThumbIdle = {255, 255, 255};
 constexpr float kSwitchTweenDuration = 0.2f;
 const GLsizei kVertexStride = sizeof(ccV3F_C4B_T2F);
 
-template <typename T>
-void assignRetained(T*& slot, T* value) {
-    CC_SAFE_RETAIN(value);
-    CC_SAFE_RELEASE(slot);
-    slot = value;
-}
-
 }  // namespace
 
 CCControlSwitchSprite::CCControlSwitchSprite() = default;
 
-CCControlSwitchSprite::~CCControlSwitchSprite() {
-    CC_SAFE_RELEASE(m_pOnSprite);
-    CC_SAFE_RELEASE(m_pOffSprite);
-    CC_SAFE_RELEASE(m_pThumbSprite);
-    CC_SAFE_RELEASE(m_pOnLabel);
-    CC_SAFE_RELEASE(m_pOffLabel);
-    CC_SAFE_RELEASE(m_pMaskTexture);
-}
+CCControlSwitchSprite::~CCControlSwitchSprite() = default;
 
 bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
                                                CCSprite* thumbSprite, CCLabelTTF* onLabel, CCLabelTTF* offLabel) {
@@ -95,12 +81,12 @@ bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* o
     return true;
 }
 
-void CCControlSwitchSprite::setMaskTexture(CCTexture2D* texture) { assignRetained(m_pMaskTexture, texture); }
-void CCControlSwitchSprite::setOnSprite(CCSprite* sprite) { assignRetained(m_pOnSprite, sprite); }
-void CCControlSwitchSprite::setOffSprite(CCSprite* sprite) { assignRetained(m_pOffSprite, sprite); }
-void CCControlSwitchSprite::setThumbSprite(CCSprite* sprite) { assignRetained(m_pThumbSprite, sprite); }
-void CCControlSwitchSprite::setOnLabel(CCLabelTTF* label) { assignRetained(m_pOnLabel, label); }
-void CCControlSwitchSprite::setOffLabel(CCLabelTTF* label) { assignRetained(m_pOffLabel, label); }
+void CCControlSwitchSprite::setMaskTexture(CCTexture2D* texture) { m_pMaskTexture = texture; }
+void CCControlSwitchSprite::setOnSprite(CCSprite* sprite) { m_pOnSprite = sprite; }
+void CCControlSwitchSprite::setOffSprite(CCSprite* sprite) { m_pOffSprite = sprite; }
+void CCControlSwitchSprite::setThumbSprite(CCSprite* sprite) { m_pThumbSprite = sprite; }
+void CCControlSwitchSprite::setOnLabel(CCLabelTTF* label) { m_pOnLabel = label; }
+void CCControlSwitchSprite::setOffLabel(CCLabelTTF* label) { m_pOffLabel = label; }
 
 void CCControlSwitchSprite::updateTweenAction(float value, const char* key) { setSliderXPosition(value); }
 
@@ -174,7 +160,7 @@ void CCControlSwitchSprite::draw() {
 
 CCControlSwitch::CCControlSwitch() = default;
 
-CCControlSwitch::~CCControlSwitch() { CC_SAFE_RELEASE(m_pSwitchSprite); }
+CCControlSwitch::~CCControlSwitch() = default;
 
 CCControlSwitch* CCControlSwitch::create(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
                                          CCSprite* thumbSprite) {
@@ -183,13 +169,9 @@ CCControlSwitch* CCControlSwitch::create(CCSprite* maskSprite, CCSprite* onSprit
 
 CCControlSwitch* CCControlSwitch::create(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
                                          CCSprite* thumbSprite, CCLabelTTF* onLabel, CCLabelTTF* offLabel) {
-    auto* made = new CCControlSwitch();
-    if (made->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel)) {
-        made->autorelease();
-        return made;
-    }
-    delete made;
-    return nullptr;
+    return ccCreate<CCControlSwitch>([&](CCControlSwitch* made) {
+        return made->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
+    });
 }
 
 bool CCControlSwitch::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
@@ -199,6 +181,11 @@ bool CCControlSwitch::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprit
 
 bool CCControlSwitch::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
                                          CCSprite* thumbSprite, CCLabelTTF* onLabel, CCLabelTTF* offLabel) {
+    // Built again, the old look would stay a child beside the new one.
+    if (m_pSwitchSprite) {
+        CCLog("CCControlSwitch::initWithMaskSprite: the switch is built already; refused");
+        return false;
+    }
     if (!CCControl::init()) return false;
     // Refused before anything is built: the look cannot be laid out without its four images.
     if (!maskSprite || !onSprite || !offSprite || !thumbSprite || !maskSprite->getTexture()) {
@@ -207,8 +194,7 @@ bool CCControlSwitch::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprit
     }
     setTouchEnabled(true);
     m_bOn = true;
-    CC_SAFE_RELEASE(m_pSwitchSprite);
-    m_pSwitchSprite = new CCControlSwitchSprite();
+    m_pSwitchSprite.adopt(new CCControlSwitchSprite());
     m_pSwitchSprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
     const CCSize size = m_pSwitchSprite->getContentSize();
     m_pSwitchSprite->setPosition(ccp(size.width / 2, size.height / 2));

@@ -3,13 +3,10 @@
 #include <GLES2/gl2.h>
 
 #include "engine/actions/CCActionTween.h"
+#include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
+#include "engine/render/CCTexture2D.h"
 #include "engine/ui/CCControl.h"
-
-namespace tessera {
-class CCLabelTTF;
-class CCTexture2D;
-}  // namespace tessera
 
 namespace tessera::extension {
 
@@ -61,14 +58,14 @@ protected:
     float m_fSliderXPosition = 0;
     float m_fOnPosition = 0;
     float m_fOffPosition = 0;
-    CCTexture2D* m_pMaskTexture = nullptr;
+    CCRefPtr<CCTexture2D> m_pMaskTexture;
     GLuint m_uTextureLocation = 0;
     GLuint m_uMaskLocation = 0;
-    CCSprite* m_pOnSprite = nullptr;
-    CCSprite* m_pOffSprite = nullptr;
-    CCSprite* m_pThumbSprite = nullptr;
-    CCLabelTTF* m_pOnLabel = nullptr;
-    CCLabelTTF* m_pOffLabel = nullptr;
+    CCRefPtr<CCSprite> m_pOnSprite;
+    CCRefPtr<CCSprite> m_pOffSprite;
+    CCRefPtr<CCSprite> m_pThumbSprite;
+    CCRefPtr<CCLabelTTF> m_pOnLabel;
+    CCRefPtr<CCLabelTTF> m_pOffLabel;
 };
 
 // An on/off switch. A tap toggles it; a drag moves the images with the finger and on release the switch goes
@@ -86,7 +83,8 @@ public:
                                    CCSprite* thumbSprite, CCLabelTTF* onLabel, CCLabelTTF* offLabel);
 
     bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite, CCSprite* thumbSprite);
-    // The labels may be null; the four sprites may not (false with a log line).
+    // The labels may be null; the four sprites may not (false with a log line). A built switch is not built
+    // again (false with a log line).
     bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite, CCSprite* thumbSprite,
                             CCLabelTTF* onLabel, CCLabelTTF* offLabel);
 
@@ -109,7 +107,7 @@ public:
     void ccTouchCancelled(CCTouch* touch, CCEvent* event) override;
 
 protected:
-    CCControlSwitchSprite* m_pSwitchSprite = nullptr;
+    CCRefPtr<CCControlSwitchSprite> m_pSwitchSprite;
     float m_fInitialTouchXPosition = 0;
     bool m_bMoved = false;
     bool m_bOn = false;

@@ -20,6 +20,12 @@ CCSprite* CCControlUtilities::addSpriteToTarget(const char* spriteName, CCNode* 
     sprite->setPosition(pos);
     sprite->setAnchorPoint(anchor);
     target->addChild(sprite);
+    // A target that refused it (a batch node of another texture) leaves the sprite to the pool: callers
+    // must not keep it.
+    if (sprite->getParent() != target) {
+        CCLog("CCControlUtilities::addSpriteToTarget: the target refused the sprite \"%s\"", spriteName);
+        return nullptr;
+    }
     return sprite;
 }
 

@@ -20,10 +20,8 @@ CCMenuItemFont::CCMenuItemFont() : m_uFontSize(0) {}
 CCMenuItemFont* CCMenuItemFont::create(const char* value) { return create(value, nullptr, nullptr); }
 
 CCMenuItemFont* CCMenuItemFont::create(const char* value, CCObject* listener, SEL_MenuHandler selector) {
-    CCMenuItemFont* item = new CCMenuItemFont();
-    item->initWithString(value, listener, selector);
-    item->autorelease();
-    return item;
+    return ccCreate<CCMenuItemFont>(
+        [&](CCMenuItemFont* item) { return item->initWithString(value, listener, selector); });
 }
 
 bool CCMenuItemFont::initWithString(const char* value, CCObject* listener, SEL_MenuHandler selector) {
@@ -54,7 +52,7 @@ void CCMenuItemFont::setFontNameObj(const char* name) {
 const char* CCMenuItemFont::fontNameObj() { return m_strFontName.c_str(); }
 
 void CCMenuItemFont::recreateLabel() {
-    CCLabelProtocol* current = dynamic_cast<CCLabelProtocol*>(m_pLabel);
+    CCLabelProtocol* current = dynamic_cast<CCLabelProtocol*>(m_pLabel.get());
     std::string text = current && current->getString() ? current->getString() : "";
     setLabel(CCLabelTTF::create(text.c_str(), m_strFontName.c_str(), static_cast<float>(m_uFontSize)));
 }

@@ -9,15 +9,13 @@
 namespace tessera {
 
 CCMenuItemLabel::CCMenuItemLabel()
-    : m_tDisabledColor{126, 126, 126}, m_pLabel(nullptr), m_tColorBackup{255, 255, 255}, m_fOriginalScale(1.0f) {}
+    : m_tDisabledColor{126, 126, 126}, m_tColorBackup{255, 255, 255}, m_fOriginalScale(1.0f) {}
 
 CCMenuItemLabel* CCMenuItemLabel::create(CCNode* label) { return create(label, nullptr, nullptr); }
 
 CCMenuItemLabel* CCMenuItemLabel::create(CCNode* label, CCObject* listener, SEL_MenuHandler selector) {
-    CCMenuItemLabel* item = new CCMenuItemLabel();
-    item->initWithLabel(label, listener, selector);
-    item->autorelease();
-    return item;
+    return ccCreate<CCMenuItemLabel>(
+        [&](CCMenuItemLabel* item) { return item->initWithLabel(label, listener, selector); });
 }
 
 bool CCMenuItemLabel::initWithLabel(CCNode* label, CCObject* listener, SEL_MenuHandler selector) {
@@ -33,7 +31,7 @@ bool CCMenuItemLabel::initWithLabel(CCNode* label, CCObject* listener, SEL_MenuH
 
 void CCMenuItemLabel::setString(const char* text) {
     // A label node without the text interface has no text to set; its size is still taken.
-    if (CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(m_pLabel)) label->setString(text);
+    if (CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(m_pLabel.get())) label->setString(text);
     if (m_pLabel) setContentSize(m_pLabel->getContentSize());
 }
 
@@ -44,18 +42,20 @@ void CCMenuItemLabel::setDisabledColor(const ccColor3B& color) { m_tDisabledColo
 CCNode* CCMenuItemLabel::getLabel() { return m_pLabel; }
 
 void CCMenuItemLabel::setLabel(CCNode* label) {
-    if (label == m_pLabel) return;
-    if (label) {
+    // The held label may have been taken out of the children by a script: given again, it goes back in.
+    if (label == m_pLabel && (!label || label->getParent() == this)) return;
+    if (label && label->getParent() != this) {
         addChild(label);
-        // The label is held as a child only: one the tree refused would be kept as a dangling pointer.
         if (label->getParent() != this) {
             CCLog("CCMenuItemLabel: the label could not become a child of the item; ignored");
             return;
         }
+    }
+    if (label) {
         label->setAnchorPoint(ccp(0, 0));
         setContentSize(label->getContentSize());
     }
-    if (m_pLabel) removeChild(m_pLabel, true);
+    if (m_pLabel && m_pLabel != label) removeChild(m_pLabel, true);
     m_pLabel = label;
 }
 
@@ -90,7 +90,7 @@ void CCMenuItemLabel::unselected() {
 void CCMenuItemLabel::setEnabled(bool enabled) {
     if (m_bEnabled != enabled) {
         // A label node without colours keeps its look; the flag still changes.
-        if (CCRGBAProtocol* label = dynamic_cast<CCRGBAProtocol*>(m_pLabel)) {
+        if (CCRGBAProtocol* label = dynamic_cast<CCRGBAProtocol*>(m_pLabel.get())) {
             if (!enabled) {
                 m_tColorBackup = label->getColor();
                 label->setColor(m_tDisabledColor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/ui/CCMenuItem.h"
 
 namespace tessera {
@@ -21,7 +22,8 @@ public:
     virtual const ccColor3B& getDisabledColor();
     virtual void setDisabledColor(const ccColor3B& color);
     virtual CCNode* getLabel();
-    // Adds the new label as a child, removes the old one with cleanup.
+    // Adds the new label as a child, removes the old one with cleanup. The item holds its label, so a label
+    // a script took out of the item's children stays valid until it is replaced.
     virtual void setLabel(CCNode* label);
 
     void activate() override;
@@ -31,7 +33,7 @@ public:
 
 protected:
     ccColor3B m_tDisabledColor;
-    CCNode* m_pLabel;
+    CCRefPtr<CCNode> m_pLabel;
     ccColor3B m_tColorBackup;
     float m_fOriginalScale;
 };

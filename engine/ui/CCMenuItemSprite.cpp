@@ -5,7 +5,7 @@
 
 namespace tessera {
 
-CCMenuItemSprite::CCMenuItemSprite() : m_pNormalImage(nullptr), m_pSelectedImage(nullptr), m_pDisabledImage(nullptr) {}
+CCMenuItemSprite::CCMenuItemSprite() = default;
 
 CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite) {
     return create(normalSprite, selectedSprite, disabledSprite, nullptr, nullptr);
@@ -18,10 +18,9 @@ CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selecte
 
 CCMenuItemSprite* CCMenuItemSprite::create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,
                                            CCObject* listener, SEL_MenuHandler selector) {
-    CCMenuItemSprite* item = new CCMenuItemSprite();
-    item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, listener, selector);
-    item->autorelease();
-    return item;
+    return ccCreate<CCMenuItemSprite>([&](CCMenuItemSprite* item) {
+        return item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, listener, selector);
+    });
 }
 
 bool CCMenuItemSprite::initWithNormalSprite(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,
@@ -40,24 +39,25 @@ CCNode* CCMenuItemSprite::getNormalImage() { return m_pNormalImage; }
 CCNode* CCMenuItemSprite::getSelectedImage() { return m_pSelectedImage; }
 CCNode* CCMenuItemSprite::getDisabledImage() { return m_pDisabledImage; }
 
-bool CCMenuItemSprite::replaceImage(CCNode*& slot, CCNode* image, int tag) {
-    if (image == slot) return false;
+bool CCMenuItemSprite::replaceImage(CCRefPtr<CCNode>& slot, CCNode* image, int tag) {
+    // The held image may have been taken out of the children by a script: given again, it goes back in.
+    if (image == slot && (!image || image->getParent() == this)) return false;
     // One node cannot be two images: it would be a child twice and be removed under the other role.
-    if (image && (image == m_pNormalImage || image == m_pSelectedImage || image == m_pDisabledImage)) {
+    if (image && image != slot &&
+        (image == m_pNormalImage || image == m_pSelectedImage || image == m_pDisabledImage)) {
         CCLog("CCMenuItemSprite: the node already serves this item as another image; ignored");
         return false;
     }
     if (image) {
-        addChild(image, 0, tag);
-        // The item holds its images as children only (unretained otherwise): a node the tree refused (it has
-        // another parent, or is an ancestor of the item) would be kept as a dangling pointer.
+        if (image->getParent() != this) addChild(image, 0, tag);
+        // Refused by the tree (it has another parent, or is an ancestor of the item): not an image of the item.
         if (image->getParent() != this) {
             CCLog("CCMenuItemSprite: the image could not become a child of the item; ignored");
             return false;
         }
         image->setAnchorPoint(ccp(0, 0));
     }
-    if (slot) removeChild(slot, true);
+    if (slot && slot != image) removeChild(slot, true);
     slot = image;
     return true;
 }

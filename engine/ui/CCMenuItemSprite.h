@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/ui/CCMenuItem.h"
 
 namespace tessera {
 
 // An item showing one of three images (nodes, children of the item with tags 1, 2, 3): normal, selected
-// while pressed, disabled while disabled. A missing selected or disabled image shows the normal one.
+// while pressed, disabled while disabled. A missing selected or disabled image shows the normal one. The item
+// holds its images: one a script took out of the item's children stays valid until it is replaced.
 class CCMenuItemSprite : public CCMenuItem {
 public:
     CCMenuItemSprite();
@@ -33,11 +35,11 @@ public:
 
 protected:
     // Puts image into the role held in slot (tag), unless it already serves there or in another role.
-    bool replaceImage(CCNode*& slot, CCNode* image, int tag);
+    bool replaceImage(CCRefPtr<CCNode>& slot, CCNode* image, int tag);
 
-    CCNode* m_pNormalImage;
-    CCNode* m_pSelectedImage;
-    CCNode* m_pDisabledImage;
+    CCRefPtr<CCNode> m_pNormalImage;
+    CCRefPtr<CCNode> m_pSelectedImage;
+    CCRefPtr<CCNode> m_pDisabledImage;
 };
 
 }  // namespace tessera

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/CCDirector.h"
 #include "engine/CCEGLViewProtocol.h"
@@ -13,6 +15,7 @@
 #include "engine/actions/CCCallFuncN.h"
 #include "engine/actions/CCSequence.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCLog.h"
 #include "engine/base/CCPointExtension.h"
 #include "engine/base/kmGLMatrix.h"
 #include "engine/grids/CCGridBase.h"
@@ -41,50 +44,34 @@ CCTouch* touchAt(CCArray* touches, unsigned int index) { return static_cast<CCTo
 
 CCScrollView::CCScrollView() = default;
 
-CCScrollView::~CCScrollView() {
-    CC_SAFE_RELEASE(m_pTouches);
-    CC_SAFE_RELEASE(m_pContainer);
-}
+CCScrollView::~CCScrollView() = default;
 
 CCScrollView* CCScrollView::create(CCSize size, CCNode* container) {
-    auto* view = new CCScrollView();
-    if (!view->initWithViewSize(size, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return ccCreate<CCScrollView>([&](CCScrollView* view) { return view->initWithViewSize(size, container); });
 }
 
 CCScrollView* CCScrollView::create() {
-    auto* view = new CCScrollView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return ccCreate<CCScrollView>([](CCScrollView* view) { return view->init(); });
 }
 
 bool CCScrollView::init() { return initWithViewSize(CCSize(200.0f, 200.0f), nullptr); }
 
 bool CCScrollView::initWithViewSize(CCSize size, CCNode* container) {
     if (!CCLayer::init()) return false;
-    CC_SAFE_RETAIN(container);
-    CC_SAFE_RELEASE(m_pContainer);
+    if (container && leadsBackToView(container)) {
+        CCLog("CCScrollView: refused a container that leads back to the view");
+        return false;
+    }
     m_pContainer = container;
     if (!m_pContainer) {
         m_pContainer = CCLayer::create();
         if (!m_pContainer) return false;
-        m_pContainer->retain();
         m_pContainer->ignoreAnchorPointForPosition(false);
         m_pContainer->setAnchorPoint(CCPoint(0.0f, 0.0f));
     }
     setViewSize(size);
     setTouchEnabled(true);
-    CC_SAFE_RELEASE(m_pTouches);
-    m_pTouches = new CCArray();
-    m_pTouches->init();
+    m_pTouches = CCArray::create();
     m_pDelegate = nullptr;
     m_bBounceable = true;
     m_bClippingToBounds = true;
@@ -177,6 +164,7 @@ void CCScrollView::updateInset() {
 }
 
 void CCScrollView::relocateContainer(bool animated) {
+    if (!m_pContainer) return;
     const CCPoint minOffset = minContainerOffset();
     const CCPoint maxOffset = maxContainerOffset();
     const CCPoint oldPoint = m_pContainer->getPosition();
@@ -193,7 +181,7 @@ void CCScrollView::relocateContainer(bool animated) {
 }
 
 void CCScrollView::deaccelerateScrolling(float) {
-    if (m_bDragging) {
+    if (m_bDragging || !m_pContainer) {
         unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
         return;
     }
@@ -273,18 +261,46 @@ void CCScrollView::setViewSize(CCSize size) {
     CCLayer::setContentSize(size);
 }
 
+bool CCScrollView::leadsBackToView(CCNode* node) {
+    // Depth first over children and containers; a node met twice (a container that is also a child) is
+    // walked once.
+    std::vector<CCNode*> pending{node};
+    std::unordered_set<CCNode*> seen;
+    while (!pending.empty()) {
+        CCNode* current = pending.back();
+        pending.pop_back();
+        if (current == this) return true;
+        if (!seen.insert(current).second) continue;
+        if (auto* view = dynamic_cast<CCScrollView*>(current); view && view->m_pContainer)
+            pending.push_back(view->m_pContainer);
+        if (CCArray* children = current->getChildren()) {
+            for (unsigned int i = 0; i < children->count(); ++i)
+                pending.push_back(static_cast<CCNode*>(children->objectAtIndex(i)));
+        }
+    }
+    return false;
+}
+
 void CCScrollView::setContainer(CCNode* container) {
     if (!container) return;
+    if (leadsBackToView(container)) {
+        CCLog("CCScrollView::setContainer: refused a container that leads back to the view (the view itself, an "
+              "ancestor or a view it contains)");
+        return;
+    }
     // Held across the removal below: the new container may be the current one.
-    container->retain();
+    CCRefPtr<CCNode> held(container);
     removeAllChildrenWithCleanup(true);
-    CC_SAFE_RELEASE(m_pContainer);
     m_pContainer = container;
     m_pContainer->ignoreAnchorPointForPosition(false);
     m_pContainer->setAnchorPoint(CCPoint(0.0f, 0.0f));
     // The container may still sit under another parent; it moves into the view.
     if (m_pContainer->getParent()) m_pContainer->removeFromParentAndCleanup(false);
     CCLayer::addChild(m_pContainer, m_pContainer->getZOrder(), m_pContainer->getTag());
+    if (m_pContainer->getParent() != this) {
+        CCLog("CCScrollView::setContainer: the container could not become a child of the view; the view has none");
+        m_pContainer = nullptr;
+    }
     setViewSize(m_tViewSize);
 }
 
@@ -397,9 +413,8 @@ void CCScrollView::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
     // Held for the visit: a child's draw may give this view another grid.
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    CCRefPtr<CCGridBase> grid(m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr);
     if (grid) {
-        grid->retain();
         grid->beforeDraw();
         transformAncestors();
     }
@@ -412,18 +427,16 @@ void CCScrollView::visit() {
         for (; i < m_pChildren->count(); ++i) {
             CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
             if (child->getZOrder() >= 0) break;
-            child->retain();
+            CCRefPtr<CCNode> visiting(child);
             child->visit();
             i = walkPositionAfter(child, i);
-            child->release();
         }
         draw();
         for (; i < m_pChildren->count(); ++i) {
             CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
-            child->retain();
+            CCRefPtr<CCNode> visiting(child);
             child->visit();
             i = walkPositionAfter(child, i);
-            child->release();
         }
     } else {
         draw();
@@ -432,7 +445,6 @@ void CCScrollView::visit() {
     m_uOrderOfArrival = 0;
     if (grid) {
         grid->afterDraw(this);
-        grid->release();
     }
     kmGLPopMatrix();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/CCLayer.h"
 #include "engine/actions/CCActionTween.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/CCTouch.h"
 
 namespace tessera {
@@ -84,7 +85,9 @@ public:
     void setViewSize(CCSize size);
 
     CCNode* getContainer() { return m_pContainer; }
-    // Null is ignored. Every other child of the view is removed (with cleanup).
+    // Null is ignored. Every other child of the view is removed (with cleanup). A node that leads back to the
+    // view (the view itself, an ancestor, or a scroll view whose container chain reaches it) is refused with a
+    // log line: the view would draw or measure itself without end.
     void setContainer(CCNode* container);
 
     int getDirection() const { return m_eDirection; }
@@ -128,12 +131,14 @@ protected:
     void beforeDraw();
     void afterDraw();
     void resetTouches();
+    // Whether the view is reached from the node through children and scroll-view containers.
+    bool leadsBackToView(CCNode* node);
 
     CCScrollViewDelegate* m_pDelegate = nullptr;
     int m_eDirection = kCCScrollViewDirectionBoth;
     bool m_bDragging = false;
-    // Retained, so that a container a script removes from the view stays valid for the view.
-    CCNode* m_pContainer = nullptr;
+    // Held, so that a container a script removes from the view stays valid for the view.
+    CCRefPtr<CCNode> m_pContainer;
     bool m_bTouchMoved = false;
     CCPoint m_fMaxInset;
     CCPoint m_fMinInset;
@@ -143,7 +148,7 @@ protected:
     CCPoint m_tScrollDistance;
     CCPoint m_tTouchPoint;
     float m_fTouchLength = 0.0f;
-    CCArray* m_pTouches = nullptr;
+    CCRefPtr<CCArray> m_pTouches;
     CCSize m_tViewSize;
     float m_fMinScale = 0.0f;
     float m_fMaxScale = 0.0f;
