@@ -22,7 +22,7 @@ template <typename T> T* makeSpline(float duration, CCPointArray* points, float 
 
 CCCardinalSplineTo::CCCardinalSplineTo() : m_pPoints(nullptr), m_fDeltaT(0.0f), m_fTension(0.0f) {}
 
-CCCardinalSplineTo::~CCCardinalSplineTo() { CC_SAFE_RELEASE(m_pPoints); }
+CCCardinalSplineTo::~CCCardinalSplineTo() = default;
 
 CCCardinalSplineTo* CCCardinalSplineTo::create(float duration, CCPointArray* points, float tension) {
     return makeSpline<CCCardinalSplineTo>(duration, points, tension);
@@ -36,9 +36,6 @@ bool CCCardinalSplineTo::initWithDuration(float duration, CCPointArray* points, 
 }
 
 void CCCardinalSplineTo::setPoints(CCPointArray* points) {
-    if (points == m_pPoints) return;
-    CC_SAFE_RETAIN(points);
-    CC_SAFE_RELEASE(m_pPoints);
     m_pPoints = points;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/actions/CCActionInterval.h"
 
 namespace tessera {
@@ -32,7 +33,7 @@ public:
     void setPoints(CCPointArray* points);
 
 protected:
-    CCPointArray* m_pPoints;
+    CCRefPtr<CCPointArray> m_pPoints;
     float m_fDeltaT;
     float m_fTension;
     CCPoint m_previousPosition;

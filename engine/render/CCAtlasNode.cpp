@@ -15,7 +15,7 @@ CCAtlasNode::CCAtlasNode()
       m_pTextureAtlas(nullptr), m_bIsOpacityModifyRGB(false), m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
       m_uQuadsToDraw(0), m_nUniformColor(0), m_bIgnoreContentScaleFactor(false) {}
 
-CCAtlasNode::~CCAtlasNode() { CC_SAFE_RELEASE(m_pTextureAtlas); }
+CCAtlasNode::~CCAtlasNode() = default;
 
 CCAtlasNode* CCAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
                                  unsigned int itemsToRender) {
@@ -129,8 +129,6 @@ void CCAtlasNode::updateBlendFunc() {
 }
 
 void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas) {
-    CC_SAFE_RETAIN(atlas);
-    CC_SAFE_RELEASE(m_pTextureAtlas);
     m_pTextureAtlas = atlas;
 }
 

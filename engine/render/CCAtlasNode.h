@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/CCNodeRGBA.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/render/CCTextureProtocol.h"
 
 namespace tessera {
@@ -62,7 +63,7 @@ protected:
     unsigned int m_uItemWidth;
     unsigned int m_uItemHeight;
     ccColor3B m_tColorUnmodified;
-    CCTextureAtlas* m_pTextureAtlas;
+    CCRefPtr<CCTextureAtlas> m_pTextureAtlas;
     bool m_bIsOpacityModifyRGB;
     ccBlendFunc m_tBlendFunc;
     unsigned int m_uQuadsToDraw;

@@ -23,11 +23,7 @@ CCTMXTiledMap::CCTMXTiledMap()
       m_pProperties(nullptr),
       m_pTileProperties(nullptr) {}
 
-CCTMXTiledMap::~CCTMXTiledMap() {
-    CC_SAFE_RELEASE(m_pProperties);
-    CC_SAFE_RELEASE(m_pObjectGroups);
-    CC_SAFE_RELEASE(m_pTileProperties);
-}
+CCTMXTiledMap::~CCTMXTiledMap() = default;
 
 CCTMXTiledMap* CCTMXTiledMap::create(const char* tmxFile) {
     auto* map = new CCTMXTiledMap();
@@ -72,14 +68,10 @@ bool CCTMXTiledMap::initWithXML(const char* tmxString, const char* resourcePath)
 }
 
 void CCTMXTiledMap::setObjectGroups(CCArray* groups) {
-    CC_SAFE_RETAIN(groups);
-    CC_SAFE_RELEASE(m_pObjectGroups);
     m_pObjectGroups = groups;
 }
 
 void CCTMXTiledMap::setProperties(CCDictionary* properties) {
-    CC_SAFE_RETAIN(properties);
-    CC_SAFE_RELEASE(m_pProperties);
     m_pProperties = properties;
 }
 
@@ -122,8 +114,6 @@ void CCTMXTiledMap::buildWithMapInfo(CCTMXMapInfo* mapInfo) {
     m_nMapOrientation = mapInfo->getOrientation();
     setObjectGroups(mapInfo->getObjectGroups());
     setProperties(mapInfo->getProperties());
-    CC_SAFE_RETAIN(mapInfo->getTileProperties());
-    CC_SAFE_RELEASE(m_pTileProperties);
     m_pTileProperties = mapInfo->getTileProperties();
 
     CCArray* layers = mapInfo->getLayers();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCNode.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -55,9 +56,9 @@ protected:
     CCSize m_tMapSize;
     CCSize m_tTileSize;
     int m_nMapOrientation;
-    CCArray* m_pObjectGroups;
-    CCDictionary* m_pProperties;
-    CCDictionary* m_pTileProperties;
+    CCRefPtr<CCArray> m_pObjectGroups;
+    CCRefPtr<CCDictionary> m_pProperties;
+    CCRefPtr<CCDictionary> m_pTileProperties;
 };
 
 }  // namespace tessera

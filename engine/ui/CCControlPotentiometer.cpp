@@ -21,10 +21,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 CCControlPotentiometer::CCControlPotentiometer() = default;
 
-CCControlPotentiometer::~CCControlPotentiometer() {
-    CC_SAFE_RELEASE(m_thumbSprite);
-    CC_SAFE_RELEASE(m_progressTimer);
-}
+CCControlPotentiometer::~CCControlPotentiometer() = default;
 
 CCControlPotentiometer* CCControlPotentiometer::create(const char* backgroundFile, const char* progressFile,
                                                        const char* thumbFile) {
@@ -63,14 +60,10 @@ bool CCControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(CCSpr
 }
 
 void CCControlPotentiometer::setThumbSprite(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_thumbSprite);
     m_thumbSprite = sprite;
 }
 
 void CCControlPotentiometer::setProgressTimer(CCProgressTimer* timer) {
-    CC_SAFE_RETAIN(timer);
-    CC_SAFE_RELEASE(m_progressTimer);
     m_progressTimer = timer;
 }
 

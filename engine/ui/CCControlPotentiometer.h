@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/CCControl.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 class CCSprite;
@@ -65,8 +66,8 @@ public:
                                                                            CCPoint beginLineB, CCPoint endLineB);
 
 protected:
-    CCSprite* m_thumbSprite = nullptr;
-    CCProgressTimer* m_progressTimer = nullptr;
+    CCRefPtr<CCSprite> m_thumbSprite;
+    CCRefPtr<CCProgressTimer> m_progressTimer;
     CCPoint m_previousLocation;
     float m_value = 0;
     float m_minimumValue = 0;

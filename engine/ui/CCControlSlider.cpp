@@ -19,11 +19,7 @@ const ccColor3B kThumbIdle = {255, 255, 255};
 
 CCControlSlider::CCControlSlider() = default;
 
-CCControlSlider::~CCControlSlider() {
-    CC_SAFE_RELEASE(m_thumbSprite);
-    CC_SAFE_RELEASE(m_progressSprite);
-    CC_SAFE_RELEASE(m_backgroundSprite);
-}
+CCControlSlider::~CCControlSlider() = default;
 
 CCControlSlider* CCControlSlider::create(const char* bgFile, const char* progressFile, const char* thumbFile) {
     return create(CCSprite::create(bgFile), CCSprite::create(progressFile), CCSprite::create(thumbFile));
@@ -70,20 +66,14 @@ bool CCControlSlider::initWithSprites(CCSprite* backgroundSprite, CCSprite* prog
 }
 
 void CCControlSlider::setThumbSprite(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_thumbSprite);
     m_thumbSprite = sprite;
 }
 
 void CCControlSlider::setProgressSprite(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_progressSprite);
     m_progressSprite = sprite;
 }
 
 void CCControlSlider::setBackgroundSprite(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_backgroundSprite);
     m_backgroundSprite = sprite;
 }
 

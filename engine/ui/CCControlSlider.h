@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/CCControl.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 class CCSprite;
@@ -71,9 +72,9 @@ protected:
     float m_maximumValue = 0;
     float m_minimumAllowedValue = 0;
     float m_maximumAllowedValue = 0;
-    CCSprite* m_thumbSprite = nullptr;
-    CCSprite* m_progressSprite = nullptr;
-    CCSprite* m_backgroundSprite = nullptr;
+    CCRefPtr<CCSprite> m_thumbSprite;
+    CCRefPtr<CCSprite> m_progressSprite;
+    CCRefPtr<CCSprite> m_backgroundSprite;
 };
 
 }  // namespace tessera::extension

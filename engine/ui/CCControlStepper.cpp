@@ -30,10 +30,6 @@ CCControlStepper::CCControlStepper() = default;
 
 CCControlStepper::~CCControlStepper() {
     unscheduleAllSelectors();
-    CC_SAFE_RELEASE(m_minusSprite);
-    CC_SAFE_RELEASE(m_plusSprite);
-    CC_SAFE_RELEASE(m_minusLabel);
-    CC_SAFE_RELEASE(m_plusLabel);
 }
 
 CCControlStepper* CCControlStepper::create(CCSprite* minusSprite, CCSprite* plusSprite) {
@@ -90,26 +86,18 @@ bool CCControlStepper::initWithMinusSpriteAndPlusSprite(CCSprite* minusSprite, C
 }
 
 void CCControlStepper::setMinusSprite(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_minusSprite);
     m_minusSprite = sprite;
 }
 
 void CCControlStepper::setPlusSprite(CCSprite* sprite) {
-    CC_SAFE_RETAIN(sprite);
-    CC_SAFE_RELEASE(m_plusSprite);
     m_plusSprite = sprite;
 }
 
 void CCControlStepper::setMinusLabel(CCLabelTTF* label) {
-    CC_SAFE_RETAIN(label);
-    CC_SAFE_RELEASE(m_minusLabel);
     m_minusLabel = label;
 }
 
 void CCControlStepper::setPlusLabel(CCLabelTTF* label) {
-    CC_SAFE_RETAIN(label);
-    CC_SAFE_RELEASE(m_plusLabel);
     m_plusLabel = label;
 }
 

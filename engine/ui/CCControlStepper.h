@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/CCControl.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 class CCSprite;
@@ -76,10 +77,10 @@ public:
     void stopAutorepeat();
 
 protected:
-    CCSprite* m_minusSprite = nullptr;
-    CCSprite* m_plusSprite = nullptr;
-    CCLabelTTF* m_minusLabel = nullptr;
-    CCLabelTTF* m_plusLabel = nullptr;
+    CCRefPtr<CCSprite> m_minusSprite;
+    CCRefPtr<CCSprite> m_plusSprite;
+    CCRefPtr<CCLabelTTF> m_minusLabel;
+    CCRefPtr<CCLabelTTF> m_plusLabel;
     double m_value = 0;
     bool m_continuous = false;
     bool m_autorepeat = false;

@@ -570,10 +570,25 @@ Patterns.release = {
         local roll = below(100)
         if roll <= 40 then
             object, what = objectOf(classes.CCObject), "a pool object"
-        elseif roll <= 75 then
+        elseif roll <= 70 then
             local held = pick(ENGINE_HELD)
             local ok, found = step("take " .. held[1], held[2])
             if ok then object, what = found, held[1] end
+        elseif roll <= 85 then
+            -- A removal that keeps the array's reference for the caller: the script owns one now.
+            local removals = {
+                function(a, o) a:removeObject(o, false) end,
+                function(a, o) a:removeObjectAtIndex(0, false) end,
+                function(a, o) a:removeLastObject(false) end,
+            }
+            local ok, found = step("take an object out of an array without its release", function()
+                local a = CCArray:create()
+                local o = CCNode:create()
+                a:addObject(o)
+                pick(removals)(a, o)
+                return o
+            end)
+            if ok then object, what = found, "taken out of an array (owned)" end
         else
             local name = pick(NEWABLE)
             local ok, found = step(name .. ":new()", function() return classes[name]:new() end)
@@ -582,7 +597,8 @@ Patterns.release = {
         if type(object) ~= "userdata" then return end
         local retains = below(3) - 1
         for _ = 1, retains do step("retain " .. what, function() object:retain() end) end
-        local giveUps = retains + below(3) + (what:find(":new()", 1, true) and 1 or 0)
+        local owned = what:find(":new()", 1, true) or what:find("(owned)", 1, true)
+        local giveUps = retains + below(3) + (owned and 1 or 0)
         for _ = 1, giveUps do
             local how = pick(GIVE_UPS)
             step(how .. " " .. what .. " " .. describe(object), function() object[how](object) end)

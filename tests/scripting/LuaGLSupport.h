@@ -10,6 +10,7 @@
 #include "scripting/CCLuaEngine.h"
 #include "tests/scripting/LuaErrorText.h"
 #include "tests/support/GLViewTestContext.h"
+#include "tests/support/GLTestContext.h"
 
 namespace tessera::test {
 
@@ -110,6 +111,26 @@ protected:
     void setString(const char* name, const std::string& value) {
         lua_pushstring(L, value.c_str());
         lua_setglobal(L, name);
+    }
+    // Writes into folder an image of 16 x 8 pixels, red and green 8 x 8 halves, stored scrambled as the
+    // engine's read expects ("page.png"), and a bitmap font whose 'A' and 'B' are those halves
+    // ("blocks.fnt"); the Lua globals IMG and FNT name them.
+    template <class Folder>
+    void defineImageAndFont(Folder& folder) {
+        std::vector<uint8_t> rgba(16 * 8 * 4);
+        for (int i = 0; i < 16 * 8; ++i) {
+            rgba[i * 4 + ((i % 16) < 8 ? 0 : 1)] = 255;
+            rgba[i * 4 + 3] = 255;
+        }
+        ASSERT_TRUE(writeRGBAPng(folder.at("plain.png"), 16, 8, rgba));
+        setString("IMG", folder.writeScrambled("page.png", folder.read("plain.png")));
+        setString("FNT", folder.write("blocks.fnt",
+                                      "info face=\"Blocks\" size=8\n"
+                                      "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
+                                      "page id=0 file=\"page.png\"\n"
+                                      "chars count=2\n"
+                                      "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
+                                      "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"));
     }
 
     CCLuaEngine* engine = nullptr;

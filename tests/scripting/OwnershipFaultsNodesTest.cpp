@@ -132,20 +132,7 @@ class OwnershipFaultsNodesTest : public test::LuaGLTest, public testing::WithPar
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
-        std::vector<uint8_t> rgba(16 * 8 * 4);
-        for (int i = 0; i < 16 * 8; ++i) {
-            rgba[i * 4 + ((i % 16) < 8 ? 0 : 1)] = 255;
-            rgba[i * 4 + 3] = 255;
-        }
-        ASSERT_TRUE(test::writeRGBAPng(folder.at("plain.png"), 16, 8, rgba));
-        setString("IMG", folder.writeScrambled("page.png", folder.read("plain.png")));
-        setString("FNT", folder.write("blocks.fnt",
-                                      "info face=\"Blocks\" size=8\n"
-                                      "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
-                                      "page id=0 file=\"page.png\"\n"
-                                      "chars count=2\n"
-                                      "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
-                                      "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"));
+        defineImageAndFont(folder);
         setString("TMX", folder.write("level.tmx",
                                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                       "<map version=\"1.0\" orientation=\"orthogonal\" width=\"2\" height=\"2\" "
