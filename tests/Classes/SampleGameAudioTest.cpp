@@ -4,52 +4,23 @@
 #include <memory>
 #include <string>
 
-#include "Classes/AppDelegate.h"
 #include "audio/FMODEventManager.h"
-#include "engine/CCDirector.h"
-#include "platform/AppController.h"
-#include "platform/CCDirectorCaller.h"
-#include "platform/CCFileUtilsLinux.h"
-#include "platform/HostRunLoop.h"
 #include "platform/host/EventKitStandIn.h"
 #include "platform/host/OpenALEventPlayback.h"
-#include "tests/support/HeadlessHost.h"
+#include "tests/Classes/LaunchedGameTest.h"
 #include "tests/support/LoopbackAudio.h"
-#include "tests/support/TempFolder.h"
 
 using namespace tessera;
 
 namespace {
 
-class SampleGameAudioTest : public test::HeadlessHostTest {
+class SampleGameAudioTest : public test::LaunchedGameTest {
 protected:
-    void SetUp() override {
-        HeadlessHostTest::SetUp();
-        CCFileUtilsLinux::setBundleFolder(TESSERA_SAMPLE_GAME);
-        CCFileUtilsLinux::setWritableFolder(m_writable.path());
-    }
-    void TearDown() override {
-        if (m_controller) {
-            CCDirector::sharedDirector()->end();
-            CCDirector::sharedDirector()->mainLoop();
-        }
-        CCDirectorCaller::destroy();
-        m_controller.reset();
-        m_application.reset();
-        HeadlessHostTest::TearDown();
-    }
-    void turns(int n) { HostRunLoop(*m_controller).run(static_cast<unsigned long long>(n)); }
-
     test::LoopbackAudio m_loopback;
-    test::TempFolder m_writable;
-    std::unique_ptr<AppDelegate> m_application;
-    std::unique_ptr<AppController> m_controller;
 };
 
 TEST_F(SampleGameAudioTest, TitleMusicPlaysAndTheTapIsHeardOverIt) {
-    m_application = std::make_unique<AppDelegate>();
-    m_controller = std::make_unique<AppController>();
-    ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
+    launch();
     turns(2);
 
     // The title music: a plucked arpeggio, centred.
@@ -71,9 +42,7 @@ TEST_F(SampleGameAudioTest, TitleMusicPlaysAndTheTapIsHeardOverIt) {
 }
 
 TEST_F(SampleGameAudioTest, ThePlayScreenIsGreetedByASoundEvent) {
-    m_application = std::make_unique<AppDelegate>();
-    m_controller = std::make_unique<AppController>();
-    ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
+    launch();
     turns(2);
     auto* events = static_cast<host::StandInEventSystem*>(FMODEventManager::sharedManager()->eventSystem());
     ASSERT_NE(events, nullptr);

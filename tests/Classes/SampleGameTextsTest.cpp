@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "Classes/AppDelegate.h"
-#include "engine/CCDirector.h"
-#include "platform/AppController.h"
-#include "platform/CCDirectorCaller.h"
-#include "platform/CCFileUtilsLinux.h"
-#include "platform/HostRunLoop.h"
 #include "platform/host/FileQrScanner.h"
 #include "platform/services/ZXingController.h"
 #include "scripting/CCLuaEngine.h"
-#include "tests/support/HeadlessHost.h"
-#include "tests/support/TempFolder.h"
+#include "tests/Classes/LaunchedGameTest.h"
 
 using namespace tessera;
 
@@ -31,7 +23,7 @@ struct LanguageCase {
 
 std::ostream& operator<<(std::ostream& os, const LanguageCase& c) { return os << c.name; }
 
-class SampleGameTextsTest : public test::HeadlessHostTest, public testing::WithParamInterface<LanguageCase> {
+class SampleGameTextsTest : public test::LaunchedGameTest, public testing::WithParamInterface<LanguageCase> {
 protected:
     SampleGameTextsTest() {
         ::setenv("TESSERA_LANGUAGES", GetParam().languages, 1);
@@ -40,34 +32,15 @@ protected:
     }
     void SetUp() override {
         ::unsetenv(host::FileQrScanner::kSourceSetting);
-        HeadlessHostTest::SetUp();
-        CCFileUtilsLinux::setBundleFolder(TESSERA_SAMPLE_GAME);
-        CCFileUtilsLinux::setWritableFolder(m_writable.path());
+        LaunchedGameTest::SetUp();
     }
-    void TearDown() override {
-        if (m_controller) {
-            CCDirector::sharedDirector()->end();
-            CCDirector::sharedDirector()->mainLoop();
-        }
-        CCDirectorCaller::destroy();
-        m_controller.reset();
-        m_application.reset();
-        HeadlessHostTest::TearDown();
-    }
-    void turns(int n) { HostRunLoop(*m_controller).run(static_cast<unsigned long long>(n)); }
-
-    test::TempFolder m_writable;
-    std::unique_ptr<AppDelegate> m_application;
-    std::unique_ptr<AppController> m_controller;
 };
 
 }  // namespace
 
 TEST_P(SampleGameTextsTest, TheScannerAndThePurchaseAlertSpeakTheDevicesLanguage) {
     m_writable.write("store.json", R"({"canMakePayments": false})");
-    m_application = std::make_unique<AppDelegate>();
-    m_controller = std::make_unique<AppController>();
-    ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
+    launch();
     turns(2);
     lua_State* L = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
     testing::internal::CaptureStdout();

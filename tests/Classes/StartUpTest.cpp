@@ -28,6 +28,7 @@
 #include "platform/CCEGLView.h"
 #include "platform/host/EventKitStandIn.h"
 #include "platform/host/FileQrScanner.h"
+#include "tests/Classes/LaunchedGameTest.h"
 #include "platform/services/WebViewLayer.h"
 #include "platform/services/ZXingController.h"
 #include "scripting/CCLuaEngine.h"
@@ -100,28 +101,20 @@ function ApplicationWillEnterForeground() event("foreground") end
 
 std::string gameNamed(const char* entry) { return std::string("local ENTRY = \"") + entry + "\"\n" + kGame; }
 
-class StartUpTest : public test::HeadlessHostTest {
+class StartUpTest : public test::LaunchedGameTest {
 protected:
     void SetUp() override {
-        HeadlessHostTest::SetUp();
+        LaunchedGameTest::SetUp();
         ::umask(022);
         m_bundle.write("gamemain.lua", gameNamed("bundle"));
         m_bundle.write("pkres/fixture_module.lua", "return 'bundle'");
         m_bundle.write("script/lib/fixture/lib.lua", "return 'bundle lib'");
         CCFileUtilsLinux::setBundleFolder(m_bundle.path());
-        CCFileUtilsLinux::setWritableFolder(m_writable.path());
         setScriptPackageOpener(ScriptPackage::Common, openProbePackage);
     }
     void TearDown() override {
-        if (m_controller) {
-            CCDirector::sharedDirector()->end();
-            CCDirector::sharedDirector()->mainLoop();
-        }
-        CCDirectorCaller::destroy();
-        m_controller.reset();
-        m_application.reset();
+        LaunchedGameTest::TearDown();
         setScriptPackageOpener(ScriptPackage::Common, nullptr);
-        HeadlessHostTest::TearDown();
     }
 
     // The device's launch: the application delegate's launch sequence runs the application object.
@@ -132,7 +125,6 @@ protected:
         m_controller = std::make_unique<AppController>();
         ASSERT_TRUE(m_controller->didFinishLaunchingWithOptions());
     }
-    void turns(int n) { HostRunLoop(*m_controller).run(static_cast<unsigned long long>(n)); }
     void queue(host::LifeCycleEvent event) {
         hostPlatform().headlessEvents()->push([event](host::EventSink& sink) { sink.lifeCycle(event); });
     }
@@ -156,9 +148,6 @@ protected:
     std::string W() const { return m_writable.path() + "/"; }
 
     test::TempFolder m_bundle;
-    test::TempFolder m_writable;
-    std::unique_ptr<AppDelegate> m_application;
-    std::unique_ptr<AppController> m_controller;
 };
 
 // Position of each text in the log, in order; fails the test when one is missing or out of order.

@@ -5,9 +5,7 @@
 
 #include "audio/CDAudioManager.h"
 #include "audio/CDSoundEngine.h"
-#include "platform/host/HeadlessAudioSession.h"
-#include "platform/host/OpenALMusicPlayer.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/audio/ManagedAudioTest.h"
 #include "tests/support/LoopbackAudio.h"
 
 using namespace TesseraAudio;
@@ -16,23 +14,7 @@ using namespace tessera::test;
 
 namespace {
 
-class AudioManagerTest : public AudioTest {
-protected:
-    void SetUp() override {
-        AudioTest::SetUp();
-        CDAudioPlatform::install(&session, [](const std::string& path) {
-            return std::unique_ptr<CDMusicPlayer>(host::OpenALMusicPlayer::open(path));
-        });
-    }
-    void TearDown() override {
-        CDAudioManager::end();
-        CDAudioManager::setSleepFunction(nullptr);
-        CDAudioManager::configure(kAMM_FxPlusMusicIfNoOtherAudio);
-        CDAudioPlatform::install(nullptr, nullptr);
-        AudioTest::TearDown();
-    }
-    host::HeadlessAudioSession session;
-};
+using AudioManagerTest = ManagedAudioTest;
 
 TEST_F(AudioManagerTest, TheModeChoosesTheCategory) {
     struct Case {

@@ -11,9 +11,8 @@
 #include "audio/CDAudioManager.h"
 #include "audio/CDOperationQueue.h"
 #include "audio/CDSoundEngine.h"
-#include "platform/host/HeadlessAudioSession.h"
 #include "platform/host/OpenALMusicPlayer.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/audio/ManagedAudioTest.h"
 #include "tests/support/LoopbackAudio.h"
 
 using namespace TesseraAudio;
@@ -24,26 +23,8 @@ namespace {
 
 constexpr int kFrameSamples = LoopbackAudio::kRate / 60;
 
-class BackgroundAudioTest : public AudioTest {
+class BackgroundAudioTest : public ManagedAudioTest {
 protected:
-    void SetUp() override {
-        AudioTest::SetUp();
-        CDAudioPlatform::install(&session, [](const std::string& path) {
-            return std::unique_ptr<CDMusicPlayer>(host::OpenALMusicPlayer::open(path));
-        });
-    }
-    void TearDown() override {
-        // No thread may outlive the test's objects.
-        while (CDOperationQueue::busy()) {
-            host::pumpAudio();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        CDAudioManager::end();
-        CDAudioManager::configure(kAMM_FxPlusMusicIfNoOtherAudio);
-        CDAudioPlatform::install(nullptr, nullptr);
-        AudioTest::TearDown();
-    }
-
     // Runs frames (the frame driver's audio step, with 1/60 s heard when a context is current, checked by
     // `heard`) until done() or a generous bound; the frames run.
     template <typename Done, typename Heard>
@@ -58,7 +39,6 @@ protected:
         return frames;
     }
 
-    host::HeadlessAudioSession session;
     LoopbackAudio loopback;
 };
 
