@@ -16,26 +16,18 @@ bool RecordingGameApplication::applicationDidFinishLaunching() {
     return m_launchAnswer;
 }
 
-void ShellTest::SetUp() { HeadlessHostTest::SetUp(); }
+void endDirector() {
+    CCDirector::sharedDirector()->end();
+    CCDirector::sharedDirector()->mainLoop();
+    CCDirectorCaller::destroy();
+}
+
+void runTurns(AppController& controller, int n) { HostRunLoop(controller).run(static_cast<unsigned long long>(n)); }
 
 bool ShellTest::launch(bool startUpAnswer) {
     m_application = std::make_unique<RecordingGameApplication>(&m_log, startUpAnswer);
     m_controller = std::make_unique<AppController>();
     return m_controller->didFinishLaunchingWithOptions();
-}
-
-void ShellTest::turns(int n) {
-    HostRunLoop loop(*m_controller);
-    loop.run(static_cast<unsigned long long>(n));
-}
-
-void ShellTest::TearDown() {
-    CCDirector::sharedDirector()->end();
-    CCDirector::sharedDirector()->mainLoop();
-    CCDirectorCaller::destroy();
-    m_controller.reset();
-    m_application.reset();
-    HeadlessHostTest::TearDown();
 }
 
 }  // namespace tessera::test

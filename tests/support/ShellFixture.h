@@ -27,20 +27,36 @@ private:
     bool m_launchAnswer;
 };
 
-// A headless device with an application object and a launched application delegate. TearDown ends the
-// director the way the program does.
-class ShellTest : public HeadlessHostTest {
+// Ends the director the way the program does, then the frame driver.
+void endDirector();
+// Delivers queued events and runs n refreshes.
+void runTurns(AppController& controller, int n);
+
+// A headless device on which the application delegate launches an application object of type App.
+// TearDown ends the director the way the program does when something was launched.
+template <class App>
+class LaunchTest : public HeadlessHostTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void TearDown() override {
+        if (m_controller)
+            endDirector();
+        m_controller.reset();
+        m_application.reset();
+        HeadlessHostTest::TearDown();
+    }
+    void turns(int n) { runTurns(*m_controller, n); }
+
+    std::unique_ptr<App> m_application;
+    std::unique_ptr<AppController> m_controller;
+};
+
+// A launch of the recording application object.
+class ShellTest : public LaunchTest<RecordingGameApplication> {
+protected:
     // Launches (application delegate's launch sequence); false when it failed.
     bool launch(bool startUpAnswer = true);
-    // Delivers queued events and runs n refreshes.
-    void turns(int n);
 
     std::vector<std::string> m_log;
-    std::unique_ptr<RecordingGameApplication> m_application;
-    std::unique_ptr<AppController> m_controller;
 };
 
 }  // namespace tessera::test
