@@ -13,10 +13,7 @@ CCMenuItem::~CCMenuItem() { unregisterScriptTapHandler(); }
 CCMenuItem* CCMenuItem::create() { return create(nullptr, nullptr); }
 
 CCMenuItem* CCMenuItem::create(CCObject* listener, SEL_MenuHandler selector) {
-    CCMenuItem* item = new CCMenuItem();
-    item->initWithTarget(listener, selector);
-    item->autorelease();
-    return item;
+    return ccCreate<CCMenuItem>([&](CCMenuItem* item) { item->initWithTarget(listener, selector); return true; });
 }
 
 bool CCMenuItem::initWithTarget(CCObject* listener, SEL_MenuHandler selector) {
