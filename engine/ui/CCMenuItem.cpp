@@ -6,7 +6,7 @@
 namespace tessera {
 
 CCMenuItem::CCMenuItem()
-    : m_bSelected(false), m_bEnabled(false), m_pListener(nullptr), m_pfnSelector(nullptr), m_nScriptTapHandler(0) {}
+    : m_bSelected(false), m_bEnabled(false), m_pfnSelector(nullptr), m_nScriptTapHandler(0) {}
 
 CCMenuItem::~CCMenuItem() { unregisterScriptTapHandler(); }
 
@@ -35,7 +35,7 @@ CCRect CCMenuItem::rect() {
 
 void CCMenuItem::activate() {
     if (!m_bEnabled) return;
-    if (m_pListener && m_pfnSelector) (m_pListener->*m_pfnSelector)(this);
+    if (m_pListener && m_pfnSelector) (m_pListener.get()->*m_pfnSelector)(this);
     if (getScriptType() != kScriptTypeNone) {
         if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
             engine->executeMenuItemEvent(this);
