@@ -61,7 +61,7 @@ CCDirector::CCDirector()
       m_bPurgeDirecotorInNextLoop(false), m_pobOpenGLView(nullptr), m_dAnimationInterval(1.0 / 60),
       m_dOldAnimationInterval(1.0 / 60), m_bDisplayStats(false), m_fAccumDt(0.0f), m_fFrameRate(0.0f),
       m_pFPSLabel(nullptr), m_pSPFLabel(nullptr), m_pDrawsLabel(nullptr), m_bPaused(false), m_uTotalFrames(0),
-      m_uFrames(0), m_fSecondsPerFrame(0.0f), m_pRunningScene(nullptr), m_pNextScene(nullptr),
+      m_uFrames(0), m_fSecondsPerFrame(0.0f),
       m_bSendCleanupToScene(false), m_pobScenesStack(nullptr), m_pLastUpdate(nullptr),
       m_eProjection(kCCDirectorProjection3D), m_fContentScaleFactor(1.0f), m_pszFPS(nullptr),
       m_pNotificationNode(nullptr) {}
@@ -118,7 +118,7 @@ CCDirector::~CCDirector() {
     CC_SAFE_RELEASE(m_pFPSLabel);
     CC_SAFE_RELEASE(m_pSPFLabel);
     CC_SAFE_RELEASE(m_pDrawsLabel);
-    CC_SAFE_RELEASE(m_pRunningScene);
+    m_pRunningScene = nullptr;
     m_pNotificationNode = nullptr;
     CC_SAFE_RELEASE(m_pobScenesStack);
     // Before the pool is popped, in this order, as the members were made.
@@ -228,7 +228,6 @@ void CCDirector::popToSceneStackLevel(int level) {
             current->cleanup();
             m_pRunningScene = nullptr;
             m_pobScenesStack->removeLastObject();
-            current->release();
         } else {
             current->cleanup();
             m_pobScenesStack->removeLastObject();
@@ -245,8 +244,8 @@ void CCDirector::setNextScene() {
     // Transitions enter and leave their two scenes themselves: the scene a transition replaces gets no exit
     // calls from here, and the scene a transition hands over (which it has already entered) no enter calls.
     // A scene that cuts a transition short has not been entered by it and is entered here.
-    auto* runningTransition = dynamic_cast<CCTransitionScene*>(m_pRunningScene);
-    bool newIsTransition = dynamic_cast<CCTransitionScene*>(m_pNextScene) != nullptr;
+    auto* runningTransition = dynamic_cast<CCTransitionScene*>(m_pRunningScene.get());
+    bool newIsTransition = dynamic_cast<CCTransitionScene*>(m_pNextScene.get()) != nullptr;
     bool enteredByTransition = runningTransition && runningTransition->m_pInScene == m_pNextScene;
     if (!newIsTransition && m_pRunningScene) {
         m_pRunningScene->onExitTransitionDidStart();
@@ -254,9 +253,7 @@ void CCDirector::setNextScene() {
         if (m_bSendCleanupToScene)
             m_pRunningScene->cleanup();
     }
-    CC_SAFE_RELEASE(m_pRunningScene);
     m_pRunningScene = m_pNextScene;
-    m_pNextScene->retain();
     m_pNextScene = nullptr;
     if (!enteredByTransition && m_pRunningScene) {
         m_pRunningScene->onEnter();
@@ -575,7 +572,6 @@ void CCDirector::purgeDirector() {
         m_pRunningScene->onExitTransitionDidStart();
         m_pRunningScene->onExit();
         m_pRunningScene->cleanup();
-        m_pRunningScene->release();
     }
     m_pRunningScene = nullptr;
     m_pNextScene = nullptr;

@@ -172,8 +172,9 @@ protected:
     unsigned int m_uTotalFrames;
     unsigned int m_uFrames;
     float m_fSecondsPerFrame;
-    CCScene* m_pRunningScene;
-    CCScene* m_pNextScene;
+    CCRefPtr<CCScene> m_pRunningScene;
+    // Held by the scene stack.
+    CCWeakPtr<CCScene> m_pNextScene;
     bool m_bSendCleanupToScene;
     CCArray* m_pobScenesStack;
     cc_timeval* m_pLastUpdate;

@@ -28,9 +28,6 @@ unsigned int s_globalOrderOfArrival = 1;
 // pi / 180 in single precision.
 const float kDegreesToRadians = 0.0174532924f;
 
-CCObject* asObject(CCGLProgram* program) { return program; }
-CCObject* asObject(CCGridBase* grid) { return grid; }
-
 ccScriptType installedScriptType() {
     CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
     return engine ? engine->getScriptType() : kScriptTypeNone;
@@ -39,18 +36,15 @@ ccScriptType installedScriptType() {
 
 CCNode::CCNode()
     : m_fRotationX(0.0f), m_fRotationY(0.0f), m_fScaleX(1.0f), m_fScaleY(1.0f), m_fVertexZ(0.0f),
-      m_fSkewX(0.0f), m_fSkewY(0.0f), m_pCamera(nullptr), m_pGrid(nullptr), m_nZOrder(0), m_pChildren(nullptr),
-      m_pParent(nullptr), m_nTag(kCCNodeTagInvalid), m_pUserData(nullptr), m_pUserObject(nullptr),
-      m_pShaderProgram(nullptr), m_eGLServerState(0), m_uOrderOfArrival(0), m_pScheduler(nullptr),
-      m_pActionManager(nullptr), m_bRunning(false), m_bTransformDirty(true), m_bInverseDirty(true),
+      m_fSkewX(0.0f), m_fSkewY(0.0f), m_nZOrder(0), m_pChildren(nullptr),
+      m_pParent(nullptr), m_nTag(kCCNodeTagInvalid), m_pUserData(nullptr), m_eGLServerState(0),
+      m_uOrderOfArrival(0), m_bRunning(false), m_bTransformDirty(true), m_bInverseDirty(true),
       m_bVisible(true), m_bIgnoreAnchorPointForPosition(false), m_bReorderChildDirty(false),
       m_nScriptHandler(0), m_nUpdateScriptHandler(0), m_eScriptType(installedScriptType()),
       m_pComponentContainer(nullptr), m_fShaderParam{0.0f, 0.0f, 0.0f, 0.0f} {
     CCDirector* director = CCDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
-    CC_SAFE_RETAIN(m_pActionManager);
     m_pScheduler = director->getScheduler();
-    CC_SAFE_RETAIN(m_pScheduler);
     m_pComponentContainer = new CCComponentContainer(this);
 }
 
@@ -61,12 +55,8 @@ CCNode::~CCNode() {
         if (engine) engine->removeScriptHandler(m_nUpdateScriptHandler);
     }
     // Cleared as well: the component container's removeAll below asks the node to unschedule its update.
-    CC_SAFE_RELEASE_NULL(m_pActionManager);
-    CC_SAFE_RELEASE_NULL(m_pScheduler);
-    CC_SAFE_RELEASE(m_pCamera);
-    CC_SAFE_RELEASE(asObject(m_pGrid));
-    CC_SAFE_RELEASE(asObject(m_pShaderProgram));
-    CC_SAFE_RELEASE(m_pUserObject);
+    m_pActionManager = nullptr;
+    m_pScheduler = nullptr;
 
     if (m_pChildren) {
         // The children get no exit or cleanup calls: they may outlive their parent only detached.
@@ -80,13 +70,7 @@ CCNode::~CCNode() {
 }
 
 CCNode* CCNode::create() {
-    CCNode* node = new CCNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ccCreate<CCNode>([&](CCNode* node) { return node->init(); });
 }
 
 bool CCNode::init() { return true; }
@@ -224,8 +208,6 @@ bool CCNode::isIgnoreAnchorPointForPosition() { return m_bIgnoreAnchorPointForPo
 
 CCGridBase* CCNode::getGrid() { return m_pGrid; }
 void CCNode::setGrid(CCGridBase* grid) {
-    CC_SAFE_RETAIN(asObject(grid));
-    CC_SAFE_RELEASE(asObject(m_pGrid));
     m_pGrid = grid;
 }
 int CCNode::getTag() { return m_nTag; }
@@ -234,19 +216,15 @@ void* CCNode::getUserData() { return m_pUserData; }
 void CCNode::setUserData(void* userData) { m_pUserData = userData; }
 CCObject* CCNode::getUserObject() { return m_pUserObject; }
 void CCNode::setUserObject(CCObject* userObject) {
-    CC_SAFE_RETAIN(userObject);
-    CC_SAFE_RELEASE(m_pUserObject);
     m_pUserObject = userObject;
 }
 CCGLProgram* CCNode::getShaderProgram() { return m_pShaderProgram; }
 void CCNode::setShaderProgram(CCGLProgram* shaderProgram) {
-    CC_SAFE_RETAIN(asObject(shaderProgram));
-    CC_SAFE_RELEASE(asObject(m_pShaderProgram));
     m_pShaderProgram = shaderProgram;
 }
 
 CCCamera* CCNode::getCamera() {
-    if (!m_pCamera) m_pCamera = new CCCamera();
+    if (!m_pCamera) m_pCamera.adopt(new CCCamera());
     return m_pCamera;
 }
 
@@ -478,7 +456,7 @@ void CCNode::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
     // Held for the visit: a child's draw may give this node another grid.
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
     if (grid) {
         grid->retain();
         grid->beforeDraw();
@@ -711,8 +689,6 @@ void CCNode::cleanup() {
 void CCNode::setActionManager(CCActionManager* actionManager) {
     if (actionManager == m_pActionManager) return;
     stopAllActions();
-    CC_SAFE_RETAIN(actionManager);
-    CC_SAFE_RELEASE(m_pActionManager);
     m_pActionManager = actionManager;
 }
 
@@ -749,8 +725,6 @@ unsigned int CCNode::numberOfRunningActions() {
 void CCNode::setScheduler(CCScheduler* scheduler) {
     if (scheduler == m_pScheduler) return;
     unscheduleAllSelectors();
-    CC_SAFE_RETAIN(scheduler);
-    CC_SAFE_RELEASE(m_pScheduler);
     m_pScheduler = scheduler;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/CCScriptSupport.h"
 
 namespace tessera {
@@ -256,19 +257,19 @@ protected:
     CCSize m_obContentSize;
     CCAffineTransform m_sTransform;
     CCAffineTransform m_sInverse;
-    CCCamera* m_pCamera;
-    CCGridBase* m_pGrid;
+    CCRefPtr<CCCamera> m_pCamera;
+    CCRefPtr<CCGridBase> m_pGrid;
     int m_nZOrder;
     CCArray* m_pChildren;
     CCNode* m_pParent;
     int m_nTag;
     void* m_pUserData;
-    CCObject* m_pUserObject;
-    CCGLProgram* m_pShaderProgram;
+    CCRefPtr<CCObject> m_pUserObject;
+    CCRefPtr<CCGLProgram> m_pShaderProgram;
     unsigned int m_eGLServerState;
     unsigned int m_uOrderOfArrival;
-    CCScheduler* m_pScheduler;
-    CCActionManager* m_pActionManager;
+    CCRefPtr<CCScheduler> m_pScheduler;
+    CCRefPtr<CCActionManager> m_pActionManager;
     bool m_bRunning;
     bool m_bTransformDirty;
     bool m_bInverseDirty;

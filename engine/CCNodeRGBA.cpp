@@ -18,13 +18,7 @@ CCNodeRGBA::CCNodeRGBA()
 CCNodeRGBA::~CCNodeRGBA() = default;
 
 CCNodeRGBA* CCNodeRGBA::create() {
-    CCNodeRGBA* node = new CCNodeRGBA();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ccCreate<CCNodeRGBA>([&](CCNodeRGBA* node) { return node->init(); });
 }
 
 bool CCNodeRGBA::init() {

@@ -12,13 +12,7 @@ CCScene::CCScene() {
 CCScene::~CCScene() = default;
 
 CCScene* CCScene::create() {
-    CCScene* scene = new CCScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return ccCreate<CCScene>([&](CCScene* scene) { return scene->init(); });
 }
 
 bool CCScene::init() {

@@ -9,10 +9,7 @@ namespace tessera {
 CCTimer::CCTimer() = default;
 
 CCTimer* CCTimer::timerWithScriptHandler(int handler, float seconds) {
-    CCTimer* timer = new CCTimer();
-    timer->initWithScriptHandler(handler, seconds);
-    timer->autorelease();
-    return timer;
+    return ccCreate<CCTimer>([&](CCTimer* timer) { timer->initWithScriptHandler(handler, seconds); return true; });
 }
 
 bool CCTimer::initWithScriptHandler(int handler, float seconds) {

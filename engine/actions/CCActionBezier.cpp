@@ -14,10 +14,7 @@ float bezierAt(float a, float b, float c, float d, float t) {
 }  // namespace
 
 CCBezierBy* CCBezierBy::create(float t, const ccBezierConfig& c) {
-    CCBezierBy* action = new CCBezierBy();
-    action->initWithDuration(t, c);
-    action->autorelease();
-    return action;
+    return ccCreate<CCBezierBy>([&](CCBezierBy* action) { action->initWithDuration(t, c); return true; });
 }
 
 bool CCBezierBy::initWithDuration(float t, const ccBezierConfig& c) {
@@ -56,10 +53,7 @@ CCFiniteTimeAction* CCBezierBy::reverse() {
 }
 
 CCBezierTo* CCBezierTo::create(float t, const ccBezierConfig& c) {
-    CCBezierTo* action = new CCBezierTo();
-    action->initWithDuration(t, c);
-    action->autorelease();
-    return action;
+    return ccCreate<CCBezierTo>([&](CCBezierTo* action) { action->initWithDuration(t, c); return true; });
 }
 
 bool CCBezierTo::initWithDuration(float t, const ccBezierConfig& c) {

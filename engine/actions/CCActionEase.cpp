@@ -6,15 +6,11 @@
 
 namespace tessera {
 
-CCActionEase::~CCActionEase() { CC_SAFE_RELEASE(m_pInner); }
-
 CCActionEase* CCActionEase::create(CCActionInterval* action) { return makeEase<CCActionEase>(action); }
 
 bool CCActionEase::initWithAction(CCActionInterval* action) {
     if (!action) return false;
     if (!initWithDuration(action->getDuration())) return false;
-    action->retain();
-    CC_SAFE_RELEASE(m_pInner);
     m_pInner = action;
     return true;
 }
@@ -23,7 +19,7 @@ CCObject* CCActionEase::copyWithZone(CCZone* zone) {
     CCActionEase* copy = ccCopyTarget<CCActionEase>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithAction(ccAutoreleasedCopy(m_pInner));
+    copy->initWithAction(ccAutoreleasedCopy(m_pInner.get()));
     return copy;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -8,8 +9,7 @@ namespace tessera {
 // action is driven through startWithTarget, update and stop only; its own elapsed time never advances.
 class CCActionEase : public CCActionInterval {
 public:
-    CCActionEase() : m_pInner(nullptr) {}
-    ~CCActionEase() override;
+    CCActionEase() = default;
 
     // The inner action is retained. Autoreleased; null for a null action.
     static CCActionEase* create(CCActionInterval* action);
@@ -28,18 +28,12 @@ public:
 protected:
     // Builds an easing action of class T around `action`: autoreleased, or null when init fails.
     template <typename T> static T* makeEase(CCActionInterval* action) {
-        T* ease = new T();
-        if (!ease->initWithAction(action)) {
-            ease->release();
-            return nullptr;
-        }
-        ease->autorelease();
-        return ease;
+        return ccCreate<T>([&](T* ease) { return ease->initWithAction(action); });
     }
     // The inner action's reverse as an interval action, or null.
     CCActionInterval* innerReverse();
 
-    CCActionInterval* m_pInner;
+    CCRefPtr<CCActionInterval> m_pInner;
 };
 
 }  // namespace tessera

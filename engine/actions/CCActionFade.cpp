@@ -11,10 +11,7 @@ CCRGBAProtocol* colourOf(CCNode* target) { return dynamic_cast<CCRGBAProtocol*>(
 }  // namespace
 
 CCFadeIn* CCFadeIn::create(float d) {
-    CCFadeIn* action = new CCFadeIn();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ccCreate<CCFadeIn>([&](CCFadeIn* action) { action->initWithDuration(d); return true; });
 }
 
 CCObject* CCFadeIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeIn, CCActionInterval>(this, zone); }
@@ -26,10 +23,7 @@ void CCFadeIn::update(float time) {
 CCFiniteTimeAction* CCFadeIn::reverse() { return CCFadeOut::create(m_fDuration); }
 
 CCFadeOut* CCFadeOut::create(float d) {
-    CCFadeOut* action = new CCFadeOut();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ccCreate<CCFadeOut>([&](CCFadeOut* action) { action->initWithDuration(d); return true; });
 }
 
 CCObject* CCFadeOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeOut, CCActionInterval>(this, zone); }
@@ -41,10 +35,7 @@ void CCFadeOut::update(float time) {
 CCFiniteTimeAction* CCFadeOut::reverse() { return CCFadeIn::create(m_fDuration); }
 
 CCFadeTo* CCFadeTo::create(float duration, unsigned char opacity) {
-    CCFadeTo* action = new CCFadeTo();
-    action->initWithDuration(duration, opacity);
-    action->autorelease();
-    return action;
+    return ccCreate<CCFadeTo>([&](CCFadeTo* action) { action->initWithDuration(duration, opacity); return true; });
 }
 
 bool CCFadeTo::initWithDuration(float duration, unsigned char opacity) {

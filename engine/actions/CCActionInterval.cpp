@@ -7,10 +7,7 @@
 namespace tessera {
 
 CCActionInterval* CCActionInterval::create(float d) {
-    CCActionInterval* action = new CCActionInterval();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ccCreate<CCActionInterval>([&](CCActionInterval* action) { action->initWithDuration(d); return true; });
 }
 
 bool CCActionInterval::initWithDuration(float d) {

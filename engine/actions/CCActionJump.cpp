@@ -8,10 +8,10 @@
 namespace tessera {
 
 CCJumpBy* CCJumpBy::create(float duration, const CCPoint& position, float height, int jumps) {
-    CCJumpBy* action = new CCJumpBy();
-    action->initWithDuration(duration, position, height, static_cast<unsigned int>(jumps));
-    action->autorelease();
-    return action;
+    return ccCreate<CCJumpBy>([&](CCJumpBy* action) {
+        action->initWithDuration(duration, position, height, static_cast<unsigned int>(jumps));
+        return true;
+    });
 }
 
 bool CCJumpBy::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
@@ -50,10 +50,10 @@ CCFiniteTimeAction* CCJumpBy::reverse() {
 }
 
 CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height, int jumps) {
-    CCJumpTo* action = new CCJumpTo();
-    action->initWithDuration(duration, position, height, static_cast<unsigned int>(jumps));
-    action->autorelease();
-    return action;
+    return ccCreate<CCJumpTo>([&](CCJumpTo* action) {
+        action->initWithDuration(duration, position, height, static_cast<unsigned int>(jumps));
+        return true;
+    });
 }
 
 bool CCJumpTo::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {

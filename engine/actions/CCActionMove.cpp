@@ -6,10 +6,7 @@
 namespace tessera {
 
 CCMoveBy* CCMoveBy::create(float duration, const CCPoint& delta) {
-    CCMoveBy* action = new CCMoveBy();
-    action->initWithDuration(duration, delta);
-    action->autorelease();
-    return action;
+    return ccCreate<CCMoveBy>([&](CCMoveBy* action) { action->initWithDuration(duration, delta); return true; });
 }
 
 bool CCMoveBy::initWithDuration(float duration, const CCPoint& delta) {
@@ -39,10 +36,7 @@ void CCMoveBy::update(float time) {
 CCFiniteTimeAction* CCMoveBy::reverse() { return CCMoveBy::create(m_fDuration, -m_positionDelta); }
 
 CCMoveTo* CCMoveTo::create(float duration, const CCPoint& position) {
-    CCMoveTo* action = new CCMoveTo();
-    action->initWithDuration(duration, position);
-    action->autorelease();
-    return action;
+    return ccCreate<CCMoveTo>([&](CCMoveTo* action) { action->initWithDuration(duration, position); return true; });
 }
 
 bool CCMoveTo::initWithDuration(float duration, const CCPoint& position) {

@@ -20,13 +20,7 @@ CCProgressTimer* checkedTimer(CCNode* target, const char* action) {
 CCProgressTo::~CCProgressTo() = default;
 
 CCProgressTo* CCProgressTo::create(float duration, float percent) {
-    CCProgressTo* action = new CCProgressTo();
-    if (!action->initWithDuration(duration, percent)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ccCreate<CCProgressTo>([&](CCProgressTo* action) { return action->initWithDuration(duration, percent); });
 }
 
 bool CCProgressTo::initWithDuration(float duration, float percent) {
@@ -60,13 +54,9 @@ CCFiniteTimeAction* CCProgressTo::reverse() { return nullptr; }
 CCProgressFromTo::~CCProgressFromTo() = default;
 
 CCProgressFromTo* CCProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
-    CCProgressFromTo* action = new CCProgressFromTo();
-    if (!action->initWithDuration(duration, fromPercentage, toPercentage)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ccCreate<CCProgressFromTo>([&](CCProgressFromTo* action) {
+        return action->initWithDuration(duration, fromPercentage, toPercentage);
+    });
 }
 
 bool CCProgressFromTo::initWithDuration(float duration, float fromPercentage, float toPercentage) {

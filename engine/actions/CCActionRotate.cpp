@@ -8,10 +8,10 @@
 namespace tessera {
 
 CCRotateTo* CCRotateTo::create(float duration, float angle) {
-    CCRotateTo* action = new CCRotateTo();
-    action->initWithDuration(duration, angle, angle);
-    action->autorelease();
-    return action;
+    return ccCreate<CCRotateTo>([&](CCRotateTo* action) {
+        action->initWithDuration(duration, angle, angle);
+        return true;
+    });
 }
 
 bool CCRotateTo::initWithDuration(float duration, float angleX, float angleY) {
@@ -49,10 +49,10 @@ void CCRotateTo::update(float time) {
 CCRotateBy* CCRotateBy::create(float duration, float angle) { return create(duration, angle, angle); }
 
 CCRotateBy* CCRotateBy::create(float duration, float angleX, float angleY) {
-    CCRotateBy* action = new CCRotateBy();
-    action->initWithDuration(duration, angleX, angleY);
-    action->autorelease();
-    return action;
+    return ccCreate<CCRotateBy>([&](CCRotateBy* action) {
+        action->initWithDuration(duration, angleX, angleY);
+        return true;
+    });
 }
 
 bool CCRotateBy::initWithDuration(float duration, float angleX, float angleY) {

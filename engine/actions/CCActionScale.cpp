@@ -8,10 +8,7 @@ namespace tessera {
 CCScaleTo* CCScaleTo::create(float duration, float s) { return create(duration, s, s); }
 
 CCScaleTo* CCScaleTo::create(float duration, float sx, float sy) {
-    CCScaleTo* action = new CCScaleTo();
-    action->initWithDuration(duration, sx, sy);
-    action->autorelease();
-    return action;
+    return ccCreate<CCScaleTo>([&](CCScaleTo* action) { action->initWithDuration(duration, sx, sy); return true; });
 }
 
 bool CCScaleTo::initWithDuration(float duration, float sx, float sy) {
@@ -47,10 +44,7 @@ void CCScaleTo::update(float time) {
 CCScaleBy* CCScaleBy::create(float duration, float s) { return create(duration, s, s); }
 
 CCScaleBy* CCScaleBy::create(float duration, float sx, float sy) {
-    CCScaleBy* action = new CCScaleBy();
-    action->initWithDuration(duration, sx, sy);
-    action->autorelease();
-    return action;
+    return ccCreate<CCScaleBy>([&](CCScaleBy* action) { action->initWithDuration(duration, sx, sy); return true; });
 }
 
 CCObject* CCScaleBy::copyWithZone(CCZone* zone) { return ccCopyAs<CCScaleBy, CCScaleTo>(this, zone); }

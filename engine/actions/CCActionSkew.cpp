@@ -8,10 +8,7 @@
 namespace tessera {
 
 CCSkewTo* CCSkewTo::create(float t, float sx, float sy) {
-    CCSkewTo* action = new CCSkewTo();
-    action->initWithDuration(t, sx, sy);
-    action->autorelease();
-    return action;
+    return ccCreate<CCSkewTo>([&](CCSkewTo* action) { action->initWithDuration(t, sx, sy); return true; });
 }
 
 bool CCSkewTo::initWithDuration(float t, float sx, float sy) {
@@ -52,10 +49,10 @@ void CCSkewTo::update(float time) {
 }
 
 CCSkewBy* CCSkewBy::create(float t, float deltaSkewX, float deltaSkewY) {
-    CCSkewBy* action = new CCSkewBy();
-    action->initWithDuration(t, deltaSkewX, deltaSkewY);
-    action->autorelease();
-    return action;
+    return ccCreate<CCSkewBy>([&](CCSkewBy* action) {
+        action->initWithDuration(t, deltaSkewX, deltaSkewY);
+        return true;
+    });
 }
 
 bool CCSkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY) {

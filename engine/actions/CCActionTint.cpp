@@ -11,10 +11,10 @@ CCRGBAProtocol* colourOf(CCNode* target) { return dynamic_cast<CCRGBAProtocol*>(
 }  // namespace
 
 CCTintTo* CCTintTo::create(float duration, GLubyte red, GLubyte green, GLubyte blue) {
-    CCTintTo* action = new CCTintTo();
-    action->initWithDuration(duration, red, green, blue);
-    action->autorelease();
-    return action;
+    return ccCreate<CCTintTo>([&](CCTintTo* action) {
+        action->initWithDuration(duration, red, green, blue);
+        return true;
+    });
 }
 
 bool CCTintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue) {
@@ -45,10 +45,10 @@ void CCTintTo::update(float time) {
 }
 
 CCTintBy* CCTintBy::create(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {
-    CCTintBy* action = new CCTintBy();
-    action->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue);
-    action->autorelease();
-    return action;
+    return ccCreate<CCTintBy>([&](CCTintBy* action) {
+        action->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue);
+        return true;
+    });
 }
 
 bool CCTintBy::initWithDuration(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {

@@ -8,13 +8,9 @@ namespace tessera {
 CCActionTween::~CCActionTween() = default;
 
 CCActionTween* CCActionTween::create(float duration, const char* key, float from, float to) {
-    CCActionTween* action = new CCActionTween();
-    if (!action->initWithDuration(duration, key, from, to)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ccCreate<CCActionTween>([&](CCActionTween* action) {
+        return action->initWithDuration(duration, key, from, to);
+    });
 }
 
 bool CCActionTween::initWithDuration(float duration, const char* key, float from, float to) {

@@ -8,10 +8,7 @@
 namespace tessera {
 
 CCBlink* CCBlink::create(float duration, unsigned int blinks) {
-    CCBlink* action = new CCBlink();
-    action->initWithDuration(duration, blinks);
-    action->autorelease();
-    return action;
+    return ccCreate<CCBlink>([&](CCBlink* action) { action->initWithDuration(duration, blinks); return true; });
 }
 
 bool CCBlink::initWithDuration(float duration, unsigned int blinks) {

@@ -13,7 +13,6 @@ CCCallFunc::~CCCallFunc() {
     if (m_nScriptHandler != 0) {
         if (CCScriptEngineProtocol* engine = scriptEngine()) engine->removeScriptHandler(m_nScriptHandler);
     }
-    CC_SAFE_RELEASE(m_pSelectorTarget);
 }
 
 CCCallFunc* CCCallFunc::create(int handler) {
@@ -35,9 +34,6 @@ CCCallFunc* CCCallFunc::create(CCObject* selectorTarget, SEL_CallFunc selector) 
 }
 
 bool CCCallFunc::setTargetCallback(CCObject* selectorTarget) {
-    if (selectorTarget == m_pSelectorTarget) return true;
-    CC_SAFE_RETAIN(selectorTarget);
-    CC_SAFE_RELEASE(m_pSelectorTarget);
     m_pSelectorTarget = selectorTarget;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/CCActionInstant.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -8,7 +9,7 @@ namespace tessera {
 // id belongs to the action: copies get their own id and destruction releases it through the script engine.
 class CCCallFunc : public CCActionInstant {
 public:
-    CCCallFunc() : m_pSelectorTarget(nullptr), m_nScriptHandler(0), m_pCallFunc(nullptr) {}
+    CCCallFunc() : m_nScriptHandler(0), m_pCallFunc(nullptr) {}
     ~CCCallFunc() override;
 
     // The script form: takes over the handler id (0 = none). Autoreleased.
@@ -32,7 +33,7 @@ protected:
     void copyScriptHandlerTo(CCCallFunc* copy) const;
     void callScriptHandler(CCObject* argument);
 
-    CCObject* m_pSelectorTarget;
+    CCRefPtr<CCObject> m_pSelectorTarget;
     int m_nScriptHandler;
     SEL_CallFunc m_pCallFunc;
 };

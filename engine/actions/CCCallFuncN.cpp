@@ -14,13 +14,7 @@ CCCallFuncN* CCCallFuncN::create(int handler) {
 }
 
 CCCallFuncN* CCCallFuncN::create(CCObject* selectorTarget, SEL_CallFuncN selector) {
-    CCCallFuncN* action = new CCCallFuncN();
-    if (!action->initWithTarget(selectorTarget, selector)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ccCreate<CCCallFuncN>([&](CCCallFuncN* action) { return action->initWithTarget(selectorTarget, selector); });
 }
 
 bool CCCallFuncN::initWithTarget(CCObject* selectorTarget, SEL_CallFuncN selector) {

@@ -10,13 +10,7 @@ namespace tessera {
 
 namespace {
 template <typename T> T* makeSpline(float duration, CCPointArray* points, float tension) {
-    T* action = new T();
-    if (!action->initWithDuration(duration, points, tension)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ccCreate<T>([&](T* action) { return action->initWithDuration(duration, points, tension); });
 }
 }  // namespace
 

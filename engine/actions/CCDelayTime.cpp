@@ -5,10 +5,7 @@
 namespace tessera {
 
 CCDelayTime* CCDelayTime::create(float d) {
-    CCDelayTime* action = new CCDelayTime();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ccCreate<CCDelayTime>([&](CCDelayTime* action) { action->initWithDuration(d); return true; });
 }
 
 CCObject* CCDelayTime::copyWithZone(CCZone* zone) { return ccCopyAs<CCDelayTime, CCActionInterval>(this, zone); }

@@ -6,10 +6,7 @@
 namespace tessera {
 
 CCFlipX* CCFlipX::create(bool x) {
-    CCFlipX* action = new CCFlipX();
-    action->initWithFlipX(x);
-    action->autorelease();
-    return action;
+    return ccCreate<CCFlipX>([&](CCFlipX* action) { action->initWithFlipX(x); return true; });
 }
 
 bool CCFlipX::initWithFlipX(bool x) {
@@ -32,10 +29,7 @@ void CCFlipX::update(float) {
 CCFiniteTimeAction* CCFlipX::reverse() { return CCFlipX::create(!m_bFlipX); }
 
 CCFlipY* CCFlipY::create(bool y) {
-    CCFlipY* action = new CCFlipY();
-    action->initWithFlipY(y);
-    action->autorelease();
-    return action;
+    return ccCreate<CCFlipY>([&](CCFlipY* action) { action->initWithFlipY(y); return true; });
 }
 
 bool CCFlipY::initWithFlipY(bool y) {

@@ -8,26 +8,21 @@
 namespace tessera {
 
 CCFollow::CCFollow()
-    : m_pobFollowedNode(nullptr), m_bBoundarySet(false), m_bBoundaryFullyCovered(false), m_fLeftBoundary(0.0f),
+    : m_bBoundarySet(false), m_bBoundaryFullyCovered(false), m_fLeftBoundary(0.0f),
       m_fRightBoundary(0.0f), m_fTopBoundary(0.0f), m_fBottomBoundary(0.0f) {}
 
-CCFollow::~CCFollow() { CC_SAFE_RELEASE(m_pobFollowedNode); }
+CCFollow::~CCFollow() = default;
 
 CCFollow* CCFollow::create(CCNode* followedNode, const CCRect& rect) {
     if (!followedNode) {
         CCLog("CCFollow::create: no node to follow");
         return nullptr;
     }
-    CCFollow* follow = new CCFollow();
-    follow->initWithTarget(followedNode, rect);
-    follow->autorelease();
-    return follow;
+    return ccCreate<CCFollow>([&](CCFollow* follow) { follow->initWithTarget(followedNode, rect); return true; });
 }
 
 bool CCFollow::initWithTarget(CCNode* followedNode, const CCRect& rect) {
     if (!followedNode) return false;
-    followedNode->retain();
-    CC_SAFE_RELEASE(m_pobFollowedNode);
     m_pobFollowedNode = followedNode;
 
     m_bBoundarySet = !rect.equals(CCRectZero);
@@ -64,8 +59,6 @@ CCObject* CCFollow::copyWithZone(CCZone* zone) {
         zone = newZone = new CCZone(copy);
     }
     CCAction::copyWithZone(zone);
-    CC_SAFE_RETAIN(m_pobFollowedNode);
-    CC_SAFE_RELEASE(copy->m_pobFollowedNode);
     copy->m_pobFollowedNode = m_pobFollowedNode;
     copy->m_bBoundarySet = m_bBoundarySet;
     copy->m_bBoundaryFullyCovered = m_bBoundaryFullyCovered;

@@ -2,6 +2,7 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/actions/CCAction.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -28,7 +29,7 @@ public:
     void stop() override;
 
 protected:
-    CCNode* m_pobFollowedNode;
+    CCRefPtr<CCNode> m_pobFollowedNode;
     bool m_bBoundarySet;
     bool m_bBoundaryFullyCovered;
     CCPoint m_obHalfScreenSize;

@@ -6,10 +6,7 @@
 namespace tessera {
 
 CCPlace* CCPlace::create(const CCPoint& position) {
-    CCPlace* action = new CCPlace();
-    action->initWithPosition(position);
-    action->autorelease();
-    return action;
+    return ccCreate<CCPlace>([&](CCPlace* action) { action->initWithPosition(position); return true; });
 }
 
 bool CCPlace::initWithPosition(const CCPoint& position) {

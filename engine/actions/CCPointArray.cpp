@@ -1,6 +1,7 @@
 #include "engine/actions/CCPointArray.h"
 
 #include "engine/base/CCLog.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -14,13 +15,7 @@ void CCPointArray::freeList() {
 }
 
 CCPointArray* CCPointArray::create(unsigned int capacity) {
-    CCPointArray* array = new CCPointArray();
-    if (!array->initWithCapacity(capacity)) {
-        array->release();
-        return nullptr;
-    }
-    array->autorelease();
-    return array;
+    return ccCreate<CCPointArray>([&](CCPointArray* array) { return array->initWithCapacity(capacity); });
 }
 
 bool CCPointArray::initWithCapacity(unsigned int) {

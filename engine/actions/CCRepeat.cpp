@@ -10,14 +10,9 @@
 
 namespace tessera {
 
-CCRepeat::~CCRepeat() { CC_SAFE_RELEASE(m_pInnerAction); }
-
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times) {
     if (!action) return nullptr;
-    CCRepeat* repeat = new CCRepeat();
-    repeat->initWithAction(action, times);
-    repeat->autorelease();
-    return repeat;
+    return ccCreate<CCRepeat>([&](CCRepeat* repeat) { repeat->initWithAction(action, times); return true; });
 }
 
 bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times) {
@@ -34,9 +29,6 @@ bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times) {
 }
 
 void CCRepeat::setInnerAction(CCFiniteTimeAction* action) {
-    if (m_pInnerAction == action) return;
-    CC_SAFE_RETAIN(action);
-    CC_SAFE_RELEASE(m_pInnerAction);
     m_pInnerAction = action;
 }
 
@@ -44,7 +36,7 @@ CCObject* CCRepeat::copyWithZone(CCZone* zone) {
     CCRepeat* copy = ccCopyTarget<CCRepeat>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithAction(ccAutoreleasedCopy(m_pInnerAction), m_uRequestedTimes);
+    copy->initWithAction(ccAutoreleasedCopy(m_pInnerAction.get()), m_uRequestedTimes);
     return copy;
 }
 

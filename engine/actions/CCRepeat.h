@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -9,9 +10,8 @@ namespace tessera {
 class CCRepeat : public CCActionInterval {
 public:
     CCRepeat()
-        : m_uTimes(0), m_uTotal(0), m_fNextDt(0.0f), m_bActionInstant(false), m_pInnerAction(nullptr),
+        : m_uTimes(0), m_uTotal(0), m_fNextDt(0.0f), m_bActionInstant(false),
           m_uRequestedTimes(0) {}
-    ~CCRepeat() override;
 
     // Autoreleased; null for a null action.
     static CCRepeat* create(CCFiniteTimeAction* action, unsigned int times);
@@ -36,7 +36,7 @@ protected:
     unsigned int m_uTotal;
     float m_fNextDt;
     bool m_bActionInstant;
-    CCFiniteTimeAction* m_pInnerAction;
+    CCRefPtr<CCFiniteTimeAction> m_pInnerAction;
     // The count given at creation, which copies and reverses repeat.
     unsigned int m_uRequestedTimes;
 };

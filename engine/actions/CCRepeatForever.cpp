@@ -6,14 +6,9 @@
 
 namespace tessera {
 
-CCRepeatForever::~CCRepeatForever() { CC_SAFE_RELEASE(m_pInnerAction); }
-
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* action) {
     if (!action) return nullptr;
-    CCRepeatForever* repeat = new CCRepeatForever();
-    repeat->initWithAction(action);
-    repeat->autorelease();
-    return repeat;
+    return ccCreate<CCRepeatForever>([&](CCRepeatForever* repeat) { repeat->initWithAction(action); return true; });
 }
 
 bool CCRepeatForever::initWithAction(CCActionInterval* action) {
@@ -23,9 +18,6 @@ bool CCRepeatForever::initWithAction(CCActionInterval* action) {
 }
 
 void CCRepeatForever::setInnerAction(CCActionInterval* action) {
-    if (m_pInnerAction == action) return;
-    CC_SAFE_RETAIN(action);
-    CC_SAFE_RELEASE(m_pInnerAction);
     m_pInnerAction = action;
 }
 
@@ -34,7 +26,7 @@ CCObject* CCRepeatForever::copyWithZone(CCZone* zone) {
     CCZone own(copy);
     // Not the interval copy: that would give the copy a duration, which a repeat-forever never has.
     CCAction::copyWithZone(&own);
-    copy->initWithAction(ccAutoreleasedCopy(m_pInnerAction));
+    copy->initWithAction(ccAutoreleasedCopy(m_pInnerAction.get()));
     return copy;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -8,8 +9,7 @@ namespace tessera {
 // stepped by the action manager (composites drive their parts through update(), which does nothing here).
 class CCRepeatForever : public CCActionInterval {
 public:
-    CCRepeatForever() : m_pInnerAction(nullptr) {}
-    ~CCRepeatForever() override;
+    CCRepeatForever() = default;
 
     // Autoreleased; null for a null action. The duration stays 0.
     static CCRepeatForever* create(CCActionInterval* action);
@@ -26,7 +26,7 @@ public:
     void setInnerAction(CCActionInterval* action);
 
 protected:
-    CCActionInterval* m_pInnerAction;
+    CCRefPtr<CCActionInterval> m_pInnerAction;
 };
 
 }  // namespace tessera

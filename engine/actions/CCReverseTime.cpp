@@ -6,21 +6,14 @@
 
 namespace tessera {
 
-CCReverseTime::~CCReverseTime() { CC_SAFE_RELEASE(m_pOther); }
-
 CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* action) {
     if (!action) return nullptr;
-    CCReverseTime* reverse = new CCReverseTime();
-    reverse->initWithAction(action);
-    reverse->autorelease();
-    return reverse;
+    return ccCreate<CCReverseTime>([&](CCReverseTime* reverse) { reverse->initWithAction(action); return true; });
 }
 
 bool CCReverseTime::initWithAction(CCFiniteTimeAction* action) {
     if (!action) return false;
     initWithDuration(action->getDuration());
-    action->retain();
-    CC_SAFE_RELEASE(m_pOther);
     m_pOther = action;
     return true;
 }
@@ -29,7 +22,7 @@ CCObject* CCReverseTime::copyWithZone(CCZone* zone) {
     CCReverseTime* copy = ccCopyTarget<CCReverseTime>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithAction(ccAutoreleasedCopy(m_pOther));
+    copy->initWithAction(ccAutoreleasedCopy(m_pOther.get()));
     return copy;
 }
 
@@ -47,6 +40,6 @@ void CCReverseTime::update(float t) {
     if (m_pOther) m_pOther->update(1.0f - t);
 }
 
-CCFiniteTimeAction* CCReverseTime::reverse() { return ccAutoreleasedCopy(m_pOther); }
+CCFiniteTimeAction* CCReverseTime::reverse() { return ccAutoreleasedCopy(m_pOther.get()); }
 
 }  // namespace tessera

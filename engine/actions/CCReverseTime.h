@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
 // Plays another action with time running from 1 back to 0.
 class CCReverseTime : public CCActionInterval {
 public:
-    CCReverseTime() : m_pOther(nullptr) {}
-    ~CCReverseTime() override;
+    CCReverseTime() = default;
 
     // Autoreleased; null for a null action.
     static CCReverseTime* create(CCFiniteTimeAction* action);
@@ -22,7 +22,7 @@ public:
     CCFiniteTimeAction* reverse() override;
 
 protected:
-    CCFiniteTimeAction* m_pOther;
+    CCRefPtr<CCFiniteTimeAction> m_pOther;
 };
 
 }  // namespace tessera

@@ -9,17 +9,9 @@
 
 namespace tessera {
 
-CCSequence::~CCSequence() {
-    CC_SAFE_RELEASE(m_pActions[0]);
-    CC_SAFE_RELEASE(m_pActions[1]);
-}
-
 CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     if (!one || !two) return nullptr;
-    CCSequence* sequence = new CCSequence();
-    sequence->initWithTwoActions(one, two);
-    sequence->autorelease();
-    return sequence;
+    return ccCreate<CCSequence>([&](CCSequence* sequence) { sequence->initWithTwoActions(one, two); return true; });
 }
 
 CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...) {
@@ -39,10 +31,6 @@ CCSequence* CCSequence::create(CCArray* actions) { return ccChainActions<CCSeque
 bool CCSequence::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     if (!one || !two) return false;
     initWithDuration(one->getDuration() + two->getDuration());
-    one->retain();
-    two->retain();
-    CC_SAFE_RELEASE(m_pActions[0]);
-    CC_SAFE_RELEASE(m_pActions[1]);
     m_pActions[0] = one;
     m_pActions[1] = two;
     return true;
@@ -52,7 +40,7 @@ CCObject* CCSequence::copyWithZone(CCZone* zone) {
     CCSequence* copy = ccCopyTarget<CCSequence>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithTwoActions(ccAutoreleasedCopy(m_pActions[0]), ccAutoreleasedCopy(m_pActions[1]));
+    copy->initWithTwoActions(ccAutoreleasedCopy(m_pActions[0].get()), ccAutoreleasedCopy(m_pActions[1].get()));
     return copy;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -12,8 +13,7 @@ class CCArray;
 // action is started when time first enters its part and is driven through update() only.
 class CCSequence : public CCActionInterval {
 public:
-    CCSequence() : m_fSplit(0.0f), m_last(-1) { m_pActions[0] = m_pActions[1] = nullptr; }
-    ~CCSequence() override;
+    CCSequence() : m_fSplit(0.0f), m_last(-1) {}
 
     // Both actions retained; autoreleased. Null when either is null.
     static CCSequence* createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two);
@@ -35,7 +35,7 @@ public:
     CCFiniteTimeAction* getAction(int index) const { return m_pActions[index]; }
 
 protected:
-    CCFiniteTimeAction* m_pActions[2];
+    CCRefPtr<CCFiniteTimeAction> m_pActions[2];
     float m_fSplit;
     int m_last;
 };

@@ -11,17 +11,9 @@
 
 namespace tessera {
 
-CCSpawn::~CCSpawn() {
-    CC_SAFE_RELEASE(m_pOne);
-    CC_SAFE_RELEASE(m_pTwo);
-}
-
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     if (!one || !two) return nullptr;
-    CCSpawn* spawn = new CCSpawn();
-    spawn->initWithTwoActions(one, two);
-    spawn->autorelease();
-    return spawn;
+    return ccCreate<CCSpawn>([&](CCSpawn* spawn) { spawn->initWithTwoActions(one, two); return true; });
 }
 
 CCSpawn* CCSpawn::create(CCFiniteTimeAction* action1, ...) {
@@ -48,10 +40,6 @@ bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* tw
     } else if (d1 < d2) {
         one = CCSequence::createWithTwoActions(one, CCDelayTime::create(d2 - d1));
     }
-    one->retain();
-    two->retain();
-    CC_SAFE_RELEASE(m_pOne);
-    CC_SAFE_RELEASE(m_pTwo);
     m_pOne = one;
     m_pTwo = two;
     return true;
@@ -61,7 +49,7 @@ CCObject* CCSpawn::copyWithZone(CCZone* zone) {
     CCSpawn* copy = ccCopyTarget<CCSpawn>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithTwoActions(ccAutoreleasedCopy(m_pOne), ccAutoreleasedCopy(m_pTwo));
+    copy->initWithTwoActions(ccAutoreleasedCopy(m_pOne.get()), ccAutoreleasedCopy(m_pTwo.get()));
     return copy;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -12,8 +13,7 @@ class CCArray;
 // with a delay so both end together.
 class CCSpawn : public CCActionInterval {
 public:
-    CCSpawn() : m_pOne(nullptr), m_pTwo(nullptr) {}
-    ~CCSpawn() override;
+    CCSpawn() = default;
 
     // Autoreleased; null when either action is null.
     static CCSpawn* createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two);
@@ -36,8 +36,8 @@ public:
     CCFiniteTimeAction* getTwo() const { return m_pTwo; }
 
 protected:
-    CCFiniteTimeAction* m_pOne;
-    CCFiniteTimeAction* m_pTwo;
+    CCRefPtr<CCFiniteTimeAction> m_pOne;
+    CCRefPtr<CCFiniteTimeAction> m_pTwo;
 };
 
 }  // namespace tessera

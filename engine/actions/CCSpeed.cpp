@@ -7,23 +7,16 @@
 
 namespace tessera {
 
-CCSpeed::~CCSpeed() { CC_SAFE_RELEASE(m_pInnerAction); }
-
 CCSpeed* CCSpeed::create(CCActionInterval* action, float speed) {
     if (!action) {
         CCLog("CCSpeed::create: no inner action given");
         return nullptr;
     }
-    CCSpeed* result = new CCSpeed();
-    result->initWithAction(action, speed);
-    result->autorelease();
-    return result;
+    return ccCreate<CCSpeed>([&](CCSpeed* result) { result->initWithAction(action, speed); return true; });
 }
 
 bool CCSpeed::initWithAction(CCActionInterval* action, float speed) {
     if (!action) return false;
-    action->retain();
-    CC_SAFE_RELEASE(m_pInnerAction);
     m_pInnerAction = action;
     m_fSpeed = speed;
     return true;

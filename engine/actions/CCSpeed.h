@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/CCAction.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -9,8 +10,7 @@ class CCActionInterval;
 // Plays an inner interval action with its frame time multiplied by a speed factor.
 class CCSpeed : public CCAction {
 public:
-    CCSpeed() : m_fSpeed(0.0f), m_pInnerAction(nullptr) {}
-    ~CCSpeed() override;
+    CCSpeed() : m_fSpeed(0.0f) {}
 
     // Autoreleased; the inner action is retained. A null action gives null (and a log line).
     static CCSpeed* create(CCActionInterval* action, float speed);
@@ -31,7 +31,7 @@ public:
 
 protected:
     float m_fSpeed;
-    CCActionInterval* m_pInnerAction;
+    CCRefPtr<CCActionInterval> m_pInnerAction;
 };
 
 }  // namespace tessera

@@ -5,25 +5,18 @@
 
 namespace tessera {
 
-CCTargetedAction::~CCTargetedAction() {
-    CC_SAFE_RELEASE(m_pForcedTarget);
-    CC_SAFE_RELEASE(m_pAction);
-}
-
 CCTargetedAction* CCTargetedAction::create(CCNode* target, CCFiniteTimeAction* action) {
     if (!action) return nullptr;
-    CCTargetedAction* targeted = new CCTargetedAction();
-    targeted->initWithTarget(target, action);
-    targeted->autorelease();
-    return targeted;
+    return ccCreate<CCTargetedAction>([&](CCTargetedAction* targeted) {
+        targeted->initWithTarget(target, action);
+        return true;
+    });
 }
 
 bool CCTargetedAction::initWithTarget(CCNode* target, CCFiniteTimeAction* action) {
     if (!action) return false;
     initWithDuration(action->getDuration());
     setForcedTarget(target);
-    action->retain();
-    CC_SAFE_RELEASE(m_pAction);
     m_pAction = action;
     return true;
 }
@@ -32,7 +25,7 @@ CCObject* CCTargetedAction::copyWithZone(CCZone* zone) {
     CCTargetedAction* copy = ccCopyTarget<CCTargetedAction>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithTarget(m_pForcedTarget, ccAutoreleasedCopy(m_pAction));
+    copy->initWithTarget(m_pForcedTarget, ccAutoreleasedCopy(m_pAction.get()));
     return copy;
 }
 
@@ -48,9 +41,6 @@ void CCTargetedAction::update(float time) { m_pAction->update(time); }
 CCNode* CCTargetedAction::getForcedTarget() { return m_pForcedTarget; }
 
 void CCTargetedAction::setForcedTarget(CCNode* target) {
-    if (m_pForcedTarget == target) return;
-    CC_SAFE_RETAIN(target);
-    CC_SAFE_RELEASE(m_pForcedTarget);
     m_pForcedTarget = target;
 }
 

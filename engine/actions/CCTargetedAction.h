@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
 // Runs an action on a fixed node (the forced target) instead of the node it is run on.
 class CCTargetedAction : public CCActionInterval {
 public:
-    CCTargetedAction() : m_pForcedTarget(nullptr), m_pAction(nullptr) {}
-    ~CCTargetedAction() override;
+    CCTargetedAction() = default;
 
     // Both retained; autoreleased. Null for a null action.
     static CCTargetedAction* create(CCNode* target, CCFiniteTimeAction* action);
@@ -25,8 +25,8 @@ public:
     virtual void setForcedTarget(CCNode* target);
 
 protected:
-    CCNode* m_pForcedTarget;
-    CCFiniteTimeAction* m_pAction;
+    CCRefPtr<CCNode> m_pForcedTarget;
+    CCRefPtr<CCFiniteTimeAction> m_pAction;
 };
 
 }  // namespace tessera

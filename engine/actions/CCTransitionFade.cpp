@@ -8,13 +8,9 @@
 namespace tessera {
 
 CCTransitionFade* CCTransitionFade::create(float duration, CCScene* scene, const ccColor3B& color) {
-    CCTransitionFade* transition = new CCTransitionFade();
-    if (!transition->initWithDuration(duration, scene, color)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return ccCreate<CCTransitionFade>([&](CCTransitionFade* transition) {
+        return transition->initWithDuration(duration, scene, color);
+    });
 }
 
 CCTransitionFade* CCTransitionFade::create(float duration, CCScene* scene) {

@@ -54,13 +54,7 @@ FlipActions flipActions(CCTransitionScene* transition, float d, const FlipAngles
 }
 
 template <typename T> T* createOriented(float t, CCScene* scene, int orientation) {
-    T* transition = new T();
-    if (!transition->initWithDuration(t, scene, orientation)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return ccCreate<T>([&](T* transition) { return transition->initWithDuration(t, scene, orientation); });
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/CCDataVisitor.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -199,10 +200,7 @@ CCArray* CCArray::create() {
 }
 
 CCArray* CCArray::createWithObject(CCObject* object) {
-    CCArray* a = new CCArray();
-    a->initWithObject(object);
-    a->autorelease();
-    return a;
+    return ccCreate<CCArray>([&](CCArray* a) { a->initWithObject(object); return true; });
 }
 
 CCArray* CCArray::create(CCObject* object, ...) {

@@ -1,5 +1,7 @@
 #include "engine/base/CCDictionary.h"
 
+#include <utility>
+
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDataVisitor.h"
 #include "engine/base/CCInteger.h"
@@ -90,13 +92,13 @@ CCArray* CCDictionary::allKeysForObject(CCObject* object) {
 CCObject* CCDictionary::objectForKey(const std::string& key) {
     if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyText, "objectForKey")) return nullptr;
     CCDictElement* el = findText(key);
-    return el ? el->m_pObject : nullptr;
+    return el ? el->m_pObject.get() : nullptr;
 }
 
 CCObject* CCDictionary::objectForKey(intptr_t key) {
     if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyInteger, "objectForKey")) return nullptr;
     CCDictElement* el = findInteger(key);
-    return el ? el->m_pObject : nullptr;
+    return el ? el->m_pObject.get() : nullptr;
 }
 
 const CCString* CCDictionary::valueForKey(const std::string& key) {
@@ -119,12 +121,9 @@ void CCDictionary::setObject(CCObject* object, const std::string& key) {
     CCDictElement* el = findText(key);
     if (el && el->m_pObject == object) return;
     // The old object may own the new one (or the key); keep it alive until the new entry is in place.
-    CCObject* old = el ? el->m_pObject : nullptr;
-    CC_SAFE_RETAIN(old);
+    CCRefPtr<CCObject> old(el ? el->m_pObject.get() : nullptr);
     if (el) removeObjectForElement(el);
-    object->retain();
     addElement(new CCDictElement(key, object));
-    CC_SAFE_RELEASE(old);
 }
 
 void CCDictionary::setObject(CCObject* object, intptr_t key) {
@@ -136,12 +135,9 @@ void CCDictionary::setObject(CCObject* object, intptr_t key) {
     keyType = kCCDictKeyInteger;
     CCDictElement* el = findInteger(key);
     if (el && el->m_pObject == object) return;
-    CCObject* old = el ? el->m_pObject : nullptr;
-    CC_SAFE_RETAIN(old);
+    CCRefPtr<CCObject> old(el ? el->m_pObject.get() : nullptr);
     if (el) removeObjectForElement(el);
-    object->retain();
     addElement(new CCDictElement(key, object));
-    CC_SAFE_RELEASE(old);
 }
 
 void CCDictionary::removeObjectForKey(const std::string& key) {
@@ -175,9 +171,8 @@ void CCDictionary::removeObjectForElement(CCDictElement* element) {
     }
     HASH_DEL(elements, element);
     // Unlink before releasing: the object's destructor may reach this dictionary.
-    CCObject* object = element->m_pObject;
+    CCRefPtr<CCObject> object = std::move(element->m_pObject);
     delete element;
-    object->release();
 }
 
 void CCDictionary::removeAllObjects() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -31,7 +32,7 @@ private:
 
     std::string m_sKey;
     intptr_t m_iKey;
-    CCObject* m_pObject;
+    CCRefPtr<CCObject> m_pObject;
 
 public:
     // The hash library's link; belongs to the dictionary.

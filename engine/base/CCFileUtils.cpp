@@ -28,10 +28,10 @@ bool s_popupNotify = true;
 
 }  // namespace
 
-CCFileUtils::CCFileUtils() : lookupDictionary(nullptr) {}
+CCFileUtils::CCFileUtils() = default;
 
 CCFileUtils::~CCFileUtils() {
-    CC_SAFE_RELEASE_NULL(lookupDictionary);
+    lookupDictionary = nullptr;
     fullPathCache.clear();
     searchPaths.clear();
     resolutionsOrder.clear();
@@ -162,8 +162,6 @@ void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* fileName) {
 
 void CCFileUtils::setFilenameLookupDictionary(CCDictionary* dictionary) {
     fullPathCache.clear();
-    CC_SAFE_RETAIN(dictionary);
-    CC_SAFE_RELEASE(lookupDictionary);
     lookupDictionary = dictionary;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCRefPtr.h"
+
 namespace tessera {
 
 class CCArray;
@@ -111,7 +113,7 @@ protected:
 
     std::string normalisedSearchPath(const std::string& path);
 
-    CCDictionary* lookupDictionary;
+    CCRefPtr<CCDictionary> lookupDictionary;
     std::vector<std::string> resolutionsOrder;
     std::vector<std::string> searchPaths;
     std::string defaultRootPath;

@@ -1,5 +1,7 @@
 #include "engine/input/CCKeypadDelegate.h"
 
+#include "engine/base/CCRefPtr.h"
+
 namespace tessera {
 
 CCKeypadHandler::~CCKeypadHandler() {
@@ -8,13 +10,7 @@ CCKeypadHandler::~CCKeypadHandler() {
 }
 
 CCKeypadHandler* CCKeypadHandler::handlerWithDelegate(CCKeypadDelegate* delegate) {
-    CCKeypadHandler* handler = new CCKeypadHandler();
-    if (handler->initWithDelegate(delegate)) {
-        handler->autorelease();
-        return handler;
-    }
-    handler->release();
-    return nullptr;
+    return ccCreate<CCKeypadHandler>([&](CCKeypadHandler* handler) { return handler->initWithDelegate(delegate); });
 }
 
 bool CCKeypadHandler::initWithDelegate(CCKeypadDelegate* delegate) {

@@ -273,7 +273,7 @@ void CCParticleBatchNode::draw() {
 void CCParticleBatchNode::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
-    CCRefPtr<CCGridBase> grid(m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr);
+    CCRefPtr<CCGridBase> grid(m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr);
     if (grid) {
         grid->beforeDraw();
         transformAncestors();

@@ -15,27 +15,23 @@ CCAnimation::CCAnimation()
 CCAnimation::~CCAnimation() = default;
 
 CCAnimation* CCAnimation::create() {
-    CCAnimation* animation = new CCAnimation();
-    animation->initWithSpriteFrames(nullptr, 0.0f);
-    animation->autorelease();
-    return animation;
+    return ccCreate<CCAnimation>([&](CCAnimation* animation) {
+        animation->initWithSpriteFrames(nullptr, 0.0f);
+        return true;
+    });
 }
 
 CCAnimation* CCAnimation::create(CCArray* animationFrames, float delayPerUnit, unsigned int loops) {
-    CCAnimation* animation = new CCAnimation();
-    if (!animation->initWithFrames(animationFrames, delayPerUnit, loops)) {
-        animation->release();
-        return nullptr;
-    }
-    animation->autorelease();
-    return animation;
+    return ccCreate<CCAnimation>([&](CCAnimation* animation) {
+        return animation->initWithFrames(animationFrames, delayPerUnit, loops);
+    });
 }
 
 CCAnimation* CCAnimation::createWithSpriteFrames(CCArray* spriteFrames, float delay) {
-    CCAnimation* animation = new CCAnimation();
-    animation->initWithSpriteFrames(spriteFrames, delay);
-    animation->autorelease();
-    return animation;
+    return ccCreate<CCAnimation>([&](CCAnimation* animation) {
+        animation->initWithSpriteFrames(spriteFrames, delay);
+        return true;
+    });
 }
 
 bool CCAnimation::initWithSpriteFrames(CCArray* spriteFrames, float delay) {

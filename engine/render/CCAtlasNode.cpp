@@ -19,13 +19,9 @@ CCAtlasNode::~CCAtlasNode() = default;
 
 CCAtlasNode* CCAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
                                  unsigned int itemsToRender) {
-    CCAtlasNode* node = new CCAtlasNode();
-    if (!node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return ccCreate<CCAtlasNode>([&](CCAtlasNode* node) {
+        return node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender);
+    });
 }
 
 bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,

@@ -298,7 +298,7 @@ void CCRenderTexture::clearStencil(int stencilValue) {
 void CCRenderTexture::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
     if (grid) {
         grid->retain();
         grid->beforeDraw();

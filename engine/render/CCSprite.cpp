@@ -49,10 +49,10 @@ CCSprite::CCSprite()
       m_pobParentSprite(nullptr), m_bDirty(false),
       m_bRecursiveDirty(false), m_bHasChildren(false), m_bShouldBeHidden(false),
       m_transformToBatch(CCAffineTransformIdentity), m_sBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
-      m_pobTexture(nullptr), m_bRectRotated(false), m_sQuad(), m_bOpacityModifyRGB(true), m_bFlipX(false),
+      m_bRectRotated(false), m_sQuad(), m_bOpacityModifyRGB(true), m_bFlipX(false),
       m_bFlipY(false) {}
 
-CCSprite::~CCSprite() { CC_SAFE_RELEASE(m_pobTexture); }
+CCSprite::~CCSprite() = default;
 
 // ---- creation
 
@@ -180,8 +180,6 @@ CCTexture2D* CCSprite::whiteTexture() {
 void CCSprite::setTexture(CCTexture2D* texture) {
     if (!texture) texture = whiteTexture();
     if (m_pobBatchNode || m_pobTexture == texture) return;
-    CC_SAFE_RETAIN(texture);
-    CC_SAFE_RELEASE(m_pobTexture);
     m_pobTexture = texture;
     updateBlendFunc();
 }
@@ -233,7 +231,7 @@ void CCSprite::setVertexRect(const CCRect& rect) { m_obRect = rect; }
 void CCSprite::setTextureCoords(CCRect rect) {
     rect = rectToPixels(rect);
     // A batch node that was never given an atlas has no texture to map into.
-    CCTexture2D* texture = m_pobBatchNode ? (m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr) : m_pobTexture;
+    CCTexture2D* texture = m_pobBatchNode ? (m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr) : m_pobTexture.get();
     if (!texture) return;
     const float atlasWidth = static_cast<float>(texture->getPixelsWide());
     const float atlasHeight = static_cast<float>(texture->getPixelsHigh());

@@ -155,7 +155,7 @@ protected:
     bool m_bShouldBeHidden;
     CCAffineTransform m_transformToBatch;
     ccBlendFunc m_sBlendFunc;
-    CCTexture2D* m_pobTexture;
+    CCRefPtr<CCTexture2D> m_pobTexture;
     CCRect m_obRect;
     bool m_bRectRotated;
     CCPoint m_obOffsetPosition;

@@ -52,17 +52,17 @@ CCSpriteBatchNode::~CCSpriteBatchNode() {
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
-    CCSpriteBatchNode* node = new CCSpriteBatchNode();
-    node->initWithTexture(texture, capacity);
-    node->autorelease();
-    return node;
+    return ccCreate<CCSpriteBatchNode>([&](CCSpriteBatchNode* node) {
+        node->initWithTexture(texture, capacity);
+        return true;
+    });
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::create(const char* imageFile, unsigned int capacity) {
-    CCSpriteBatchNode* node = new CCSpriteBatchNode();
-    node->initWithFile(imageFile, capacity);
-    node->autorelease();
-    return node;
+    return ccCreate<CCSpriteBatchNode>([&](CCSpriteBatchNode* node) {
+        node->initWithFile(imageFile, capacity);
+        return true;
+    });
 }
 
 bool CCSpriteBatchNode::initWithFile(const char* imageFile, unsigned int capacity) {
@@ -464,7 +464,7 @@ void CCSpriteBatchNode::visit() {
     // The sort below moves quads by the sprites' indices.
     reclaimAtlas();
     kmGLPushMatrix();
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
     if (grid) {
         grid->retain();
         grid->beforeDraw();

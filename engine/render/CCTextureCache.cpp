@@ -75,26 +75,18 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
     if (!path) return nullptr;
     if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path))) return cached;
-    CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithPVRFile(fullPathOf(path).c_str())) {
-        texture->release();
-        return nullptr;
-    }
-    m_pTextures->setObject(texture, path);
-    texture->autorelease();
+    CCTexture2D* texture =
+        ccCreate<CCTexture2D>([&](CCTexture2D* made) { return made->initWithPVRFile(fullPathOf(path).c_str()); });
+    if (texture) m_pTextures->setObject(texture, path);
     return texture;
 }
 
 CCTexture2D* CCTextureCache::addETCImage(const char* path) {
     if (!path) return nullptr;
     if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path))) return cached;
-    CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithETCFile(fullPathOf(path).c_str())) {
-        texture->release();
-        return nullptr;
-    }
-    m_pTextures->setObject(texture, path);
-    texture->autorelease();
+    CCTexture2D* texture =
+        ccCreate<CCTexture2D>([&](CCTexture2D* made) { return made->initWithETCFile(fullPathOf(path).c_str()); });
+    if (texture) m_pTextures->setObject(texture, path);
     return texture;
 }
 
@@ -104,10 +96,11 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key) {
         full = fullPathOf(key);
         if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(full))) return cached;
     }
-    CCTexture2D* texture = new CCTexture2D();
-    texture->initWithImage(image);
+    CCTexture2D* texture = ccCreate<CCTexture2D>([&](CCTexture2D* made) {
+        made->initWithImage(image);
+        return true;
+    });
     if (key) m_pTextures->setObject(texture, full);
-    texture->autorelease();
     return texture;
 }
 

@@ -12,7 +12,7 @@ CCInvocation::CCInvocation(CCObject* target, SEL_CCControlHandler action, CCCont
     : m_action(action), m_target(target), m_controlEvent(controlEvent) {}
 
 void CCInvocation::invoke(CCObject* sender) {
-    if (m_target && m_action) (m_target->*m_action)(sender, m_controlEvent);
+    if (m_target && m_action) (m_target.get()->*m_action)(sender, m_controlEvent);
 }
 
 }  // namespace tessera::extension

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera::extension {
 
@@ -28,7 +29,8 @@ public:
 
 private:
     SEL_CCControlHandler m_action;
-    CCObject* m_target;
+    // Not held: a target that goes stops receiving the event.
+    CCWeakPtr<CCObject> m_target;
     CCControlEvent m_controlEvent;
 };
 

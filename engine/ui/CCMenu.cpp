@@ -55,13 +55,7 @@ CCMenu* CCMenu::create(CCMenuItem* item, ...) {
 }
 
 CCMenu* CCMenu::createWithArray(CCArray* items) {
-    CCMenu* menu = new CCMenu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return ccCreate<CCMenu>([&](CCMenu* menu) { return menu->initWithArray(items); });
 }
 
 CCMenu* CCMenu::createWithItem(CCMenuItem* item) { return create(item, nullptr); }

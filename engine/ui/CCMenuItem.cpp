@@ -6,17 +6,14 @@
 namespace tessera {
 
 CCMenuItem::CCMenuItem()
-    : m_bSelected(false), m_bEnabled(false), m_pListener(nullptr), m_pfnSelector(nullptr), m_nScriptTapHandler(0) {}
+    : m_bSelected(false), m_bEnabled(false), m_pfnSelector(nullptr), m_nScriptTapHandler(0) {}
 
 CCMenuItem::~CCMenuItem() { unregisterScriptTapHandler(); }
 
 CCMenuItem* CCMenuItem::create() { return create(nullptr, nullptr); }
 
 CCMenuItem* CCMenuItem::create(CCObject* listener, SEL_MenuHandler selector) {
-    CCMenuItem* item = new CCMenuItem();
-    item->initWithTarget(listener, selector);
-    item->autorelease();
-    return item;
+    return ccCreate<CCMenuItem>([&](CCMenuItem* item) { item->initWithTarget(listener, selector); return true; });
 }
 
 bool CCMenuItem::initWithTarget(CCObject* listener, SEL_MenuHandler selector) {
@@ -38,7 +35,7 @@ CCRect CCMenuItem::rect() {
 
 void CCMenuItem::activate() {
     if (!m_bEnabled) return;
-    if (m_pListener && m_pfnSelector) (m_pListener->*m_pfnSelector)(this);
+    if (m_pListener && m_pfnSelector) (m_pListener.get()->*m_pfnSelector)(this);
     if (getScriptType() != kScriptTypeNone) {
         if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
             engine->executeMenuItemEvent(this);

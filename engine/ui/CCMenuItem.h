@@ -49,7 +49,8 @@ public:
 protected:
     bool m_bSelected;
     bool m_bEnabled;
-    CCObject* m_pListener;
+    // Not held: a listener that goes stops receiving taps.
+    CCWeakPtr<CCObject> m_pListener;
     SEL_MenuHandler m_pfnSelector;
     int m_nScriptTapHandler;
 };

@@ -13,10 +13,10 @@ CCMenuItemAtlasFont* CCMenuItemAtlasFont::create(const char* value, const char* 
 CCMenuItemAtlasFont* CCMenuItemAtlasFont::create(const char* value, const char* charMapFile, int itemWidth,
                                                  int itemHeight, char startCharMap, CCObject* listener,
                                                  SEL_MenuHandler selector) {
-    CCMenuItemAtlasFont* item = new CCMenuItemAtlasFont();
-    item->initWithString(value, charMapFile, itemWidth, itemHeight, startCharMap, listener, selector);
-    item->autorelease();
-    return item;
+    return ccCreate<CCMenuItemAtlasFont>([&](CCMenuItemAtlasFont* item) {
+        item->initWithString(value, charMapFile, itemWidth, itemHeight, startCharMap, listener, selector);
+        return true;
+    });
 }
 
 bool CCMenuItemAtlasFont::initWithString(const char* value, const char* charMapFile, int itemWidth,

@@ -11,10 +11,7 @@ CCNode* spriteOf(const char* file) { return file ? CCSprite::create(file) : null
 }  // namespace
 
 CCMenuItemImage* CCMenuItemImage::create() {
-    CCMenuItemImage* item = new CCMenuItemImage();
-    item->init();
-    item->autorelease();
-    return item;
+    return ccCreate<CCMenuItemImage>([&](CCMenuItemImage* item) { item->init(); return true; });
 }
 
 CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage) {
@@ -33,10 +30,10 @@ CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* se
 
 CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage,
                                          const char* disabledImage, CCObject* listener, SEL_MenuHandler selector) {
-    CCMenuItemImage* item = new CCMenuItemImage();
-    item->initWithNormalImage(normalImage, selectedImage, disabledImage, listener, selector);
-    item->autorelease();
-    return item;
+    return ccCreate<CCMenuItemImage>([&](CCMenuItemImage* item) {
+        item->initWithNormalImage(normalImage, selectedImage, disabledImage, listener, selector);
+        return true;
+    });
 }
 
 bool CCMenuItemImage::init() { return initWithNormalImage(nullptr, nullptr, nullptr, nullptr, nullptr); }

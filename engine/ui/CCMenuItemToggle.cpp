@@ -6,23 +6,18 @@
 
 namespace tessera {
 
-CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0), m_pSubItems(nullptr) {}
-
-CCMenuItemToggle::~CCMenuItemToggle() { CC_SAFE_RELEASE(m_pSubItems); }
+CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0) {}
 
 CCMenuItemToggle* CCMenuItemToggle::create(CCMenuItem* item) {
-    CCMenuItemToggle* toggle = new CCMenuItemToggle();
-    toggle->initWithItem(item);
-    toggle->autorelease();
-    return toggle;
+    return ccCreate<CCMenuItemToggle>([&](CCMenuItemToggle* toggle) { toggle->initWithItem(item); return true; });
 }
 
 CCMenuItemToggle* CCMenuItemToggle::createWithTarget(CCObject* listener, SEL_MenuHandler selector,
                                                      CCArray* menuItems) {
-    CCMenuItemToggle* toggle = new CCMenuItemToggle();
-    toggle->initWithTarget(listener, selector, menuItems);
-    toggle->autorelease();
-    return toggle;
+    return ccCreate<CCMenuItemToggle>([&](CCMenuItemToggle* toggle) {
+        toggle->initWithTarget(listener, selector, menuItems);
+        return true;
+    });
 }
 
 bool CCMenuItemToggle::initWithItem(CCMenuItem* item) {
@@ -48,7 +43,6 @@ void CCMenuItemToggle::addSubItem(CCMenuItem* item) {
     // setSubItems(null) leaves no array to append to.
     if (!m_pSubItems) {
         m_pSubItems = CCArray::create();
-        m_pSubItems->retain();
         m_pSubItems->setKeptByEngine(true);
     }
     m_pSubItems->addObject(item);
@@ -84,8 +78,6 @@ void CCMenuItemToggle::setSelectedIndex(unsigned int index) {
 CCArray* CCMenuItemToggle::getSubItems() { return m_pSubItems; }
 
 void CCMenuItemToggle::setSubItems(CCArray* subItems) {
-    CC_SAFE_RETAIN(subItems);
-    CC_SAFE_RELEASE(m_pSubItems);
     m_pSubItems = subItems;
     // Read as menu items from now on.
     if (m_pSubItems) m_pSubItems->setKeptByEngine(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/ui/CCMenuItem.h"
 
 namespace tessera {
@@ -11,7 +12,6 @@ class CCArray;
 class CCMenuItemToggle : public CCMenuItem {
 public:
     CCMenuItemToggle();
-    ~CCMenuItemToggle() override;
 
     // Autoreleased; the item may be null.
     static CCMenuItemToggle* create(CCMenuItem* item = nullptr);
@@ -38,7 +38,7 @@ public:
 
 protected:
     unsigned int m_uSelectedIndex;
-    CCArray* m_pSubItems;
+    CCRefPtr<CCArray> m_pSubItems;
 };
 
 }  // namespace tessera

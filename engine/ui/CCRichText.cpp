@@ -75,11 +75,9 @@ unsigned int colourEscape(unsigned char c, bool* found) {
 
 namespace RichTextDetail {
 
-CCBaseAtom::~CCBaseAtom() { CC_SAFE_RELEASE(m_pNode); }
+CCBaseAtom::~CCBaseAtom() = default;
 
 void CCBaseAtom::setNode(CCNode* node) {
-    CC_SAFE_RETAIN(node);
-    CC_SAFE_RELEASE(m_pNode);
     m_pNode = node;
 }
 
@@ -94,7 +92,7 @@ CCTextAtom::CCTextAtom(const std::string& utf8, const std::string& fontName, int
 }
 
 void CCTextAtom::setColor(unsigned int rgb) {
-    if (auto* label = dynamic_cast<CCLabelTTF*>(m_pNode)) label->setColor(colorOf(rgb));
+    if (auto* label = dynamic_cast<CCLabelTTF*>(m_pNode.get())) label->setColor(colorOf(rgb));
 }
 
 std::unique_ptr<CCSpriteAtom> CCSpriteAtom::make(const std::string& emoteName) {
@@ -120,7 +118,7 @@ std::unique_ptr<CCSpriteAtom> CCSpriteAtom::make(const std::string& emoteName) {
 }
 
 void CCSpriteAtom::setColor(unsigned int rgb) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(m_pNode)) sprite->setColor(colorOf(rgb));
+    if (auto* sprite = dynamic_cast<CCSprite*>(m_pNode.get())) sprite->setColor(colorOf(rgb));
 }
 
 }  // namespace RichTextDetail

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/CCString.h"
 #include "engine/ui/CCControl.h"
 
@@ -30,7 +31,7 @@ public:
 protected:
     void setNode(CCNode* node);
 
-    CCNode* m_pNode = nullptr;
+    CCRefPtr<CCNode> m_pNode;
 };
 
 // One character in its own TrueType label.

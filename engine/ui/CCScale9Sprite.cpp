@@ -375,7 +375,7 @@ void CCScale9Sprite::visit() {
     if (!m_bVisible) return;
 
     kmGLPushMatrix();
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
     if (grid) {
         grid->retain();
         grid->beforeDraw();

@@ -413,7 +413,7 @@ void CCScrollView::visit() {
     if (!m_bVisible) return;
     kmGLPushMatrix();
     // Held for the visit: a child's draw may give this view another grid.
-    CCRefPtr<CCGridBase> grid(m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr);
+    CCRefPtr<CCGridBase> grid(m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr);
     if (grid) {
         grid->beforeDraw();
         transformAncestors();

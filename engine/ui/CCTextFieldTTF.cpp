@@ -24,26 +24,18 @@ CCTextFieldTTF::~CCTextFieldTTF() {
 CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
                                                          CCTextAlignment alignment, const char* fontName,
                                                          float fontSize) {
-    CCTextFieldTTF* field = new CCTextFieldTTF();
-    if (!field->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize)) {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
-    if (placeholder)
+    CCTextFieldTTF* field =
+        ccCreate<CCTextFieldTTF>([&](CCTextFieldTTF* made) { return made->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize); });
+    if (field && placeholder)
         field->setPlaceHolder(placeholder);
     return field;
 }
 
 CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const char* fontName,
                                                          float fontSize) {
-    CCTextFieldTTF* field = new CCTextFieldTTF();
-    if (!field->initWithString("", fontName, fontSize)) {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
-    if (placeholder)
+    CCTextFieldTTF* field =
+        ccCreate<CCTextFieldTTF>([&](CCTextFieldTTF* made) { return made->initWithString("", fontName, fontSize); });
+    if (field && placeholder)
         field->setPlaceHolder(placeholder);
     return field;
 }

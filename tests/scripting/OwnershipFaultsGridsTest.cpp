@@ -6,7 +6,7 @@
 
 #include "engine/CCDirector.h"
 #include "engine/CCScene.h"
-#include "tests/scripting/LuaGLSupport.h"
+#include "tests/scripting/OwnershipFaultRows.h"
 
 using namespace tessera;
 
@@ -68,7 +68,7 @@ const FaultRow kRows[] = {
      "error in function 'setAnimation'.", "", "tolua.type(a:reverse())", "CCActionInterval"},
 };
 
-class OwnershipFaultsGridsTest : public test::LuaGLTest, public ::testing::WithParamInterface<FaultRow> {
+class OwnershipFaultsGridsTest : public test::OwnershipFaultRowTest<FaultRow> {
 protected:
     void SetUp() override {
         LuaGLTest::SetUp();
@@ -81,19 +81,15 @@ protected:
 
 TEST_P(OwnershipFaultsGridsTest, EndsInAnErrorOrALogLineAndFramesGoOn) {
     const FaultRow& row = GetParam();
-    // Failures are reported once the log is read back: while it is captured they would land in it.
-    testing::internal::CaptureStdout();
-    std::vector<std::string> stepErrors;
+    std::string log;
     for (size_t i = 0; i + 1 < row.steps.size(); ++i) {
-        stepErrors.push_back(run(row.steps[i]));
-        frame(0.1);
+        const test::StepOutcome said = runStep(row.steps[i], 1, 0.1);
+        EXPECT_EQ(said.error, "");
+        log += said.log;
     }
-    const std::string lastError = test::withoutLuaPosition(run(row.steps.back()));
-    frame(0.1);
-    frame(0.1);
-    const std::string log = testing::internal::GetCapturedStdout();
-    for (const std::string& error : stepErrors) EXPECT_EQ(error, "");
-    EXPECT_EQ(lastError.substr(0, lastError.find('\n')), row.error);
+    const test::StepOutcome last = runStep(row.steps.back(), 2, 0.1);
+    log += last.log;
+    EXPECT_EQ(test::errorLine(last.error), row.error);
     if (*row.logLine) {
         EXPECT_NE(log.find(row.logLine), std::string::npos) << log;
     }
@@ -103,7 +99,6 @@ TEST_P(OwnershipFaultsGridsTest, EndsInAnErrorOrALogLineAndFramesGoOn) {
     EXPECT_EQ(m_director->getRunningScene(), global<CCScene>("scene"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, OwnershipFaultsGridsTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, OwnershipFaultsGridsTest, ::testing::ValuesIn(kRows), test::RowName());
 
 }  // namespace

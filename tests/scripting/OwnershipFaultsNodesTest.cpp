@@ -7,7 +7,7 @@
 
 #include "engine/render/CCLabelBMFont.h"
 #include "engine/render/CCTextureCache.h"
-#include "tests/scripting/LuaGLSupport.h"
+#include "tests/scripting/OwnershipFaultRows.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempFolder.h"
 
@@ -128,7 +128,7 @@ const std::vector<OwnershipFault>& faults() {
     return table;
 }
 
-class OwnershipFaultsNodesTest : public test::LuaGLTest, public testing::WithParamInterface<OwnershipFault> {
+class OwnershipFaultsNodesTest : public test::OwnershipFaultRowTest<OwnershipFault> {
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
@@ -161,10 +161,8 @@ TEST_P(OwnershipFaultsNodesTest, EndsInAnErrorOrALogLineAndFramesGoOn) {
     std::string said;
     for (const Step& step : fault.steps) {
         SCOPED_TRACE(step.code);
-        testing::internal::CaptureStdout();
-        said += run(step.code) + "\n";
-        for (int i = 0; i < step.frames; ++i) frame();
-        said += testing::internal::GetCapturedStdout();
+        const test::StepOutcome outcome = runStep(step.code, step.frames);
+        said += outcome.error + "\n" + outcome.log;
     }
     if (fault.expected) EXPECT_NE(said.find(fault.expected), std::string::npos) << said;
     if (fault.check) EXPECT_EQ(text(fault.check), fault.value) << said;
@@ -173,7 +171,6 @@ TEST_P(OwnershipFaultsNodesTest, EndsInAnErrorOrALogLineAndFramesGoOn) {
     EXPECT_EQ(text("S() ~= nil"), "true");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, OwnershipFaultsNodesTest, testing::ValuesIn(faults()),
-                         [](const testing::TestParamInfo<OwnershipFault>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, OwnershipFaultsNodesTest, testing::ValuesIn(faults()), test::RowName());
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scripting/LuaGLSupport.h"
+#include "tests/scripting/OwnershipFaultRows.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/GLViewTestContext.h"
 #include "tests/support/TempFolder.h"
@@ -87,7 +87,7 @@ const Fault kFaults[] = {
      true},
 };
 
-class OwnershipFaultsParticlesTest : public test::LuaGLTest, public ::testing::WithParamInterface<Fault> {
+class OwnershipFaultsParticlesTest : public test::OwnershipFaultRowTest<Fault> {
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
@@ -108,17 +108,18 @@ TEST_P(OwnershipFaultsParticlesTest, EndsAsALuaErrorOrASoundState) {
     const Fault& fault = GetParam();
     for (const Step& step : fault.steps) {
         SCOPED_TRACE(step.lua);
-        if (*step.error)
-            EXPECT_EQ(errorOf(step.lua), step.error);
-        else
-            ok(step.lua);
-        for (int i = 0; i < step.frames; ++i) frame(0.1);
+        const test::StepOutcome said = runStep(step.lua, step.frames, 0.1);
+        if (*step.error) {
+            EXPECT_NE(said.error, "");
+            EXPECT_EQ(test::errorLine(said.error), step.error);
+        } else {
+            EXPECT_EQ(said.error, "");
+        }
     }
     EXPECT_EQ(text(fault.check), fault.expected);
     if (fault.drawsAtCentre) EXPECT_EQ(pixelAt(160, 240), (std::vector<uint8_t>{255, 255, 255, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, OwnershipFaultsParticlesTest, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, OwnershipFaultsParticlesTest, ::testing::ValuesIn(kFaults), test::RowName());
 
 }  // namespace

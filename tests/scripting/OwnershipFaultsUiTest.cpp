@@ -8,7 +8,7 @@
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTextureCache.h"
 #include "scripting/bindings/MainPackage.h"
-#include "tests/scripting/LuaGLSupport.h"
+#include "tests/scripting/OwnershipFaultRows.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempFolder.h"
 
@@ -98,7 +98,7 @@ const std::vector<Fault> kFaults = {
 
 // Globals for the scripts: S() the running scene, IMG a loadable 16 x 8 image. The colour picker's sheet
 // comes from the sample game's resources.
-class OwnershipFaultsUiTest : public test::LuaGLTest, public testing::WithParamInterface<Fault> {
+class OwnershipFaultsUiTest : public test::OwnershipFaultRowTest<Fault> {
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
@@ -123,19 +123,15 @@ protected:
 TEST_P(OwnershipFaultsUiTest, EndsInAnErrorOrALogLineAndTheFramesGoOn) {
     for (const Step& step : GetParam().steps) {
         SCOPED_TRACE(step.code);
-        testing::internal::CaptureStdout();
-        const std::string error = run(step.code);
-        for (int i = 0; i < step.frames; ++i) frame();
-        const std::string output = testing::internal::GetCapturedStdout();
+        const test::StepOutcome said = runStep(step.code, step.frames);
         if (step.error)
-            EXPECT_NE(error.find(step.error), std::string::npos) << "error: " << error;
+            EXPECT_NE(said.error.find(step.error), std::string::npos) << "error: " << said.error;
         else
-            EXPECT_EQ(error, "");
-        if (step.log) EXPECT_NE(output.find(step.log), std::string::npos) << "log: " << output;
+            EXPECT_EQ(said.error, "");
+        if (step.log) EXPECT_NE(said.log.find(step.log), std::string::npos) << "log: " << said.log;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, OwnershipFaultsUiTest, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ui, OwnershipFaultsUiTest, testing::ValuesIn(kFaults), test::RowName());
 
 }  // namespace
