@@ -556,7 +556,10 @@ void CCSprite::draw() {
         .texture(m_pobTexture ? m_pobTexture->getName() : 0)
         .attributes(kCCVertexAttribFlag_PosColorTex)
         .apply();
+    drawQuad();
+}
 
+void CCSprite::drawQuad() {
     const ccV3F_C4B_T2F* first = &m_sQuad.tl;
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, kVertexStride,
                                         &first->vertices);

@@ -39,7 +39,6 @@ void main()
 const ccColor3B kThumbPressed = {166, 166, 166};
 const ccColor3B kThumbIdle = {255, 255, 255};
 constexpr float kSwitchTweenDuration = 0.2f;
-const GLsizei kVertexStride = sizeof(ccV3F_C4B_T2F);
 
 }  // namespace
 
@@ -149,15 +148,7 @@ void CCControlSwitchSprite::draw() {
     ccGLFunctions().uniform1i(static_cast<GLint>(m_uTextureLocation), 0);
     ccGLBindTexture2DN(1, m_pMaskTexture->getName());
     ccGLFunctions().uniform1i(static_cast<GLint>(m_uMaskLocation), 1);
-
-    const ccV3F_C4B_T2F* first = &m_sQuad.tl;
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, kVertexStride,
-                                        &first->vertices);
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                                        &first->texCoords);
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                                        &first->colors);
-    ccDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    drawQuad();
     ccGLFunctions().activeTexture(GL_TEXTURE0);
 }
 

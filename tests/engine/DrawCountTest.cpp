@@ -67,6 +67,14 @@ public:
         texture->autorelease();
         return texture;
     }
+    // A colour layer drawn into the grid, then the grid's mesh.
+    void visitThroughGrid(CCGridBase* grid) {
+        CCNode* node = CCLayerColor::create(ccc4(255, 0, 0, 255), 10, 10);
+        node->setGrid(grid);
+        grid->setActive(true);
+        node->visit();
+        grid->setActive(false);
+    }
     CCParticleSystemQuad* steadySystem(CCTexture2D* texture) {
         auto* system = new CCParticleSystemQuad();
         system->initWithTotalParticles(4);
@@ -176,24 +184,8 @@ TEST_F(DrawCountTest, EveryDrawPassesTheSlotsAndIsCounted) {
              texture->addChild(CCLayerColor::create(ccc4(255, 0, 0, 255), 4, 4));
              texture->visit();
          }},
-        {"mesh grid", 2,
-         [](DrawCountTest&) {
-             CCNode* node = CCLayerColor::create(ccc4(255, 0, 0, 255), 10, 10);
-             CCGridBase* grid = CCGrid3D::create(CCSize(2, 2));
-             node->setGrid(grid);
-             grid->setActive(true);
-             node->visit();
-             grid->setActive(false);
-         }},
-        {"tiled grid", 2,
-         [](DrawCountTest&) {
-             CCNode* node = CCLayerColor::create(ccc4(255, 0, 0, 255), 10, 10);
-             CCGridBase* grid = CCTiledGrid3D::create(CCSize(2, 2));
-             node->setGrid(grid);
-             grid->setActive(true);
-             node->visit();
-             grid->setActive(false);
-         }},
+        {"mesh grid", 2, [](DrawCountTest& t) { t.visitThroughGrid(CCGrid3D::create(CCSize(2, 2))); }},
+        {"tiled grid", 2, [](DrawCountTest& t) { t.visitThroughGrid(CCTiledGrid3D::create(CCSize(2, 2))); }},
         {"nine-slice sprite", 1,
          [](DrawCountTest& t) {
              CCScale9Sprite* sprite = CCScale9Sprite::createWithSpriteFrame(
