@@ -9,6 +9,7 @@
 #include "engine/base/CCDouble.h"
 #include "engine/base/CCInteger.h"
 #include "engine/base/CCString.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -20,7 +21,7 @@ CCConfiguration* s_sharedConfiguration = nullptr;
 const GLenum kMaxSamples = 0x8D57;
 
 const char* glText(GLenum name) {
-    const char* text = reinterpret_cast<const char*>(glGetString(name));
+    const char* text = reinterpret_cast<const char*>(ccGLFunctions().getString(name));
     return text ? text : "";
 }
 
@@ -56,16 +57,16 @@ void CCConfiguration::gatherGPUInfo() {
 
     m_pGlExtensions = glText(GL_EXTENSIONS);
 
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_nMaxTextureSize);
+    ccGLFunctions().getIntegerv(GL_MAX_TEXTURE_SIZE, &m_nMaxTextureSize);
     m_pValueDict->setObject(CCInteger::create(m_nMaxTextureSize), "gl.max_texture_size");
 
-    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &m_nMaxTextureUnits);
+    ccGLFunctions().getIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &m_nMaxTextureUnits);
     m_pValueDict->setObject(CCInteger::create(m_nMaxTextureUnits), "gl.max_texture_units");
 
     // A driver without multisampling leaves the value alone or flags the enum; either way 0 stands.
     GLint samples = 0;
-    glGetIntegerv(kMaxSamples, &samples);
-    while (glGetError() != GL_NO_ERROR) {
+    ccGLFunctions().getIntegerv(kMaxSamples, &samples);
+    while (ccGLFunctions().getError() != GL_NO_ERROR) {
     }
     m_nMaxSamplesAllowed = samples;
     m_pValueDict->setObject(CCInteger::create(m_nMaxSamplesAllowed), "gl.max_samples_allowed");

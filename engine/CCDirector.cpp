@@ -35,6 +35,7 @@
 #include "engine/render/ccFPSImages.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -276,7 +277,7 @@ void CCDirector::drawScene() {
     calculateDeltaTime();
     if (!m_bPaused)
         m_pScheduler->update(m_fDeltaTime);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ccGLFunctions().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (m_pNextScene)
         setNextScene();
     kmGLPushMatrix();
@@ -430,7 +431,7 @@ void CCDirector::setGLDefaultValues() {
     setAlphaBlending(true);
     setDepthTest(true);
     setProjection(m_eProjection);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    ccGLFunctions().clearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void CCDirector::setAlphaBlending(bool on) {
@@ -442,11 +443,11 @@ void CCDirector::setAlphaBlending(bool on) {
 
 void CCDirector::setDepthTest(bool on) {
     if (on) {
-        glClearDepthf(1.0f);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
+        ccGLFunctions().clearDepthf(1.0f);
+        ccGLFunctions().enable(GL_DEPTH_TEST);
+        ccGLFunctions().depthFunc(GL_LEQUAL);
     } else {
-        glDisable(GL_DEPTH_TEST);
+        ccGLFunctions().disable(GL_DEPTH_TEST);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/base/CCSet.h"
 #include "engine/input/CCTouch.h"
 #include "engine/input/EGLTouchDelegate.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -176,22 +177,24 @@ const CCSize& CCEGLViewProtocol::getDesignResolutionSize() const { return m_obDe
 void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* delegate) { m_pDelegate = delegate; }
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
-    glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y), static_cast<GLsizei>(w * m_fScaleX),
-               static_cast<GLsizei>(h * m_fScaleY));
+    ccGLFunctions().viewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
+                             static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
+                             static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
-    glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-              static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y), static_cast<GLsizei>(w * m_fScaleX),
-              static_cast<GLsizei>(h * m_fScaleY));
+    ccGLFunctions().scissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
+                            static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
+                            static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }
 
-bool CCEGLViewProtocol::isScissorEnabled() { return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE; }
+bool CCEGLViewProtocol::isScissorEnabled() {
+    return ccGLFunctions().isEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+}
 
 CCRect CCEGLViewProtocol::getScissorRect() {
     GLfloat params[4] = {};
-    glGetFloatv(GL_SCISSOR_BOX, params);
+    ccGLFunctions().getFloatv(GL_SCISSOR_BOX, params);
     return CCRect((params[0] - m_obViewPortRect.origin.x) / m_fScaleX,
                   (params[1] - m_obViewPortRect.origin.y) / m_fScaleY, params[2] / m_fScaleX, params[3] / m_fScaleY);
 }

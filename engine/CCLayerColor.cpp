@@ -4,6 +4,8 @@
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -93,17 +95,15 @@ void CCLayerColor::updateDisplayedColor(const ccColor3B& parentColor) {
 void CCLayerColor::draw() {
     CCGLProgram* program = getShaderProgram();
     if (!program) return;
-    ccGLEnable(m_eGLServerState);
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
-
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color);
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pSquareVertices);
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++g_uNumberOfDraws;
+    ccDrawSetup(program)
+        .node(this, m_eGLServerState)
+        .blend(m_tBlendFunc)
+        .attributes(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color)
+        .apply();
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0,
+                                        m_pSquareVertices);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);
+    ccDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 }  // namespace tessera

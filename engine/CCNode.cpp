@@ -453,51 +453,62 @@ void CCNode::sortAllChildren() {
 void CCNode::draw() {}
 
 void CCNode::visit() {
-    if (!m_bVisible) return;
+    visitFrame(GridPlacement::kInParent, [this] {
+        visitChildrenAroundDraw(true);
+        m_uOrderOfArrival = 0;
+    });
+}
+
+CCGridBase* CCNode::beginVisitFrame(GridPlacement placement) {
     kmGLPushMatrix();
     // Held for the visit: a child's draw may give this node another grid.
     CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
     if (grid) {
         grid->retain();
         grid->beforeDraw();
+        if (placement == GridPlacement::kOnScreen) transformAncestors();
     }
     transform();
+    return grid;
+}
 
-    if (m_pChildren && m_pChildren->count() > 0) {
-        sortAllChildren();
-        // The array is re-read at every child: a draw may add or remove children. Each child is kept alive
-        // for its own visit.
-        unsigned int i = 0;
-        for (; i < m_pChildren->count(); ++i) {
-            CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
-            if (child->m_nZOrder >= 0) break;
-            child->retain();
-            child->visit();
-            i = walkPositionAfter(child, i);
-            child->release();
-        }
-        draw();
-        // Children whose own box misses the fixed rectangle (only a negative content size can) are skipped.
-        const CCRect fixedArea(0.0f, 0.0f, 740.0f, 1440.0f);
-        for (; i < m_pChildren->count(); ++i) {
-            CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
-            const CCSize& size = child->m_obContentSize;
-            if (!CCRect(0.0f, 0.0f, size.width, size.height).intersectsRect(fixedArea)) continue;
-            child->retain();
-            child->visit();
-            i = walkPositionAfter(child, i);
-            child->release();
-        }
-    } else {
-        draw();
-    }
-
-    m_uOrderOfArrival = 0;
+void CCNode::endVisitFrame(CCGridBase* grid) {
     if (grid) {
         grid->afterDraw(this);
         grid->release();
     }
     kmGLPopMatrix();
+}
+
+void CCNode::visitChildrenAroundDraw(bool skipOutsideFixedArea) {
+    if (!m_pChildren || m_pChildren->count() == 0) {
+        draw();
+        return;
+    }
+    sortAllChildren();
+    // The array is re-read at every child: a draw may add or remove children. Each child is kept alive for
+    // its own visit.
+    unsigned int i = 0;
+    for (; i < m_pChildren->count(); ++i) {
+        CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
+        if (child->m_nZOrder >= 0) break;
+        CCRefPtr<CCNode> visiting(child);
+        child->visit();
+        i = walkPositionAfter(child, i);
+    }
+    draw();
+    // Children whose own box misses the fixed rectangle (only a negative content size can) are skipped.
+    const CCRect fixedArea(0.0f, 0.0f, 740.0f, 1440.0f);
+    for (; i < m_pChildren->count(); ++i) {
+        CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
+        if (skipOutsideFixedArea) {
+            const CCSize& size = child->m_obContentSize;
+            if (!CCRect(0.0f, 0.0f, size.width, size.height).intersectsRect(fixedArea)) continue;
+        }
+        CCRefPtr<CCNode> visiting(child);
+        child->visit();
+        i = walkPositionAfter(child, i);
+    }
 }
 
 void CCNode::transform() {

@@ -244,6 +244,24 @@ protected:
     // After a call on the child at index i, the index the walk continues from (before its increment).
     unsigned int walkPositionAfter(CCNode* child, unsigned int i) const;
 
+    // Where a node with an active grid lands in the grid's texture (the grid starts from the identity): at
+    // its place in its parent (the plain node and the nine-slice sprite), or at its place on the screen, the
+    // ancestors' transforms applied first (batch nodes, scroll views and render textures, which usually sit
+    // deep in a tree).
+    enum class GridPlacement { kInParent, kOnScreen };
+    // The frame of every visit: for a visible node, push the matrix, hold an active grid and start drawing
+    // into it, apply the node's transform, run `drawing`, hand the grid the result, pop the matrix.
+    template <typename Drawing> void visitFrame(GridPlacement placement, Drawing&& drawing);
+    // The z-ordered walk: children below 0, draw(), the others. With skipOutsideFixedArea, the others whose
+    // own box misses the fixed area are skipped (the plain node's walk).
+    void visitChildrenAroundDraw(bool skipOutsideFixedArea);
+
+private:
+    // The two halves of visitFrame; the grid returned is held until endVisitFrame.
+    CCGridBase* beginVisitFrame(GridPlacement placement);
+    void endVisitFrame(CCGridBase* grid);
+
+protected:
     float m_fRotationX;
     float m_fRotationY;
     float m_fScaleX;
@@ -282,6 +300,13 @@ protected:
     CCComponentContainer* m_pComponentContainer;
     float m_fShaderParam[4];
 };
+
+template <typename Drawing> void CCNode::visitFrame(GridPlacement placement, Drawing&& drawing) {
+    if (!m_bVisible) return;
+    CCGridBase* grid = beginVisitFrame(placement);
+    drawing();
+    endVisitFrame(grid);
+}
 
 template <typename Fn> void CCNode::forEachChild(Fn fn) {
     if (!m_pChildren) return;

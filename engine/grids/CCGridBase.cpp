@@ -16,6 +16,7 @@
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -99,7 +100,7 @@ void CCGridBase::setActive(bool active) {
 
 void CCGridBase::set2DProjection() {
     const CCSize s = CCDirector::sharedDirector()->getWinSizeInPixels();
-    glViewport(0, 0, static_cast<GLsizei>(s.width), static_cast<GLsizei>(s.height));
+    ccGLFunctions().viewport(0, 0, static_cast<GLsizei>(s.width), static_cast<GLsizei>(s.height));
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLLoadIdentity();
     kmMat4 ortho;

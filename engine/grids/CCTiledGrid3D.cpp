@@ -7,6 +7,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ccGLFunctions.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -88,13 +89,14 @@ void CCTiledGrid3D::calculateVertexPoints() {
 void CCTiledGrid3D::blit() {
     const GLsizei n = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
     if (!m_pShaderProgram || m_pVertices.empty()) return;
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformsForBuiltins();
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices.data());
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates.data());
-    ccGLFunctions().drawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices.data());
-    ++g_uNumberOfDraws;
+    ccDrawSetup(m_pShaderProgram)
+        .attributes(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords)
+        .apply();
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0,
+                                        m_pVertices.data());
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0,
+                                        m_pTexCoordinates.data());
+    ccDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices.data());
 }
 
 void CCTiledGrid3D::reuse() {

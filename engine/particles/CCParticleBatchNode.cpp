@@ -12,6 +12,7 @@
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -262,27 +263,13 @@ void CCParticleBatchNode::draw() {
     if (!m_pTextureAtlas || m_pTextureAtlas->getTotalQuads() == 0) return;
     CCGLProgram* program = getShaderProgram();
     if (!program) return;
-    ccGLEnable(static_cast<ccGLServerState>(m_eGLServerState));
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    ccDrawSetup(program).node(this, m_eGLServerState).blend(m_tBlendFunc).apply();
     m_pTextureAtlas->drawQuads();
 }
 
 void CCParticleBatchNode::visit() {
-    if (!m_bVisible) return;
-    kmGLPushMatrix();
-    CCRefPtr<CCGridBase> grid(m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr);
-    if (grid) {
-        grid->beforeDraw();
-        transformAncestors();
-    }
     // The children are not visited: their updates already wrote their particles into the atlas.
-    transform();
-    draw();
-    if (grid) grid->afterDraw(this);
-    kmGLPopMatrix();
+    visitFrame(GridPlacement::kOnScreen, [this] { draw(); });
 }
 
 }  // namespace tessera

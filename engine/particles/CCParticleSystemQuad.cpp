@@ -16,6 +16,7 @@
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/ccGLFunctions.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -28,12 +29,12 @@ const void* bufferOffset(size_t bytes) { return reinterpret_cast<const void*>(st
 
 // Only x and y are fed: particles lie in the node's plane.
 void pointAttributes() {
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, colors)));
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, texCoords)));
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, kVertexStride,
+                                        bufferOffset(offsetof(ccV3F_C4B_T2F, vertices)));
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
+                                        bufferOffset(offsetof(ccV3F_C4B_T2F, colors)));
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
+                                        bufferOffset(offsetof(ccV3F_C4B_T2F, texCoords)));
 }
 
 GLubyte toByte(float channel) {
@@ -53,7 +54,7 @@ CCParticleSystemQuad::~CCParticleSystemQuad() {
 }
 
 void CCParticleSystemQuad::releaseBuffers() {
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) glDeleteBuffers(2, m_pBuffersVBO);
+    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) ccGLFunctions().deleteBuffers(2, m_pBuffersVBO);
     m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
     if (m_uVAOname && ccGLFunctions().deleteVertexArraysOES) ccGLFunctions().deleteVertexArraysOES(1, &m_uVAOname);
     m_uVAOname = 0;
@@ -133,22 +134,22 @@ void CCParticleSystemQuad::setupVertexBuffers() {
     ccGLFunctionTable& gl = ccGLFunctions();
     if (gl.genVertexArraysOES && gl.bindVertexArrayOES) gl.genVertexArraysOES(1, &m_uVAOname);
     if (m_uVAOname) ccGLBindVAO(m_uVAOname);
-    glGenBuffers(2, m_pBuffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles),
-                 m_pQuads.get(), GL_DYNAMIC_DRAW);
+    gl.genBuffers(2, m_pBuffersVBO);
+    gl.bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles),
+                  m_pQuads.get(), GL_DYNAMIC_DRAW);
     if (m_uVAOname) {
-        glEnableVertexAttribArray(kCCVertexAttrib_Position);
-        glEnableVertexAttribArray(kCCVertexAttrib_Color);
-        glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
+        gl.enableVertexAttribArray(kCCVertexAttrib_Position);
+        gl.enableVertexAttribArray(kCCVertexAttrib_Color);
+        gl.enableVertexAttribArray(kCCVertexAttrib_TexCoords);
         pointAttributes();
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_uTotalParticles),
-                 m_pIndices.get(), GL_STATIC_DRAW);
+    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+    gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_uTotalParticles),
+                  m_pIndices.get(), GL_STATIC_DRAW);
     if (m_uVAOname) ccGLBindVAO(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    gl.bindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void CCParticleSystemQuad::setTexture(CCTexture2D* texture) {
@@ -266,10 +267,11 @@ void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const C
 
 void CCParticleSystemQuad::postStep() {
     if (!m_pQuads || !m_pBuffersVBO[0]) return;
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles),
-                    m_pQuads.get());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    ccGLFunctions().bufferSubData(GL_ARRAY_BUFFER, 0,
+                                  static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles),
+                                  m_pQuads.get());
+    ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void CCParticleSystemQuad::draw() {
@@ -282,29 +284,27 @@ void CCParticleSystemQuad::draw() {
     if (m_uParticleIdx == 0) return;
     CCGLProgram* program = getShaderProgram();
     if (!program) return;
-    ccGLEnable(static_cast<ccGLServerState>(m_eGLServerState));
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
-    ccGLBindTexture2D(m_pTexture->getName());
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    ccDrawSetup(program)
+        .node(this, m_eGLServerState)
+        .blend(m_tBlendFunc)
+        .texture(m_pTexture->getName())
+        .apply();
 
     ccGLFunctionTable& gl = ccGLFunctions();
     // Never more quads than the buffers hold, even while particles of a larger size still drain.
     const GLsizei count = static_cast<GLsizei>(std::min(m_uParticleIdx, m_uTotalParticles) * 6);
     if (m_uVAOname) {
         ccGLBindVAO(m_uVAOname);
-        gl.drawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        ccDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
     } else {
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-        glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+        gl.bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
         pointAttributes();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-        gl.drawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+        ccDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    ++g_uNumberOfDraws;
 }
 
 void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {

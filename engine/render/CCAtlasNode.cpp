@@ -7,6 +7,8 @@
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -56,7 +58,9 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
     m_uQuadsToDraw = itemsToRender;
 
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor));
-    m_nUniformColor = getShaderProgram() ? glGetUniformLocation(getShaderProgram()->getProgram(), "u_color") : -1;
+    m_nUniformColor = getShaderProgram()
+                          ? ccGLFunctions().getUniformLocation(getShaderProgram()->getProgram(), "u_color")
+                          : -1;
     return true;
 }
 
@@ -73,11 +77,7 @@ void CCAtlasNode::updateAtlasValues() {}
 void CCAtlasNode::draw() {
     CCGLProgram* program = getShaderProgram();
     if (!program || !m_pTextureAtlas) return;
-    ccGLEnable(m_eGLServerState);
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    ccDrawSetup(program).node(this, m_eGLServerState).blend(m_tBlendFunc).apply();
     GLfloat colors[4] = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f, m_displayedColor.b / 255.0f,
                          m_displayedOpacity / 255.0f};
     program->setUniformLocationWith4fv(m_nUniformColor, colors, 1);

@@ -10,6 +10,8 @@
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -29,22 +31,18 @@ bool prepare(const ccColor4F& color, bool points) {
     ccDrawInit();
     if (!s_shader)
         return false;
-    s_shader->use();
-    s_shader->setUniformsForBuiltins();
+    ccDrawSetup(s_shader).attributes(kCCVertexAttribFlag_Position).apply();
     ccColor4F c = color;
     s_shader->setUniformLocationWith4fv(s_colorLocation, &c.r, 1);
-    if (points)
-        s_shader->setUniformLocationWith1f(s_pointSizeLocation, s_pointSize);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
+    if (points) s_shader->setUniformLocationWith1f(s_pointSizeLocation, s_pointSize);
     return true;
 }
 
 void drawVertices(GLenum mode, const void* vertices, unsigned int count, const ccColor4F& color) {
     if (!vertices || count == 0 || !prepare(color, mode == GL_POINTS))
         return;
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
-    ++g_uNumberOfDraws;
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
+    ccDrawArrays(mode, 0, static_cast<GLsizei>(count));
 }
 
 }  // namespace
@@ -59,8 +57,8 @@ void ccDrawInit() {
     }
     program->retain();
     s_shader = program;
-    s_colorLocation = glGetUniformLocation(program->getProgram(), "u_color");
-    s_pointSizeLocation = glGetUniformLocation(program->getProgram(), "u_pointSize");
+    s_colorLocation = ccGLFunctions().getUniformLocation(program->getProgram(), "u_color");
+    s_pointSizeLocation = ccGLFunctions().getUniformLocation(program->getProgram(), "u_pointSize");
     s_initialized = true;
 }
 

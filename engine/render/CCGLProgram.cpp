@@ -10,6 +10,7 @@
 #include "engine/CCNode.h"
 #include "engine/base/CCString.h"
 #include "engine/base/kmGLMatrix.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -31,10 +32,8 @@ CCGLProgram::~CCGLProgram() {
     if (m_uProgram)
         ccGLDeleteProgram(m_uProgram);
     // Shaders left over from a program that was never linked.
-    if (m_uVertShader)
-        glDeleteShader(m_uVertShader);
-    if (m_uFragShader)
-        glDeleteShader(m_uFragShader);
+    if (m_uVertShader) ccGLFunctions().deleteShader(m_uVertShader);
+    if (m_uFragShader) ccGLFunctions().deleteShader(m_uFragShader);
     freeUniformCache();
 }
 
@@ -58,7 +57,7 @@ CCGLProgram* CCGLProgram::createWithVertexShaderFilename(const char* vShaderFile
 }
 
 bool CCGLProgram::initWithVertexShaderByteArray(const char* vShaderByteArray, const char* fShaderByteArray) {
-    m_uProgram = glCreateProgram();
+    m_uProgram = ccGLFunctions().createProgram();
     m_uVertShader = 0;
     m_uFragShader = 0;
     if (vShaderByteArray && !compileShader(&m_uVertShader, GL_VERTEX_SHADER, vShaderByteArray))
@@ -69,15 +68,13 @@ bool CCGLProgram::initWithVertexShaderByteArray(const char* vShaderByteArray, co
     // A stage that failed stays out of the program, so link and programLog show the failure.
     if (m_uVertShader) {
         GLint ok = 0;
-        glGetShaderiv(m_uVertShader, GL_COMPILE_STATUS, &ok);
-        if (ok == GL_TRUE)
-            glAttachShader(m_uProgram, m_uVertShader);
+        ccGLFunctions().getShaderiv(m_uVertShader, GL_COMPILE_STATUS, &ok);
+        if (ok == GL_TRUE) ccGLFunctions().attachShader(m_uProgram, m_uVertShader);
     }
     if (m_uFragShader) {
         GLint ok = 0;
-        glGetShaderiv(m_uFragShader, GL_COMPILE_STATUS, &ok);
-        if (ok == GL_TRUE)
-            glAttachShader(m_uProgram, m_uFragShader);
+        ccGLFunctions().getShaderiv(m_uFragShader, GL_COMPILE_STATUS, &ok);
+        if (ok == GL_TRUE) ccGLFunctions().attachShader(m_uProgram, m_uFragShader);
     }
     freeUniformCache();
     return true;
@@ -102,41 +99,39 @@ bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const char* source)
         kUniformPreamble,
         source,
     };
-    *shader = glCreateShader(type);
-    glShaderSource(*shader, 3, sources, nullptr);
-    glCompileShader(*shader);
+    *shader = ccGLFunctions().createShader(type);
+    ccGLFunctions().shaderSource(*shader, 3, sources, nullptr);
+    ccGLFunctions().compileShader(*shader);
     GLint status = 0;
-    glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
+    ccGLFunctions().getShaderiv(*shader, GL_COMPILE_STATUS, &status);
     return status == GL_TRUE;
 }
 
 void CCGLProgram::addAttribute(const char* attributeName, GLuint index) {
-    glBindAttribLocation(m_uProgram, index, attributeName);
+    ccGLFunctions().bindAttribLocation(m_uProgram, index, attributeName);
 }
 
 bool CCGLProgram::link() {
-    glLinkProgram(m_uProgram);
-    if (m_uVertShader)
-        glDeleteShader(m_uVertShader);
-    if (m_uFragShader)
-        glDeleteShader(m_uFragShader);
+    ccGLFunctions().linkProgram(m_uProgram);
+    if (m_uVertShader) ccGLFunctions().deleteShader(m_uVertShader);
+    if (m_uFragShader) ccGLFunctions().deleteShader(m_uFragShader);
     m_uVertShader = 0;
     m_uFragShader = 0;
     return true;
 }
 
 void CCGLProgram::updateUniforms() {
-    m_uUniforms[kCCUniformPMatrix] = glGetUniformLocation(m_uProgram, kCCUniformPMatrix_s);
-    m_uUniforms[kCCUniformMVMatrix] = glGetUniformLocation(m_uProgram, kCCUniformMVMatrix_s);
-    m_uUniforms[kCCUniformMVPMatrix] = glGetUniformLocation(m_uProgram, kCCUniformMVPMatrix_s);
-    m_uUniforms[kCCUniformTime] = glGetUniformLocation(m_uProgram, kCCUniformTime_s);
-    m_uUniforms[kCCUniformSinTime] = glGetUniformLocation(m_uProgram, kCCUniformSinTime_s);
-    m_uUniforms[kCCUniformCosTime] = glGetUniformLocation(m_uProgram, kCCUniformCosTime_s);
+    m_uUniforms[kCCUniformPMatrix] = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformPMatrix_s);
+    m_uUniforms[kCCUniformMVMatrix] = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformMVMatrix_s);
+    m_uUniforms[kCCUniformMVPMatrix] = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformMVPMatrix_s);
+    m_uUniforms[kCCUniformTime] = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformTime_s);
+    m_uUniforms[kCCUniformSinTime] = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformSinTime_s);
+    m_uUniforms[kCCUniformCosTime] = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformCosTime_s);
     m_bUsesTime = m_uUniforms[kCCUniformTime] != -1 || m_uUniforms[kCCUniformSinTime] != -1 ||
                   m_uUniforms[kCCUniformCosTime] != -1;
-    m_uUniforms[kCCUniformRandom01] = glGetUniformLocation(m_uProgram, kCCUniformRandom01_s);
-    m_uUniforms[kCCUniformSampler] = glGetUniformLocation(m_uProgram, kCCUniformSampler_s);
-    m_nShaderParamLocation = glGetUniformLocation(m_uProgram, kCCUniformShaderParam_s);
+    m_uUniforms[kCCUniformRandom01] = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformRandom01_s);
+    m_uUniforms[kCCUniformSampler] = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformSampler_s);
+    m_nShaderParamLocation = ccGLFunctions().getUniformLocation(m_uProgram, kCCUniformShaderParam_s);
     use();
     setUniformLocationWith1i(m_uUniforms[kCCUniformSampler], 0);
 }
@@ -144,7 +139,7 @@ void CCGLProgram::updateUniforms() {
 void CCGLProgram::use() { ccGLUseProgram(m_uProgram); }
 
 GLint CCGLProgram::getUniformLocation(const char* name) const {
-    return name ? glGetUniformLocation(m_uProgram, name) : -1;
+    return name ? ccGLFunctions().getUniformLocation(m_uProgram, name) : -1;
 }
 
 bool CCGLProgram::updateUniformLocation(GLint location, const void* data, unsigned int bytes) {
@@ -266,17 +261,17 @@ const char* CCGLProgram::logForOpenGLObject(GLuint object, bool isProgram) {
         return nullptr;
     GLint length = 0;
     if (isProgram)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+        ccGLFunctions().getProgramiv(object, GL_INFO_LOG_LENGTH, &length);
     else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+        ccGLFunctions().getShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     if (length < 1)
         return nullptr;
     std::string text(static_cast<size_t>(length), '\0');
     GLsizei written = 0;
     if (isProgram)
-        glGetProgramInfoLog(object, length, &written, &text[0]);
+        ccGLFunctions().getProgramInfoLog(object, length, &written, &text[0]);
     else
-        glGetShaderInfoLog(object, length, &written, &text[0]);
+        ccGLFunctions().getShaderInfoLog(object, length, &written, &text[0]);
     text.resize(static_cast<size_t>(written));
     return CCString::create(text)->getCString();
 }

@@ -13,6 +13,8 @@
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/ccGLStateCache.h"
 #include "engine/render/ccVertex.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -209,19 +211,18 @@ void CCMotionStreak::draw() {
     if (!m_pTexture) return;
     CCGLProgram* program = getShaderProgram();
     if (!program) return;
-    ccGLEnable(m_eGLServerState);
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
-    ccGLBindTexture2D(m_pTexture->getName());
+    ccDrawSetup(program)
+        .node(this, m_eGLServerState)
+        .blend(m_tBlendFunc)
+        .texture(m_pTexture->getName())
+        .attributes(kCCVertexAttribFlag_PosColorTex)
+        .apply();
 
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pVertices);
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoords);
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, m_pColorPointer);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_uNuPoints * 2));
-    ++g_uNumberOfDraws;
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pVertices);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoords);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0,
+                                        m_pColorPointer);
+    ccDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_uNuPoints * 2));
 }
 
 }  // namespace tessera

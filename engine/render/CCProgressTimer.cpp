@@ -11,6 +11,8 @@
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -277,33 +279,30 @@ void CCProgressTimer::draw() {
     if (!m_pVertexData || !m_pSprite) return;
     CCGLProgram* program = getShaderProgram();
     if (!program) return;
-    ccGLEnable(m_eGLServerState);
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
-
-    ccBlendFunc blend = m_pSprite->getBlendFunc();
-    ccGLBlendFunc(blend.src, blend.dst);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     CCTexture2D* texture = m_pSprite->getTexture();
-    ccGLBindTexture2D(texture ? texture->getName() : 0);
+    ccDrawSetup(program)
+        .node(this, m_eGLServerState)
+        .blend(m_pSprite->getBlendFunc())
+        .texture(texture ? texture->getName() : 0)
+        .attributes(kCCVertexAttribFlag_PosColorTex)
+        .apply();
 
     const GLsizei stride = sizeof(ccV2F_C4B_T2F);
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride, &m_pVertexData[0].vertices);
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, &m_pVertexData[0].texCoords);
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &m_pVertexData[0].colors);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride,
+                                        &m_pVertexData[0].vertices);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                                        &m_pVertexData[0].texCoords);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                        &m_pVertexData[0].colors);
 
     if (m_eType == kCCProgressTimerTypeRadial) {
-        glDrawArrays(GL_TRIANGLE_FAN, 0, m_nVertexDataCount);
-        ++g_uNumberOfDraws;
+        ccDrawArrays(GL_TRIANGLE_FAN, 0, m_nVertexDataCount);
     } else if (m_eType == kCCProgressTimerTypeBar) {
         if (!m_bReverseDirection) {
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, m_nVertexDataCount);
-            ++g_uNumberOfDraws;
+            ccDrawArrays(GL_TRIANGLE_STRIP, 0, m_nVertexDataCount);
         } else {
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, m_nVertexDataCount / 2);
-            glDrawArrays(GL_TRIANGLE_STRIP, 4, m_nVertexDataCount / 2);
-            g_uNumberOfDraws += 2;
+            ccDrawArrays(GL_TRIANGLE_STRIP, 0, m_nVertexDataCount / 2);
+            ccDrawArrays(GL_TRIANGLE_STRIP, 4, m_nVertexDataCount / 2);
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "engine/render/CCImage.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -39,8 +40,8 @@ CCRenderTexture::~CCRenderTexture() {
 }
 
 void CCRenderTexture::releaseGLObjects() {
-    if (m_uFBO) glDeleteFramebuffers(1, &m_uFBO);
-    if (m_uDepthRenderBufffer) glDeleteRenderbuffers(1, &m_uDepthRenderBufffer);
+    if (m_uFBO) ccGLFunctions().deleteFramebuffers(1, &m_uFBO);
+    if (m_uDepthRenderBufffer) ccGLFunctions().deleteRenderbuffers(1, &m_uDepthRenderBufffer);
     m_uFBO = 0;
     m_uDepthRenderBufffer = 0;
 }
@@ -79,7 +80,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     const int pixelH = static_cast<int>(ph);
 
     GLint oldFBO = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFBO);
+    ccGLFunctions().getIntegerv(GL_FRAMEBUFFER_BINDING, &oldFBO);
 
     unsigned int powW = static_cast<unsigned int>(pixelW);
     unsigned int powH = static_cast<unsigned int>(pixelH);
@@ -108,7 +109,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     }
 
     GLint oldRBO = 0;
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &oldRBO);
+    ccGLFunctions().getIntegerv(GL_RENDERBUFFER_BINDING, &oldRBO);
 
     if (conf->checkForGLExtension("GL_QCOM")) {
         m_pTextureCopy = new (std::nothrow) CCTexture2D();
@@ -117,34 +118,37 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
                                          CCSize(static_cast<float>(pixelW), static_cast<float>(pixelH)));
     }
 
-    glGenFramebuffers(1, &m_uFBO);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    ccGLFunctions().genFramebuffers(1, &m_uFBO);
+    ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
+    ccGLFunctions().framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                         texture->getName(), 0);
 
     if (uDepthStencilFormat != 0) {
-        glGenRenderbuffers(1, &m_uDepthRenderBufffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_uDepthRenderBufffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, uDepthStencilFormat, static_cast<GLsizei>(powW),
-                              static_cast<GLsizei>(powH));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_uDepthRenderBufffer);
+        ccGLFunctions().genRenderbuffers(1, &m_uDepthRenderBufffer);
+        ccGLFunctions().bindRenderbuffer(GL_RENDERBUFFER, m_uDepthRenderBufffer);
+        ccGLFunctions().renderbufferStorage(GL_RENDERBUFFER, uDepthStencilFormat, static_cast<GLsizei>(powW),
+                                            static_cast<GLsizei>(powH));
+        ccGLFunctions().framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                                m_uDepthRenderBufffer);
         if (uDepthStencilFormat == GL_DEPTH24_STENCIL8_OES)
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_uDepthRenderBufffer);
+            ccGLFunctions().framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                                    m_uDepthRenderBufffer);
     }
 
     // A framebuffer GL cannot draw into (a format that is not colour-renderable, a refused depth format) would
     // make every later begin draw nowhere: refuse it here.
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    const GLenum status = ccGLFunctions().checkFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         CCLog("Render texture: framebuffer incomplete (status 0x%04X) for %s %u x %u, depth-stencil format 0x%04X",
               status, texture->stringForFormat(), powW, powH, uDepthStencilFormat);
-        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
+        ccGLFunctions().bindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
+        ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
         releaseGLObjects();
         texture->release();
         CC_SAFE_RELEASE(m_pTextureCopy);
         free(data);
         // Drain what the refused calls left so the next GL error check reports its own call.
-        while (glGetError() != GL_NO_ERROR) {
+        while (ccGLFunctions().getError() != GL_NO_ERROR) {
         }
         return false;
     }
@@ -159,8 +163,8 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
         m_pSprite->setBlendFunc(ccBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
     }
 
-    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
+    ccGLFunctions().bindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
+    ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
 
     m_bAutoDraw = false;
     if (m_pSprite) addChild(m_pSprite);
@@ -190,7 +194,7 @@ void CCRenderTexture::begin() {
     director->setProjection(director->getProjection());
 
     const CCSize texSize = m_pTexture ? m_pTexture->getContentSizeInPixels() : CCSizeZero;
-    glViewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
+    ccGLFunctions().viewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
 
     // Drawing in window coordinates fills the texture at the window's scale.
     const CCSize size = director->getWinSizeInPixels();
@@ -203,14 +207,16 @@ void CCRenderTexture::begin() {
         kmGLMultMatrix(&orthoMatrix);
     }
 
-    if (m_nBeginDepth++ == 0) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
+    if (m_nBeginDepth++ == 0) ccGLFunctions().getIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
+    ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
 
     if (m_pTextureCopy && m_pTexture && CCConfiguration::sharedConfiguration()->checkForGLExtension("GL_QCOM")) {
         // Some Qualcomm drivers keep stale tiles unless the attachment is cleared through another texture first.
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTextureCopy->getName(), 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTexture->getName(), 0);
+        ccGLFunctions().framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                             m_pTextureCopy->getName(), 0);
+        ccGLFunctions().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ccGLFunctions().framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                             m_pTexture->getName(), 0);
     }
 }
 
@@ -234,21 +240,22 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float d
     GLfloat depthClearValue = 0;
     GLint stencilClearValue = 0;
     if (flags & GL_COLOR_BUFFER_BIT) {
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-        glClearColor(r, g, b, a);
+        ccGLFunctions().getFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+        ccGLFunctions().clearColor(r, g, b, a);
     }
     if (flags & GL_DEPTH_BUFFER_BIT) {
-        glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthClearValue);
-        glClearDepthf(depthValue);
+        ccGLFunctions().getFloatv(GL_DEPTH_CLEAR_VALUE, &depthClearValue);
+        ccGLFunctions().clearDepthf(depthValue);
     }
     if (flags & GL_STENCIL_BUFFER_BIT) {
-        glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClearValue);
-        glClearStencil(stencilValue);
+        ccGLFunctions().getIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClearValue);
+        ccGLFunctions().clearStencil(stencilValue);
     }
-    glClear(flags);
-    if (flags & GL_COLOR_BUFFER_BIT) glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-    if (flags & GL_DEPTH_BUFFER_BIT) glClearDepthf(depthClearValue);
-    if (flags & GL_STENCIL_BUFFER_BIT) glClearStencil(stencilClearValue);
+    ccGLFunctions().clear(flags);
+    if (flags & GL_COLOR_BUFFER_BIT)
+        ccGLFunctions().clearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    if (flags & GL_DEPTH_BUFFER_BIT) ccGLFunctions().clearDepthf(depthClearValue);
+    if (flags & GL_STENCIL_BUFFER_BIT) ccGLFunctions().clearStencil(stencilClearValue);
 }
 
 void CCRenderTexture::end() {
@@ -259,11 +266,12 @@ void CCRenderTexture::end() {
     }
     if (--m_nBeginDepth > 0) {
         // Still inside an outer bracket of this render texture: keep drawing into it.
-        glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
+        ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
         const CCSize texSize = m_pTexture ? m_pTexture->getContentSizeInPixels() : CCSizeZero;
-        glViewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
+        ccGLFunctions().viewport(0, 0, static_cast<GLsizei>(texSize.width),
+                                 static_cast<GLsizei>(texSize.height));
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
+        ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
         CCDirector::sharedDirector()->setViewport();
     }
     kmGLMatrixMode(KM_GL_PROJECTION);
@@ -280,37 +288,26 @@ void CCRenderTexture::clear(float r, float g, float b, float a) {
 void CCRenderTexture::clearDepth(float depthValue) {
     begin();
     GLfloat depthClearValue = 0;
-    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthClearValue);
-    glClearDepthf(depthValue);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glClearDepthf(depthClearValue);
+    ccGLFunctions().getFloatv(GL_DEPTH_CLEAR_VALUE, &depthClearValue);
+    ccGLFunctions().clearDepthf(depthValue);
+    ccGLFunctions().clear(GL_DEPTH_BUFFER_BIT);
+    ccGLFunctions().clearDepthf(depthClearValue);
     end();
 }
 
 void CCRenderTexture::clearStencil(int stencilValue) {
     GLint stencilClearValue = 0;
-    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClearValue);
-    glClearStencil(stencilValue);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glClearStencil(stencilClearValue);
+    ccGLFunctions().getIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClearValue);
+    ccGLFunctions().clearStencil(stencilValue);
+    ccGLFunctions().clear(GL_STENCIL_BUFFER_BIT);
+    ccGLFunctions().clearStencil(stencilClearValue);
 }
 
 void CCRenderTexture::visit() {
-    if (!m_bVisible) return;
-    kmGLPushMatrix();
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
-    if (grid) {
-        grid->retain();
-        grid->beforeDraw();
-    }
-    transform();
-    if (m_pSprite) m_pSprite->visit();
-    draw();
-    if (grid) {
-        grid->afterDraw(this);
-        grid->release();
-    }
-    kmGLPopMatrix();
+    visitFrame(GridPlacement::kOnScreen, [this] {
+        if (m_pSprite) m_pSprite->visit();
+        draw();
+    });
     m_uOrderOfArrival = 0;
 }
 
@@ -322,22 +319,23 @@ void CCRenderTexture::draw() {
         GLfloat oldDepthClearValue = 0;
         GLint oldStencilClearValue = 0;
         if (m_uClearFlags & GL_COLOR_BUFFER_BIT) {
-            glGetFloatv(GL_COLOR_CLEAR_VALUE, oldClearColor);
-            glClearColor(m_sClearColor.r, m_sClearColor.g, m_sClearColor.b, m_sClearColor.a);
+            ccGLFunctions().getFloatv(GL_COLOR_CLEAR_VALUE, oldClearColor);
+            ccGLFunctions().clearColor(m_sClearColor.r, m_sClearColor.g, m_sClearColor.b, m_sClearColor.a);
         }
         if (m_uClearFlags & GL_DEPTH_BUFFER_BIT) {
-            glGetFloatv(GL_DEPTH_CLEAR_VALUE, &oldDepthClearValue);
-            glClearDepthf(m_fClearDepth);
+            ccGLFunctions().getFloatv(GL_DEPTH_CLEAR_VALUE, &oldDepthClearValue);
+            ccGLFunctions().clearDepthf(m_fClearDepth);
         }
         if (m_uClearFlags & GL_STENCIL_BUFFER_BIT) {
-            glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &oldStencilClearValue);
-            glClearStencil(m_nClearStencil);
+            ccGLFunctions().getIntegerv(GL_STENCIL_CLEAR_VALUE, &oldStencilClearValue);
+            ccGLFunctions().clearStencil(m_nClearStencil);
         }
-        glClear(m_uClearFlags);
+        ccGLFunctions().clear(m_uClearFlags);
         if (m_uClearFlags & GL_COLOR_BUFFER_BIT)
-            glClearColor(oldClearColor[0], oldClearColor[1], oldClearColor[2], oldClearColor[3]);
-        if (m_uClearFlags & GL_DEPTH_BUFFER_BIT) glClearDepthf(oldDepthClearValue);
-        if (m_uClearFlags & GL_STENCIL_BUFFER_BIT) glClearStencil(oldStencilClearValue);
+            ccGLFunctions().clearColor(oldClearColor[0], oldClearColor[1], oldClearColor[2],
+                                       oldClearColor[3]);
+        if (m_uClearFlags & GL_DEPTH_BUFFER_BIT) ccGLFunctions().clearDepthf(oldDepthClearValue);
+        if (m_uClearFlags & GL_STENCIL_BUFFER_BIT) ccGLFunctions().clearStencil(oldStencilClearValue);
     }
     sortAllChildren();
     if (m_pChildren) {
@@ -372,8 +370,9 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage) {
     }
 
     begin();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, savedBufferWidth, savedBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, tempData);
+    ccGLFunctions().pixelStorei(GL_PACK_ALIGNMENT, 1);
+    ccGLFunctions().readPixels(0, 0, savedBufferWidth, savedBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                               tempData);
     end();
 
     const GLubyte* rows = tempData;

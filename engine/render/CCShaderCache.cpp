@@ -7,6 +7,7 @@
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/ccGLStateCache.h"
 #include "engine/render/ccShaders.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -132,7 +133,7 @@ CCGLProgram* CCShaderCache::loadDefaultOnFirstUse(const char* key) {
             continue;
         // Building a program makes it the current one; whoever asked may be between its own use() and draw.
         GLint current = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        ccGLFunctions().getIntegerv(GL_CURRENT_PROGRAM, &current);
         CCGLProgram* program = new CCGLProgram();
         loadDefaultShader(program, type);
         addProgram(program, kKeys[type]);

@@ -19,6 +19,8 @@
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -546,20 +548,24 @@ void CCSprite::draw() {
     CCGLProgram* program = getShaderProgram();
     // A batched sprite is drawn by its batch node.
     if (!program || m_pobBatchNode) return;
-    ccGLEnable(m_eGLServerState);
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
-    ccGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
-    ccGLBindTexture2D(m_pobTexture ? m_pobTexture->getName() : 0);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+    ccDrawSetup(program)
+        .node(this, m_eGLServerState)
+        .blend(m_sBlendFunc)
+        .texture(m_pobTexture ? m_pobTexture->getName() : 0)
+        .attributes(kCCVertexAttribFlag_PosColorTex)
+        .apply();
+    drawQuad();
+}
 
+void CCSprite::drawQuad() {
     const ccV3F_C4B_T2F* first = &m_sQuad.tl;
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, kVertexStride, &first->vertices);
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride, &first->texCoords);
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, &first->colors);
-    ccGLFunctions().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++g_uNumberOfDraws;
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, kVertexStride,
+                                        &first->vertices);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
+                                        &first->texCoords);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
+                                        &first->colors);
+    ccDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 // ---- colour

@@ -135,6 +135,8 @@ public:
 
 protected:
     void updateColor();
+    // Points GL at the sprite's own quad and draws it; the draw set-up is the caller's.
+    void drawQuad();
     // After a transform setter: marks a batched sprite dirty, once until its next update.
     void setDirtyAfterTransformChange();
     // The white texture, made and cached on first need; null without GL.

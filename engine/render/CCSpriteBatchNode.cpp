@@ -12,6 +12,7 @@
 #include "engine/render/CCTextureAtlas.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -463,20 +464,10 @@ void CCSpriteBatchNode::visit() {
     if (!m_bVisible) return;
     // The sort below moves quads by the sprites' indices.
     reclaimAtlas();
-    kmGLPushMatrix();
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
-    if (grid) {
-        grid->retain();
-        grid->beforeDraw();
-    }
-    sortAllChildren();
-    transform();
-    draw();
-    if (grid) {
-        grid->afterDraw(this);
-        grid->release();
-    }
-    kmGLPopMatrix();
+    visitFrame(GridPlacement::kOnScreen, [this] {
+        sortAllChildren();
+        draw();
+    });
     setOrderOfArrival(0);
 }
 
@@ -502,12 +493,8 @@ void CCSpriteBatchNode::draw() {
     if (!m_pobTextureAtlas || !reclaimAtlas() || m_pobTextureAtlas->getTotalQuads() == 0) return;
     CCGLProgram* program = getShaderProgram();
     if (!program) return;
-    ccGLEnable(m_eGLServerState);
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
     updateQuads();
-    ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
+    ccDrawSetup(program).node(this, m_eGLServerState).blend(m_blendFunc).apply();
     m_pobTextureAtlas->drawQuads();
 }
 

@@ -13,6 +13,8 @@
 #include "engine/render/CCTexturePVR.h"
 #include "engine/render/ccFontDefinition.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -39,7 +41,7 @@ const GLUpload kUploads[] = {
 
 // Drops errors left by earlier calls so the check after an upload sees only the upload's own.
 void clearGLErrors() {
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    for (int i = 0; i < 32 && ccGLFunctions().getError() != GL_NO_ERROR; ++i) {
     }
 }
 
@@ -64,23 +66,24 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     const unsigned int bits = pixelFormat == kCCTexture2DPixelFormat_RGB888 ? 24 : kFormatBits[pixelFormat];
     const unsigned long long rowBytes = static_cast<unsigned long long>(pixelsWide) * bits / 8;
     GLint alignment = rowBytes % 8 == 0 ? 8 : rowBytes % 4 == 0 ? 4 : rowBytes % 2 == 0 ? 2 : 1;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    ccGLFunctions().pixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 
     if (m_uName) ccGLDeleteTexture(m_uName);
     m_uName = 0;
-    glGenTextures(1, &m_uName);
+    ccGLFunctions().genTextures(1, &m_uName);
     ccGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     if (pixelFormat <= kCCTexture2DPixelFormat_RGB5A1) {
         const GLUpload& up = kUploads[pixelFormat];
         clearGLErrors();
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(up.format), static_cast<GLsizei>(pixelsWide),
-                     static_cast<GLsizei>(pixelsHigh), 0, up.format, up.type, data);
-        GLenum error = glGetError();
+        ccGLFunctions().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(up.format),
+                                   static_cast<GLsizei>(pixelsWide), static_cast<GLsizei>(pixelsHigh), 0,
+                                   up.format, up.type, data);
+        GLenum error = ccGLFunctions().getError();
         if (error != GL_NO_ERROR) {
             CCLog("CCTexture2D: GL refused a %ux%u %s texture (error 0x%04X)", pixelsWide, pixelsHigh,
                   kFormatNames[pixelFormat], error);
@@ -269,41 +272,43 @@ void CCTexture2D::drawInRect(const CCRect& rect) {
     const GLfloat coordinates[] = {0.f, m_fMaxT, m_fMaxS, m_fMaxT, 0.f, 0.f, m_fMaxS, 0.f};
     const GLfloat x = rect.origin.x, y = rect.origin.y, r = x + rect.size.width, t = y + rect.size.height;
     const GLfloat vertices[] = {x, y, r, y, x, t, r, t};
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
-    if (m_pShaderProgram) {
-        m_pShaderProgram->use();
-        m_pShaderProgram->setUniformsForBuiltins();
-    }
-    ccGLBindTexture2D(m_uName);
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ccDrawSetup(m_pShaderProgram)
+        .texture(m_uName)
+        .attributes(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords)
+        .apply();
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
+    ccDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void CCTexture2D::setTexParameters(ccTexParams* texParams) {
     if (!texParams) return;
     ccGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(texParams->minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(texParams->magFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(texParams->wrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(texParams->wrapT));
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                                  static_cast<GLint>(texParams->minFilter));
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                                  static_cast<GLint>(texParams->magFilter));
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(texParams->wrapS));
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(texParams->wrapT));
 }
 
 void CCTexture2D::setAntiAliasTexParameters() {
     ccGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_bHasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                                  m_bHasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
 void CCTexture2D::setAliasTexParameters() {
     ccGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                                  m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 void CCTexture2D::generateMipmap() {
     ccGLBindTexture2D(m_uName);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    ccGLFunctions().generateMipmap(GL_TEXTURE_2D);
     m_bHasMipmaps = true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -24,12 +25,12 @@ const void* bufferOffset(size_t bytes) { return reinterpret_cast<const void*>(st
 
 // Attribute pointers into the bound vertex buffer.
 void pointAttributes() {
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, colors)));
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, texCoords)));
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, kVertexStride,
+                                        bufferOffset(offsetof(ccV3F_C4B_T2F, vertices)));
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
+                                        bufferOffset(offsetof(ccV3F_C4B_T2F, colors)));
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
+                                        bufferOffset(offsetof(ccV3F_C4B_T2F, texCoords)));
 }
 }  // namespace
 
@@ -40,7 +41,7 @@ CCTextureAtlas::CCTextureAtlas()
 CCTextureAtlas::~CCTextureAtlas() {
     free(m_pQuads);
     free(m_pIndices);
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) glDeleteBuffers(2, m_pBuffersVBO);
+    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) ccGLFunctions().deleteBuffers(2, m_pBuffersVBO);
     if (m_uVAOname && ccGLFunctions().deleteVertexArraysOES) ccGLFunctions().deleteVertexArraysOES(1, &m_uVAOname);
     ccGLBindVAO(0);
 }
@@ -115,34 +116,37 @@ void CCTextureAtlas::setupVBOandVAO() {
     if (gl.genVertexArraysOES && gl.bindVertexArrayOES) gl.genVertexArraysOES(1, &m_uVAOname);
     if (m_uVAOname) ccGLBindVAO(m_uVAOname);
 
-    glGenBuffers(2, m_pBuffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads, GL_DYNAMIC_DRAW);
+    gl.genBuffers(2, m_pBuffersVBO);
+    gl.bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads,
+                  GL_DYNAMIC_DRAW);
     if (m_uVAOname) {
-        glEnableVertexAttribArray(kCCVertexAttrib_Position);
-        glEnableVertexAttribArray(kCCVertexAttrib_Color);
-        glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
+        gl.enableVertexAttribArray(kCCVertexAttrib_Position);
+        gl.enableVertexAttribArray(kCCVertexAttrib_Color);
+        gl.enableVertexAttribArray(kCCVertexAttrib_TexCoords);
         pointAttributes();
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
-                 GL_STATIC_DRAW);
+    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+    gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity),
+                  m_pIndices, GL_STATIC_DRAW);
 
     if (m_uVAOname) ccGLBindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void CCTextureAtlas::mapBuffers() {
     // Refills both buffers at the current capacity; the vertex-array object keeps pointing at them.
     ccGLBindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads,
+                               GL_DYNAMIC_DRAW);
+    ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
+    ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+    ccGLFunctions().bufferData(GL_ELEMENT_ARRAY_BUFFER,
+                               static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
+                               GL_STATIC_DRAW);
+    ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 CCTexture2D* CCTextureAtlas::getTexture() { return m_pTexture; }
@@ -284,39 +288,38 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
 
     if (m_bDirty) {
         const GLsizeiptr bytes = static_cast<GLsizeiptr>((start + n) * kQuadBytes);
-        glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+        gl.bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
         bool written = false;
         if (gl.mapBufferOES && gl.unmapBufferOES) {
             // Orphaning lets the driver hand out fresh storage instead of waiting for the previous draw.
-            glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+            gl.bufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
             if (void* mapped = gl.mapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES)) {
                 memcpy(mapped, m_pQuads, static_cast<size_t>(bytes));
                 written = gl.unmapBufferOES(GL_ARRAY_BUFFER) == GL_TRUE;
             }
         }
-        if (!written) glBufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (!written) gl.bufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
+        gl.bindBuffer(GL_ARRAY_BUFFER, 0);
         m_bDirty = false;
     }
 
     const void* firstIndex = bufferOffset(start * kIndexBytesPerQuad);
     if (m_uVAOname) {
         ccGLBindVAO(m_uVAOname);
-        gl.drawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, firstIndex);
+        ccDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, firstIndex);
     } else {
         bindBuffersWithoutVAO();
-        gl.drawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, firstIndex);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        ccDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, firstIndex);
+        gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    ++g_uNumberOfDraws;
 }
 
 void CCTextureAtlas::bindBuffersWithoutVAO() {
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     pointAttributes();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+    ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
 }
 
 }  // namespace tessera

@@ -12,6 +12,7 @@
 #include "engine/base/ZipUtils.h"
 #include "engine/base/ccUtils.h"
 #include "engine/render/ccGLStateCache.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera {
 
@@ -240,26 +241,29 @@ bool CCTexturePVR::uploadMipmaps() {
     }
 
     if (m_uName != 0) ccGLDeleteTexture(m_uName);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glGenTextures(1, &m_uName);
+    ccGLFunctions().pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ccGLFunctions().genTextures(1, &m_uName);
     ccGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                                  m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (int i = 0; i < 32 && ccGLFunctions().getError() != GL_NO_ERROR; ++i) {
     }
 
     GLsizei width = static_cast<GLsizei>(m_uWidth), height = static_cast<GLsizei>(m_uHeight);
     for (unsigned int i = 0; i < m_uNumberOfMipmaps; ++i) {
         const ccPVRMipmap& level = m_asMipmaps[i];
         if (info->compressed)
-            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), info->internalFormat, width, height, 0,
-                                   static_cast<GLsizei>(level.len), level.address);
+            ccGLFunctions().compressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), info->internalFormat,
+                                                 width, height, 0, static_cast<GLsizei>(level.len),
+                                                 level.address);
         else
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(info->internalFormat), width, height,
-                         0, info->format, info->type, level.address);
-        GLenum error = glGetError();
+            ccGLFunctions().texImage2D(GL_TEXTURE_2D, static_cast<GLint>(i),
+                                       static_cast<GLint>(info->internalFormat), width, height, 0,
+                                       info->format, info->type, level.address);
+        GLenum error = ccGLFunctions().getError();
         if (error != GL_NO_ERROR) {
             CCLog("PVR: GL refused level %u of %dx%d (error 0x%04X)", i, width, height, error);
             return false;

@@ -14,6 +14,7 @@
 #include "engine/render/ccGLFunctions.h"
 #include "engine/render/ccGLStateCache.h"
 #include "engine/render/ccShaders.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera::extension {
 
@@ -38,7 +39,6 @@ void main()
 const ccColor3B kThumbPressed = {166, 166, 166};
 const ccColor3B kThumbIdle = {255, 255, 255};
 constexpr float kSwitchTweenDuration = 0.2f;
-const GLsizei kVertexStride = sizeof(ccV3F_C4B_T2F);
 
 }  // namespace
 
@@ -73,8 +73,10 @@ bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* o
     program->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
     program->link();
     program->updateUniforms();
-    m_uTextureLocation = static_cast<GLuint>(glGetUniformLocation(program->getProgram(), "u_texture"));
-    m_uMaskLocation = static_cast<GLuint>(glGetUniformLocation(program->getProgram(), "u_mask"));
+    m_uTextureLocation =
+        static_cast<GLuint>(ccGLFunctions().getUniformLocation(program->getProgram(), "u_texture"));
+    m_uMaskLocation =
+        static_cast<GLuint>(ccGLFunctions().getUniformLocation(program->getProgram(), "u_mask"));
 
     setContentSize(m_pMaskTexture->getContentSize());
     needsLayout();
@@ -135,26 +137,18 @@ void CCControlSwitchSprite::needsLayout() {
 void CCControlSwitchSprite::draw() {
     CCGLProgram* program = getShaderProgram();
     if (!program || !m_pMaskTexture) return;
-    ccGLEnable(m_eGLServerState);
-    program->use();
-    program->setUniformsForBuiltins();
-    program->setUniformForShaderParam(this);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     // The mask's cut-out needs plain alpha blending, whatever the sprite's own blend function.
-    ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program->setUniformsForBuiltins();
+    ccDrawSetup(program)
+        .node(this, m_eGLServerState)
+        .blend(ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA})
+        .attributes(kCCVertexAttribFlag_PosColorTex)
+        .apply();
 
     ccGLBindTexture2DN(0, getTexture() ? getTexture()->getName() : 0);
-    glUniform1i(static_cast<GLint>(m_uTextureLocation), 0);
+    ccGLFunctions().uniform1i(static_cast<GLint>(m_uTextureLocation), 0);
     ccGLBindTexture2DN(1, m_pMaskTexture->getName());
-    glUniform1i(static_cast<GLint>(m_uMaskLocation), 1);
-
-    const ccV3F_C4B_T2F* first = &m_sQuad.tl;
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, kVertexStride, &first->vertices);
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride, &first->texCoords);
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, &first->colors);
-    ccGLFunctions().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++g_uNumberOfDraws;
+    ccGLFunctions().uniform1i(static_cast<GLint>(m_uMaskLocation), 1);
+    drawQuad();
     ccGLFunctions().activeTexture(GL_TEXTURE0);
 }
 

@@ -372,32 +372,20 @@ void CCScale9Sprite::visit() {
         updatePositions();
         m_positionsAreDirty = false;
     }
-    if (!m_bVisible) return;
-
-    kmGLPushMatrix();
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
-    if (grid) {
-        grid->retain();
-        grid->beforeDraw();
-    }
-    transform();
-    draw();
-    // No sorting and nothing drawn before the sprite: the parts' batch node comes first in the array.
-    if (m_pChildren) {
-        for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-            auto* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-            if (!child) continue;
-            child->retain();
-            child->visit();
-            child->release();
+    visitFrame(GridPlacement::kInParent, [this] {
+        draw();
+        // No sorting and nothing drawn before the sprite: the parts' batch node comes first in the array.
+        if (m_pChildren) {
+            for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
+                auto* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
+                if (!child) continue;
+                child->retain();
+                child->visit();
+                child->release();
+            }
         }
-    }
-    m_uOrderOfArrival = 0;
-    if (grid) {
-        grid->afterDraw(this);
-        grid->release();
-    }
-    kmGLPopMatrix();
+        m_uOrderOfArrival = 0;
+    });
 }
 
 void CCScale9Sprite::setShaderProgram(CCGLProgram* program) {

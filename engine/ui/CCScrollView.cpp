@@ -20,6 +20,7 @@
 #include "engine/base/kmGLMatrix.h"
 #include "engine/grids/CCGridBase.h"
 #include "engine/input/CCTouchDispatcher.h"
+#include "engine/render/ccGLFunctions.h"
 
 namespace tessera::extension {
 
@@ -392,7 +393,7 @@ void CCScrollView::beforeDraw() {
             glView->setScissorInPoints(x, y, xx - x, yy - y);
         }
     } else {
-        glEnable(GL_SCISSOR_TEST);
+        ccGLFunctions().enable(GL_SCISSOR_TEST);
         glView->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
     }
 }
@@ -405,48 +406,17 @@ void CCScrollView::afterDraw() {
                                        m_tParentScissorRect.size.width, m_tParentScissorRect.size.height);
         }
     } else {
-        glDisable(GL_SCISSOR_TEST);
+        ccGLFunctions().disable(GL_SCISSOR_TEST);
     }
 }
 
 void CCScrollView::visit() {
-    if (!m_bVisible) return;
-    kmGLPushMatrix();
-    // Held for the visit: a child's draw may give this view another grid.
-    CCRefPtr<CCGridBase> grid(m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr);
-    if (grid) {
-        grid->beforeDraw();
-        transformAncestors();
-    }
-    transform();
-    beforeDraw();
-    if (m_pChildren && m_pChildren->count() > 0) {
-        sortAllChildren();
-        // As in the node's walk: the array is re-read at every child and each child kept alive for its visit.
-        unsigned int i = 0;
-        for (; i < m_pChildren->count(); ++i) {
-            CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
-            if (child->getZOrder() >= 0) break;
-            CCRefPtr<CCNode> visiting(child);
-            child->visit();
-            i = walkPositionAfter(child, i);
-        }
-        draw();
-        for (; i < m_pChildren->count(); ++i) {
-            CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
-            CCRefPtr<CCNode> visiting(child);
-            child->visit();
-            i = walkPositionAfter(child, i);
-        }
-    } else {
-        draw();
-    }
-    afterDraw();
-    m_uOrderOfArrival = 0;
-    if (grid) {
-        grid->afterDraw(this);
-    }
-    kmGLPopMatrix();
+    visitFrame(GridPlacement::kOnScreen, [this] {
+        beforeDraw();
+        visitChildrenAroundDraw(false);
+        afterDraw();
+        m_uOrderOfArrival = 0;
+    });
 }
 
 // Touches

@@ -18,10 +18,16 @@
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
+#include "engine/render/CCSpriteFrame.h"
 #include "engine/render/CCTexture2D.h"
+#include "engine/particles/CCParticleBatchNode.h"
+#include "engine/particles/CCParticleSystemQuad.h"
+#include "engine/ui/CCScale9Sprite.h"
+#include "engine/ui/CCScrollView.h"
 #include "tests/engine/grids/GridFixture.h"
 
 using namespace tessera;
+using namespace tessera::extension;
 using namespace tessera::test;
 
 namespace {
@@ -312,6 +318,134 @@ TEST_F(GridFixture, BatchNodeAndRenderTextureAreDrawnThroughTheirGrids) {
         EXPECT_EQ(pixelAt(8, y), (std::vector<uint8_t>{0, 0, 255, 255}));
         EXPECT_EQ(pixelAt(m_frameWidth - 8, y), (std::vector<uint8_t>{255, 0, 0, 255}));
         saveFrame(std::string("grid_flipped_") + (k.name[0] == 'n' ? "node" : k.name[0] == 's' ? "batch" : "render_texture"));
+        m_director->replaceScene(CCScene::create());
+        frame();
+    }
+}
+
+// Where each kind of node lands in its active grid's texture. The grid starts from the identity, so the plain
+// node and the nine-slice sprite draw at their place in the parent (an offset parent is not applied), while
+// the batch nodes, the scroll view and the render texture apply their ancestors first and stay where they are
+// on screen. Without a grid every kind is drawn at its place on screen.
+TEST_F(GridFixture, EachKindDrawsIntoItsGridInParentOrOnScreen) {
+    // A 12 x 12 red square centred on (16, 20) of the parent, the parent at (28, 44) in the scene.
+    const CCPoint centre(16, 20), offset(28, 44);
+    const float side = 12;
+    std::vector<uint8_t> redPixels(static_cast<size_t>(side * side * 4));
+    for (size_t i = 0; i < redPixels.size(); i += 4) {
+        redPixels[i] = 255;
+        redPixels[i + 3] = 255;
+    }
+    auto red = [&]() {
+        CCTexture2D* texture = new CCTexture2D();
+        texture->initWithData(redPixels.data(), kCCTexture2DPixelFormat_RGBA8888,
+                              static_cast<unsigned int>(side), static_cast<unsigned int>(side),
+                              CCSize(side, side));
+        texture->autorelease();
+        return texture;
+    };
+    auto redLayer = [&]() {
+        CCLayerColor* layer = CCLayerColor::create(ccc4(255, 0, 0, 255), side, side);
+        layer->setPosition(CCPoint(centre.x - side / 2, centre.y - side / 2));
+        return layer;
+    };
+    struct Kind {
+        const char* name;
+        bool onScreen;
+        std::function<CCNode*()> make;
+    };
+    const Kind kinds[] = {
+        {"node", false,
+         [&]() {
+             CCNode* node = CCNode::create();
+             node->addChild(redLayer());
+             return node;
+         }},
+        {"nine-slice sprite", false,
+         [&]() {
+             CCScale9Sprite* sprite = CCScale9Sprite::createWithSpriteFrame(
+                 CCSpriteFrame::createWithTexture(red(), CCRect(0, 0, side, side)));
+             sprite->setContentSize(CCSize(side, side));
+             sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
+             sprite->setPosition(centre);
+             return static_cast<CCNode*>(sprite);
+         }},
+        {"sprite batch node", true,
+         [&]() {
+             CCTexture2D* texture = red();
+             CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(texture, 1);
+             CCSprite* sprite = CCSprite::createWithTexture(texture);
+             sprite->setPosition(centre);
+             batch->addChild(sprite);
+             return static_cast<CCNode*>(batch);
+         }},
+        {"particle batch node", true,
+         [&]() {
+             CCTexture2D* texture = red();
+             CCParticleBatchNode* batch = CCParticleBatchNode::createWithTexture(texture, 1);
+             auto* system = new CCParticleSystemQuad();
+             EXPECT_TRUE(system->initWithTotalParticles(1));
+             system->autorelease();
+             system->setTexture(texture);
+             system->setLife(100);
+             system->setDuration(kCCParticleDurationInfinity);
+             system->setEmissionRate(10);
+             system->setStartSize(side);
+             system->setEndSize(kCCParticleStartSizeEqualToEndSize);
+             system->setStartColor(ccColor4F{1, 1, 1, 1});
+             system->setEndColor(ccColor4F{1, 1, 1, 1});
+             system->setPositionType(kCCPositionTypeGrouped);
+             system->setPosition(centre);
+             batch->addChild(system);
+             system->update(0.2f);
+             EXPECT_EQ(system->getParticleCount(), 1u);
+             return static_cast<CCNode*>(batch);
+         }},
+        {"scroll view", true,
+         [&]() {
+             CCLayer* content = CCLayer::create();
+             content->setContentSize(CCSize(40, 40));
+             content->addChild(redLayer());
+             CCScrollView* view = CCScrollView::create(CCSize(40, 40), content);
+             view->setClippingToBounds(false);
+             return static_cast<CCNode*>(view);
+         }},
+        {"render texture", true,
+         [&]() {
+             CCRenderTexture* texture =
+                 CCRenderTexture::create(static_cast<int>(side), static_cast<int>(side));
+             texture->beginWithClear(1, 0, 0, 1);
+             texture->end();
+             texture->setPosition(centre);
+             return static_cast<CCNode*>(texture);
+         }},
+    };
+    const std::vector<uint8_t> redPixel{255, 0, 0, 255};
+    // pixelAt counts rows from the top.
+    const int localX = static_cast<int>(centre.x), localY = m_frameHeight - 1 - static_cast<int>(centre.y);
+    const int screenX = static_cast<int>(centre.x + offset.x);
+    const int screenY = m_frameHeight - 1 - static_cast<int>(centre.y + offset.y);
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        CCScene* scene = CCScene::create();
+        CCNode* parent = CCNode::create();
+        parent->setPosition(offset);
+        CCNode* node = k.make();
+        parent->addChild(node);
+        scene->addChild(parent);
+        m_director->runWithScene(scene);
+        frame();
+        EXPECT_EQ(pixelAt(screenX, screenY), redPixel);
+        EXPECT_NE(pixelAt(localX, localY), redPixel);
+
+        CCGridBase* grid = CCGrid3D::create(CCSize(2, 2));
+        ASSERT_NE(grid, nullptr);
+        node->setGrid(grid);
+        grid->setActive(true);
+        frame();
+        EXPECT_EQ(pixelAt(screenX, screenY) == redPixel, k.onScreen);
+        EXPECT_EQ(pixelAt(localX, localY) == redPixel, !k.onScreen);
+        grid->setActive(false);
         m_director->replaceScene(CCScene::create());
         frame();
     }

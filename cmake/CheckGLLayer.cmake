@@ -1,0 +1,61 @@
+# Checks that the engine calls GL only through its function layer (engine/render/ccGLFunctions.*) and the state
+# cache built on it (engine/render/ccGLStateCache.*), so that draw counting and the headless/real split have one
+# place. A direct call is any GLES2 entry point (the names declared in the GLES2 headers) followed by "(" outside
+# a // comment, in an engine source other than those files.
+# Run as: cmake -DSOURCE_DIR=<tree root> [-DGL_HEADERS=<gl2.h;gl2ext.h>] [-DREPORT=ON] -P CheckGLLayer.cmake
+# Prints every direct call with its file and line and fails when there is one; REPORT prints the count only and
+# never fails (to measure a tree that still has them).
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "set SOURCE_DIR to the tree root")
+endif()
+if(NOT GL_HEADERS)
+  set(GL_HEADERS /usr/include/GLES2/gl2.h /usr/include/GLES2/gl2ext.h)
+endif()
+
+set(gl_names "")
+foreach(header IN LISTS GL_HEADERS)
+  file(STRINGS "${header}" declarations REGEX "GL_APIENTRY[ \t]+gl[A-Z][A-Za-z0-9]*[ \t]*\\(")
+  foreach(line IN LISTS declarations)
+    string(REGEX MATCH "GL_APIENTRY[ \t]+(gl[A-Z][A-Za-z0-9]*)" _ "${line}")
+    list(APPEND gl_names "${CMAKE_MATCH_1}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES gl_names)
+list(LENGTH gl_names known)
+if(known LESS 100)
+  message(FATAL_ERROR "found only ${known} GL entry points in ${GL_HEADERS}")
+endif()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/engine/*.cpp" "${SOURCE_DIR}/engine/*.h")
+list(FILTER sources EXCLUDE REGEX "^engine/render/(ccGLFunctions|ccGLStateCache)\\.(cpp|h)$")
+list(SORT sources)
+
+set(found 0)
+foreach(source IN LISTS sources)
+  file(STRINGS "${SOURCE_DIR}/${source}" lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    if(NOT code MATCHES "gl[A-Z]")
+      continue()
+    endif()
+    string(REGEX MATCHALL "(^|[^A-Za-z0-9_.>:])gl[A-Z][A-Za-z0-9]*[ \t]*\\(" calls "${code}")
+    foreach(call IN LISTS calls)
+      string(REGEX MATCH "gl[A-Z][A-Za-z0-9]*" name "${call}")
+      if(name IN_LIST gl_names)
+        math(EXPR found "${found} + 1")
+        if(NOT REPORT)
+          message("${source}:${number}: ${name} called outside the GL function layer")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(REPORT)
+  message("direct GL calls in engine/ outside the GL layer: ${found}")
+elseif(found GREATER 0)
+  message(FATAL_ERROR "${found} direct GL call(s) in engine/: call them through ccGLFunctions()")
+endif()
