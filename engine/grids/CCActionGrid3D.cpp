@@ -7,27 +7,11 @@
 #include "engine/base/CCPointExtension.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/grids/CCGrid3D.h"
+#include "engine/grids/ccGridEffectHelpers.h"
 
 namespace tessera {
 
-namespace {
-const float kPi = 3.1415927f;
-
-template <typename T, typename... Args> T* createEffect(Args... args) {
-    return ccCreate<T>([&](T* effect) { return effect->initWithDuration(args...); });
-}
-
-// rand() % (2 range) - range, in wide arithmetic; no offset for a range below 1, which has no span.
-int randomOffset(int range) {
-    if (range < 1) return 0;
-    const long long span = 2LL * range;
-    return static_cast<int>(static_cast<long long>(std::rand()) % span - range);
-}
-
-// Columns 0..W and rows 0..H of a grid size, for loops over vertices.
-int lastColumn(const CCSize& size) { return static_cast<int>(size.width); }
-int lastRow(const CCSize& size) { return static_cast<int>(size.height); }
-}  // namespace
+using namespace gridfx;
 
 // ---- CCWaves3D
 
@@ -54,15 +38,10 @@ CCObject* CCWaves3D::copyWithZone(CCZone* zone) {
 void CCWaves3D::update(float time) {
     CCGrid3D* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i <= lastColumn(m_sGridSize); ++i) {
-        for (int j = 0; j <= lastRow(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccVertex3F v = grid->originalVertex(pos);
-            v.z += sinf(kPi * time * static_cast<float>(m_nWaves) * 2 + (v.x + v.y) * 0.01f) * m_fAmplitude *
-                   m_fAmplitudeRate;
-            grid->setVertex(pos, v);
-        }
-    }
+    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
+        v.z += sinf(kPi * time * static_cast<float>(m_nWaves) * 2 + (v.x + v.y) * 0.01f) * m_fAmplitude *
+               m_fAmplitudeRate;
+    });
 }
 
 // ---- CCFlipX3D, CCFlipY3D
@@ -202,22 +181,17 @@ void CCLens3D::update(float) {
     if (!m_bDirty) return;
     CCGrid3D* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i <= lastColumn(m_sGridSize); ++i) {
-        for (int j = 0; j <= lastRow(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccVertex3F v = grid->originalVertex(pos);
-            const CCPoint vect = ccpSub(m_position, CCPoint(v.x, v.y));
-            const float d = ccpLength(vect);
-            if (d < m_fRadius && d > 0) {
-                float p = (m_fRadius - d) / m_fRadius;
-                if (p == 0) p = 0.001f;
-                const float newR = expf(logf(p) * m_fLensEffect) * m_fRadius;
-                const CCPoint newVect = ccpMult(ccpNormalize(vect), newR);
-                v.z += (m_bConcave ? -1.0f : 1.0f) * ccpLength(newVect) * m_fLensEffect;
-            }
-            grid->setVertex(pos, v);
+    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
+        const CCPoint vect = ccpSub(m_position, CCPoint(v.x, v.y));
+        const float d = ccpLength(vect);
+        if (d < m_fRadius && d > 0) {
+            float p = (m_fRadius - d) / m_fRadius;
+            if (p == 0) p = 0.001f;
+            const float newR = expf(logf(p) * m_fLensEffect) * m_fRadius;
+            const CCPoint newVect = ccpMult(ccpNormalize(vect), newR);
+            v.z += (m_bConcave ? -1.0f : 1.0f) * ccpLength(newVect) * m_fLensEffect;
         }
-    }
+    });
     m_bDirty = false;
 }
 
@@ -251,19 +225,14 @@ void CCRipple3D::update(float time) {
     CCGrid3D* grid = targetGrid();
     if (!grid) return;
     const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
-    for (int i = 0; i <= lastColumn(m_sGridSize); ++i) {
-        for (int j = 0; j <= lastRow(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccVertex3F v = grid->originalVertex(pos);
-            const float d = ccpLength(ccpSub(m_position, CCPoint(v.x, v.y)));
-            if (d < m_fRadius) {
-                const float r = m_fRadius - d;
-                const float rate = powf(r / m_fRadius, 2);
-                v.z += sinf(phase + r * 0.1f) * m_fAmplitude * m_fAmplitudeRate * rate;
-            }
-            grid->setVertex(pos, v);
+    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
+        const float d = ccpLength(ccpSub(m_position, CCPoint(v.x, v.y)));
+        if (d < m_fRadius) {
+            const float r = m_fRadius - d;
+            const float rate = powf(r / m_fRadius, 2);
+            v.z += sinf(phase + r * 0.1f) * m_fAmplitude * m_fAmplitudeRate * rate;
         }
-    }
+    });
 }
 
 // ---- CCShaky3D
@@ -290,16 +259,11 @@ CCObject* CCShaky3D::copyWithZone(CCZone* zone) {
 void CCShaky3D::update(float) {
     CCGrid3D* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i <= lastColumn(m_sGridSize); ++i) {
-        for (int j = 0; j <= lastRow(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccVertex3F v = grid->originalVertex(pos);
-            v.x += randomOffset(m_nRandrange);
-            v.y += randomOffset(m_nRandrange);
-            if (m_bShakeZ) v.z += randomOffset(m_nRandrange);
-            grid->setVertex(pos, v);
-        }
-    }
+    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
+        v.x += randomOffset(m_nRandrange);
+        v.y += randomOffset(m_nRandrange);
+        if (m_bShakeZ) v.z += randomOffset(m_nRandrange);
+    });
 }
 
 // ---- CCLiquid
@@ -328,15 +292,10 @@ void CCLiquid::update(float time) {
     CCGrid3D* grid = targetGrid();
     if (!grid) return;
     const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
-    for (int i = 1; i < lastColumn(m_sGridSize); ++i) {
-        for (int j = 1; j < lastRow(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccVertex3F v = grid->originalVertex(pos);
-            v.x = v.x + sinf(phase + v.x * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
-            v.y = v.y + sinf(phase + v.y * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
-            grid->setVertex(pos, v);
-        }
-    }
+    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
+        v.x = v.x + sinf(phase + v.x * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+        v.y = v.y + sinf(phase + v.y * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+    }, 1);
 }
 
 // ---- CCWaves
@@ -369,15 +328,10 @@ void CCWaves::update(float time) {
     CCGrid3D* grid = targetGrid();
     if (!grid) return;
     const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
-    for (int i = 0; i <= lastColumn(m_sGridSize); ++i) {
-        for (int j = 0; j <= lastRow(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccVertex3F v = grid->originalVertex(pos);
-            if (m_bVertical) v.x = v.x + sinf(phase + v.y * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
-            if (m_bHorizontal) v.y = v.y + sinf(phase + v.x * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
-            grid->setVertex(pos, v);
-        }
-    }
+    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
+        if (m_bVertical) v.x = v.x + sinf(phase + v.y * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+        if (m_bHorizontal) v.y = v.y + sinf(phase + v.x * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+    });
 }
 
 // ---- CCTwirl
@@ -411,20 +365,15 @@ void CCTwirl::update(float time) {
     const CCPoint c = m_position;
     const float amp = 0.1f * m_fAmplitude * m_fAmplitudeRate;
     const float turn = cosf(kPi / 2.0f + time * kPi * static_cast<float>(m_nTwirls) * 2);
-    for (int i = 0; i <= lastColumn(m_sGridSize); ++i) {
-        for (int j = 0; j <= lastRow(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccVertex3F v = grid->originalVertex(pos);
-            const CCPoint avg(i - m_sGridSize.width / 2.0f, j - m_sGridSize.height / 2.0f);
-            const float r = ccpLength(avg);
-            const float a = r * turn * amp;
-            const float dx = sinf(a) * (v.y - c.y) + cosf(a) * (v.x - c.x);
-            const float dy = cosf(a) * (v.y - c.y) - sinf(a) * (v.x - c.x);
-            v.x = c.x + dx;
-            v.y = c.y + dy;
-            grid->setVertex(pos, v);
-        }
-    }
+    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int i, int j) {
+        const CCPoint avg(i - m_sGridSize.width / 2.0f, j - m_sGridSize.height / 2.0f);
+        const float r = ccpLength(avg);
+        const float a = r * turn * amp;
+        const float dx = sinf(a) * (v.y - c.y) + cosf(a) * (v.x - c.x);
+        const float dy = cosf(a) * (v.y - c.y) - sinf(a) * (v.x - c.x);
+        v.x = c.x + dx;
+        v.y = c.y + dy;
+    });
 }
 
 // ---- CCPageTurn3D
@@ -448,27 +397,22 @@ void CCPageTurn3D::update(float time) {
     const float theta = kPi / 2.0f - (kPi / 2.0f) * sqrtf(time);
     const float sinTheta = sinf(theta);
     const float cosTheta = cosf(theta);
-    for (int i = 0; i <= lastColumn(m_sGridSize); ++i) {
-        for (int j = 0; j <= lastRow(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccVertex3F p = grid->originalVertex(pos);
-            const float R = sqrtf(p.x * p.x + (p.y - ay) * (p.y - ay));
-            const float r = R * sinTheta;
-            const float alpha = asinf(p.x / R);
-            const float beta = alpha / sinTheta;
-            const float cosBeta = cosf(beta);
-            // Points that have wrapped around the cone collapse onto its axis.
-            if (static_cast<double>(beta) <= M_PI)
-                p.x = r * sinf(beta);
-            else
-                p.x = 0;
-            p.y = R + ay - (r * (1 - cosBeta) * sinTheta);
-            // The page never sinks below the one underneath; a NaN stays NaN.
-            p.z = (r * (1 - cosBeta) * cosTheta) / 7;
-            if (p.z < 0.5f) p.z = 0.5f;
-            grid->setVertex(pos, p);
-        }
-    }
+    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& p, int, int) {
+        const float R = sqrtf(p.x * p.x + (p.y - ay) * (p.y - ay));
+        const float r = R * sinTheta;
+        const float alpha = asinf(p.x / R);
+        const float beta = alpha / sinTheta;
+        const float cosBeta = cosf(beta);
+        // Points that have wrapped around the cone collapse onto its axis.
+        if (static_cast<double>(beta) <= M_PI)
+            p.x = r * sinf(beta);
+        else
+            p.x = 0;
+        p.y = R + ay - (r * (1 - cosBeta) * sinTheta);
+        // The page never sinks below the one underneath; a NaN stays NaN.
+        p.z = (r * (1 - cosBeta) * cosTheta) / 7;
+        if (p.z < 0.5f) p.z = 0.5f;
+    });
 }
 
 }  // namespace tessera

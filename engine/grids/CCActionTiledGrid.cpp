@@ -6,67 +6,15 @@
 #include "engine/CCDirector.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/grids/CCTiledGrid3D.h"
+#include "engine/grids/ccGridEffectHelpers.h"
 
 namespace tessera {
 
 namespace {
-const float kPi = 3.1415927f;
 const unsigned int kNoSeed = static_cast<unsigned int>(-1);
-
-template <typename T, typename... Args> T* createEffect(Args... args) {
-    return ccCreate<T>([&](T* effect) { return effect->initWithDuration(args...); });
-}
-
-int randomOffset(int range) {
-    if (range < 1) return 0;
-    const long long span = 2LL * range;
-    return static_cast<int>(static_cast<long long>(std::rand()) % span - range);
-}
-
-void shuffleArray(unsigned int* array, unsigned int len) {
-    if (!array) return;
-    for (long long i = static_cast<long long>(len) - 1; i >= 0; --i) {
-        const long long j = std::rand() % (i + 1);
-        std::swap(array[i], array[j]);
-    }
-}
-
-// A fresh order 0..count-1, shuffled; count = W*H of the effect's own grid size (bounded at initialisation).
-std::vector<unsigned int> shuffledOrder(const CCSize& gridSize, unsigned int* count) {
-    *count = static_cast<unsigned int>(gridSize.width * gridSize.height);
-    std::vector<unsigned int> order(*count);
-    for (unsigned int i = 0; i < *count; ++i) order[i] = i;
-    shuffleArray(order.data(), *count);
-    return order;
-}
-
-void shakeTile(ccQuad3& coords, int range, bool z) {
-    coords.bl.x += randomOffset(range);
-    coords.br.x += randomOffset(range);
-    coords.tl.x += randomOffset(range);
-    coords.tr.x += randomOffset(range);
-    coords.bl.y += randomOffset(range);
-    coords.br.y += randomOffset(range);
-    coords.tl.y += randomOffset(range);
-    coords.tr.y += randomOffset(range);
-    if (z) {
-        coords.bl.z += randomOffset(range);
-        coords.br.z += randomOffset(range);
-        coords.tl.z += randomOffset(range);
-        coords.tr.z += randomOffset(range);
-    }
-}
-
-void addToZ(ccQuad3& coords, float dz) {
-    coords.bl.z += dz;
-    coords.br.z += dz;
-    coords.tl.z += dz;
-    coords.tr.z += dz;
-}
-
-int columns(const CCSize& size) { return static_cast<int>(size.width); }
-int rows(const CCSize& size) { return static_cast<int>(size.height); }
 }  // namespace
+
+using namespace gridfx;
 
 // ---- CCShakyTiles3D
 
@@ -92,14 +40,9 @@ CCObject* CCShakyTiles3D::copyWithZone(CCZone* zone) {
 void CCShakyTiles3D::update(float) {
     CCTiledGrid3D* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i < columns(m_sGridSize); ++i) {
-        for (int j = 0; j < rows(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccQuad3 coords = grid->originalTile(pos);
-            shakeTile(coords, m_nRandrange, m_bShakeZ);
-            grid->setTile(pos, coords);
-        }
-    }
+    reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int, int) {
+        shakeTile(coords, m_nRandrange, m_bShakeZ);
+    });
 }
 
 // ---- CCShatteredTiles3D
@@ -128,14 +71,9 @@ void CCShatteredTiles3D::update(float) {
     if (m_bOnce) return;
     CCTiledGrid3D* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i < columns(m_sGridSize); ++i) {
-        for (int j = 0; j < rows(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccQuad3 coords = grid->originalTile(pos);
-            shakeTile(coords, m_nRandrange, m_bShatterZ);
-            grid->setTile(pos, coords);
-        }
-    }
+    reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int, int) {
+        shakeTile(coords, m_nRandrange, m_bShatterZ);
+    });
     m_bOnce = true;
 }
 
@@ -180,8 +118,8 @@ void CCShuffleTiles::placeTile(const CCPoint& pos, Tile* tile) {
     const CCPoint step = grid->getStep();
     const float dx = static_cast<float>(static_cast<int>(tile->position.x * step.x));
     const float dy = static_cast<float>(static_cast<int>(tile->position.y * step.y));
-    coords.bl.x += dx; coords.br.x += dx; coords.tl.x += dx; coords.tr.x += dx;
-    coords.bl.y += dy; coords.br.y += dy; coords.tl.y += dy; coords.tr.y += dy;
+    addToTile(coords, &ccVertex3F::x, dx);
+    addToTile(coords, &ccVertex3F::y, dy);
     grid->setTile(pos, coords);
 }
 
@@ -191,25 +129,22 @@ void CCShuffleTiles::startWithTarget(CCNode* target) {
     m_tilesOrder = shuffledOrder(m_sGridSize, &m_nTilesCount);
     m_tiles.assign(m_nTilesCount, Tile());
     unsigned int k = 0;
-    for (int i = 0; i < columns(m_sGridSize); ++i) {
-        for (int j = 0; j < rows(m_sGridSize); ++j, ++k) {
-            m_tiles[k].position = CCPoint(static_cast<float>(i), static_cast<float>(j));
-            m_tiles[k].startPosition = m_tiles[k].position;
-            m_tiles[k].delta = getDelta(CCSize(static_cast<float>(i), static_cast<float>(j)));
-        }
-    }
+    forEachTile(m_sGridSize, [&](const CCPoint& pos, int, int) {
+        Tile& tile = m_tiles[k++];
+        tile.position = pos;
+        tile.startPosition = pos;
+        tile.delta = getDelta(CCSize(pos.x, pos.y));
+    });
 }
 
 void CCShuffleTiles::update(float time) {
     if (m_tiles.empty() || !targetGrid()) return;
     unsigned int k = 0;
-    for (int i = 0; i < columns(m_sGridSize); ++i) {
-        for (int j = 0; j < rows(m_sGridSize); ++j, ++k) {
-            Tile& tile = m_tiles[k];
-            tile.position = CCPoint(tile.delta.width * time, tile.delta.height * time);
-            placeTile(CCPoint(static_cast<float>(i), static_cast<float>(j)), &tile);
-        }
-    }
+    forEachTile(m_sGridSize, [&](const CCPoint& pos, int, int) {
+        Tile& tile = m_tiles[k++];
+        tile.position = CCPoint(tile.delta.width * time, tile.delta.height * time);
+        placeTile(pos, &tile);
+    });
 }
 
 // ---- fade-out tiles
@@ -255,18 +190,15 @@ void CCFadeOutTRTiles::transformTile(const CCPoint& pos, float distance) {
 
 void CCFadeOutTRTiles::update(float time) {
     if (!targetGrid()) return;
-    for (int i = 0; i < columns(m_sGridSize); ++i) {
-        for (int j = 0; j < rows(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            const float distance = testFunc(CCSize(pos.x, pos.y), time);
-            if (distance == 0)
-                turnOffTile(pos);
-            else if (distance < 1)
-                transformTile(pos, distance);
-            else
-                turnOnTile(pos);
-        }
-    }
+    forEachTile(m_sGridSize, [&](const CCPoint& pos, int, int) {
+        const float distance = testFunc(CCSize(pos.x, pos.y), time);
+        if (distance == 0)
+            turnOffTile(pos);
+        else if (distance < 1)
+            transformTile(pos, distance);
+        else
+            turnOnTile(pos);
+    });
 }
 
 CCFadeOutBLTiles* CCFadeOutBLTiles::create(float duration, const CCSize& gridSize) {
@@ -362,11 +294,8 @@ void CCTurnOffTiles::startWithTarget(CCNode* target) {
 void CCTurnOffTiles::update(float time) {
     if (m_tilesOrder.empty() || !targetGrid()) return;
     const unsigned int l = static_cast<unsigned int>(static_cast<float>(m_nTilesCount) * time);
-    const unsigned int rowsCount = static_cast<unsigned int>(m_sGridSize.height);
     for (unsigned int i = 0; i < m_nTilesCount; ++i) {
-        const unsigned int t = m_tilesOrder[i];
-        const CCPoint pos(static_cast<float>(static_cast<unsigned int>(static_cast<float>(t) / m_sGridSize.height)),
-                          static_cast<float>(t % rowsCount));
+        const CCPoint pos = tilePosition(m_tilesOrder[i], m_sGridSize);
         if (i < l)
             turnOffTile(pos);
         else
@@ -400,15 +329,10 @@ void CCWavesTiles3D::update(float time) {
     CCTiledGrid3D* grid = targetGrid();
     if (!grid) return;
     const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
-    for (int i = 0; i < columns(m_sGridSize); ++i) {
-        for (int j = 0; j < rows(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccQuad3 coords = grid->originalTile(pos);
-            const float z = sinf(phase + (coords.bl.y + coords.bl.x) * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
-            coords.bl.z = coords.br.z = coords.tl.z = coords.tr.z = z;
-            grid->setTile(pos, coords);
-        }
-    }
+    reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int, int) {
+        const float z = sinf(phase + (coords.bl.y + coords.bl.x) * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+        coords.bl.z = coords.br.z = coords.tl.z = coords.tr.z = z;
+    });
 }
 
 // ---- CCJumpTiles3D
@@ -441,14 +365,9 @@ void CCJumpTiles3D::update(float time) {
     const float jumps = static_cast<float>(m_nJumps);
     const float s1 = sinf(kPi * time * jumps * 2) * m_fAmplitude * m_fAmplitudeRate;
     const float s2 = sinf(kPi * (time * jumps * 2 + 1)) * m_fAmplitude * m_fAmplitudeRate;
-    for (int i = 0; i < columns(m_sGridSize); ++i) {
-        for (int j = 0; j < rows(m_sGridSize); ++j) {
-            const CCPoint pos(static_cast<float>(i), static_cast<float>(j));
-            ccQuad3 coords = grid->originalTile(pos);
-            addToZ(coords, (i + j) % 2 == 0 ? s1 : s2);
-            grid->setTile(pos, coords);
-        }
-    }
+    reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int i, int j) {
+        addToTile(coords, &ccVertex3F::z, (i + j) % 2 == 0 ? s1 : s2);
+    });
 }
 
 // ---- CCSplitRows, CCSplitCols
@@ -476,14 +395,10 @@ void CCSplitRows::startWithTarget(CCNode* target) {
 void CCSplitRows::update(float time) {
     CCTiledGrid3D* grid = targetGrid();
     if (!grid) return;
-    for (int j = 0; j < rows(m_sGridSize); ++j) {
-        const CCPoint pos(0, static_cast<float>(j));
-        ccQuad3 coords = grid->originalTile(pos);
+    reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int, int j) {
         const float direction = j % 2 == 0 ? -1.0f : 1.0f;
-        const float dx = direction * m_winSize.width * time;
-        coords.bl.x += dx; coords.br.x += dx; coords.tl.x += dx; coords.tr.x += dx;
-        grid->setTile(pos, coords);
-    }
+        addToTile(coords, &ccVertex3F::x, direction * m_winSize.width * time);
+    });
 }
 
 CCSplitCols* CCSplitCols::create(float duration, unsigned int cols) { return createEffect<CCSplitCols>(duration, cols); }
@@ -509,14 +424,10 @@ void CCSplitCols::startWithTarget(CCNode* target) {
 void CCSplitCols::update(float time) {
     CCTiledGrid3D* grid = targetGrid();
     if (!grid) return;
-    for (int i = 0; i < columns(m_sGridSize); ++i) {
-        const CCPoint pos(static_cast<float>(i), 0);
-        ccQuad3 coords = grid->originalTile(pos);
+    reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int i, int) {
         const float direction = i % 2 == 0 ? -1.0f : 1.0f;
-        const float dy = direction * m_winSize.height * time;
-        coords.bl.y += dy; coords.br.y += dy; coords.tl.y += dy; coords.tr.y += dy;
-        grid->setTile(pos, coords);
-    }
+        addToTile(coords, &ccVertex3F::y, direction * m_winSize.height * time);
+    });
 }
 
 }  // namespace tessera

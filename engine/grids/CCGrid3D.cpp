@@ -11,7 +11,7 @@
 
 namespace tessera {
 
-CCGrid3D::CCGrid3D() : m_uVertexCount(0) {}
+CCGrid3D::CCGrid3D() = default;
 
 CCGrid3D* CCGrid3D::create(const CCSize& gridSize) { return makeGrid<CCGrid3D>(false, gridSize); }
 
@@ -19,16 +19,8 @@ CCGrid3D* CCGrid3D::create(const CCSize& gridSize, CCTexture2D* texture, bool fl
     return makeGrid<CCGrid3D>(false, gridSize, texture, flipped);
 }
 
-void CCGrid3D::freeArrays() {
-    m_pTexCoordinates.clear();
-    m_pVertices.clear();
-    m_pOriginalVertices.clear();
-    m_pIndices.clear();
-    m_uVertexCount = 0;
-}
-
 int CCGrid3D::indexOf(const CCPoint& pos) const {
-    if (m_pVertices.empty()) return -1;
+    if (m_mesh.empty()) return -1;
     // Only whole positions inside the mesh name a vertex; NaN fails every comparison.
     if (!(pos.x >= 0.0f && pos.y >= 0.0f && pos.x <= m_sGridSize.width && pos.y <= m_sGridSize.height)) return -1;
     if (std::floor(pos.x) != pos.x || std::floor(pos.y) != pos.y) return -1;
@@ -36,18 +28,15 @@ int CCGrid3D::indexOf(const CCPoint& pos) const {
 }
 
 ccVertex3F CCGrid3D::vertex(const CCPoint& pos) {
-    int index = indexOf(pos);
-    return index < 0 ? ccVertex3F{0, 0, 0} : m_pVertices[index];
+    return m_mesh.get(indexOf(pos));
 }
 
 ccVertex3F CCGrid3D::originalVertex(const CCPoint& pos) {
-    int index = indexOf(pos);
-    return index < 0 ? ccVertex3F{0, 0, 0} : m_pOriginalVertices[index];
+    return m_mesh.getOriginal(indexOf(pos));
 }
 
 void CCGrid3D::setVertex(const CCPoint& pos, const ccVertex3F& vertex) {
-    int index = indexOf(pos);
-    if (index >= 0) m_pVertices[index] = vertex;
+    m_mesh.set(indexOf(pos), vertex);
 }
 
 void CCGrid3D::calculateVertexPoints() {
@@ -57,11 +46,9 @@ void CCGrid3D::calculateVertexPoints() {
     const unsigned int columns = static_cast<unsigned int>(m_sGridSize.width);
     const unsigned int rows = static_cast<unsigned int>(m_sGridSize.height);
 
-    freeArrays();
-    m_uVertexCount = (columns + 1) * (rows + 1);
-    m_pVertices.assign(m_uVertexCount, ccVertex3F{0, 0, 0});
-    m_pTexCoordinates.assign(m_uVertexCount * 2, 0.0f);
-    m_pIndices.assign(static_cast<size_t>(columns) * rows * 6, 0);
+    m_mesh.allocate((columns + 1) * (rows + 1), 2, static_cast<size_t>(columns) * rows * 6);
+    ccVertex3F* vertices = m_mesh.vertexData();
+    float* texCoordinates = m_mesh.texCoordData();
 
     for (unsigned int x = 0; x < columns; ++x) {
         for (unsigned int y = 0; y < rows; ++y) {
@@ -71,38 +58,38 @@ void CCGrid3D::calculateVertexPoints() {
             const unsigned short b = static_cast<unsigned short>((x + 1) * (rows + 1) + y);
             const unsigned short c = static_cast<unsigned short>((x + 1) * (rows + 1) + y + 1);
             const unsigned short d = static_cast<unsigned short>(x * (rows + 1) + y + 1);
-            unsigned short* idx = &m_pIndices[6 * (y * columns + x)];
+            unsigned short* idx = &m_mesh.indexData()[6 * (y * columns + x)];
             idx[0] = a; idx[1] = b; idx[2] = d; idx[3] = b; idx[4] = c; idx[5] = d;
 
             const unsigned short corners[4] = {a, b, c, d};
             const ccVertex3F flat[4] = {{x1, y1, 0}, {x2, y1, 0}, {x2, y2, 0}, {x1, y2, 0}};
             for (int k = 0; k < 4; ++k) {
-                m_pVertices[corners[k]] = flat[k];
-                m_pTexCoordinates[corners[k] * 2] = flat[k].x / width;
-                m_pTexCoordinates[corners[k] * 2 + 1] =
+                vertices[corners[k]] = flat[k];
+                texCoordinates[corners[k] * 2] = flat[k].x / width;
+                texCoordinates[corners[k] * 2 + 1] =
                     m_bIsTextureFlipped ? (imageH - flat[k].y) / height : flat[k].y / height;
             }
         }
     }
-    m_pOriginalVertices = m_pVertices;
+    m_mesh.keepAsOriginal();
 }
 
 void CCGrid3D::blit() {
     const GLsizei n = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
-    if (!m_pShaderProgram || m_pVertices.empty()) return;
+    if (!m_pShaderProgram || m_mesh.empty()) return;
     ccDrawSetup(m_pShaderProgram)
         .attributes(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords)
         .apply();
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0,
-                                        m_pVertices.data());
+                                        m_mesh.vertices());
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0,
-                                        m_pTexCoordinates.data());
-    ccDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices.data());
+                                        m_mesh.texCoordinates());
+    ccDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_mesh.indices());
 }
 
 void CCGrid3D::reuse() {
     if (m_nReuseGrid > 0) {
-        m_pOriginalVertices = m_pVertices;
+        m_mesh.keepAsOriginal();
         --m_nReuseGrid;
     }
 }

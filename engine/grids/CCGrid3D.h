@@ -1,9 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/base/ccTypes.h"
 #include "engine/grids/CCGridBase.h"
+#include "engine/grids/CCGridMesh.h"
 
 namespace tessera {
 
@@ -27,27 +26,17 @@ public:
     void calculateVertexPoints() override;
 
     // The arrays as drawn, for callers that read the whole mesh.
-    unsigned int vertexCount() const { return m_uVertexCount; }
-    const ccVertex3F* vertices() const { return dataOf(m_pVertices); }
-    const ccVertex3F* originalVertices() const { return dataOf(m_pOriginalVertices); }
-    const float* texCoordinates() const { return dataOf(m_pTexCoordinates); }
-    const unsigned short* indices() const { return dataOf(m_pIndices); }
+    unsigned int vertexCount() const { return m_mesh.count(); }
+    const ccVertex3F* vertices() const { return m_mesh.vertices(); }
+    const ccVertex3F* originalVertices() const { return m_mesh.originalVertices(); }
+    const float* texCoordinates() const { return m_mesh.texCoordinates(); }
+    const unsigned short* indices() const { return m_mesh.indices(); }
 
 private:
     // -1 for a position outside the mesh.
     int indexOf(const CCPoint& pos) const;
-    void freeArrays();
 
-    // Null before the first calculation, like the arrays.
-    template <class T> static const T* dataOf(const std::vector<T>& array) {
-        return array.empty() ? nullptr : array.data();
-    }
-
-    std::vector<float> m_pTexCoordinates;
-    std::vector<ccVertex3F> m_pVertices;
-    std::vector<ccVertex3F> m_pOriginalVertices;
-    std::vector<unsigned short> m_pIndices;
-    unsigned int m_uVertexCount;
+    CCGridMesh<ccVertex3F> m_mesh;
 };
 
 }  // namespace tessera

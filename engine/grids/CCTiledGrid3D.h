@@ -1,9 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/base/ccTypes.h"
 #include "engine/grids/CCGridBase.h"
+#include "engine/grids/CCGridMesh.h"
 
 namespace tessera {
 
@@ -26,26 +25,16 @@ public:
     void reuse() override;
     void calculateVertexPoints() override;
 
-    unsigned int tileCount() const { return m_uTileCount; }
-    const ccQuad3* tiles() const { return dataOf(m_pVertices); }
-    const float* texCoordinates() const { return dataOf(m_pTexCoordinates); }
-    const unsigned short* indices() const { return dataOf(m_pIndices); }
+    unsigned int tileCount() const { return m_mesh.count(); }
+    const ccQuad3* tiles() const { return m_mesh.vertices(); }
+    const float* texCoordinates() const { return m_mesh.texCoordinates(); }
+    const unsigned short* indices() const { return m_mesh.indices(); }
 
 private:
     // -1 for a position outside the grid.
     int indexOf(const CCPoint& pos) const;
-    void freeArrays();
 
-    // Null before the first calculation, like the arrays.
-    template <class T> static const T* dataOf(const std::vector<T>& array) {
-        return array.empty() ? nullptr : array.data();
-    }
-
-    std::vector<float> m_pTexCoordinates;
-    std::vector<ccQuad3> m_pVertices;
-    std::vector<ccQuad3> m_pOriginalVertices;
-    std::vector<unsigned short> m_pIndices;
-    unsigned int m_uTileCount;
+    CCGridMesh<ccQuad3> m_mesh;
 };
 
 }  // namespace tessera

@@ -1,5 +1,7 @@
 #include "engine/particles/CCParticleExamples.h"
 
+#include <optional>
+
 #include "engine/CCDirector.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCTexture2D.h"
@@ -21,48 +23,117 @@ template <typename Preset> Preset* createPreset(unsigned int particles) {
     });
 }
 
-// The settings every preset shares: forever, gravity mode, constant size.
-void common(CCParticleSystem* s) {
-    s->setDuration(kCCParticleDurationInfinity);
-    s->setEmitterMode(kCCParticleModeGravity);
-    s->setEndSize(kCCParticleStartSizeEqualToEndSize);
-}
+// A preset's values. The emitter sits at (winWidth * winX + x, winHeight * winY + y) of the window, and so does
+// its spread when posVarWinX is set; it emits totalParticles / emissionDivisor a second, or emissionRate
+// when the divisor is 0. What a preset leaves unset (no tangential acceleration, no position spread) keeps
+// the value it had.
+struct ParticlePreset {
+    struct Pair {
+        float value, var;
+    };
+    float duration;
+    CCPoint gravity;
+    Pair speed, radial;
+    std::optional<Pair> tangential;
+    Pair angle;
+    float winX, winY, x, y;
+    std::optional<CCPoint> posVar;
+    bool posVarWinX;
+    Pair life, size;
+    float emissionDivisor, emissionRate;
+    ccColor4F startColor, startColorVar, endColor, endColorVar;
+    bool additive;
+    // Set before the texture, so the texture leaves the colours as they are (unpremultiplied).
+    bool additiveBeforeTexture;
+};
 
-void speed(CCParticleSystem* s, float v, float var) {
-    s->setSpeed(v);
-    s->setSpeedVar(var);
-}
-void radial(CCParticleSystem* s, float v, float var) {
-    s->setRadialAccel(v);
-    s->setRadialAccelVar(var);
-}
-void tangential(CCParticleSystem* s, float v, float var) {
-    s->setTangentialAccel(v);
-    s->setTangentialAccelVar(var);
-}
-void angle(CCParticleSystem* s, float v, float var) {
-    s->setAngle(v);
-    s->setAngleVar(var);
-}
-void life(CCParticleSystem* s, float v, float var) {
-    s->setLife(v);
-    s->setLifeVar(var);
-}
-void size(CCParticleSystem* s, float v, float var) {
-    s->setStartSize(v);
-    s->setStartSizeVar(var);
-}
-void colors(CCParticleSystem* s, ccColor4F start, ccColor4F startVar, ccColor4F end, ccColor4F endVar) {
-    s->setStartColor(start);
-    s->setStartColorVar(startVar);
-    s->setEndColor(end);
-    s->setEndColorVar(endVar);
-}
-CCSize win() { return CCDirector::sharedDirector()->getWinSize(); }
-float total(CCParticleSystem* s) { return static_cast<float>(s->getTotalParticles()); }
+const float kForever = kCCParticleDurationInfinity;
+
+const ParticlePreset kFire = {kForever, {0, 0}, {60, 20}, {0, 0}, std::nullopt, {90, 10}, 0.5f, 0, 0, 60,
+                              CCPoint(40, 20), false, {3, 0.25f}, {54, 10}, 3, 0,
+                              {0.76f, 0.25f, 0.12f, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}, true, false};
+const ParticlePreset kFireworks = {kForever, {0, -90}, {180, 50}, {0, 0}, std::nullopt, {90, 20}, 0.5f, 0.5f, 0, 0,
+                                   std::nullopt, false, {3.5f, 1}, {8, 2}, 3.5f, 0,
+                                   {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0.1f}, {0.1f, 0.1f, 0.1f, 0.2f},
+                                   {0.1f, 0.1f, 0.1f, 0.2f}, false, false};
+const ParticlePreset kSun = {kForever, {0, 0}, {20, 5}, {0, 0}, std::nullopt, {90, 360}, 0.5f, 0.5f, 0, 0,
+                             CCPoint(0, 0), false, {1, 0.5f}, {30, 10}, 1, 0,
+                             {0.76f, 0.25f, 0.12f, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}, true, true};
+const ParticlePreset kGalaxy = {kForever, {0, 0}, {60, 10}, {-80, 0}, ParticlePreset::Pair{80, 0}, {90, 360}, 0.5f,
+                                0.5f, 0, 0, CCPoint(0, 0), false, {4, 1}, {37, 10}, 4, 0,
+                                {0.12f, 0.25f, 0.76f, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}, true, false};
+const ParticlePreset kFlower = {kForever, {0, 0}, {80, 10}, {-60, 0}, ParticlePreset::Pair{15, 0}, {90, 360}, 0.5f,
+                                0.5f, 0, 0, CCPoint(0, 0), false, {4, 1}, {30, 10}, 4, 0,
+                                {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 1}, {0, 0, 0, 0}, true,
+                                false};
+const ParticlePreset kMeteor = {kForever, {-200, 200}, {15, 5}, {0, 0}, ParticlePreset::Pair{0, 0}, {90, 360}, 0.5f,
+                                0.5f, 0, 0, CCPoint(0, 0), false, {2, 1}, {60, 10}, 2, 0,
+                                {0.2f, 0.4f, 0.7f, 1}, {0, 0, 0.2f, 0.1f}, {0, 0, 0, 1}, {0, 0, 0, 0}, true, false};
+const ParticlePreset kSpiral = {kForever, {0, 0}, {150, 0}, {-380, 0}, ParticlePreset::Pair{45, 0}, {90, 0}, 0.5f,
+                                0.5f, 0, 0, CCPoint(0, 0), false, {12, 0}, {20, 0}, 12, 0,
+                                {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 1},
+                                {0.5f, 0.5f, 0.5f, 0}, false, false};
+// A burst: all its particles within its 0.1 s.
+const ParticlePreset kExplosion = {0.1f, {0, 0}, {70, 40}, {0, 0}, ParticlePreset::Pair{0, 0}, {90, 360}, 0.5f,
+                                   0.5f, 0, 0, CCPoint(0, 0), false, {5, 2}, {15, 10}, 0.1f, 0,
+                                   {0.7f, 0.1f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 0},
+                                   {0.5f, 0.5f, 0.5f, 0}, false, false};
+const ParticlePreset kSmoke = {kForever, {0, 0}, {25, 10}, {0, 0}, std::nullopt, {90, 5}, 0.5f, 0, 0, 0,
+                               CCPoint(20, 0), false, {4, 1}, {60, 10}, 4, 0,
+                               {0.8f, 0.8f, 0.8f, 1}, {0.02f, 0.02f, 0.02f, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}, false,
+                               false};
+const ParticlePreset kSnow = {kForever, {0, -1}, {5, 1}, {0, 1}, ParticlePreset::Pair{0, 1}, {-90, 5}, 0.5f, 1, 0, 10,
+                              CCPoint(0, 0), true, {45, 15}, {10, 5}, 0, 10,
+                              {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 0, 0}, false, false};
+const ParticlePreset kRain = {kForever, {10, -10}, {130, 30}, {0, 1}, ParticlePreset::Pair{0, 1}, {-90, 5}, 0.5f, 1, 0,
+                              0, CCPoint(0, 0), true, {4.5f, 0}, {4, 2}, 0, 20,
+                              {0.7f, 0.8f, 1, 1}, {0, 0, 0, 0}, {0.7f, 0.8f, 1, 0.5f}, {0, 0, 0, 0}, false, false};
 
 void applyTexture(CCParticleSystem* s) {
     if (CCTexture2D* texture = loadDefaultParticleTexture()) s->setTexture(texture);
+}
+
+void applyPreset(CCParticleSystem* s, const ParticlePreset& p) {
+    s->setDuration(p.duration);
+    s->setEmitterMode(kCCParticleModeGravity);
+    s->setEndSize(kCCParticleStartSizeEqualToEndSize);
+    s->setGravity(p.gravity);
+    s->setSpeed(p.speed.value);
+    s->setSpeedVar(p.speed.var);
+    s->setRadialAccel(p.radial.value);
+    s->setRadialAccelVar(p.radial.var);
+    if (p.tangential) {
+        s->setTangentialAccel(p.tangential->value);
+        s->setTangentialAccelVar(p.tangential->var);
+    }
+    s->setAngle(p.angle.value);
+    s->setAngleVar(p.angle.var);
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    s->setPosition(CCPoint(win.width * p.winX + p.x, win.height * p.winY + p.y));
+    if (p.posVarWinX)
+        s->setPosVar(CCPoint(win.width / 2, 0));
+    else if (p.posVar)
+        s->setPosVar(*p.posVar);
+    s->setLife(p.life.value);
+    s->setLifeVar(p.life.var);
+    s->setStartSize(p.size.value);
+    s->setStartSizeVar(p.size.var);
+    const float total = static_cast<float>(s->getTotalParticles());
+    s->setEmissionRate(p.emissionDivisor != 0 ? total / p.emissionDivisor : p.emissionRate);
+    s->setStartColor(p.startColor);
+    s->setStartColorVar(p.startColorVar);
+    s->setEndColor(p.endColor);
+    s->setEndColorVar(p.endColorVar);
+    if (p.additiveBeforeTexture) s->setBlendAdditive(p.additive);
+    applyTexture(s);
+    if (!p.additiveBeforeTexture) s->setBlendAdditive(p.additive);
+}
+
+// The base initialisation (quads and buffers), then the preset's values.
+bool initPreset(CCParticleSystemQuad* s, unsigned int particles, const ParticlePreset& preset) {
+    if (!s->CCParticleSystemQuad::initWithTotalParticles(particles)) return false;
+    applyPreset(s, preset);
+    return true;
 }
 
 }  // namespace
@@ -82,239 +153,67 @@ CCTexture2D* loadDefaultParticleTexture() {
 CCParticleFire* CCParticleFire::create() { return createPreset<CCParticleFire>(kParticles); }
 
 bool CCParticleFire::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(0, 0));
-    speed(this, 60, 20);
-    radial(this, 0, 0);
-    angle(this, 90, 10);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, 60));
-    setPosVar(CCPoint(40, 20));
-    life(this, 3, 0.25f);
-    size(this, 54, 10);
-    setEmissionRate(total(this) / 3);
-    colors(this, {0.76f, 0.25f, 0.12f, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0});
-    applyTexture(this);
-    setBlendAdditive(true);
-    return true;
+    return initPreset(this, numberOfParticles, kFire);
 }
 
 CCParticleFireworks* CCParticleFireworks::create() { return createPreset<CCParticleFireworks>(kParticles); }
 
 bool CCParticleFireworks::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(0, -90));
-    speed(this, 180, 50);
-    radial(this, 0, 0);
-    angle(this, 90, 20);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height / 2));
-    life(this, 3.5f, 1);
-    size(this, 8, 2);
-    setEmissionRate(total(this) / 3.5f);
-    colors(this, {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0.1f}, {0.1f, 0.1f, 0.1f, 0.2f}, {0.1f, 0.1f, 0.1f, 0.2f});
-    applyTexture(this);
-    setBlendAdditive(false);
-    return true;
+    return initPreset(this, numberOfParticles, kFireworks);
 }
 
 CCParticleSun* CCParticleSun::create() { return createPreset<CCParticleSun>(kParticles); }
 
 bool CCParticleSun::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(0, 0));
-    speed(this, 20, 5);
-    radial(this, 0, 0);
-    angle(this, 90, 360);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height / 2));
-    setPosVar(CCPoint(0, 0));
-    life(this, 1, 0.5f);
-    size(this, 30, 10);
-    setEmissionRate(total(this));
-    colors(this, {0.76f, 0.25f, 0.12f, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0});
-    setBlendAdditive(true);
-    applyTexture(this);
-    return true;
+    return initPreset(this, numberOfParticles, kSun);
 }
 
 CCParticleGalaxy* CCParticleGalaxy::create() { return createPreset<CCParticleGalaxy>(kParticles); }
 
 bool CCParticleGalaxy::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(0, 0));
-    speed(this, 60, 10);
-    radial(this, -80, 0);
-    tangential(this, 80, 0);
-    angle(this, 90, 360);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height / 2));
-    setPosVar(CCPoint(0, 0));
-    life(this, 4, 1);
-    size(this, 37, 10);
-    setEmissionRate(total(this) * 0.25f);
-    colors(this, {0.12f, 0.25f, 0.76f, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0});
-    applyTexture(this);
-    setBlendAdditive(true);
-    return true;
+    return initPreset(this, numberOfParticles, kGalaxy);
 }
 
 CCParticleFlower* CCParticleFlower::create() { return createPreset<CCParticleFlower>(kParticles); }
 
 bool CCParticleFlower::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(0, 0));
-    speed(this, 80, 10);
-    radial(this, -60, 0);
-    tangential(this, 15, 0);
-    angle(this, 90, 360);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height / 2));
-    setPosVar(CCPoint(0, 0));
-    life(this, 4, 1);
-    size(this, 30, 10);
-    setEmissionRate(total(this) * 0.25f);
-    colors(this, {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 1}, {0, 0, 0, 0});
-    applyTexture(this);
-    setBlendAdditive(true);
-    return true;
+    return initPreset(this, numberOfParticles, kFlower);
 }
 
 CCParticleMeteor* CCParticleMeteor::create() { return createPreset<CCParticleMeteor>(kParticles); }
 
 bool CCParticleMeteor::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(-200, 200));
-    speed(this, 15, 5);
-    radial(this, 0, 0);
-    tangential(this, 0, 0);
-    angle(this, 90, 360);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height / 2));
-    setPosVar(CCPoint(0, 0));
-    life(this, 2, 1);
-    size(this, 60, 10);
-    setEmissionRate(total(this) * 0.5f);
-    colors(this, {0.2f, 0.4f, 0.7f, 1}, {0, 0, 0.2f, 0.1f}, {0, 0, 0, 1}, {0, 0, 0, 0});
-    applyTexture(this);
-    setBlendAdditive(true);
-    return true;
+    return initPreset(this, numberOfParticles, kMeteor);
 }
 
 CCParticleSpiral* CCParticleSpiral::create() { return createPreset<CCParticleSpiral>(kParticles); }
 
 bool CCParticleSpiral::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(0, 0));
-    speed(this, 150, 0);
-    radial(this, -380, 0);
-    tangential(this, 45, 0);
-    angle(this, 90, 0);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height / 2));
-    setPosVar(CCPoint(0, 0));
-    life(this, 12, 0);
-    size(this, 20, 0);
-    setEmissionRate(total(this) / 12);
-    colors(this, {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 0});
-    applyTexture(this);
-    setBlendAdditive(false);
-    return true;
+    return initPreset(this, numberOfParticles, kSpiral);
 }
 
 CCParticleExplosion* CCParticleExplosion::create() { return createPreset<CCParticleExplosion>(kParticles); }
 
 bool CCParticleExplosion::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setDuration(0.1f);
-    setGravity(CCPoint(0, 0));
-    speed(this, 70, 40);
-    radial(this, 0, 0);
-    tangential(this, 0, 0);
-    angle(this, 90, 360);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height / 2));
-    setPosVar(CCPoint(0, 0));
-    life(this, 5, 2);
-    size(this, 15, 10);
-    setEmissionRate(total(this) / getDuration());
-    colors(this, {0.7f, 0.1f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 0});
-    applyTexture(this);
-    setBlendAdditive(false);
-    return true;
+    return initPreset(this, numberOfParticles, kExplosion);
 }
 
 CCParticleSmoke* CCParticleSmoke::create() { return createPreset<CCParticleSmoke>(kParticles); }
 
 bool CCParticleSmoke::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(0, 0));
-    speed(this, 25, 10);
-    radial(this, 0, 0);
-    angle(this, 90, 5);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, 0));
-    setPosVar(CCPoint(20, 0));
-    life(this, 4, 1);
-    size(this, 60, 10);
-    setEmissionRate(total(this) * 0.25f);
-    colors(this, {0.8f, 0.8f, 0.8f, 1}, {0.02f, 0.02f, 0.02f, 0}, {0, 0, 0, 1}, {0, 0, 0, 0});
-    applyTexture(this);
-    setBlendAdditive(false);
-    return true;
+    return initPreset(this, numberOfParticles, kSmoke);
 }
 
 CCParticleSnow* CCParticleSnow::create() { return createPreset<CCParticleSnow>(kParticles); }
 
 bool CCParticleSnow::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(0, -1));
-    speed(this, 5, 1);
-    radial(this, 0, 1);
-    tangential(this, 0, 1);
-    angle(this, -90, 5);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height + 10));
-    setPosVar(CCPoint(w.width / 2, 0));
-    life(this, 45, 15);
-    size(this, 10, 5);
-    setEmissionRate(10);
-    colors(this, {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 0, 0});
-    applyTexture(this);
-    setBlendAdditive(false);
-    return true;
+    return initPreset(this, numberOfParticles, kSnow);
 }
 
 CCParticleRain* CCParticleRain::create() { return createPreset<CCParticleRain>(kParticles); }
 
 bool CCParticleRain::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    common(this);
-    setGravity(CCPoint(10, -10));
-    speed(this, 130, 30);
-    radial(this, 0, 1);
-    tangential(this, 0, 1);
-    angle(this, -90, 5);
-    const CCSize w = win();
-    setPosition(CCPoint(w.width / 2, w.height));
-    setPosVar(CCPoint(w.width / 2, 0));
-    life(this, 4.5f, 0);
-    size(this, 4, 2);
-    setEmissionRate(20);
-    colors(this, {0.7f, 0.8f, 1, 1}, {0, 0, 0, 0}, {0.7f, 0.8f, 1, 0.5f}, {0, 0, 0, 0});
-    applyTexture(this);
-    setBlendAdditive(false);
-    return true;
+    return initPreset(this, numberOfParticles, kRain);
 }
 
 }  // namespace tessera

@@ -22,21 +22,6 @@ namespace tessera {
 
 namespace {
 
-constexpr GLsizei kVertexStride = sizeof(ccV3F_C4B_T2F);
-static_assert(sizeof(ccV3F_C4B_T2F_Quad) == 96, "a quad is 96 bytes as GL reads it");
-
-const void* bufferOffset(size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
-
-// Only x and y are fed: particles lie in the node's plane.
-void pointAttributes() {
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                                        bufferOffset(offsetof(ccV3F_C4B_T2F, vertices)));
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                                        bufferOffset(offsetof(ccV3F_C4B_T2F, colors)));
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                                        bufferOffset(offsetof(ccV3F_C4B_T2F, texCoords)));
-}
-
 GLubyte toByte(float channel) {
     // Truncated toward zero; colours drift past 0..1 as they are not clamped while they age.
     float v = channel * 255.0f;
@@ -47,19 +32,10 @@ GLubyte toByte(float channel) {
 
 }  // namespace
 
-CCParticleSystemQuad::CCParticleSystemQuad() : m_uVAOname(0), m_pBuffersVBO{0, 0}, m_bWarnedNoTexture(false) {}
+// Only x and y are fed: particles lie in the node's plane.
+CCParticleSystemQuad::CCParticleSystemQuad() : m_quads(2), m_bWarnedNoTexture(false) {}
 
-CCParticleSystemQuad::~CCParticleSystemQuad() {
-    if (!m_pBatchNode) releaseBuffers();
-}
-
-void CCParticleSystemQuad::releaseBuffers() {
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) ccGLFunctions().deleteBuffers(2, m_pBuffersVBO);
-    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-    if (m_uVAOname && ccGLFunctions().deleteVertexArraysOES) ccGLFunctions().deleteVertexArraysOES(1, &m_uVAOname);
-    m_uVAOname = 0;
-    ccGLBindVAO(0);
-}
+CCParticleSystemQuad::~CCParticleSystemQuad() = default;
 
 CCParticleSystemQuad* CCParticleSystemQuad::create() {
     // A failed init may have scheduled the system already; the scheduler lets go of it before it is released.
@@ -89,68 +65,18 @@ bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles
     return true;
 }
 
-namespace {
-
-std::unique_ptr<ccV3F_C4B_T2F_Quad[]> allocateQuads(unsigned int count) {
-    return std::unique_ptr<ccV3F_C4B_T2F_Quad[]>(new (std::nothrow) ccV3F_C4B_T2F_Quad[count]());
-}
-
-std::unique_ptr<GLushort[]> allocateIndices(unsigned int quads) {
-    return std::unique_ptr<GLushort[]>(new (std::nothrow) GLushort[static_cast<size_t>(quads) * 6]());
-}
-
-}  // namespace
-
 bool CCParticleSystemQuad::allocQuadMemory() {
-    m_pQuads.reset();
-    m_pIndices.reset();
-    m_pQuads = allocateQuads(m_uTotalParticles);
-    m_pIndices = allocateIndices(m_uTotalParticles);
-    if (!m_pQuads || !m_pIndices) {
-        m_pQuads.reset();
-        m_pIndices.reset();
+    m_quads.clear();
+    if (!m_quads.allocate(m_uTotalParticles)) {
         CCLog("Particle system: cannot allocate %u quads", m_uTotalParticles);
         return false;
     }
     return true;
 }
 
-void CCParticleSystemQuad::fillQuadIndices() {
-    if (!m_pIndices) return;
-    for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
-        const GLushort base = static_cast<GLushort>(i * 4);
-        GLushort* q = &m_pIndices[i * 6];
-        q[0] = base;
-        q[1] = base + 1;
-        q[2] = base + 2;
-        q[3] = base + 3;
-        q[4] = base + 2;
-        q[5] = base + 1;
-    }
-}
+void CCParticleSystemQuad::fillQuadIndices() { m_quads.fillIndices(); }
 
-void CCParticleSystemQuad::setupVertexBuffers() {
-    releaseBuffers();
-    ccGLFunctionTable& gl = ccGLFunctions();
-    if (gl.genVertexArraysOES && gl.bindVertexArrayOES) gl.genVertexArraysOES(1, &m_uVAOname);
-    if (m_uVAOname) ccGLBindVAO(m_uVAOname);
-    gl.genBuffers(2, m_pBuffersVBO);
-    gl.bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles),
-                  m_pQuads.get(), GL_DYNAMIC_DRAW);
-    if (m_uVAOname) {
-        gl.enableVertexAttribArray(kCCVertexAttrib_Position);
-        gl.enableVertexAttribArray(kCCVertexAttrib_Color);
-        gl.enableVertexAttribArray(kCCVertexAttrib_TexCoords);
-        pointAttributes();
-    }
-    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_uTotalParticles),
-                  m_pIndices.get(), GL_STATIC_DRAW);
-    if (m_uVAOname) ccGLBindVAO(0);
-    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    gl.bindBuffer(GL_ARRAY_BUFFER, 0);
-}
+void CCParticleSystemQuad::setupVertexBuffers() { m_quads.setupGL(); }
 
 void CCParticleSystemQuad::setTexture(CCTexture2D* texture) {
     if (!texture) {
@@ -201,7 +127,7 @@ void CCParticleSystemQuad::setTexCoordsForRect(const CCRect& pointRect) {
         if (atlas && m_uAtlasIndex + m_uTotalParticles <= atlas->getCapacity())
             quads = atlas->getQuads() + m_uAtlasIndex;
     } else {
-        quads = m_pQuads.get();
+        quads = m_quads.quads();
     }
     if (!quads) return;
     for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
@@ -226,8 +152,8 @@ void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const C
         quad = atlas->getQuads() + index;
         atlas->setDirty(true);
     } else {
-        if (!m_pQuads || m_uParticleIdx >= m_uTotalParticles) return;
-        quad = &m_pQuads[m_uParticleIdx];
+        if (!m_quads.quads() || m_uParticleIdx >= m_uTotalParticles) return;
+        quad = &m_quads.quads()[m_uParticleIdx];
     }
 
     const ccColor4F& c = particle->color;
@@ -266,16 +192,12 @@ void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const C
 }
 
 void CCParticleSystemQuad::postStep() {
-    if (!m_pQuads || !m_pBuffersVBO[0]) return;
-    ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    ccGLFunctions().bufferSubData(GL_ARRAY_BUFFER, 0,
-                                  static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles),
-                                  m_pQuads.get());
-    ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!m_quads.quads() || !m_quads.vertexBuffer()) return;
+    m_quads.update(m_uTotalParticles);
 }
 
 void CCParticleSystemQuad::draw() {
-    if (m_pBatchNode || !m_pQuads || !m_pBuffersVBO[0]) return;
+    if (m_pBatchNode || !m_quads.quads() || !m_quads.vertexBuffer()) return;
     if (!m_pTexture) {
         if (!m_bWarnedNoTexture) CCLog("Particle system: drawn without a texture, nothing shown");
         m_bWarnedNoTexture = true;
@@ -290,21 +212,8 @@ void CCParticleSystemQuad::draw() {
         .texture(m_pTexture->getName())
         .apply();
 
-    ccGLFunctionTable& gl = ccGLFunctions();
     // Never more quads than the buffers hold, even while particles of a larger size still drain.
-    const GLsizei count = static_cast<GLsizei>(std::min(m_uParticleIdx, m_uTotalParticles) * 6);
-    if (m_uVAOname) {
-        ccGLBindVAO(m_uVAOname);
-        ccDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-    } else {
-        ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-        gl.bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        pointAttributes();
-        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-        ccDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-        gl.bindBuffer(GL_ARRAY_BUFFER, 0);
-        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
+    m_quads.draw(std::min(m_uParticleIdx, m_uTotalParticles), 0);
 }
 
 void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {
@@ -326,15 +235,11 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {
     }
     // Nothing changes unless every block could be made.
     std::unique_ptr<tCCParticle[]> particles = allocateParticles(tp);
-    std::unique_ptr<ccV3F_C4B_T2F_Quad[]> quads = allocateQuads(tp);
-    std::unique_ptr<GLushort[]> indices = allocateIndices(tp);
-    if (!particles || !quads || !indices) {
+    if (!particles || !m_quads.allocate(tp)) {
         CCLog("Particle system: cannot grow to %u particles", tp);
         return;
     }
     m_pParticles = std::move(particles);
-    m_pQuads = std::move(quads);
-    m_pIndices = std::move(indices);
     m_uParticleCount = 0;
     m_uAllocatedParticles = m_uTotalParticles = tp;
     fillQuadIndices();
@@ -358,14 +263,12 @@ void CCParticleSystemQuad::setBatchNode(CCParticleBatchNode* batchNode) {
     } else if (!oldBatch) {
         // Joining: the own quads move into the batch atlas.
         CCTextureAtlas* atlas = batchNode->getTextureAtlas();
-        if (atlas && m_pQuads && m_uAtlasIndex + m_uTotalParticles <= atlas->getCapacity()) {
-            std::memcpy(atlas->getQuads() + m_uAtlasIndex, m_pQuads.get(),
+        if (atlas && m_quads.quads() && m_uAtlasIndex + m_uTotalParticles <= atlas->getCapacity()) {
+            std::memcpy(atlas->getQuads() + m_uAtlasIndex, m_quads.quads(),
                         sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles);
             atlas->setDirty(true);
         }
-        m_pQuads.reset();
-        m_pIndices.reset();
-        releaseBuffers();
+        m_quads.clear();
     }
 }
 

@@ -2,9 +2,8 @@
 
 #include <GLES2/gl2.h>
 
-#include <memory>
-
 #include "engine/particles/CCParticleSystem.h"
+#include "engine/render/CCQuadBuffer.h"
 
 namespace tessera {
 
@@ -44,17 +43,13 @@ public:
     void setTotalParticles(unsigned int totalParticles) override;
     void setBatchNode(CCParticleBatchNode* batchNode) override;
 
-    ccV3F_C4B_T2F_Quad* getQuads() { return m_pQuads.get(); }
-    GLushort* getIndices() { return m_pIndices.get(); }
-    GLuint getVertexBuffer() const { return m_pBuffersVBO[0]; }
+    ccV3F_C4B_T2F_Quad* getQuads() { return m_quads.quads(); }
+    GLushort* getIndices() { return m_quads.indices(); }
+    GLuint getVertexBuffer() const { return m_quads.vertexBuffer(); }
 
 protected:
-    void releaseBuffers();
     // Own quads and indices for totalParticles slots (none while batched).
-    std::unique_ptr<ccV3F_C4B_T2F_Quad[]> m_pQuads;
-    std::unique_ptr<GLushort[]> m_pIndices;
-    GLuint m_uVAOname;
-    GLuint m_pBuffersVBO[2];
+    CCQuadBuffer m_quads;
     bool m_bWarnedNoTexture;
 };
 

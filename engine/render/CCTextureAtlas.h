@@ -5,6 +5,7 @@
 #include "engine/base/CCObject.h"
 #include "engine/base/CCRefPtr.h"
 #include "engine/base/ccTypes.h"
+#include "engine/render/CCQuadBuffer.h"
 
 namespace tessera {
 
@@ -65,10 +66,10 @@ public:
     bool isDirty() const { return m_bDirty; }
     void setDirty(bool dirty) { m_bDirty = dirty; }
     // 0 when the driver has no vertex-array objects (the buffers are then bound at each draw).
-    GLuint getVAO() const { return m_uVAOname; }
+    GLuint getVAO() const { return m_quads.vao(); }
 
     virtual unsigned int getTotalQuads() { return m_uTotalQuads; }
-    virtual unsigned int getCapacity() { return m_uCapacity; }
+    virtual unsigned int getCapacity() { return m_quads.capacity(); }
     virtual CCTexture2D* getTexture();
     // Retains the new texture, releases the old.
     virtual void setTexture(CCTexture2D* texture);
@@ -81,20 +82,10 @@ public:
     void setOwner(CCObject* owner) { m_pOwner = owner; }
 
 private:
-    void setupIndices();
-    void setupVBOandVAO();
-    void mapBuffers();
-    // Binds the buffers and points the attributes at them when there is no vertex-array object.
-    void bindBuffersWithoutVAO();
-
-    GLushort* m_pIndices;
-    GLuint m_uVAOname;
-    GLuint m_pBuffersVBO[2];
+    CCQuadBuffer m_quads;
     bool m_bDirty;
     unsigned int m_uTotalQuads;
-    unsigned int m_uCapacity;
     CCRefPtr<CCTexture2D> m_pTexture;
-    ccV3F_C4B_T2F_Quad* m_pQuads;
     CCWeakPtr<CCObject> m_pOwner;
 };
 
