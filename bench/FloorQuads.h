@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,8 +21,9 @@ constexpr int kFloorFloatsPerVertex = 5;
 constexpr int kFloorFloatsPerQuad = 4 * kFloorFloatsPerVertex;
 
 // Attributes 0 a_position, 1 a_texCoord and, tinted, 2 a_color; uniforms u_mvp and u_tex. Zero when the
-// program does not link.
-inline GLuint makeFloorProgram(bool tinted) {
+// program does not link. highp: the fragment shader's floats at high precision instead of medium (what the
+// precision costs the rasteriser).
+inline GLuint makeFloorProgram(bool tinted, bool highp = false) {
     const char* vs = tinted
         ? "attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; uniform mat4 u_mvp;\n"
           "varying vec2 v_uv; varying lowp vec4 v_color;\n"
@@ -33,6 +35,9 @@ inline GLuint makeFloorProgram(bool tinted) {
           "void main() { gl_FragColor = v_color * texture2D(u_tex, v_uv); }\n"
         : "precision mediump float; varying vec2 v_uv; uniform sampler2D u_tex;\n"
           "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
+    std::string fragment = fs;
+    if (highp) fragment.replace(fragment.find("mediump"), 7, "highp");
+    fs = fragment.c_str();
     GLuint program = glCreateProgram();
     for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
         GLuint shader = glCreateShader(type);

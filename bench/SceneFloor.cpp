@@ -4,11 +4,12 @@
 // depth buffer), one tinted textured shader like the engine's sprite shader, and per frame recomputes the
 // 10,000 quads' positions, uploads them and draws them with one call, then finishes as the headless present does.
 //
-//   scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--startup]
+//   scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--highp] [--startup]
 //
 // --keep-heap keeps the freed heap as the tessera program does (platform/host/ProcessHeap.cpp: the same trim
 // threshold). --depth-test draws with the depth state the director's GL defaults leave on for every frame of
-// the program (test on, function GL_LEQUAL, cleared to 1 with the colour): the same raster work per fragment. --startup only sets up (surface, shader, texture, index buffer), clears and presents one frame:
+// the program (test on, function GL_LEQUAL, cleared to 1 with the colour): the same raster work per fragment.
+// --highp computes the fragments at high precision instead of the medium precision the engine's shaders ask. --startup only sets up (surface, shader, texture, index buffer), clears and presents one frame:
 // the floor of the program's start-up. Otherwise it logs, after W warm-up frames and N timed frames,
 //   scene: floor frames=N update_ms=U frame_ms=F
 // in the form of the benchmark game's line: U is the CPU time spent computing the quads, F the wall time from
@@ -79,8 +80,8 @@ void openSurface() {
     glViewport(0, 0, kWidth, kHeight);
 }
 
-void useProgram() {
-    const GLuint program = tessera::bench::makeFloorProgram(true);
+void useProgram(bool highp) {
+    const GLuint program = tessera::bench::makeFloorProgram(true, highp);
     if (!program)
         fail("linking the shader");
     glUseProgram(program);
@@ -129,7 +130,7 @@ int count(const char* option, const char* text) {
 
 int main(int argc, char** argv) {
     int timed = 300, warmup = 30;
-    bool keepHeap = false, depthTest = false, startup = false;
+    bool keepHeap = false, depthTest = false, highp = false, startup = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--frames" || a == "--warmup") && i + 1 < argc)
@@ -138,10 +139,12 @@ int main(int argc, char** argv) {
             keepHeap = true;
         else if (a == "--depth-test")
             depthTest = true;
+        else if (a == "--highp")
+            highp = true;
         else if (a == "--startup")
             startup = true;
         else {
-            std::fprintf(stderr, "usage: scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--startup]\n");
+            std::fprintf(stderr, "usage: scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--highp] [--startup]\n");
             return 2;
         }
     }
@@ -149,7 +152,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scene_floor: the heap's trim threshold could not be set\n");
 
     openSurface();
-    useProgram();
+    useProgram(highp);
     makeTexture();
     GLuint buffers[2] = {0, 0};
     tessera::bench::makeFloorBuffers(buffers, kSprites);

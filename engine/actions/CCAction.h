@@ -13,8 +13,11 @@ enum { kCCActionTagInvalid = -1 };
 // Neither target is retained: both read null once their node is destroyed (the action may outlive it, held
 // by a script or another action). A started action keeps its original target after stop(); the action manager
 // finds the action under that node.
+// Actions come from the block arena: a composite and its parts, made one after the other, lie together.
 class CCAction : public CCObject {
 public:
+    TESSERA_ARENA_ALLOCATED
+
     CCAction();
 
     // Copies are unstarted actions with the same tag; the caller owns the copy (one reference).

@@ -31,9 +31,8 @@ void fetchAhead(const CCObject* target, const CCAction* action) {
     // The node's transform and flags and, for a sprite, its batch flags: the first six lines.
     for (long line = 0; line < 6; ++line) fetchLine(target, line * 64);
     if (!action) return;
-    // A composite's parts are made just before it (they are its creator's arguments), so they usually lie
-    // below it in memory: within a few lines from C++, and about 500 bytes down when a script made them,
-    // its boxes between. Fetching needs no valid address.
+    // A composite's parts are made before it, its creator's arguments, and actions come from the block
+    // arena: the parts lie just below it whatever else was made between them. Fetching needs no valid address.
     for (long line = -8; line < 2; ++line) fetchLine(action, line * 64);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/base/CCBlockArena.h"
+
 namespace tessera {
 
 class CCObject;
@@ -9,7 +11,9 @@ class CCDataVisitor;
 
 // Shared by an object and the weak pointers to it (CCRefPtr.h): target goes null when the object is
 // destroyed; count is the object's own share plus one per weak pointer.
+// From the block arena: an action's step reads its target through one.
 struct CCWeakBlock {
+    TESSERA_ARENA_ALLOCATED
     CCObject* target;
     unsigned int count;
 };
