@@ -79,8 +79,12 @@ TEST_F(SoundEventTest, EachPairOfNamesYieldsOneInstanceAndEachProjectLoadsOnce) 
     EXPECT_EQ(FMODEventManager::eventKey("same", "same"), 0);
     EXPECT_EQ(FMODEventManager::eventKey("x", "Y"), FMODEventManager::eventKey("X", "y"));
 
+    testing::internal::CaptureStdout();
     EXPECT_EQ(manager->getEvent(nullptr, "b"), nullptr);
     EXPECT_EQ(manager->getEvent("a", nullptr), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Tessera: sound events: getEvent needs an event and a project name\n"
+              "Tessera: sound events: getEvent needs an event and a project name\n");
 }
 
 TEST_F(SoundEventTest, AFailedLoadIsTriedAgainAndAMissingEventKeepsItsProject) {
