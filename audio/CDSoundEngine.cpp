@@ -243,7 +243,7 @@ bool CDSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenu
     al().alBufferData(info.bufferId, format, soundData, size, freq);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        CD_REFUSE("OpenAL refused the samples of sound %d (error 0x%04X)", soundId, m_lastErrorCode);
+        CD_REFUSE("OpenAL refused the samples of sound %d (error 0x%04X)", soundId, m_lastErrorCode.load());
         info.bufferState = kBufferFailed;
         return false;
     }
@@ -288,14 +288,14 @@ bool CDSoundEngine::unloadBuffer(int soundId) {
     al().alDeleteBuffers(1, &info.bufferId);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        CD_REFUSE("OpenAL could not free the buffer of sound %d (error 0x%04X)", soundId, m_lastErrorCode);
+        CD_REFUSE("OpenAL could not free the buffer of sound %d (error 0x%04X)", soundId, m_lastErrorCode.load());
         info.bufferState = kBufferFailed;
         return false;
     }
     al().alGenBuffers(1, &info.bufferId);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        CD_REFUSE("OpenAL could not make a new buffer for sound %d (error 0x%04X)", soundId, m_lastErrorCode);
+        CD_REFUSE("OpenAL could not make a new buffer for sound %d (error 0x%04X)", soundId, m_lastErrorCode.load());
         info.bufferState = kBufferFailed;
         return false;
     }
@@ -366,7 +366,7 @@ ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, flo
     al().alSourcePlay(source.sourceId);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        CD_REFUSE("OpenAL could not play sound %d (error 0x%04X)", soundId, m_lastErrorCode);
+        CD_REFUSE("OpenAL could not play sound %d (error 0x%04X)", soundId, m_lastErrorCode.load());
         if (!al().alcGetCurrentContext())
             tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_BadAlContext");
         return CD_NO_FREE_SOURCE;
@@ -516,7 +516,7 @@ bool CDSoundEngine::soundSourceAttachToBuffer(CDSoundSource* source, int soundId
     al().alSourcei(source->sourceId(), AL_BUFFER, static_cast<ALint>(buffer));
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        CD_REFUSE("OpenAL could not give sound %d to a source (error 0x%04X)", soundId, m_lastErrorCode);
+        CD_REFUSE("OpenAL could not give sound %d to a source (error 0x%04X)", soundId, m_lastErrorCode.load());
         return false;
     }
     m_sources[source->sourceIndex()].attachedBufferId = buffer;
