@@ -212,7 +212,8 @@ bool CDAudioManager::isBackgroundMusicPlaying() { return m_backgroundMusic->isPl
 
 CDLongAudioSource* CDAudioManager::audioSourceForChannel(int index) {
     if (index < 0 || index >= static_cast<int>(m_audioSourceChannels->count())) {
-        tessera::CCLogTagged(tessera::LogLevel::Warning, "audio", "audioSourceForChannel: no channel %d (%u channels)",
+        tessera::CCLogTagged(tessera::LogLevel::Warning, "audio",
+                             "audioSourceForChannel: no channel %d (%u channels)",
                              index, m_audioSourceChannels->count());
         return nullptr;
     }

@@ -288,14 +288,16 @@ bool CDSoundEngine::unloadBuffer(int soundId) {
     al().alDeleteBuffers(1, &info.bufferId);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        CD_REFUSE("OpenAL could not free the buffer of sound %d (error 0x%04X)", soundId, m_lastErrorCode.load());
+        CD_REFUSE("OpenAL could not free the buffer of sound %d (error 0x%04X)", soundId,
+                  m_lastErrorCode.load());
         info.bufferState = kBufferFailed;
         return false;
     }
     al().alGenBuffers(1, &info.bufferId);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        CD_REFUSE("OpenAL could not make a new buffer for sound %d (error 0x%04X)", soundId, m_lastErrorCode.load());
+        CD_REFUSE("OpenAL could not make a new buffer for sound %d (error 0x%04X)", soundId,
+                  m_lastErrorCode.load());
         info.bufferState = kBufferFailed;
         return false;
     }
@@ -483,7 +485,8 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     if (!m_functioning)
         return nullptr;
     if (!validGroup(sourceGroupId)) {
-        CD_REFUSE("soundSourceForSound: no source group %d (%zu groups)", sourceGroupId, m_sourceGroups.size());
+        CD_REFUSE("soundSourceForSound: no source group %d (%zu groups)", sourceGroupId,
+                  m_sourceGroups.size());
         return nullptr;
     }
     const int index = getSourceIndexForSourceGroup(sourceGroupId);
@@ -516,7 +519,8 @@ bool CDSoundEngine::soundSourceAttachToBuffer(CDSoundSource* source, int soundId
     al().alSourcei(source->sourceId(), AL_BUFFER, static_cast<ALint>(buffer));
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
-        CD_REFUSE("OpenAL could not give sound %d to a source (error 0x%04X)", soundId, m_lastErrorCode.load());
+        CD_REFUSE("OpenAL could not give sound %d to a source (error 0x%04X)", soundId,
+                  m_lastErrorCode.load());
         return false;
     }
     m_sources[source->sourceIndex()].attachedBufferId = buffer;

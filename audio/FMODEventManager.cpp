@@ -26,13 +26,15 @@ FMODEventManager::FMODEventManager() {
     FMOD::Debug_SetLevel(2);
     if (const int result = FMOD::EventSystem_Create(&m_eventSystem); result != FMOD::kResultOk) {
         if (FMOD::hasEventSystemMaker())  // without a kit, the kit has said so
-            CCLogTagged(LogLevel::Warning, "sound events", "the event system cannot be made (%d): no sound events",
+            CCLogTagged(LogLevel::Warning, "sound events",
+                        "the event system cannot be made (%d): no sound events",
                         result);
         m_eventSystem = nullptr;
         return;
     }
     if (const int result = m_eventSystem->getSystemObject(&m_system); result != FMOD::kResultOk) {
-        CCLogTagged(LogLevel::Warning, "sound events", "the event system has no mixer (%d): no sound events", result);
+        CCLogTagged(LogLevel::Warning, "sound events", "the event system has no mixer (%d): no sound events",
+                    result);
         // The event system stays created but is never initialised: every load then fails.
         m_system = nullptr;
         return;

@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
         platform = host::HostPlatform::createHeadless(profile);
     bool headless = platform->backend() == host::HostBackend::Headless;
     host::HostPlatform::install(std::move(platform));
-    CCLogTagged(LogLevel::Info, "tessera", "running %s %s, writable folder %s", headless ? "headless" : "in a window", options.game.c_str(),
+    CCLogTagged(LogLevel::Info, "tessera", "running %s %s, writable folder %s",
+                headless ? "headless" : "in a window", options.game.c_str(),
           options.writable.c_str());
 
     unsigned long long frames = options.frames >= 0 ? static_cast<unsigned long long>(options.frames) : (headless ? 60 : 0);
@@ -245,7 +246,8 @@ int main(int argc, char** argv) {
                 if (clock)
                     clock->advanceSeconds(refreshSeconds);
             }
-            CCLogTagged(LogLevel::Info, "tessera", "%llu frames run, %u presented", done, view->surface()->presentedFrames());
+            CCLogTagged(LogLevel::Info, "tessera", "%llu frames run, %u presented", done,
+                        view->surface()->presentedFrames());
             if (!options.screenshot.empty()) {
                 std::vector<uint8_t> rgba;
                 host::GLSurface* surface = view->surface();
@@ -258,7 +260,8 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "tessera: the screenshot %s could not be written\n", options.screenshot.c_str());
                     status = 1;
                 } else {
-                    CCLogTagged(LogLevel::Info, "tessera", "screenshot %s (%d x %d)", options.screenshot.c_str(), surface->pixelWidth(),
+                    CCLogTagged(LogLevel::Info, "tessera", "screenshot %s (%d x %d)",
+                                options.screenshot.c_str(), surface->pixelWidth(),
                           surface->pixelHeight());
                 }
             }

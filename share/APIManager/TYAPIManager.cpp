@@ -113,14 +113,17 @@ bool TYAPIManager::sendResp(TYBaseResp& response, bool) {
 
 bool TYAPIManager::send(TYApiMessage& message, const std::string& url, bool saveAppInfo) {
     if (!nonEmpty(message.toAppID) || !nonEmpty(message.fromAppID)) {
-        CCLogTagged(LogLevel::Error, "messenger", "%s not sent: it needs a fromAppID (register the app first) and a toAppID", message.className());
+        CCLogTagged(LogLevel::Error, "messenger",
+                    "%s not sent: it needs a fromAppID (register the app first) and a toAppID",
+                    message.className());
         return false;
     }
     std::string failure;
     if (!storeMessage(message, &failure) || (saveAppInfo && !storeAppInfo(&failure))) {
         // An invalid message has reported itself; what failed here goes to the error reports.
         if (!failure.empty()) {
-            CCLogTagged(LogLevel::Error, "messenger", "%s not sent: %s", message.className(), failure.c_str());
+            CCLogTagged(LogLevel::Error, "messenger", "%s not sent: %s", message.className(),
+                        failure.c_str());
             log(failure, nullptr);
         }
         return false;
@@ -193,7 +196,8 @@ std::unique_ptr<TYApiMessage> TYAPIManager::getMessageFromPasteBoard() {
     if (message)
         message->decodeFromNSDict(data);
     else
-        CCLogTagged(LogLevel::Error, "messenger", "pasteboard message refused: type %lld is not one of 1-6", static_cast<long long>(type));
+        CCLogTagged(LogLevel::Error, "messenger", "pasteboard message refused: type %lld is not one of 1-6",
+                    static_cast<long long>(type));
     clearPasteMsgData();
     return message;
 }
