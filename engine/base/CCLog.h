@@ -14,7 +14,8 @@ LogLevel logThreshold();
 
 // Writes "Tessera: ", the tag, ": ", the formatted message and a newline when the level passes the
 // threshold. The tag names the area ("audio", "CCImage", "CCNode::addChild").
-void CCLogTagged(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void CCLogTagged(LogLevel level, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // Engine log: writes "Tessera: ", the formatted message and a newline to standard output, at level Info.
 // A line break inside the message continues it on a line starting "Tessera: | ".

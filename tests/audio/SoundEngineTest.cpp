@@ -239,7 +239,7 @@ TEST_F(SoundEngineTest, PlaysOnlyLoadedSounds) {
     EXPECT_TRUE(engine->validateBufferId(4));
 }
 
-// Each call the engine refuses says so in one line; the error code OpenAL gives is not part of what is checked.
+// Each call the engine refuses says so in one line; the error code OpenAL gives is not checked.
 TEST_F(SoundEngineTest, RefusalsAreLoggedInOneLine) {
     loadTone(5);
     int16_t pcm[4] = {};
@@ -250,13 +250,16 @@ TEST_F(SoundEngineTest, RefusalsAreLoggedInOneLine) {
     } cases[] = {
         {"play unloaded", [](CDSoundEngine* e) { EXPECT_EQ(e->playSound(3, 0, 1, 0, 1, false), CD_NO_PLAY); },
          "Tessera: audio: playSound: sound 3 is not loaded"},
-        {"play in no group", [](CDSoundEngine* e) { EXPECT_EQ(e->playSound(5, 1, 1, 0, 1, false), CD_NO_FREE_SOURCE); },
+        {"play in no group",
+         [](CDSoundEngine* e) { EXPECT_EQ(e->playSound(5, 1, 1, 0, 1, false), CD_NO_FREE_SOURCE); },
          "Tessera: audio: playSound: no source group 1 (1 groups)"},
-        {"negative id", [&](CDSoundEngine* e) { EXPECT_FALSE(e->loadBufferFromData(-1, pcm, AL_FORMAT_MONO16, 8, 44100)); },
+        {"negative id",
+         [&](CDSoundEngine* e) { EXPECT_FALSE(e->loadBufferFromData(-1, pcm, AL_FORMAT_MONO16, 8, 44100)); },
          "Tessera: audio: loadBuffer: sound id -1 refused: ids start at 0"},
         {"no file", [](CDSoundEngine* e) { EXPECT_FALSE(e->loadBuffer(2, "")); },
          "Tessera: audio: loadBuffer: no file named for sound 2"},
-        {"bad format", [&](CDSoundEngine* e) { EXPECT_FALSE(e->loadBufferFromData(1, pcm, 0x1234, 8, 44100)); },
+        {"bad format",
+         [&](CDSoundEngine* e) { EXPECT_FALSE(e->loadBufferFromData(1, pcm, 0x1234, 8, 44100)); },
          "Tessera: audio: OpenAL refused the samples of sound 1 (error 0x"},
         {"unload unknown", [](CDSoundEngine* e) { EXPECT_FALSE(e->unloadBuffer(500)); },
          "Tessera: audio: unloadBuffer: no sound 500 (64 buffers)"},
