@@ -158,7 +158,13 @@ TEST_P(KitStartFailureTest, LeavesTheSoundEventsSilent) {
     project("music", "event theme a.wav\n");
     wav("a.wav");
     kit->setFailing(GetParam(), true);
+    testing::internal::CaptureStdout();
     FMODEventManager* manager = start();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find(GetParam() == Call::Create ? "Tessera: sound events: the event system cannot be made ("
+                                                  : "Tessera: sound events: the event system has no mixer ("),
+              std::string::npos)
+        << log;
     EXPECT_EQ(manager->lowLevelSystem(), nullptr);
     FMODEventPlayer player;
     if (GetParam() == Call::Create) {
