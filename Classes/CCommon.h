@@ -1,5 +1,8 @@
 #pragma once
 
+// How Classes fails: it never throws. A call the services refuse answers as the service does (false, null or
+// an empty text); malformed named calls from scripts log one line and do nothing.
+
 namespace tessera {
 
 // The one door through which the scripts reach the device services: device and network facts, the device

@@ -99,7 +99,8 @@ std::string CEfunction::filter_chat(const std::vector<std::string>& parts) {
 std::string CEfunction::share_msg(const std::vector<std::string>& parts) {
     // The scripts always send all four; a share made of guesses is not sent to another app.
     if (parts.size() < 4) {
-        CCLog("share_msg needs 4 parts (platform, scene, title, text), got %zu: nothing shared", parts.size());
+        CCLogTagged(LogLevel::Error, "share_msg",
+                    "needs 4 parts (platform, scene, title, text), got %zu: nothing shared", parts.size());
         return std::string();
     }
     share::VoShareArgs args;

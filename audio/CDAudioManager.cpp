@@ -9,6 +9,7 @@
 #include "audio/CDSoundEngine.h"
 #include "audio/OpenALLibrary.h"
 #include "engine/CCNotificationCenter.h"
+#include "engine/base/CCLog.h"
 
 namespace TesseraAudio {
 
@@ -190,8 +191,11 @@ void CDAudioManager::setMode(int mode) {
 }
 
 bool CDAudioManager::audioSessionSetActive(bool active) {
-    if (!CDAudioPlatform::session().setActive(active))
+    if (!CDAudioPlatform::session().setActive(active)) {
+        tessera::CCLogTagged(tessera::LogLevel::Warning, "audio", "the audio session refused to become %s",
+                             active ? "active" : "inactive");
         return false;
+    }
     m_audioSessionActive = active;
     return true;
 }
@@ -207,8 +211,12 @@ bool CDAudioManager::isDeviceMuted() { return CDAudioPlatform::session().route()
 bool CDAudioManager::isBackgroundMusicPlaying() { return m_backgroundMusic->isPlaying(); }
 
 CDLongAudioSource* CDAudioManager::audioSourceForChannel(int index) {
-    if (index < 0 || index >= static_cast<int>(m_audioSourceChannels->count()))
+    if (index < 0 || index >= static_cast<int>(m_audioSourceChannels->count())) {
+        tessera::CCLogTagged(tessera::LogLevel::Warning, "audio",
+                             "audioSourceForChannel: no channel %d (%u channels)",
+                             index, m_audioSourceChannels->count());
         return nullptr;
+    }
     return static_cast<CDLongAudioSource*>(m_audioSourceChannels->objectAtIndex(static_cast<unsigned>(index)));
 }
 

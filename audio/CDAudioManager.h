@@ -1,5 +1,10 @@
 #pragma once
 
+// How the audio library fails: it never throws and never stops the game. Without a device it plays silence
+// after one log line; every call it refuses (an unknown sound, group or channel, a file it cannot decode,
+// an OpenAL or sound-file call that fails) logs one "audio: " or "sound events: " line and returns false,
+// null, -1 or CD_NO_PLAY / CD_NO_FREE_SOURCE. Calls on an engine that has no device stay silent.
+
 #include <functional>
 #include <string>
 #include <unordered_map>

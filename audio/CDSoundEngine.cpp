@@ -22,6 +22,9 @@ using MixerOutputRateFunction = ALvoid (*)(const ALdouble);
 MixerOutputRateFunction s_mixerOutputRate = nullptr;
 bool s_mixerOutputRateLookedUp = false;
 
+// Refusals of a working engine; an engine without a device logged its one line when it was made.
+#define CD_REFUSE(...) tessera::CCLogTagged(tessera::LogLevel::Warning, "audio", __VA_ARGS__)
+
 bool sourcePlaying(ALuint source) {
     ALint state = 0;
     al().alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -122,8 +125,10 @@ void CDSoundEngine::testGetGain() {
 }
 
 bool CDSoundEngine::setUpSourceGroups(const int* counts, int total) {
-    if (total < 0)
+    if (total < 0) {
+        CD_REFUSE("source groups: a count of %d groups refused", total);
         return false;
+    }
     std::vector<SourceGroup> groups(static_cast<size_t>(total));
     int first = 0;
     for (int i = 0; i < total; ++i) {
@@ -188,8 +193,10 @@ void CDSoundEngine::lockSource(int sourceIndex, bool lock) {
 
 bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
     const std::string full = CDUtilities::fullPathFromRelativePath(filePath);
-    if (full.empty())
+    if (full.empty()) {
+        CD_REFUSE("loadBuffer: no file named for sound %d", soundId);
         return false;
+    }
     ALsizei size = 0;
     ALenum format = 0;
     ALsizei rate = 0;
@@ -214,8 +221,12 @@ int CDSoundEngine::bufferTotal() const {
 bool CDSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenum format, ALsizei size,
                                        ALsizei freq) {
     std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
-    if (!m_functioning || soundId < 0)
+    if (!m_functioning)
         return false;
+    if (soundId < 0) {
+        CD_REFUSE("loadBuffer: sound id %d refused: ids start at 0", soundId);
+        return false;
+    }
     if (soundId >= bufferTotal()) {
         const int missing = soundId - bufferTotal() + 1;
         const int increment = (missing + kBufferIncrement - 1) / kBufferIncrement * kBufferIncrement;
@@ -232,6 +243,7 @@ bool CDSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenu
     al().alBufferData(info.bufferId, format, soundData, size, freq);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
+        CD_REFUSE("OpenAL refused the samples of sound %d (error 0x%04X)", soundId, m_lastErrorCode.load());
         info.bufferState = kBufferFailed;
         return false;
     }
@@ -247,6 +259,7 @@ bool CDSoundEngine::resizeBuffers(int increment) {
     try {
         m_buffers.resize(static_cast<size_t>(old + increment));
     } catch (const std::bad_alloc&) {
+        CD_REFUSE("no memory for %d more sound buffers", increment);
         return false;
     }
     generateBuffers(old, old + increment - 1);
@@ -255,8 +268,11 @@ bool CDSoundEngine::resizeBuffers(int increment) {
 
 bool CDSoundEngine::unloadBuffer(int soundId) {
     std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
-    if (soundId < 0 || soundId >= bufferTotal())
+    if (soundId < 0 || soundId >= bufferTotal()) {
+        if (m_functioning)
+            CD_REFUSE("unloadBuffer: no sound %d (%d buffers)", soundId, bufferTotal());
         return false;
+    }
     BufferInfo& info = m_buffers[static_cast<size_t>(soundId)];
     for (int i = 0; i < m_sourceTotal; ++i) {
         SourceInfo& source = m_sources[i];
@@ -272,12 +288,16 @@ bool CDSoundEngine::unloadBuffer(int soundId) {
     al().alDeleteBuffers(1, &info.bufferId);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
+        CD_REFUSE("OpenAL could not free the buffer of sound %d (error 0x%04X)", soundId,
+                  m_lastErrorCode.load());
         info.bufferState = kBufferFailed;
         return false;
     }
     al().alGenBuffers(1, &info.bufferId);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
+        CD_REFUSE("OpenAL could not make a new buffer for sound %d (error 0x%04X)", soundId,
+                  m_lastErrorCode.load());
         info.bufferState = kBufferFailed;
         return false;
     }
@@ -319,10 +339,16 @@ ALsizei CDSoundEngine::bufferFrequencyInHertz(int soundId) const {
 
 ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop) {
     std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
-    if (!m_functioning || !m_enabled || !validateBufferId(soundId))
+    if (!m_functioning || !m_enabled)
         return CD_NO_PLAY;
-    if (!validGroup(sourceGroupId))
+    if (!validateBufferId(soundId)) {
+        CD_REFUSE("playSound: sound %d is not loaded", soundId);
+        return CD_NO_PLAY;
+    }
+    if (!validGroup(sourceGroupId)) {
+        CD_REFUSE("playSound: no source group %d (%zu groups)", sourceGroupId, m_sourceGroups.size());
         return CD_NO_FREE_SOURCE;
+    }
     if (m_sourceGroups[static_cast<size_t>(sourceGroupId)].enabled)
         return CD_NO_PLAY;
     const int index = getSourceIndexForSourceGroup(sourceGroupId);
@@ -342,6 +368,7 @@ ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, flo
     al().alSourcePlay(source.sourceId);
     m_lastErrorCode = al().alGetError();
     if (m_lastErrorCode != AL_NO_ERROR) {
+        CD_REFUSE("OpenAL could not play sound %d (error 0x%04X)", soundId, m_lastErrorCode.load());
         if (!al().alcGetCurrentContext())
             tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_BadAlContext");
         return CD_NO_FREE_SOURCE;
@@ -457,6 +484,11 @@ void CDSoundEngine::setEnabled(bool enabled) {
 CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId) {
     if (!m_functioning)
         return nullptr;
+    if (!validGroup(sourceGroupId)) {
+        CD_REFUSE("soundSourceForSound: no source group %d (%zu groups)", sourceGroupId,
+                  m_sourceGroups.size());
+        return nullptr;
+    }
     const int index = getSourceIndexForSourceGroup(sourceGroupId);
     if (index == static_cast<int>(CD_NO_FREE_SOURCE))
         return nullptr;
@@ -476,16 +508,21 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
 
 bool CDSoundEngine::soundSourceAttachToBuffer(CDSoundSource* source, int soundId) {
     std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
-    if (soundId < 0 || soundId >= bufferTotal())
+    if (soundId < 0 || soundId >= bufferTotal()) {
+        CD_REFUSE("soundSourceAttachToBuffer: no sound %d (%d buffers)", soundId, bufferTotal());
         return false;
+    }
     if (sourcePlaying(source->sourceId()))
         al().alSourceStop(source->sourceId());
     al().alGetError();
     const ALuint buffer = m_buffers[static_cast<size_t>(soundId)].bufferId;
     al().alSourcei(source->sourceId(), AL_BUFFER, static_cast<ALint>(buffer));
     m_lastErrorCode = al().alGetError();
-    if (m_lastErrorCode != AL_NO_ERROR)
+    if (m_lastErrorCode != AL_NO_ERROR) {
+        CD_REFUSE("OpenAL could not give sound %d to a source (error 0x%04X)", soundId,
+                  m_lastErrorCode.load());
         return false;
+    }
     m_sources[source->sourceIndex()].attachedBufferId = buffer;
     source->m_soundId = soundId;
     return true;

@@ -2,6 +2,7 @@
 
 #include "audio/CDSoundEngine.h"
 #include "audio/OpenALLibrary.h"
+#include "engine/base/CCLog.h"
 #include "engine/CCNotificationCenter.h"
 
 namespace TesseraAudio {
@@ -85,6 +86,9 @@ bool CDSoundSource::play() {
     readError();
     if (m_lastError == AL_NO_ERROR)
         return true;
+    tessera::CCLogTagged(tessera::LogLevel::Warning, "audio",
+                         "OpenAL could not play source %u (error 0x%04X)",
+                         m_sourceId, m_lastError);
     if (!al().alcGetCurrentContext())
         tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_BadAlContext");
     return false;

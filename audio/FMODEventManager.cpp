@@ -24,11 +24,17 @@ FMODEventManager* FMODEventManager::sharedManager() {
 
 FMODEventManager::FMODEventManager() {
     FMOD::Debug_SetLevel(2);
-    if (FMOD::EventSystem_Create(&m_eventSystem) != FMOD::kResultOk) {
+    if (const int result = FMOD::EventSystem_Create(&m_eventSystem); result != FMOD::kResultOk) {
+        if (FMOD::hasEventSystemMaker())  // without a kit, the kit has said so
+            CCLogTagged(LogLevel::Warning, "sound events",
+                        "the event system cannot be made (%d): no sound events",
+                        result);
         m_eventSystem = nullptr;
         return;
     }
-    if (m_eventSystem->getSystemObject(&m_system) != FMOD::kResultOk) {
+    if (const int result = m_eventSystem->getSystemObject(&m_system); result != FMOD::kResultOk) {
+        CCLogTagged(LogLevel::Warning, "sound events", "the event system has no mixer (%d): no sound events",
+                    result);
         // The event system stays created but is never initialised: every load then fails.
         m_system = nullptr;
         return;
@@ -52,8 +58,10 @@ int32_t FMODEventManager::projectKey(const char* projectName) {
 }
 
 FMOD::Event* FMODEventManager::getEvent(const char* eventName, const char* projectName) {
-    if (!eventName || !projectName)
+    if (!eventName || !projectName) {
+        CCLogTagged(LogLevel::Warning, "sound events", "getEvent needs an event and a project name");
         return nullptr;
+    }
     const int32_t key = eventKey(eventName, projectName);
     auto cached = m_events.find(key);
     if (cached != m_events.end())

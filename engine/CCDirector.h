@@ -1,5 +1,10 @@
 #pragma once
 
+// How the engine library fails: it never throws. A refused call, a bad index or null from a script, or input
+// it cannot read logs one line ("Tessera: TAG: message", engine/base/CCLog.h) and returns false, null, 0 or
+// an empty value, leaving its state as it was. Only std::bad_alloc of the few large buffers is caught, and
+// reported the same way.
+
 #include <cstdint>
 
 #include "engine/base/CCGeometry.h"

@@ -1,5 +1,10 @@
 #pragma once
 
+// How the platform library fails: it never throws. A stand-in or service that cannot do what it is asked
+// (no window, a file it cannot read or write, a refused setting) logs one line through the engine log and
+// answers false, null or an empty value; a missing window falls back to headless. The texts the services
+// print as the device does stay as they are.
+
 #include "engine/CCApplicationProtocol.h"
 
 namespace tessera {

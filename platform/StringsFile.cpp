@@ -245,7 +245,7 @@ private:
 bool parseCompiled(const char* data, size_t size, const std::string& source, StringsTable& out) {
     const std::string refusal = ccPlistRefusal(data, size);
     if (!refusal.empty()) {
-        CCLog("strings table %s refused: %s", source.c_str(), refusal.c_str());
+        CCLogTagged(LogLevel::Error, "strings table", "%s refused: %s", source.c_str(), refusal.c_str());
         return false;
     }
     const bool binary = size >= 8 && std::memcmp(data, "bplist00", 8) == 0;
@@ -255,7 +255,8 @@ bool parseCompiled(const char* data, size_t size, const std::string& source, Str
     else
         plist_from_xml(data, static_cast<uint32_t>(size), &root);
     if (!root || plist_get_node_type(root) != PLIST_DICT) {
-        CCLog("strings table %s is not a %s property list of a dictionary", source.c_str(), binary ? "binary" : "XML");
+        CCLogTagged(LogLevel::Error, "strings table", "%s is not a %s property list of a dictionary",
+                    source.c_str(), binary ? "binary" : "XML");
         if (root)
             plist_free(root);
         return false;
@@ -291,14 +292,16 @@ bool ccParseStringsFile(const char* data, size_t size, const std::string& source
     std::string text;
     if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         if (!utf16ToUTF8(bytes + 2, size - 2, bytes[0] == 0xFE, text)) {
-            CCLog("strings table %s is not UTF-16 text: no translations read", source.c_str());
+            CCLogTagged(LogLevel::Error, "strings table", "%s is not UTF-16 text: no translations read",
+                        source.c_str());
             return false;
         }
     } else {
         const size_t bom = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
         text.assign(data + bom, size - bom);
         if (!ccIsWellFormedUTF8(text.data(), text.size())) {
-            CCLog("strings table %s is not UTF-8 text: no translations read", source.c_str());
+            CCLogTagged(LogLevel::Error, "strings table", "%s is not UTF-8 text: no translations read",
+                        source.c_str());
             return false;
         }
     }
@@ -309,7 +312,8 @@ bool ccParseStringsFile(const char* data, size_t size, const std::string& source
 
     TextParser parser(text);
     if (!parser.parse(out)) {
-        CCLog("strings table %s: %s at line %d: no translations read", source.c_str(), parser.error().c_str(),
+        CCLogTagged(LogLevel::Error, "strings table", "%s: %s at line %d: no translations read",
+                    source.c_str(), parser.error().c_str(),
               parser.line());
         out.clear();
         return false;

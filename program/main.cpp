@@ -1,5 +1,8 @@
 // The tessera program: runs a game folder (gamemain.lua and its resources) like the device does, in a window
 // when there is a display, headless otherwise or when asked.
+// How it fails: a wrong command line or a game folder it cannot use is told on standard error as "tessera:
+// message" with exit status 2, before the host starts, and so is a screenshot it cannot write (exit 1);
+// everything else goes to the engine log ("Tessera: tessera: message"); a game that cannot start exits 1.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -193,13 +196,14 @@ int main(int argc, char** argv) {
     if (backend == host::HostBackend::Sdl) {
         platform = host::HostPlatform::createWindowed(profile, &error);
         if (!platform)
-            CCLog("no window (%s): running headless", error.c_str());
+            CCLogTagged(LogLevel::Warning, "tessera", "no window (%s): running headless", error.c_str());
     }
     if (!platform)
         platform = host::HostPlatform::createHeadless(profile);
     bool headless = platform->backend() == host::HostBackend::Headless;
     host::HostPlatform::install(std::move(platform));
-    CCLog("running %s %s, writable folder %s", headless ? "headless" : "in a window", options.game.c_str(),
+    CCLogTagged(LogLevel::Info, "tessera", "running %s %s, writable folder %s",
+                headless ? "headless" : "in a window", options.game.c_str(),
           options.writable.c_str());
 
     unsigned long long frames = options.frames >= 0 ? static_cast<unsigned long long>(options.frames) : (headless ? 60 : 0);
@@ -242,7 +246,8 @@ int main(int argc, char** argv) {
                 if (clock)
                     clock->advanceSeconds(refreshSeconds);
             }
-            CCLog("%llu frames run, %u presented", done, view->surface()->presentedFrames());
+            CCLogTagged(LogLevel::Info, "tessera", "%llu frames run, %u presented", done,
+                        view->surface()->presentedFrames());
             if (!options.screenshot.empty()) {
                 std::vector<uint8_t> rgba;
                 host::GLSurface* surface = view->surface();
@@ -255,12 +260,13 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "tessera: the screenshot %s could not be written\n", options.screenshot.c_str());
                     status = 1;
                 } else {
-                    CCLog("screenshot %s (%d x %d)", options.screenshot.c_str(), surface->pixelWidth(),
+                    CCLogTagged(LogLevel::Info, "tessera", "screenshot %s (%d x %d)",
+                                options.screenshot.c_str(), surface->pixelWidth(),
                           surface->pixelHeight());
                 }
             }
             if (controller.gameEnded()) {
-                CCLog("the game ended the director");
+                CCLogTagged(LogLevel::Info, "tessera", "the game ended the director");
             } else {
                 // Shut down as the device does when the director ends: the next main loop purges it.
                 CCDirector::sharedDirector()->end();

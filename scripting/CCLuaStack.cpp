@@ -59,7 +59,8 @@ int scriptFileMessageHandler(lua_State* L) {
 void reportScriptFileError(lua_State* L, const std::string& path, bool loading) {
     const char* message = lua_tostring(L, -1);
     std::string text = message ? message : "(error object is not a string)";
-    CCLog("%s %s: %s", loading ? "cannot load" : "error running", path.c_str(), text.c_str());
+    CCLogTagged(LogLevel::Error, "script", "%s %s: %s", loading ? "cannot load" : "error running",
+                path.c_str(), text.c_str());
     if (loading) {
         lua_getglobal(L, "__G__TRACKBACK__");
         if (lua_isfunction(L, -1)) {

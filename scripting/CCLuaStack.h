@@ -1,5 +1,10 @@
 #pragma once
 
+// How the scripting library fails: inside a call from Lua, a failure is a Lua error (luaL_error; with Lua
+// built as C++ it unwinds destructors), never a C++ exception. Those errors are caught at one point, this
+// stack's protected calls, which hand them to "__G__TRACKBACK__", log script files that fail, and return 0
+// (1 from executeScriptFile). Nothing here catches (...).
+
 #include "engine/base/CCObject.h"
 #include "scripting/CCLuaValue.h"
 #include "scripting/LuaHeaders.h"

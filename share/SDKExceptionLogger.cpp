@@ -314,7 +314,8 @@ void SDKExceptionLogger::pump() {
         if (!transfer->delegate)
             continue;
         if (transfer->overflow) {
-            CCLog("feedback answer longer than %zu bytes: refused", kMaxAnswerBytes);
+            CCLogTagged(LogLevel::Error, "feedback", "answer longer than %zu bytes: refused",
+                        kMaxAnswerBytes);
             m_feedBackRespData.clear();
             connectionDidFail(*transfer, "answer too long");
         } else if (result != CURLE_OK) {
@@ -331,7 +332,7 @@ void SDKExceptionLogger::pump() {
 
 void SDKExceptionLogger::connectionDidFail(Transfer& transfer, const char* reason) {
     CCLog("\nfeed back error : status: %lu", static_cast<unsigned long>(m_feedBackStatus));
-    CCLog("feedback transfer to %s failed: %s", transfer.url.c_str(), reason);
+    CCLogTagged(LogLevel::Error, "feedback", "transfer to %s failed: %s", transfer.url.c_str(), reason);
     m_feedBackStatus = 0;
 }
 
@@ -348,7 +349,8 @@ void SDKExceptionLogger::connectionDidFinishLoading(Transfer& transfer) {
     const bool decoded = tyGB18030ToUTF8(m_feedBackRespData, text);
     m_feedBackRespData.clear();
     if (!decoded) {
-        CCLog("feedback answer from %s is not GB 18030 text: report ended", transfer.url.c_str());
+        CCLogTagged(LogLevel::Error, "feedback", "answer from %s is not GB 18030 text: report ended",
+                    transfer.url.c_str());
         m_feedBackStatus = 0;
         return;
     }
@@ -362,7 +364,8 @@ void SDKExceptionLogger::connectionDidFinishLoading(Transfer& transfer) {
     if (jsonNestingDepth(text.data(), text.size()) <= kMaxJsonDepth)
         answer = nlohmann::json::parse(text, nullptr, false);
     if (answer.is_discarded() || !answer.is_object()) {
-        CCLog("feedback upload answer is not a JSON object: the attachment is not linked");
+        CCLogTagged(LogLevel::Error, "feedback",
+                    "upload answer is not a JSON object: the attachment is not linked");
     } else {
         auto success = answer.find("success");
         const bool ok = success != answer.end() &&
@@ -374,7 +377,8 @@ void SDKExceptionLogger::connectionDidFinishLoading(Transfer& transfer) {
         else if (ok && fileId != answer.end() && fileId->is_number_integer())
             updateFeedBackFileId(fileId->dump());
         else if (ok)
-            CCLog("feedback upload answer has no usable fileId: the attachment is not linked");
+            CCLogTagged(LogLevel::Error, "feedback",
+                        "upload answer has no usable fileId: the attachment is not linked");
     }
     m_feedBackFile.reset();
     m_feedBackStatus = 0;

@@ -1,5 +1,9 @@
 #pragma once
 
+// How the share library fails: it never throws. The share kit logs "[VoShareSdk] " lines and answers false
+// or an empty string; the messenger SDK (APIManager/TYAPIManager.h) returns false or null with a
+// "messenger: " line, and a message it could not send also goes to the error reports (SDKExceptionLogger).
+
 #include <map>
 #include <memory>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "engine/base/CCLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -29,26 +30,51 @@ void appendKeepingLines(std::string& line, const char* text, size_t length) {
     }
 }
 
-}  // namespace
+std::atomic<LogLevel> s_threshold{LogLevel::Debug};
 
-void CCLog(const char* format, ...) {
-    // The whole line goes out with one write, so lines of the engine never interleave.
-    va_list args;
-    va_start(args, format);
+// The whole line goes out with one write, so lines of the engine never interleave.
+void writeLine(const char* tag, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::string line = "Tessera: ";
+    if (tag) {
+        appendKeepingLines(line, tag, std::strlen(tag));
+        line += ": ";
+    }
     if (n > 0) {
         std::vector<char> buf(static_cast<size_t>(n) + 1);
         std::vsnprintf(buf.data(), buf.size(), format, args);
         appendKeepingLines(line, buf.data(), static_cast<size_t>(n));
     }
-    va_end(args);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
+}
+
+}  // namespace
+
+void setLogThreshold(LogLevel level) { s_threshold = level; }
+
+LogLevel logThreshold() { return s_threshold; }
+
+void CCLogTagged(LogLevel level, const char* tag, const char* format, ...) {
+    if (level < s_threshold)
+        return;
+    va_list args;
+    va_start(args, format);
+    writeLine(tag, format, args);
+    va_end(args);
+}
+
+void CCLog(const char* format, ...) {
+    if (LogLevel::Info < s_threshold)
+        return;
+    va_list args;
+    va_start(args, format);
+    writeLine(nullptr, format, args);
+    va_end(args);
 }
 
 void CCLuaLog(const char* text) {

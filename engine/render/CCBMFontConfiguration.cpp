@@ -216,7 +216,8 @@ void CCBMFontConfiguration::parseImageFileName(const std::string& line, const ch
     size_t open = line.find('"');
     size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
     if (close == std::string::npos) {
-        CCLog("Bitmap font %s line %d: page line without a quoted file name, ignored", fntFile, lineNumber);
+        CCLogTagged(LogLevel::Warning, "Bitmap font",
+                    "%s line %d: page line without a quoted file name, ignored", fntFile, lineNumber);
         return;
     }
     std::string name = line.substr(open + 1, close - open - 1);
@@ -226,7 +227,8 @@ void CCBMFontConfiguration::parseImageFileName(const std::string& line, const ch
 void CCBMFontConfiguration::parseCharacterDefinition(const std::string& line, const char* fntFile, int lineNumber,
                                                      std::set<unsigned int>* validChars) {
     if (line.find("id=") == std::string::npos) {
-        CCLog("Bitmap font %s line %d: glyph line without an id, ignored", fntFile, lineNumber);
+        CCLogTagged(LogLevel::Warning, "Bitmap font", "%s line %d: glyph line without an id, ignored",
+                    fntFile, lineNumber);
         return;
     }
     ccBMFontDef def{};
@@ -254,7 +256,8 @@ void CCBMFontConfiguration::parseCharacterDefinition(const std::string& line, co
 
 void CCBMFontConfiguration::parseKerningEntry(const std::string& line, const char* fntFile, int lineNumber) {
     if (line.find("first=") == std::string::npos || line.find("second=") == std::string::npos) {
-        CCLog("Bitmap font %s line %d: kerning line without both characters, ignored", fntFile, lineNumber);
+        CCLogTagged(LogLevel::Warning, "Bitmap font",
+                    "%s line %d: kerning line without both characters, ignored", fntFile, lineNumber);
         return;
     }
     int first = 0;

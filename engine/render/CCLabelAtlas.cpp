@@ -66,13 +66,13 @@ bool CCLabelAtlas::initWithString(const char* string, const char* fntFile) {
 
     CCDictionary* dict = CCDictionary::createWithContentsOfFile(fullPath.c_str());
     if (!dict) {
-        CCLog("Label atlas %s: cannot read the character-map description", fntFile);
+        CCLogTagged(LogLevel::Error, "Label atlas", "%s: cannot read the character-map description", fntFile);
         return false;
     }
     static const char* const kKeys[] = {"textureFilename", "itemWidth", "itemHeight", "firstChar"};
     for (const char* key : kKeys) {
         if (!dynamic_cast<CCString*>(dict->objectForKey(std::string(key)))) {
-            CCLog("Label atlas %s: the description has no \"%s\"", fntFile, key);
+            CCLogTagged(LogLevel::Error, "Label atlas", "%s: the description has no \"%s\"", fntFile, key);
             return false;
         }
     }
@@ -82,7 +82,8 @@ bool CCLabelAtlas::initWithString(const char* string, const char* fntFile) {
     const float heightPoints = static_cast<float>(dict->valueForKey(std::string("itemHeight"))->intValue()) / scale;
     // Negative or absurd sizes would make the conversion to unsigned undefined.
     if (!(widthPoints >= 0.0f && widthPoints < 65536.0f && heightPoints >= 0.0f && heightPoints < 65536.0f)) {
-        CCLog("Label atlas %s: cell size %g x %g points is out of range", fntFile, static_cast<double>(widthPoints),
+        CCLogTagged(LogLevel::Error, "Label atlas", "%s: cell size %g x %g points is out of range", fntFile,
+                    static_cast<double>(widthPoints),
               static_cast<double>(heightPoints));
         return false;
     }
@@ -92,7 +93,8 @@ bool CCLabelAtlas::initWithString(const char* string, const char* fntFile) {
 
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
     if (!texture) {
-        CCLog("Label atlas %s: cannot load the character map %s", fntFile, texturePath.c_str());
+        CCLogTagged(LogLevel::Error, "Label atlas", "%s: cannot load the character map %s", fntFile,
+                    texturePath.c_str());
         return false;
     }
     return initWithString(string, texture, width, height, startChar);

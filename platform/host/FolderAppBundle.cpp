@@ -25,7 +25,8 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out, off_t li
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     if (info.st_size > limit) {
-        CCLog("bundle %s %s is larger than %lld bytes: not read", what, path.c_str(), static_cast<long long>(limit));
+        CCLogTagged(LogLevel::Error, "bundle", "%s %s is larger than %lld bytes: not read", what,
+                    path.c_str(), static_cast<long long>(limit));
         return false;
     }
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -71,7 +72,8 @@ plist_t FolderAppBundle::infoDictionary() const {
         if (::stat(path.c_str(), &info) == 0)
             m_info = ccReadPlistFile(path);
         if (m_info && plist_get_node_type(m_info) != PLIST_DICT) {
-            CCLog("%s is not a dictionary: the bundle has no information", path.c_str());
+            CCLogTagged(LogLevel::Error, "bundle", "%s is not a dictionary: the bundle has no information",
+                        path.c_str());
             plist_free(m_info);
             m_info = nullptr;
         }

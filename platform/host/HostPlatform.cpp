@@ -79,7 +79,7 @@ HostPlatform& HostPlatform::current() {
             std::string error;
             p = createWindowed(profile, &error);
             if (!p)
-                CCLog("no window (%s): running headless", error.c_str());
+                CCLogTagged(LogLevel::Warning, "host", "no window (%s): running headless", error.c_str());
         }
         if (!p)
             p = createHeadless(profile);

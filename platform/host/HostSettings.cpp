@@ -19,7 +19,8 @@ HostBackend hostBackendSetting(HostBackend fallback) {
         return HostBackend::Headless;
     if (value == "sdl")
         return HostBackend::Sdl;
-    CCLog("TESSERA_HOST=\"%s\" is not one of headless, sdl: running headless", value.c_str());
+    CCLogTagged(LogLevel::Warning, "host",
+                "TESSERA_HOST=\"%s\" is not one of headless, sdl: running headless", value.c_str());
     return HostBackend::Headless;
 }
 

@@ -51,13 +51,13 @@ bool readTable(const std::string& path, std::string& out) {
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     if (info.st_size > kMaxTableBytes) {
-        CCLog("strings table %s is larger than %lld bytes: not read", path.c_str(),
+        CCLogTagged(LogLevel::Error, "strings table", "%s is larger than %lld bytes: not read", path.c_str(),
               static_cast<long long>(kMaxTableBytes));
         return false;
     }
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        CCLog("strings table %s cannot be opened: not read", path.c_str());
+        CCLogTagged(LogLevel::Error, "strings table", "%s cannot be opened: not read", path.c_str());
         return false;
     }
     out.resize(static_cast<size_t>(info.st_size));

@@ -1,5 +1,10 @@
 #pragma once
 
+// How the bindings fail: a wrong argument or a dead self is a Lua error raised by the generated code;
+// indexes, counts and nulls the engine would refuse are checked first (ScriptGuards.h) and become a Lua
+// error or the engine's log line. The platform bridge is the one place that catches a C++ exception
+// (std::exception only) and turns it into a false answer with a log line.
+
 #include "scripting/LuaHeaders.h"
 
 // The openers of the generated packages (each from its .pkg file in scripting/bindings/): the main package,

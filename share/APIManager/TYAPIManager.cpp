@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <stdexcept>
 
 #include "engine/base/CCLog.h"
 #include "platform/host/AppBundle.h"
@@ -114,21 +113,24 @@ bool TYAPIManager::sendResp(TYBaseResp& response, bool) {
 
 bool TYAPIManager::send(TYApiMessage& message, const std::string& url, bool saveAppInfo) {
     if (!nonEmpty(message.toAppID) || !nonEmpty(message.fromAppID)) {
-        CCLog("%s not sent: it needs a fromAppID (register the app first) and a toAppID", message.className());
+        CCLogTagged(LogLevel::Error, "messenger",
+                    "%s not sent: it needs a fromAppID (register the app first) and a toAppID",
+                    message.className());
         return false;
     }
-    try {
-        if (!setMessageToPasteBoard(message))
-            return false;
-        if (saveAppInfo)
-            saveAppInfoToPasteBoard();
-        if (url.empty())
-            return false;
-        return m_opener.openURL(url);
-    } catch (const std::exception& e) {
-        log(e.what(), nullptr);
+    std::string failure;
+    if (!storeMessage(message, &failure) || (saveAppInfo && !storeAppInfo(&failure))) {
+        // An invalid message has reported itself; what failed here goes to the error reports.
+        if (!failure.empty()) {
+            CCLogTagged(LogLevel::Error, "messenger", "%s not sent: %s", message.className(),
+                        failure.c_str());
+            log(failure, nullptr);
+        }
         return false;
     }
+    if (url.empty())
+        return false;
+    return m_opener.openURL(url);
 }
 
 TYPlist TYAPIManager::readPayload() {
@@ -138,25 +140,37 @@ TYPlist TYAPIManager::readPayload() {
     std::string reason;
     TYPlist payload(host::keyedUnarchive(bytes.data(), bytes.size(), &reason));
     if (!payload) {
-        CCLog("messenger pasteboard payload refused: %s", reason.c_str());
+        CCLogTagged(LogLevel::Error, "messenger", "pasteboard payload refused: %s", reason.c_str());
         return nullptr;
     }
     if (plist_get_node_type(payload.get()) != PLIST_DICT) {
-        CCLog("messenger pasteboard payload refused: its root is not a dictionary");
+        CCLogTagged(LogLevel::Error, "messenger", "pasteboard payload refused: its root is not a dictionary");
         return nullptr;
     }
     return payload;
 }
 
-void TYAPIManager::writePayload(plist_t payload) {
+bool TYAPIManager::writePayload(plist_t payload, std::string* failure) {
     std::vector<unsigned char> bytes;
     std::string reason;
-    if (!host::keyedArchive(payload, bytes, &reason))
-        throw std::runtime_error("the pasteboard payload cannot be archived: " + reason);
+    if (!host::keyedArchive(payload, bytes, &reason)) {
+        *failure = "the pasteboard payload cannot be archived: " + reason;
+        return false;
+    }
     m_pasteboard.setData(kTYPasteboardType, bytes);
+    return true;
 }
 
 bool TYAPIManager::setMessageToPasteBoard(TYApiMessage& message) {
+    std::string failure;
+    if (storeMessage(message, &failure))
+        return true;
+    if (!failure.empty())
+        CCLogTagged(LogLevel::Error, "messenger", "%s", failure.c_str());
+    return false;
+}
+
+bool TYAPIManager::storeMessage(TYApiMessage& message, std::string* failure) {
     if (!message.isValid())
         return false;
     m_pasteboard.setPersistent(true);
@@ -167,8 +181,7 @@ bool TYAPIManager::setMessageToPasteBoard(TYApiMessage& message) {
     std::string text = m_pasteboard.text();
     if (!text.empty())
         plist_dict_set_item(payload.get(), kTYDictInfoTempPasteStr, plist_new_string(text.c_str()));
-    writePayload(payload.get());
-    return true;
+    return writePayload(payload.get(), failure);
 }
 
 std::unique_ptr<TYApiMessage> TYAPIManager::getMessageFromPasteBoard() {
@@ -183,7 +196,8 @@ std::unique_ptr<TYApiMessage> TYAPIManager::getMessageFromPasteBoard() {
     if (message)
         message->decodeFromNSDict(data);
     else
-        CCLog("messenger pasteboard message refused: type %lld is not one of 1-6", static_cast<long long>(type));
+        CCLogTagged(LogLevel::Error, "messenger", "pasteboard message refused: type %lld is not one of 1-6",
+                    static_cast<long long>(type));
     clearPasteMsgData();
     return message;
 }
@@ -194,10 +208,9 @@ void TYAPIManager::clearPasteMsgData() {
         return;
     if (tyHasKey(payload.get(), kTYDictInfoData)) {
         plist_dict_remove_item(payload.get(), kTYDictInfoData);
-        try {
-            writePayload(payload.get());
-        } catch (const std::exception& e) {
-            CCLog("%s", e.what());
+        std::string failure;
+        if (!writePayload(payload.get(), &failure)) {
+            CCLogTagged(LogLevel::Error, "messenger", "%s", failure.c_str());
             return;
         }
     }
@@ -206,7 +219,15 @@ void TYAPIManager::clearPasteMsgData() {
         m_pasteboard.setText(*saved);
 }
 
-void TYAPIManager::saveAppInfoToPasteBoard() {
+bool TYAPIManager::saveAppInfoToPasteBoard() {
+    std::string failure;
+    if (storeAppInfo(&failure))
+        return true;
+    CCLogTagged(LogLevel::Error, "messenger", "%s", failure.c_str());
+    return false;
+}
+
+bool TYAPIManager::storeAppInfo(std::string* failure) {
     m_pasteboard.setPersistent(true);
     TYPlist payload = readPayload();
     if (!payload)
@@ -219,11 +240,13 @@ void TYAPIManager::saveAppInfoToPasteBoard() {
     std::string text = m_pasteboard.text();
     if (!text.empty())
         plist_dict_set_item(payload.get(), kTYDictInfoTempPasteStr, plist_new_string(text.c_str()));
-    // As the platform's dictionary does, a missing key is an error of the caller (caught by the send).
-    if (!m_appID)
-        throw std::invalid_argument("the registration record needs a registered app id as its key");
+    // The payload is left as it was when the record has no key.
+    if (!m_appID) {
+        *failure = "the registration record needs a registered app id as its key";
+        return false;
+    }
     plist_dict_set_item(apps, m_appID->c_str(), getAppRegisterInfoDic().release());
-    writePayload(payload.get());
+    return writePayload(payload.get(), failure);
 }
 
 TYPlist TYAPIManager::getAppRegisterInfoDic() {
@@ -317,11 +340,9 @@ void TYAPIManager::saveAppInfos() {
     if (!m_cacheDelegate->saveAppInfos(infos))
         return;
     plist_dict_remove_item(payload.get(), kTYDictInfoApp);
-    try {
-        writePayload(payload.get());
-    } catch (const std::exception& e) {
-        CCLog("%s", e.what());
-    }
+    std::string failure;
+    if (!writePayload(payload.get(), &failure))
+        CCLogTagged(LogLevel::Error, "messenger", "%s", failure.c_str());
 }
 
 std::shared_ptr<TYShareAppInfo> TYAPIManager::infoFromAppID(const std::string& appID) {

@@ -77,7 +77,8 @@ public:
     bool sendReq(TYBaseReq& request, bool sendToTY = true);
     bool sendResp(TYBaseResp& response, bool sendToTY = true);
 
-    // The payload operations of the exchange.
+    // The payload operations of the exchange. False when the message is invalid (reported) or the payload
+    // cannot be written (logged).
     bool setMessageToPasteBoard(TYApiMessage& message);
     // The waiting message (removed from the pasteboard), or null.
     std::unique_ptr<TYApiMessage> getMessageFromPasteBoard();
@@ -90,7 +91,8 @@ public:
     void saveAppInfos();
     // "appName", "appID", "appIcon" (JPEG) of this app; the first missing value ends the dictionary.
     TYPlist getAppRegisterInfoDic();
-    void saveAppInfoToPasteBoard();
+    // False (logged) without a registered app id or when the payload cannot be written.
+    bool saveAppInfoToPasteBoard();
 
     host::Pasteboard& sharedBoard() { return m_pasteboard; }
     host::Pasteboard& sharedAppIdsBoard() { return m_pasteboard; }
@@ -103,7 +105,10 @@ public:
 private:
     // The payload dictionary, or null when there is none or it is refused (logged).
     TYPlist readPayload();
-    void writePayload(plist_t payload);
+    // These say what failed in `failure` instead of logging it, so a send can report it once.
+    bool writePayload(plist_t payload, std::string* failure);
+    bool storeMessage(TYApiMessage& message, std::string* failure);
+    bool storeAppInfo(std::string* failure);
     bool send(TYApiMessage& message, const std::string& url, bool saveAppInfo);
     std::shared_ptr<TYShareAppInfo> infoFromRecord(const std::string& appID, plist_t record);
 

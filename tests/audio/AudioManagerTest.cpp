@@ -62,6 +62,18 @@ TEST_F(AudioManagerTest, ConfiguredModeAndInitialisedNotification) {
     EXPECT_EQ(manager->audioSourceLoad("x.ogg", 5), nullptr);
 }
 
+TEST_F(AudioManagerTest, RefusedChannelsAndSessionsAreLogged) {
+    CDAudioManager::configure(0);
+    CDAudioManager* manager = CDAudioManager::sharedManager();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(manager->audioSourceForChannel(2), nullptr);
+    session.refuseActivations = 1;
+    EXPECT_FALSE(manager->audioSessionSetActive(true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Tessera: audio: audioSourceForChannel: no channel 2 (2 channels)\n"
+              "Tessera: audio: the audio session refused to become active\n");
+}
+
 TEST_F(AudioManagerTest, OtherAudioAtModeTimeKeepsMusicOff) {
     session.otherAudioPlaying = true;
     CDAudioManager* manager = CDAudioManager::sharedManager();

@@ -3,8 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "audio/CDAudioData.h"
 #include "audio/CDAudioInterruptTargetGroup.h"
@@ -234,6 +237,54 @@ TEST_F(SoundEngineTest, PlaysOnlyLoadedSounds) {
     // A failed record is unloaded and filled again by the next load.
     loadTone(4);
     EXPECT_TRUE(engine->validateBufferId(4));
+}
+
+// Each call the engine refuses says so in one line; the error code OpenAL gives is not checked.
+TEST_F(SoundEngineTest, RefusalsAreLoggedInOneLine) {
+    loadTone(5);
+    int16_t pcm[4] = {};
+    const struct {
+        const char* call;
+        std::function<void(CDSoundEngine*)> refused;
+        std::string line;  // the whole line, or its start when it ends in "0x"
+    } cases[] = {
+        {"play unloaded", [](CDSoundEngine* e) { EXPECT_EQ(e->playSound(3, 0, 1, 0, 1, false), CD_NO_PLAY); },
+         "Tessera: audio: playSound: sound 3 is not loaded"},
+        {"play in no group",
+         [](CDSoundEngine* e) { EXPECT_EQ(e->playSound(5, 1, 1, 0, 1, false), CD_NO_FREE_SOURCE); },
+         "Tessera: audio: playSound: no source group 1 (1 groups)"},
+        {"negative id",
+         [&](CDSoundEngine* e) { EXPECT_FALSE(e->loadBufferFromData(-1, pcm, AL_FORMAT_MONO16, 8, 44100)); },
+         "Tessera: audio: loadBuffer: sound id -1 refused: ids start at 0"},
+        {"no file", [](CDSoundEngine* e) { EXPECT_FALSE(e->loadBuffer(2, "")); },
+         "Tessera: audio: loadBuffer: no file named for sound 2"},
+        {"bad format",
+         [&](CDSoundEngine* e) { EXPECT_FALSE(e->loadBufferFromData(1, pcm, 0x1234, 8, 44100)); },
+         "Tessera: audio: OpenAL refused the samples of sound 1 (error 0x"},
+        {"unload unknown", [](CDSoundEngine* e) { EXPECT_FALSE(e->unloadBuffer(500)); },
+         "Tessera: audio: unloadBuffer: no sound 500 (64 buffers)"},
+        {"source in no group", [](CDSoundEngine* e) { EXPECT_EQ(e->soundSourceForSound(5, 9), nullptr); },
+         "Tessera: audio: soundSourceForSound: no source group 9 (1 groups)"},
+        {"source for unknown", [](CDSoundEngine* e) { EXPECT_EQ(e->soundSourceForSound(77, 0), nullptr); },
+         "Tessera: audio: soundSourceAttachToBuffer: no sound 77 (64 buffers)"},
+        {"play without context",
+         [](CDSoundEngine* e) {
+             alcMakeContextCurrent(nullptr);
+             EXPECT_EQ(e->playSound(5, 0, 1, 0, 1, false), CD_NO_FREE_SOURCE);
+             alcMakeContextCurrent(e->openALContext());
+         },
+         "Tessera: audio: OpenAL could not play sound 5 (error 0x"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        c.refused(engine);
+        const std::string log = testing::internal::GetCapturedStdout();
+        const bool prefix = c.line.size() >= 2 && c.line.compare(c.line.size() - 2, 2, "0x") == 0;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.call << ": " << log;
+        EXPECT_EQ(prefix ? log.substr(0, c.line.size()) : log, prefix ? c.line : c.line + "\n") << c.call;
+    }
+    // What was refused left the engine working.
+    EXPECT_NE(engine->playSound(5, 0, 1, 0, 1, false), CD_NO_FREE_SOURCE);
 }
 
 TEST_F(SoundEngineTest, SourcesRotateAndTheThirtyThirdPlayCutsTheFirst) {

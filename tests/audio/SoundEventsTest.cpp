@@ -79,8 +79,12 @@ TEST_F(SoundEventTest, EachPairOfNamesYieldsOneInstanceAndEachProjectLoadsOnce) 
     EXPECT_EQ(FMODEventManager::eventKey("same", "same"), 0);
     EXPECT_EQ(FMODEventManager::eventKey("x", "Y"), FMODEventManager::eventKey("X", "y"));
 
+    testing::internal::CaptureStdout();
     EXPECT_EQ(manager->getEvent(nullptr, "b"), nullptr);
     EXPECT_EQ(manager->getEvent("a", nullptr), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Tessera: sound events: getEvent needs an event and a project name\n"
+              "Tessera: sound events: getEvent needs an event and a project name\n");
 }
 
 TEST_F(SoundEventTest, AFailedLoadIsTriedAgainAndAMissingEventKeepsItsProject) {
@@ -154,7 +158,13 @@ TEST_P(KitStartFailureTest, LeavesTheSoundEventsSilent) {
     project("music", "event theme a.wav\n");
     wav("a.wav");
     kit->setFailing(GetParam(), true);
+    testing::internal::CaptureStdout();
     FMODEventManager* manager = start();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find(GetParam() == Call::Create ? "Tessera: sound events: the event system cannot be made ("
+                                                  : "Tessera: sound events: the event system has no mixer ("),
+              std::string::npos)
+        << log;
     EXPECT_EQ(manager->lowLevelSystem(), nullptr);
     FMODEventPlayer player;
     if (GetParam() == Call::Create) {

@@ -85,7 +85,7 @@ TEST(StringsFileText, MalformedTablesAreRefusedWithTheLineAndReason) {
         {"\"a\" = \"\xff\";", "t.strings is not UTF-8 text"},
         {std::string("\xFF\xFE\x22", 3), "t.strings is not UTF-16 text"},
         {std::string("\xFF\xFE\x00\xD8\x41\x00", 6), "is not UTF-16 text"},
-        {"bplist00 but nothing more", "strings table t.strings"},
+        {"bplist00 but nothing more", "strings table: t.strings"},
         {"<?xml version=\"1.0\"?><plist><array/></plist>", "is not a XML property list of a dictionary"},
         {"<plist><dict><key>a</key>", "is not a XML property list of a dictionary"},
     };

@@ -78,11 +78,15 @@ TEST_F(LuaLoaderTest, ScriptFilesReportFailuresToTheTracebackAndTheLogAndAnswerO
         std::string log;     // the whole first log line
         std::string report;  // what the scripts' handler was given
     } cases[] = {
-        {"syntax.lua", "Tessera: cannot load " + folder.path() + "/syntax.lua: " + folder.path() + "/syntax.lua:1:",
+        {"syntax.lua",
+         "Tessera: script: cannot load " + folder.path() + "/syntax.lua: " + folder.path() + "/syntax.lua:1:",
          folder.path() + "/syntax.lua:1: '=' expected near 'is'"},
-        {"fails.lua", "Tessera: error running " + folder.path() + "/fails.lua: " + folder.path() + "/fails.lua:1: no",
+        {"fails.lua",
+         "Tessera: script: error running " + folder.path() + "/fails.lua: " + folder.path() +
+             "/fails.lua:1: no",
          folder.path() + "/fails.lua:1: no"},
-        {"missing.lua", "Tessera: cannot load missing.lua: cannot open missing.lua", "cannot open missing.lua"},
+        {"missing.lua", "Tessera: script: cannot load missing.lua: cannot open missing.lua",
+         "cannot open missing.lua"},
     };
     for (const Case& c : cases) {
         ok("reported = {}");

@@ -186,7 +186,7 @@ TEST_F(FeedbackReports, FailuresEndTheReportAndResetTheState) {
     const std::vector<Case> cases = {
         {"report text connection fails", {{200, "", true}}, 1, "feed back error : status: 1"},
         {"empty comment id", {{200, ""}}, 1, ""},
-        {"huge comment id", {{200, std::string(300000, 'x')}}, 1, "feedback answer longer than 65536 bytes"},
+        {"huge comment id", {{200, std::string(300000, 'x')}}, 1, "feedback: answer longer than 65536 bytes"},
         {"comment id that is not GB 18030", {{200, "\x81\x20"}}, 1, "is not GB 18030 text"},
         {"upload fails", {{200, "c"}, {200, "", true}}, 2, "feed back error : status: 2"},
         {"upload answer not JSON", {{200, "c"}, {500, "<html>oops</html>"}}, 2, "is not a JSON object"},

@@ -392,7 +392,7 @@ TEST_F(MessageFormat, PayloadsThatAreNotArchivesOrHoldOtherClassesAreRefused) {
         SCOPED_TRACE(c.name);
         board().setData(kTYPasteboardType, c.bytes);
         std::string log = capturedLog([&] { EXPECT_EQ(manager().getMessageFromPasteBoard(), nullptr); });
-        EXPECT_NE(log.find("messenger pasteboard payload refused"), std::string::npos) << log;
+        EXPECT_NE(log.find("messenger: pasteboard payload refused"), std::string::npos) << log;
         EXPECT_NE(log.find(c.reason), std::string::npos) << log;
         // A writer starts over with a fresh payload.
         SendMessageToTYResp response(&manager());

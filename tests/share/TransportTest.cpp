@@ -259,6 +259,35 @@ TEST_F(Transport, RefusedMessagesWriteAndOpenNothing) {
     EXPECT_TRUE(opener().opened().empty());
 }
 
+// A request from a side that never registered has no key for its registration record: the send and the
+// record are refused with a line, nothing is opened, and no record is left in the pasteboard.
+TEST_F(Transport, ARecordWithoutAnAppIdIsRefusedWithALine) {
+    opener().addScheme("tallyoopenapi");
+    SdkSide unregistered(board(), opener(), m_partnerBundle.path());
+    const std::string refusal = "the registration record needs a registered app id as its key";
+    std::string log = capturedLog([&] {
+        SendMessageToTYReq r(&unregistered.manager);
+        r.bText = true;
+        r.text = "t";
+        r.fromAppID = "partnerapp";
+        EXPECT_FALSE(unregistered.manager.sendReq(r));
+    });
+    EXPECT_EQ(log, "Tessera: messenger: SendMessageToTYReq not sent: " + refusal + "\n");
+    log = capturedLog([&] { EXPECT_FALSE(unregistered.manager.saveAppInfoToPasteBoard()); });
+    EXPECT_EQ(log, "Tessera: messenger: " + refusal + "\n");
+    EXPECT_TRUE(opener().opened().empty());
+    plist_t payload = payloadTree(board());
+    ASSERT_NE(payload, nullptr);
+    EXPECT_EQ(plist_dict_get_item(payload, kTYDictInfoApp), nullptr);
+    plist_free(payload);
+    // Registered, the same side sends.
+    unregistered.manager.registerApp(std::string("partnerapp"));
+    SendMessageToTYReq r(&unregistered.manager);
+    r.bText = true;
+    r.text = "t";
+    EXPECT_TRUE(unregistered.manager.sendReq(r));
+}
+
 TEST_F(Transport, FullExchangeBetweenTwoApps) {
     RecordingDelegate partnerDelegate;
     RecordingDelegate messengerDelegate;
