@@ -12,7 +12,7 @@
 #include "platform/CCDirectorCaller.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/HostRunLoop.h"
-#include "platform/host/FileQrScanner.h"
+#include "platform/host/headless/FileQrScanner.h"
 #include "platform/services/ZXingController.h"
 #include "scripting/CCLuaEngine.h"
 #include "tests/support/HeadlessHost.h"

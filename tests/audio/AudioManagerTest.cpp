@@ -5,8 +5,8 @@
 
 #include "audio/CDAudioManager.h"
 #include "audio/CDSoundEngine.h"
-#include "platform/host/HeadlessAudioSession.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/simulated/HeadlessAudioSession.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/LoopbackAudio.h"
 

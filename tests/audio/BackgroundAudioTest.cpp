@@ -11,8 +11,8 @@
 #include "audio/CDAudioManager.h"
 #include "audio/CDOperationQueue.h"
 #include "audio/CDSoundEngine.h"
-#include "platform/host/HeadlessAudioSession.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/simulated/HeadlessAudioSession.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/LoopbackAudio.h"
 
