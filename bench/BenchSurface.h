@@ -10,8 +10,8 @@
 
 #include "engine/CCConfiguration.h"
 #include "engine/base/CCAutoreleasePool.h"
-#include "platform/host/HeadlessGLSurface.h"
-#include "platform/host/ProcessHeap.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
+#include "platform/host/linux/ProcessHeap.h"
 
 namespace tessera::bench {
 

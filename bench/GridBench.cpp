@@ -23,8 +23,8 @@
 #include "engine/render/CCTexture2D.h"
 #include "bench/BenchSurface.h"
 #include "bench/FloorQuads.h"
-#include "platform/host/HeadlessGLSurface.h"
-#include "platform/host/ProcessHeap.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
+#include "platform/host/linux/ProcessHeap.h"
 
 using namespace tessera;
 

@@ -20,7 +20,7 @@
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/ccGLStateCache.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 
 using namespace tessera;
 

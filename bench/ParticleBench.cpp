@@ -25,8 +25,8 @@
 #include "engine/render/ccGLStateCache.h"
 #include "bench/BenchSurface.h"
 #include "bench/FloorQuads.h"
-#include "platform/host/HeadlessGLSurface.h"
-#include "platform/host/ProcessHeap.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
+#include "platform/host/linux/ProcessHeap.h"
 
 using namespace tessera;
 

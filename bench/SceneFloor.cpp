@@ -6,7 +6,7 @@
 //
 //   scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--highp] [--startup]
 //
-// --keep-heap keeps the freed heap as the tessera program does (platform/host/ProcessHeap.cpp: the same trim
+// --keep-heap keeps the freed heap as the tessera program does (platform/host/linux/ProcessHeap.cpp: the same trim
 // threshold). --depth-test draws with the depth state the director's GL defaults leave on for every frame of
 // the program (test on, function GL_LEQUAL, cleared to 1 with the colour): the same raster work per fragment.
 // --highp computes the fragments at high precision instead of the medium precision the engine's shaders ask. --startup only sets up (surface, shader, texture, index buffer), clears and presents one frame:

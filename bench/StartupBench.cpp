@@ -23,7 +23,7 @@
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/EAGLView.h"
 #include "platform/HostRunLoop.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 extern char** environ;
 

@@ -32,8 +32,8 @@
 #include "engine/tilemaps/CCTMXTiledMap.h"
 #include "bench/BenchSurface.h"
 #include "bench/FloorQuads.h"
-#include "platform/host/HeadlessGLSurface.h"
-#include "platform/host/ProcessHeap.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
+#include "platform/host/linux/ProcessHeap.h"
 
 using namespace tessera;
 

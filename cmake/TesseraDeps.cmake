@@ -16,7 +16,7 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # The window back-end of the device stand-ins (libsdl2-dev). Its headers only: the library is opened at run time
-# (platform/host/SdlLibrary), so runs without a window never load it and the libraries it needs.
+# (platform/host/window/SdlLibrary), so runs without a window never load it and the libraries it needs.
 pkg_check_modules(SDL2 REQUIRED sdl2)
 tessera_runtime_library_headers(tessera_sdl2_headers SDL2)
 
@@ -61,7 +61,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 # HTTP for the web view's pages (platform/host) and the messenger SDK's error reports (share/): libcurl's
-# multi interface, opened with dlopen on the first request (platform/host/CurlLibrary), so nothing links it:
+# multi interface, opened with dlopen on the first request (platform/host/linux/CurlLibrary), so nothing links it:
 # curl and its ~25 libraries would otherwise be loaded and bound at every start. Its headers only.
 pkg_check_modules(LIBCURL REQUIRED libcurl)
 tessera_runtime_library_headers(tessera_curl_headers LIBCURL)

@@ -1,7 +1,7 @@
 #include "platform/AccelerometerDispatcher.h"
 
 #include "engine/input/CCAccelerometer.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera {
 

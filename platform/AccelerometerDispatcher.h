@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/input/CCAccelerometerDelegate.h"
-#include "platform/host/AccelerometerHost.h"
+#include "platform/host/interfaces/AccelerometerHost.h"
 
 namespace tessera {
 

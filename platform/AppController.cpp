@@ -7,9 +7,9 @@
 #include "engine/base/CCLog.h"
 #include "engine/CCScriptSupport.h"
 #include "platform/CCApplication.h"
-#include "platform/host/HostPlatform.h"
-#include "platform/host/LocalNotificationHost.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/interfaces/HostPlatform.h"
+#include "platform/host/interfaces/LocalNotificationHost.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 
 namespace tessera {
 
@@ -129,7 +129,7 @@ void AppController::applicationWillEnterForeground() {
 void AppController::applicationDidReceiveMemoryWarning() { CCDirector::sharedDirector()->purgeCachedData(); }
 
 void AppController::didReceiveLocalNotification(const std::string& key) {
-    host::HostApplication& app = host::HostPlatform::current().application();
+    host::ApplicationHost& app = host::HostPlatform::current().application();
     app.setBadgeNumber(0);
     app.cancelLocalNotification(key);
     // The application's list of scheduled notifications lives in the centre; a weekly one stops here too.

@@ -8,7 +8,7 @@
 #include "engine/base/CCGeometry.h"
 #include "platform/EAGLView.h"
 #include "platform/RootViewController.h"
-#include "platform/host/HostEvents.h"
+#include "platform/host/interfaces/HostEvents.h"
 
 namespace tessera {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/CCDirectorCaller.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera {
 

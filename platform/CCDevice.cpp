@@ -1,6 +1,6 @@
 #include "platform/CCDevice.h"
 
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera {
 

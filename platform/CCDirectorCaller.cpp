@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "engine/CCDirector.h"
-#include "platform/host/HostPlatform.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/interfaces/HostPlatform.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 
 namespace tessera {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/host/RefreshSource.h"
+#include "platform/host/interfaces/RefreshSource.h"
 
 namespace tessera {
 

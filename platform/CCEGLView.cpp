@@ -3,7 +3,7 @@
 #include "engine/base/CCLog.h"
 #include "platform/CCDirectorCaller.h"
 #include "platform/EAGLView.h"
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 
 namespace tessera {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/CCEGLViewProtocol.h"
-#include "platform/host/GLSurface.h"
+#include "platform/host/interfaces/GLSurface.h"
 
 namespace tessera {
 

@@ -8,7 +8,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCTypeInfo.h"
-#include "platform/host/PlistConversion.h"
+#include "platform/host/linux/PlistConversion.h"
 
 namespace tessera {
 

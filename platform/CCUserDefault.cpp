@@ -14,7 +14,7 @@
 
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
-#include "platform/host/UserDefaultsStore.h"
+#include "platform/host/linux/UserDefaultsStore.h"
 
 namespace tessera {
 

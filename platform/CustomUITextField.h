@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/EAGLView.h"
-#include "platform/host/NativeTextField.h"
+#include "platform/host/interfaces/NativeTextField.h"
 
 namespace tessera {
 

@@ -8,7 +8,7 @@
 #include "engine/input/CCIMEDispatcher.h"
 #include "engine/base/CCLog.h"
 #include "platform/CCEGLView.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera {
 

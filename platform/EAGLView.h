@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/base/CCGeometry.h"
-#include "platform/host/GLSurface.h"
-#include "platform/host/HostEvents.h"
-#include "platform/host/KeyboardHost.h"
+#include "platform/host/interfaces/GLSurface.h"
+#include "platform/host/interfaces/HostEvents.h"
+#include "platform/host/interfaces/KeyboardHost.h"
 
 namespace tessera {
 

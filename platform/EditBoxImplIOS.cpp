@@ -5,7 +5,7 @@
 #include "engine/ui/CCEditBox.h"
 #include "platform/CCEditBoxImplIOS.h"
 #include "platform/EAGLView.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera {
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/CCGeometry.h"
 #include "platform/CustomUITextField.h"
-#include "platform/host/NativeTextField.h"
+#include "platform/host/interfaces/NativeTextField.h"
 
 namespace tessera {
 

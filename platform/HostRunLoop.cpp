@@ -5,7 +5,7 @@
 #include "platform/AccelerometerDispatcher.h"
 #include "platform/AppController.h"
 #include "platform/EAGLView.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/PlistConversion.h"
+#include "platform/host/linux/PlistConversion.h"
 
 namespace tessera {
 

@@ -5,34 +5,16 @@
 // everything else goes to the engine log ("Tessera: tessera: message"); a game that cannot start exits 1.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <utility>
 #include <vector>
 
 #include "Classes/AppDelegate.h"
-#include "engine/CCDirector.h"
-#include "engine/base/CCLog.h"
-#include "engine/base/CCTime.h"
 #include "engine/render/CCShaderCache.h"
-#include "platform/AppController.h"
-#include "platform/CCDirectorCaller.h"
-#include "platform/CCFileUtilsLinux.h"
-#include "platform/EAGLView.h"
-#include "platform/HostRunLoop.h"
 #include "platform/PlatformSlots.h"
-#include "platform/host/EventKitStandIn.h"
-#include "platform/host/HeadlessEventSource.h"
-#include "platform/host/HeadlessHostPlatform.h"
-#include "platform/host/HostPlatform.h"
-#include "platform/host/PngFile.h"
-#include "platform/host/ProcessHeap.h"
-#include "platform/host/SdlEventSource.h"
-#include "platform/host/SdlGLSurface.h"
-#include "platform/host/SteppedClock.h"
+#include "platform/RunSession.h"
+#include "platform/host/linux/ProcessHeap.h"
 #include "scripting/bindings/MainPackage.h"
 
 using namespace tessera;
@@ -52,21 +34,7 @@ const char* const kUsage =
     "The device is chosen by TESSERA_HOST (headless|sdl) and TESSERA_DEVICE_MODEL, TESSERA_SCREEN,\n"
     "TESSERA_SCALE, TESSERA_IDIOM, TESSERA_ORIENTATION, TESSERA_LANGUAGES, TESSERA_SYSTEM_VERSION.\n";
 
-struct Tap {
-    float x = 0, y = 0;
-    unsigned long long frame = 0;
-};
-
-struct Options {
-    std::string game;
-    std::string writable;
-    bool headless = false;
-    long long frames = -1;
-    std::string screenshot;
-    std::vector<Tap> taps;
-};
-
-bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
+bool parseOptions(int argc, char** argv, RunOptions* o, std::string* error) {
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -99,7 +67,7 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
             const char* v = value("--tap");
             if (!v)
                 return false;
-            Tap t;
+            RunTap t;
             char tail = 0;
             if (std::sscanf(v, "%f,%f@%llu%c", &t.x, &t.y, &t.frame, &tail) != 3 || !(t.x == t.x) || !(t.y == t.y)) {
                 *error = std::string("--tap: \"") + v + "\" is not X,Y@FRAME";
@@ -165,7 +133,7 @@ int main(int argc, char** argv) {
     CCShaderCache::setDefaultsOnFirstUse(true);
     installPlatformSlots();
     installMainPackage();
-    Options options;
+    RunOptions options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {
         if (!error.empty())
@@ -185,98 +153,5 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    bool hasDisplay = (display && *display) || (wayland && *wayland);
-    host::HostBackend backend = host::hostBackendSetting(host::HostBackend::Sdl);
-    if (options.headless || !hasDisplay)
-        backend = host::HostBackend::Headless;
-    host::DeviceProfile profile = host::DeviceProfile::fromSettings();
-    std::unique_ptr<host::HostPlatform> platform;
-    if (backend == host::HostBackend::Sdl) {
-        platform = host::HostPlatform::createWindowed(profile, &error);
-        if (!platform)
-            CCLogTagged(LogLevel::Warning, "tessera", "no window (%s): running headless", error.c_str());
-    }
-    if (!platform)
-        platform = host::HostPlatform::createHeadless(profile);
-    bool headless = platform->backend() == host::HostBackend::Headless;
-    host::HostPlatform::install(std::move(platform));
-    CCLogTagged(LogLevel::Info, "tessera", "running %s %s, writable folder %s",
-                headless ? "headless" : "in a window", options.game.c_str(),
-          options.writable.c_str());
-
-    unsigned long long frames = options.frames >= 0 ? static_cast<unsigned long long>(options.frames) : (headless ? 60 : 0);
-    int status = 0;
-    {
-        CCFileUtilsLinux::setBundleFolder(options.game);
-        CCFileUtilsLinux::setWritableFolder(options.writable);
-        AppDelegate application;
-        AppController controller;
-        if (!controller.didFinishLaunchingWithOptions()) {
-            status = 1;
-        } else {
-            EAGLView* view = controller.glView();
-            if (!options.screenshot.empty())
-                if (auto* window = dynamic_cast<host::SdlGLSurface*>(view->surface()))
-                    window->setCaptureFrames(true);
-            HostRunLoop loop(controller);
-            host::HostPlatform& host = host::HostPlatform::current();
-            // Headless runs are reproducible: each refresh moves the engine's clock on by one refresh
-            // interval, however long the frame took to draw, so frame N always shows the same moment.
-            std::optional<host::SteppedClock> clock;
-            if (headless) {
-                cc_timeval now{};
-                CCTime::gettimeofdayTessera(&now, nullptr);
-                clock.emplace(now.tv_sec, now.tv_usec);
-            }
-            const double refreshSeconds = 1.0 / host.refresh().refreshRate();
-            unsigned long long done = 0;
-            while (!controller.quitRequestedFlag() && !controller.gameEnded() && (frames == 0 || done < frames)) {
-                for (const Tap& t : options.taps) {
-                    if (t.frame != done)
-                        continue;
-                    if (auto* headlessHost = dynamic_cast<host::HeadlessHostPlatform*>(&host))
-                        headlessHost->headlessEvents()->pushTap(t.x, t.y);
-                    else if (auto* sdl = dynamic_cast<host::SdlEventSource*>(&host.events()))
-                        sdl->pushClick(t.x, t.y);
-                }
-                loop.turn();
-                ++done;
-                if (clock)
-                    clock->advanceSeconds(refreshSeconds);
-            }
-            CCLogTagged(LogLevel::Info, "tessera", "%llu frames run, %u presented", done,
-                        view->surface()->presentedFrames());
-            if (!options.screenshot.empty()) {
-                std::vector<uint8_t> rgba;
-                host::GLSurface* surface = view->surface();
-                // The device shows its frame opaque, whatever alpha the blending left in the framebuffer.
-                const bool read = surface->readPixels(rgba);
-                for (size_t i = 3; i < rgba.size(); i += 4)
-                    rgba[i] = 255;
-                if (!read ||
-                    !host::writeRGBAPng(options.screenshot, surface->pixelWidth(), surface->pixelHeight(), rgba)) {
-                    std::fprintf(stderr, "tessera: the screenshot %s could not be written\n", options.screenshot.c_str());
-                    status = 1;
-                } else {
-                    CCLogTagged(LogLevel::Info, "tessera", "screenshot %s (%d x %d)",
-                                options.screenshot.c_str(), surface->pixelWidth(),
-                          surface->pixelHeight());
-                }
-            }
-            if (controller.gameEnded()) {
-                CCLogTagged(LogLevel::Info, "tessera", "the game ended the director");
-            } else {
-                // Shut down as the device does when the director ends: the next main loop purges it.
-                CCDirector::sharedDirector()->end();
-                CCDirector::sharedDirector()->mainLoop();
-            }
-        }
-        CCDirectorCaller::destroy();
-    }
-    // The sound events' kit outlives the run by design; its device is closed here rather than left to exit.
-    host::closeEventKitStandIn();
-    host::HostPlatform::install(nullptr);
-    return status;
+    return runSession(options, [] { return std::make_unique<AppDelegate>(); });
 }

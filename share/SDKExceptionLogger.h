@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/DeviceProfile.h"
+#include "platform/host/interfaces/DeviceProfile.h"
 #include "share/APIObject/TYObject.h"
 
 namespace tessera::share {

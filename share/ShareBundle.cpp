@@ -1,8 +1,8 @@
 #include "share/ShareBundle.h"
 
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/FolderAppBundle.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/linux/FolderAppBundle.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera::share {
 

@@ -3,7 +3,7 @@
 
 #include "engine/base/CCLog.h"
 #include "engine/base/ccUTF8.h"
-#include "platform/host/AppBundle.h"
+#include "platform/host/interfaces/AppBundle.h"
 #include "share/JsonNesting.h"
 #include "share/ShareBundle.h"
 

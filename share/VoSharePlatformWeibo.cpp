@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/base/CCLog.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 #include "share/VoShareMgr.h"
 
 namespace tessera::share {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/ShareServiceSdk.h"
+#include "platform/host/interfaces/ShareServiceSdk.h"
 #include "share/VoSharePlatform.h"
 
 namespace tessera::share {

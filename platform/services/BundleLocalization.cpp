@@ -10,8 +10,8 @@
 
 #include "engine/base/CCLog.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/FolderAppBundle.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/linux/FolderAppBundle.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera {
 

@@ -10,7 +10,7 @@
 #include "engine/base/kmGLMatrix.h"
 #include "engine/base/kmMat4.h"
 #include "engine/render/CCLabelTTF.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 #include "platform/services/WebViewLayer.h"
 
 namespace tessera {

@@ -6,7 +6,7 @@
 
 #include "engine/base/CCGeometry.h"
 #include "platform/EAGLView.h"
-#include "platform/host/WebViewHost.h"
+#include "platform/host/interfaces/WebViewHost.h"
 
 namespace tessera {
 

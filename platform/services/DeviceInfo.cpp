@@ -8,8 +8,8 @@
 #include "engine/base/CCLog.h"
 #include "engine/base/ccUTF8.h"
 #include "platform/CCUserDefault.h"
-#include "platform/host/DeviceFacts.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/DeviceFacts.h"
+#include "platform/host/interfaces/HostPlatform.h"
 
 namespace tessera {
 

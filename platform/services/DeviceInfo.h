@@ -34,7 +34,7 @@ public:
     static const char* getPhone() { return "unsupport"; }
     static const char* getAvailMem() { return "536870912"; }
 
-    // The network decision on reachability flags (platform/host/DeviceFacts.h numbering).
+    // The network decision on reachability flags (platform/host/interfaces/DeviceFacts.h numbering).
     static const char* networkTypeForFlags(unsigned int flags);
     // Forgets the stored identifier read this run, as a new run of the program starts without it (tests).
     static void forgetStoredIdentifier();

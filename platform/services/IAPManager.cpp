@@ -4,8 +4,8 @@
 
 #include "engine/CCScriptSupport.h"
 #include "engine/base/CCLog.h"
-#include "platform/host/HostPlatform.h"
-#include "platform/host/StoreHost.h"
+#include "platform/host/interfaces/HostPlatform.h"
+#include "platform/host/interfaces/StoreHost.h"
 #include "platform/services/BundleLocalization.h"
 
 namespace tessera {

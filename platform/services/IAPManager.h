@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/StoreHost.h"
+#include "platform/host/interfaces/StoreHost.h"
 
 namespace tessera {
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/CCLog.h"
-#include "platform/host/HostPlatform.h"
-#include "platform/host/LocalNotificationHost.h"
+#include "platform/host/interfaces/HostPlatform.h"
+#include "platform/host/interfaces/LocalNotificationHost.h"
 
 namespace tessera {
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/CCLog.h"
 #include "platform/AppController.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 #include "platform/services/BundleLocalization.h"
 #include "scripting/CCLuaEngine.h"
 

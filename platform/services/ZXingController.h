@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/host/QrScannerHost.h"
+#include "platform/host/interfaces/QrScannerHost.h"
 
 namespace tessera {
 

@@ -4,11 +4,11 @@
 #include <mutex>
 
 #include "engine/base/CCLog.h"
-#include "platform/host/AppBundle.h"
-#include "platform/host/HostPlatform.h"
-#include "platform/host/KeyedArchive.h"
-#include "platform/host/Pasteboard.h"
-#include "platform/host/UrlOpener.h"
+#include "platform/host/interfaces/AppBundle.h"
+#include "platform/host/interfaces/HostPlatform.h"
+#include "platform/host/linux/KeyedArchive.h"
+#include "platform/host/interfaces/Pasteboard.h"
+#include "platform/host/interfaces/UrlOpener.h"
 #include "share/SDKExceptionLogger.h"
 #include "share/ShareBundle.h"
 

@@ -9,9 +9,9 @@
 
 #include "Classes/CCommon.h"
 #include "engine/base/CCFileUtils.h"
-#include "platform/host/LinuxDeviceFacts.h"
-#include "platform/host/LocalNotificationCentre.h"
-#include "platform/host/SimulatedStore.h"
+#include "platform/host/linux/LinuxDeviceFacts.h"
+#include "platform/host/simulated/SimulatedNotificationCentre.h"
+#include "platform/host/simulated/SimulatedStore.h"
 #include "platform/services/DeviceBridgeClasses.h"
 #include "tests/platform/ServicesFixture.h"
 #include "tests/scripting/LuaTestSupport.h"
@@ -36,7 +36,7 @@ protected:
         lua_settop(L, 0);
     }
     host::LinuxDeviceFacts& facts() { return *hostPlatform().linuxDeviceFacts(); }
-    host::LocalNotificationCentre& centre() { return *hostPlatform().notificationCentre(); }
+    host::SimulatedNotificationCentre& centre() { return *hostPlatform().notificationCentre(); }
     std::vector<int> scheduledKeys() {
         std::vector<int> keys;
         for (const host::LocalNotification& n : centre().scheduled())

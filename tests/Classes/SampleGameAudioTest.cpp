@@ -5,8 +5,8 @@
 #include <string>
 
 #include "audio/FMODEventManager.h"
-#include "platform/host/EventKitStandIn.h"
-#include "platform/host/OpenALEventPlayback.h"
+#include "platform/host/linux/EventKitStandIn.h"
+#include "platform/host/linux/OpenALEventPlayback.h"
 #include "tests/Classes/LaunchedGameTest.h"
 #include "tests/support/LoopbackAudio.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host/FileQrScanner.h"
+#include "platform/host/headless/FileQrScanner.h"
 #include "platform/services/ZXingController.h"
 #include "scripting/CCLuaEngine.h"
 #include "tests/Classes/LaunchedGameTest.h"

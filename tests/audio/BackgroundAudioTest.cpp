@@ -11,7 +11,7 @@
 #include "audio/CDAudioManager.h"
 #include "audio/CDOperationQueue.h"
 #include "audio/CDSoundEngine.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 #include "tests/audio/ManagedAudioTest.h"
 #include "tests/support/LoopbackAudio.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/FMODEventPlayer.h"
-#include "platform/host/OpenALEventPlayback.h"
+#include "platform/host/linux/OpenALEventPlayback.h"
 #include "tests/audio/SoundEventsTestSupport.h"
 #include "tests/support/LoopbackAudio.h"
 

@@ -8,8 +8,8 @@
 #include "audio/CDPropertyModifier.h"
 #include "audio/CDSoundEngine.h"
 #include "audio/CDSoundSource.h"
-#include "platform/host/HeadlessAudioSession.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/simulated/HeadlessAudioSession.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 #include "tests/audio/AudioTestSupport.h"
 
 using namespace TesseraAudio;

@@ -6,8 +6,8 @@
 
 #include "audio/CDAudioManager.h"
 #include "audio/CDOperationQueue.h"
-#include "platform/host/HeadlessAudioSession.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/simulated/HeadlessAudioSession.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace tessera::test {

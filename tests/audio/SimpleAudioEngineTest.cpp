@@ -12,8 +12,8 @@
 #include "audio/SimpleAudioEngine.h"
 #include "audio/SimpleAudioEnginePlatform.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/HeadlessAudioSession.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/simulated/HeadlessAudioSession.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/LoopbackAudio.h"
 

@@ -11,7 +11,7 @@
 #include "audio/FMODEventPlayer.h"
 #include "audio/SoundHash.h"
 #include "engine/base/CCFileUtils.h"
-#include "platform/host/EventProjectFile.h"
+#include "platform/host/linux/EventProjectFile.h"
 #include "tests/audio/SoundEventsTestSupport.h"
 
 using namespace tessera;

@@ -8,7 +8,7 @@
 #include "audio/FMODEventManager.h"
 #include "audio/SoundHash.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/EventKitStandIn.h"
+#include "platform/host/linux/EventKitStandIn.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempFolder.h"
 

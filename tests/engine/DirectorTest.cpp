@@ -18,7 +18,7 @@
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/base/kmGLMatrix.h"
 #include "engine/render/CCShaderCache.h"
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 #include "tests/support/GLViewTestContext.h"
 
 using namespace tessera;

@@ -3,7 +3,7 @@
 #include <sys/time.h>
 
 #include "engine/base/CCTime.h"
-#include "platform/host/SteppedClock.h"
+#include "platform/host/headless/SteppedClock.h"
 
 using namespace tessera;
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/host/KeyedArchive.h"
+#include "platform/host/linux/KeyedArchive.h"
 #include "tests/engine/render/ImageFixtures.h"
 #include "tests/engine/render/TextureFixture.h"
 #include "tests/support/CompressedFixtures.h"

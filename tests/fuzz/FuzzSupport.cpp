@@ -18,7 +18,7 @@
 #include "engine/render/ccGLStateCache.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/PlatformSlots.h"
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tests/support/TempFolder.h"
 

@@ -17,7 +17,7 @@
 #include "engine/render/CCTextureCache.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/PlatformSlots.h"
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 
 using namespace tessera;
 

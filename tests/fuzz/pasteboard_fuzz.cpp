@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/host/FolderAppBundle.h"
-#include "platform/host/KeyedArchive.h"
-#include "platform/host/MemoryPasteboard.h"
-#include "platform/host/RecordingUrlOpener.h"
+#include "platform/host/linux/FolderAppBundle.h"
+#include "platform/host/linux/KeyedArchive.h"
+#include "platform/host/simulated/MemoryPasteboard.h"
+#include "platform/host/simulated/RecordingUrlOpener.h"
 #include "share/APIManager/TYAPIManager.h"
 #include "share/SDKExceptionLogger.h"
 #include "tests/fuzz/FuzzSupport.h"

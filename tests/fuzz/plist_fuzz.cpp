@@ -4,7 +4,7 @@
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
-#include "platform/host/PlistConversion.h"
+#include "platform/host/linux/PlistConversion.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace tessera;

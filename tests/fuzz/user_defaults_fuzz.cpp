@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/CCUserDefault.h"
-#include "platform/host/UserDefaultsStore.h"
+#include "platform/host/linux/UserDefaultsStore.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace tessera;

@@ -3,7 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "platform/CCEGLView.h"
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 
 using namespace tessera;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/CCUserDefault.h"
-#include "platform/host/LinuxDeviceFacts.h"
+#include "platform/host/linux/LinuxDeviceFacts.h"
 #include "platform/services/DeviceInfo.h"
 #include "tests/platform/ServicesFixture.h"
 

@@ -8,8 +8,8 @@
 #include "platform/AccelerometerDispatcher.h"
 #include "platform/CCDevice.h"
 #include "platform/CCMessageBox.h"
-#include "platform/host/InjectedAccelerometer.h"
-#include "platform/host/RecordingAlertHost.h"
+#include "platform/host/simulated/InjectedAccelerometer.h"
+#include "platform/host/headless/RecordingAlertHost.h"
 #include "tests/support/HeadlessHost.h"
 
 using namespace tessera;

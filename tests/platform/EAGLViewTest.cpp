@@ -12,8 +12,8 @@
 #include "engine/input/EGLTouchDelegate.h"
 #include "platform/EAGLView.h"
 #include "platform/CCEGLView.h"
-#include "platform/host/HeadlessEventSource.h"
-#include "platform/host/SimulatedKeyboard.h"
+#include "platform/host/headless/HeadlessEventSource.h"
+#include "platform/host/simulated/SimulatedKeyboard.h"
 #include "tests/support/ShellFixture.h"
 
 using namespace tessera;

@@ -12,7 +12,7 @@
 #include "platform/CCEditBoxImplIOS.h"
 #include "platform/EAGLView.h"
 #include "platform/EditBoxImplIOS.h"
-#include "platform/host/HeadlessEventSource.h"
+#include "platform/host/headless/HeadlessEventSource.h"
 #include "tests/support/Ink.h"
 #include "tests/support/RecordingScriptEngine.h"
 #include "tests/support/ShellFixture.h"

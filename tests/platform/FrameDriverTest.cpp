@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "platform/CCDirectorCaller.h"
-#include "platform/host/SteppedRefreshSource.h"
+#include "platform/host/headless/SteppedRefreshSource.h"
 #include "tests/support/HeadlessHost.h"
 
 using namespace tessera;

@@ -2,7 +2,7 @@
 
 #include <GLES2/gl2.h>
 
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/PngFile.h"
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/DeviceProfile.h"
-#include "platform/host/HeadlessEventSource.h"
-#include "platform/host/HeadlessHostPlatform.h"
-#include "platform/host/HostPlatform.h"
-#include "platform/host/InjectedAccelerometer.h"
-#include "platform/host/RecordingAlertHost.h"
-#include "platform/host/SdlLibrary.h"
-#include "platform/host/SimulatedKeyboard.h"
-#include "platform/host/SteppedRefreshSource.h"
+#include "platform/host/interfaces/DeviceProfile.h"
+#include "platform/host/headless/HeadlessEventSource.h"
+#include "platform/host/headless/HeadlessHostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
+#include "platform/host/simulated/InjectedAccelerometer.h"
+#include "platform/host/headless/RecordingAlertHost.h"
+#include "platform/host/window/SdlLibrary.h"
+#include "platform/host/simulated/SimulatedKeyboard.h"
+#include "platform/host/headless/SteppedRefreshSource.h"
 
 using namespace tessera;
 using namespace tessera::host;

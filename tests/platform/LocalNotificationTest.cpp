@@ -7,8 +7,8 @@
 
 #include "engine/base/CCFileUtils.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/LocalNotificationCentre.h"
-#include "platform/host/RecordingHostApplication.h"
+#include "platform/host/simulated/SimulatedNotificationCentre.h"
+#include "platform/host/headless/RecordingApplicationHost.h"
 #include "platform/services/LocalNotifications.h"
 #include "tests/platform/ServicesFixture.h"
 #include "tests/support/ShellFixture.h"
@@ -35,7 +35,7 @@ public:
 
 class LocalNotificationTest : public test::ServicesTest {
 protected:
-    host::LocalNotificationCentre& centre() { return *hostPlatform().notificationCentre(); }
+    host::SimulatedNotificationCentre& centre() { return *hostPlatform().notificationCentre(); }
     std::vector<LocalNotification> list() { return centre().scheduled(); }
     static int keyOf(const LocalNotification& n) { return n.userInfo.at("key").get<int>(); }
 };
@@ -165,14 +165,14 @@ TEST_F(LocalNotificationTest, DueNotificationsAreDeliveredOnceAndWeeklyOnesMoveO
 TEST_F(LocalNotificationTest, TheListOutlivesTheRunAndABadFileIsLoggedAndReplaced) {
     const std::string file = writable.at("alarms.json");
     {
-        host::LocalNotificationCentre first(file);
+        host::SimulatedNotificationCentre first(file);
         LocalNotification n;
         n.fireDate = 123;
         n.alertBody = "kept";
         n.userInfo = {{"key", 4}};
         first.schedule(n);
     }
-    host::LocalNotificationCentre second(file);
+    host::SimulatedNotificationCentre second(file);
     std::vector<LocalNotification> l = second.scheduled();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].alertBody, "kept");
@@ -181,12 +181,12 @@ TEST_F(LocalNotificationTest, TheListOutlivesTheRunAndABadFileIsLoggedAndReplace
     EXPECT_NE(second.schedule(n), l[0].identifier) << "identifiers are not handed out twice";
 
     writable.write("alarms.json", "[not a list");
-    host::LocalNotificationCentre third(file);
+    host::SimulatedNotificationCentre third(file);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(third.scheduled().empty());
     EXPECT_NE(testing::internal::GetCapturedStdout().find("does not hold a notification list"), std::string::npos);
     third.schedule(n);
-    EXPECT_EQ(host::LocalNotificationCentre(file).scheduled().size(), 1u);
+    EXPECT_EQ(host::SimulatedNotificationCentre(file).scheduled().size(), 1u);
 }
 
 namespace {

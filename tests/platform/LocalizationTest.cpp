@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/FileQrScanner.h"
-#include "platform/host/SimulatedStore.h"
+#include "platform/host/headless/FileQrScanner.h"
+#include "platform/host/simulated/SimulatedStore.h"
 #include "platform/services/BundleLocalization.h"
 #include "platform/services/IAPManager.h"
 #include "platform/services/ZXingController.h"

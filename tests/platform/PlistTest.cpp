@@ -17,7 +17,7 @@
 #include "engine/base/CCInteger.h"
 #include "engine/base/CCString.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/PlistConversion.h"
+#include "platform/host/linux/PlistConversion.h"
 #include "tests/support/HostilePlists.h"
 #include "tests/support/TempFolder.h"
 

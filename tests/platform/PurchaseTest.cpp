@@ -8,7 +8,7 @@
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/base64.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/SimulatedStore.h"
+#include "platform/host/simulated/SimulatedStore.h"
 #include "platform/services/IAPManager.h"
 #include "tests/platform/ServicesFixture.h"
 #include "tests/support/RecordingScriptEngine.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/FileQrScanner.h"
-#include "platform/host/PngFile.h"
-#include "platform/host/SdlQrScanner.h"
+#include "platform/host/headless/FileQrScanner.h"
+#include "platform/host/linux/PngFile.h"
+#include "platform/host/window/SdlQrScanner.h"
 #include "platform/services/ZXingController.h"
 #include "scripting/CCLuaEngine.h"
 #include "tests/platform/ServicesFixture.h"

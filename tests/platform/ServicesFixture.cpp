@@ -4,7 +4,7 @@
 #include "engine/base/CCFileUtils.h"
 #include "platform/CCFileUtilsLinux.h"
 #include "platform/CCUserDefault.h"
-#include "platform/host/UserDefaultsStore.h"
+#include "platform/host/linux/UserDefaultsStore.h"
 
 namespace tessera::test {
 

@@ -16,8 +16,8 @@
 #include "platform/CCDirectorCaller.h"
 #include "platform/EAGLView.h"
 #include "platform/CCEGLView.h"
-#include "platform/host/RecordingHostApplication.h"
-#include "platform/host/SteppedRefreshSource.h"
+#include "platform/host/headless/RecordingApplicationHost.h"
+#include "platform/host/headless/SteppedRefreshSource.h"
 #include "tests/support/RecordingScriptEngine.h"
 #include "tests/support/ShellFixture.h"
 

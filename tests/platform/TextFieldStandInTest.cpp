@@ -7,8 +7,8 @@
 #include "engine/input/CCIMEDelegate.h"
 #include "platform/CustomUITextField.h"
 #include "platform/EAGLView.h"
-#include "platform/host/HeadlessEventSource.h"
-#include "platform/host/HeadlessTextField.h"
+#include "platform/host/headless/HeadlessEventSource.h"
+#include "platform/host/headless/HeadlessTextField.h"
 #include "tests/support/ShellFixture.h"
 
 using namespace tessera;

@@ -6,7 +6,7 @@
 #include "platform/CCUserDefault.h"
 #include "engine/base/ccNameHash.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/UserDefaultsStore.h"
+#include "platform/host/linux/UserDefaultsStore.h"
 #include "tests/support/HostilePlists.h"
 #include "tests/support/TempFolder.h"
 

@@ -12,7 +12,7 @@
 #include "platform/CCUserDefault.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/UserDefaultsStore.h"
+#include "platform/host/linux/UserDefaultsStore.h"
 #include "platform/CCEGLView.h"
 #include "tests/scripting/LuaTestSupport.h"
 #include "tests/support/GLTestContext.h"
@@ -413,7 +413,7 @@ TEST_F(HostBindingsTest, ApplicationObjectFromScripts) {
     EXPECT_EQ(number("app:getTargetPlatform()"), number("kTargetIphone"));
     EXPECT_EQ(text("app:launchApp('other')"), "false");
     ok("app:openURL('http://example.org/x') app:setPasteboard('copied')");
-    host::RecordingHostApplication* device = hostPlatform().recordingApplication();
+    host::RecordingApplicationHost* device = hostPlatform().recordingApplication();
     ASSERT_NE(device, nullptr);
     ASSERT_EQ(device->openedURLs.size(), 1u);
     EXPECT_EQ(device->openedURLs[0], "http://example.org/x");

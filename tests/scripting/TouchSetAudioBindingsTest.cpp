@@ -10,7 +10,7 @@
 #include "engine/base/CCSet.h"
 #include "engine/base/CCString.h"
 #include "engine/input/CCTouch.h"
-#include "platform/host/OpenALMusicPlayer.h"
+#include "platform/host/linux/OpenALMusicPlayer.h"
 #include "scripting/bindings/tolua_support.h"
 #include "tests/scripting/LuaTestSupport.h"
 #include "tests/support/AudioFixtures.h"

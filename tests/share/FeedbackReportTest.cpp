@@ -7,7 +7,7 @@
 #include "engine/CCDirector.h"
 #include "engine/CCScheduler.h"
 #include "share/APIObject/TYApiObject.h"
-#include "platform/host/CurlLibrary.h"
+#include "platform/host/linux/CurlLibrary.h"
 #include "share/FeedbackText.h"
 #include "tests/share/ShareFixtures.h"
 #include "tests/support/LoopbackHttpServer.h"

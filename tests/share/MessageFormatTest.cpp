@@ -1,7 +1,7 @@
 // Requests and responses: validity, the dictionary form, the keyed-archive payload and the pasteboard text.
 #include <gtest/gtest.h>
 
-#include "platform/host/KeyedArchive.h"
+#include "platform/host/linux/KeyedArchive.h"
 #include "share/APIObject/TYApiObject.h"
 #include "tests/share/ShareFixtures.h"
 

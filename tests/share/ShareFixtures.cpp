@@ -1,7 +1,7 @@
 #include "tests/share/ShareFixtures.h"
 
 #include "engine/render/CCImageCodecs.h"
-#include "platform/host/KeyedArchive.h"
+#include "platform/host/linux/KeyedArchive.h"
 
 namespace tessera::test {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/FolderAppBundle.h"
-#include "platform/host/MemoryPasteboard.h"
-#include "platform/host/RecordingUrlOpener.h"
+#include "platform/host/linux/FolderAppBundle.h"
+#include "platform/host/simulated/MemoryPasteboard.h"
+#include "platform/host/simulated/RecordingUrlOpener.h"
 #include "share/APIManager/TYAPIManager.h"
 #include "share/SDKExceptionLogger.h"
 #include "tests/support/HeadlessHost.h"

@@ -13,7 +13,7 @@
 
 #include "engine/render/CCImageCodecs.h"
 #include "platform/CCFileUtilsLinux.h"
-#include "platform/host/RecordingShareServices.h"
+#include "platform/host/simulated/RecordingShareServices.h"
 #include "share/TYApi.h"
 #include "share/UIImageScalable.h"
 #include "share/VoShareMgr.h"

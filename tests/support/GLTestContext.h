@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 
 namespace tessera::test {
 

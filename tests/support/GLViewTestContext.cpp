@@ -4,7 +4,7 @@
 #include "engine/CCConfiguration.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/ccGLStateCache.h"
-#include "platform/host/HeadlessGLSurface.h"
+#include "platform/host/headless/HeadlessGLSurface.h"
 #include "tests/support/GLTestContext.h"
 
 namespace tessera::test {

@@ -10,7 +10,7 @@
 #include "engine/CCApplicationProtocol.h"
 #include "engine/CCDirector.h"
 #include "platform/CCEGLView.h"
-#include "platform/host/SteppedClock.h"
+#include "platform/host/headless/SteppedClock.h"
 
 namespace tessera::test {
 

@@ -5,14 +5,14 @@
 #include <memory>
 #include <utility>
 
-#include "platform/host/DeviceProfile.h"
-#include "platform/host/HeadlessEventSource.h"
-#include "platform/host/HeadlessHostPlatform.h"
-#include "platform/host/InjectedAccelerometer.h"
-#include "platform/host/RecordingAlertHost.h"
-#include "platform/host/RecordingHostApplication.h"
-#include "platform/host/SimulatedKeyboard.h"
-#include "platform/host/SteppedRefreshSource.h"
+#include "platform/host/interfaces/DeviceProfile.h"
+#include "platform/host/headless/HeadlessEventSource.h"
+#include "platform/host/headless/HeadlessHostPlatform.h"
+#include "platform/host/simulated/InjectedAccelerometer.h"
+#include "platform/host/headless/RecordingAlertHost.h"
+#include "platform/host/headless/RecordingApplicationHost.h"
+#include "platform/host/simulated/SimulatedKeyboard.h"
+#include "platform/host/headless/SteppedRefreshSource.h"
 
 namespace tessera::test {
 

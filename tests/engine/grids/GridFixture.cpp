@@ -2,7 +2,7 @@
 
 #include "engine/CCLayerColor.h"
 #include "engine/render/CCTexture2D.h"
-#include "platform/host/GLSurface.h"
+#include "platform/host/interfaces/GLSurface.h"
 
 namespace tessera::test {
 

@@ -10,7 +10,7 @@
 #include "engine/input/CCTouchHandler.h"
 #include "engine/ui/CCScrollView.h"
 #include "platform/CCDevice.h"
-#include "platform/host/HostPlatform.h"
+#include "platform/host/interfaces/HostPlatform.h"
 #include "tests/engine/ui/MenuFixture.h"
 #include "tests/support/RecordingScriptEngine.h"
 
