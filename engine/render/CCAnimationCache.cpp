@@ -22,9 +22,9 @@ const CCString* valueOf(CCDictionary* dict, const char* key) { return dict->valu
 
 }  // namespace
 
-CCAnimationCache::CCAnimationCache() : m_pAnimations(nullptr) {}
+CCAnimationCache::CCAnimationCache() = default;
 
-CCAnimationCache::~CCAnimationCache() { CC_SAFE_RELEASE(m_pAnimations); }
+CCAnimationCache::~CCAnimationCache() = default;
 
 CCAnimationCache* CCAnimationCache::sharedAnimationCache() {
     if (!s_sharedAnimationCache) {
@@ -37,7 +37,7 @@ CCAnimationCache* CCAnimationCache::sharedAnimationCache() {
 void CCAnimationCache::purgeSharedAnimationCache() { CC_SAFE_RELEASE_NULL(s_sharedAnimationCache); }
 
 bool CCAnimationCache::init() {
-    m_pAnimations = new CCDictionary();
+    m_pAnimations.adopt(new CCDictionary());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -34,7 +35,7 @@ private:
     void parseVersion1(CCDictionary* animations);
     void parseVersion2(CCDictionary* animations);
 
-    CCDictionary* m_pAnimations;
+    CCRefPtr<CCDictionary> m_pAnimations;
 };
 
 }  // namespace tessera

@@ -34,10 +34,11 @@ CCShaderCache* CCShaderCache::sharedShaderCache() {
 
 void CCShaderCache::purgeSharedShaderCache() { CC_SAFE_RELEASE_NULL(s_sharedShaderCache); }
 
-CCShaderCache::~CCShaderCache() { CC_SAFE_RELEASE(m_pPrograms); }
+CCShaderCache::CCShaderCache() = default;
+CCShaderCache::~CCShaderCache() = default;
 
 bool CCShaderCache::init() {
-    m_pPrograms = new CCDictionary();
+    m_pPrograms.adopt(new CCDictionary());
     m_bDefaultsOnFirstUse = s_defaultsOnFirstUse;
     if (!m_bDefaultsOnFirstUse)
         loadDefaultShaders();
@@ -148,7 +149,7 @@ void CCShaderCache::addProgram(CCGLProgram* program, const char* key) {
     if (!program || !key)
         return;
     if (!m_pPrograms)
-        m_pPrograms = new CCDictionary();
+        m_pPrograms.adopt(new CCDictionary());
     m_pPrograms->setObject(program, std::string(key));
 }
 

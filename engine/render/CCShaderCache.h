@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -24,7 +25,7 @@ enum {
 class CCShaderCache : public CCObject {
 public:
     // An empty cache without its table (scripts make these); the first addProgram makes the table.
-    CCShaderCache() = default;
+    CCShaderCache();
     static CCShaderCache* sharedShaderCache();
     static void purgeSharedShaderCache();
 
@@ -48,7 +49,7 @@ private:
     void loadDefaultShader(CCGLProgram* program, int type);
     CCGLProgram* loadDefaultOnFirstUse(const char* key);
 
-    CCDictionary* m_pPrograms = nullptr;
+    CCRefPtr<CCDictionary> m_pPrograms;
     bool m_bDefaultsOnFirstUse = false;
 };
 

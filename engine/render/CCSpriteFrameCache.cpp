@@ -29,14 +29,9 @@ CCDictionary* dictOf(CCDictionary* dict, const char* key) {
 
 }  // namespace
 
-CCSpriteFrameCache::CCSpriteFrameCache()
-    : m_pSpriteFrames(nullptr), m_pSpriteFramesAliases(nullptr), m_pLoadedFileNames(nullptr) {}
+CCSpriteFrameCache::CCSpriteFrameCache() = default;
 
-CCSpriteFrameCache::~CCSpriteFrameCache() {
-    CC_SAFE_RELEASE(m_pSpriteFrames);
-    CC_SAFE_RELEASE(m_pSpriteFramesAliases);
-    delete m_pLoadedFileNames;
-}
+CCSpriteFrameCache::~CCSpriteFrameCache() = default;
 
 CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache() {
     if (!s_sharedSpriteFrameCache) {
@@ -49,9 +44,9 @@ CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache() {
 void CCSpriteFrameCache::purgeSharedSpriteFrameCache() { CC_SAFE_RELEASE_NULL(s_sharedSpriteFrameCache); }
 
 bool CCSpriteFrameCache::init() {
-    m_pSpriteFrames = new CCDictionary();
-    m_pSpriteFramesAliases = new CCDictionary();
-    m_pLoadedFileNames = new std::set<std::string>();
+    m_pSpriteFrames.adopt(new CCDictionary());
+    m_pSpriteFramesAliases.adopt(new CCDictionary());
+    m_pLoadedFileNames = std::make_unique<std::set<std::string>>();
     return true;
 }
 

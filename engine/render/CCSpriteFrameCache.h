@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -48,9 +50,9 @@ private:
     // The property list's dictionary (one reference) or null with a log line.
     CCDictionary* readPlist(const char* plist);
 
-    CCDictionary* m_pSpriteFrames;
-    CCDictionary* m_pSpriteFramesAliases;
-    std::set<std::string>* m_pLoadedFileNames;
+    CCRefPtr<CCDictionary> m_pSpriteFrames;
+    CCRefPtr<CCDictionary> m_pSpriteFramesAliases;
+    std::unique_ptr<std::set<std::string>> m_pLoadedFileNames;
 };
 
 }  // namespace tessera

@@ -24,9 +24,9 @@ CCTextureCache* CCTextureCache::sharedTextureCache() {
 
 void CCTextureCache::purgeSharedTextureCache() { CC_SAFE_RELEASE_NULL(s_sharedTextureCache); }
 
-CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()) {}
+CCTextureCache::CCTextureCache() { m_pTextures.adopt(new CCDictionary()); }
 
-CCTextureCache::~CCTextureCache() { CC_SAFE_RELEASE(m_pTextures); }
+CCTextureCache::~CCTextureCache() = default;
 
 std::string CCTextureCache::fullPathOf(const char* key) const {
     return CCFileUtils::sharedFileUtils()->fullPathForFilename(key ? key : "");

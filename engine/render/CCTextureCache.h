@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -45,7 +46,7 @@ public:
 private:
     std::string fullPathOf(const char* key) const;
 
-    CCDictionary* m_pTextures;
+    CCRefPtr<CCDictionary> m_pTextures;
 };
 
 }  // namespace tessera
