@@ -31,11 +31,8 @@ enum { kCCNodeOnVisibilityChanged = 5 };
 //
 // Children may be added or removed from inside any event the node passes down (enter, exit, cleanup,
 // visit): every walk over the children keeps the child it is calling alive and carries on after it.
-// Nodes come from the block arena, so that those made one after the other lie together.
 class CCNode : public CCObject {
 public:
-    TESSERA_ARENA_ALLOCATED
-
     CCNode();
     ~CCNode() override;
 
