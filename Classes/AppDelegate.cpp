@@ -20,8 +20,8 @@ namespace tessera {
 namespace {
 
 // The downloaded overlay's folders under the writable path, in the order they are made.
-const char* const kOverlayFolders[] = {"tmpres/", "downloads", "tmpscript", "tmpscript/ui", "tmpres/test",
-                                       "tmpres/testDemo"};
+const char* const kOverlayFolders[] = {"tmpres/",      "downloads",   "tmpscript",
+                                       "tmpscript/ui", "tmpres/test", "tmpres/testDemo"};
 
 }  // namespace
 

@@ -54,6 +54,7 @@ private:
 }  // namespace tessera
 
 struct lua_State;
-// The script package of CCommon (both generated from CCommon.pkg); luaopen_CCommon runs the first and returns 1.
+// The script package of CCommon (both generated from CCommon.pkg); luaopen_CCommon runs the first and
+// returns 1.
 int tolua_CCommon_open(lua_State* L);
 int luaopen_CCommon(lua_State* L);

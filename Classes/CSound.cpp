@@ -42,13 +42,13 @@ int CSound::play(bool music, int playerId, const char* eventName, const char* pr
     return 0;
 }
 
-int CSound::playMusic(int playerId, const char* eventName, const char* projectName, int volumePercent, int channel,
-                      int group) {
+int CSound::playMusic(int playerId, const char* eventName, const char* projectName, int volumePercent,
+                      int channel, int group) {
     return play(true, playerId, eventName, projectName, volumePercent, channel, group);
 }
 
-int CSound::playSound(int playerId, const char* eventName, const char* projectName, int volumePercent, int channel,
-                      int group) {
+int CSound::playSound(int playerId, const char* eventName, const char* projectName, int volumePercent,
+                      int channel, int group) {
     return play(false, playerId, eventName, projectName, volumePercent, channel, group);
 }
 

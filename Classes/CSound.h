@@ -17,10 +17,10 @@ public:
     static CSound* sharedSound();
 
     // Plays eventName of projectName on the player: 1 when disabled or there is no such player.
-    int playMusic(int playerId, const char* eventName, const char* projectName, int volumePercent, int channel,
-                  int group);
-    int playSound(int playerId, const char* eventName, const char* projectName, int volumePercent, int channel,
-                  int group);
+    int playMusic(int playerId, const char* eventName, const char* projectName, int volumePercent,
+                  int channel, int group);
+    int playSound(int playerId, const char* eventName, const char* projectName, int volumePercent,
+                  int channel, int group);
     // 1 when no player has played on the channel.
     int stopMusic(int channel);
     void musicSwitch(int on);

@@ -15,7 +15,8 @@ CDAsynchBufferLoader::CDAsynchBufferLoader(std::vector<CDBufferLoadRequest> requ
 void CDAsynchBufferLoader::main() {
     // Buffers go to the engine's device whatever context the main thread makes current meanwhile (none at
     // all during an interruption).
-    const bool ownContext = m_soundEngine->openALContext() && al().alcSetThreadContext(m_soundEngine->openALContext());
+    const bool ownContext =
+        m_soundEngine->openALContext() && al().alcSetThreadContext(m_soundEngine->openALContext());
     m_soundEngine->setAsynchLoadProgress(0.0f);
     if (!m_loadRequests.empty()) {
         const float step = 1.0f / static_cast<float>(m_loadRequests.size());
@@ -29,7 +30,8 @@ void CDAsynchBufferLoader::main() {
         al().alcSetThreadContext(nullptr);
     CDSoundEngine* engine = m_soundEngine;
     CDOperationQueue::performOnMainThread([engine] {
-        tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_AsynchLoadComplete");
+        tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+            "kCDN_AsynchLoadComplete");
         engine->release();
     });
 }

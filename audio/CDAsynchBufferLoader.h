@@ -10,7 +10,8 @@ class CDSoundEngine;
 // One file to load into one sound id of the engine.
 class CDBufferLoadRequest {
 public:
-    CDBufferLoadRequest(int soundId, std::string filePath) : m_soundId(soundId), m_filePath(std::move(filePath)) {}
+    CDBufferLoadRequest(int soundId, std::string filePath)
+        : m_soundId(soundId), m_filePath(std::move(filePath)) {}
     int soundId() const { return m_soundId; }
     const std::string& filePath() const { return m_filePath; }
 

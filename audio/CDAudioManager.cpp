@@ -44,8 +44,8 @@ CDAudioManager* CDAudioManager::sharedManager(bool onMainThread) {
     {
         std::lock_guard<std::mutex> lock(s_classLock);
         if (!s_sharedManager) {
-            s_sharedManager = new CDAudioManager(s_modeConfigured ? s_configuredMode : kAMM_FxPlusMusicIfNoOtherAudio,
-                                                 onMainThread);
+            s_sharedManager = new CDAudioManager(
+                s_modeConfigured ? s_configuredMode : kAMM_FxPlusMusicIfNoOtherAudio, onMainThread);
             s_state = kAMStateInitialised;
             made = true;
             // Kept for the hand-back, which may come after end().
@@ -74,7 +74,8 @@ CDAudioManager* CDAudioManager::sharedManager(bool onMainThread) {
     // A manager made in the background and asked for before its hand-back ran observes from now on.
     manager->observeEngine();
     if (made)
-        tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_AudioManagerInitialised");
+        tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+            "kCDN_AudioManagerInitialised");
     return manager;
 }
 
@@ -213,11 +214,12 @@ bool CDAudioManager::isBackgroundMusicPlaying() { return m_backgroundMusic->isPl
 CDLongAudioSource* CDAudioManager::audioSourceForChannel(int index) {
     if (index < 0 || index >= static_cast<int>(m_audioSourceChannels->count())) {
         tessera::CCLogTagged(tessera::LogLevel::Warning, "audio",
-                             "audioSourceForChannel: no channel %d (%u channels)",
-                             index, m_audioSourceChannels->count());
+                             "audioSourceForChannel: no channel %d (%u channels)", index,
+                             m_audioSourceChannels->count());
         return nullptr;
     }
-    return static_cast<CDLongAudioSource*>(m_audioSourceChannels->objectAtIndex(static_cast<unsigned>(index)));
+    return static_cast<CDLongAudioSource*>(
+        m_audioSourceChannels->objectAtIndex(static_cast<unsigned>(index)));
 }
 
 CDLongAudioSource* CDAudioManager::audioSourceLoad(const std::string& path, int index) {
@@ -357,7 +359,9 @@ void CDAudioManager::badAlContextHandler(tessera::CCObject*) {
         audioSessionResumed();
 }
 
-CDBufferManager::CDBufferManager(CDSoundEngine* engine) : m_soundEngine(engine) { m_loadedBuffers.reserve(64); }
+CDBufferManager::CDBufferManager(CDSoundEngine* engine) : m_soundEngine(engine) {
+    m_loadedBuffers.reserve(64);
+}
 
 int CDBufferManager::bufferForFile(const std::string& path, bool create) {
     auto it = m_loadedBuffers.find(path);

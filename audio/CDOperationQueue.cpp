@@ -33,15 +33,15 @@ void CDOperationQueue::addOperation(std::function<void()> work) {
     // The hand-back that joins the thread is queued by the thread itself, after its work, so it runs only
     // once this map holds the thread (both run on the main thread).
     q.threads.emplace(serial, std::thread([serial, work = std::move(work)] {
-        work();
-        performOnMainThread([serial] {
-            auto it = queue().threads.find(serial);
-            if (it == queue().threads.end())
-                return;
-            it->second.join();
-            queue().threads.erase(it);
-        });
-    }));
+                          work();
+                          performOnMainThread([serial] {
+                              auto it = queue().threads.find(serial);
+                              if (it == queue().threads.end())
+                                  return;
+                              it->second.join();
+                              queue().threads.erase(it);
+                          });
+                      }));
 }
 
 void CDOperationQueue::performOnMainThread(std::function<void()> fn) {

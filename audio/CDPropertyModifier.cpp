@@ -16,7 +16,8 @@ float CDFloatInterpolator::interpolate(float t) const {
     case kIT_Linear:
         return start + delta * t;
     case kIT_SCurve: {
-        const float factor = static_cast<float>(static_cast<double>(t * t) * (3.0 - 2.0 * static_cast<double>(t)));
+        const float factor =
+            static_cast<float>(static_cast<double>(t * t) * (3.0 - 2.0 * static_cast<double>(t)));
         return start + factor * delta;
     }
     case kIT_Exponential:
@@ -68,13 +69,17 @@ void CDPropertyModifier::modify(float t) {
 
 CDSoundSourceFader::CDSoundSourceFader(CDSoundSource* source, int type, float startValue, float endValue)
     : CDPropertyModifier(source, type, startValue, endValue) {}
-void CDSoundSourceFader::setTargetProperty(float value) { static_cast<CDSoundSource*>(m_target)->setGain(value); }
+void CDSoundSourceFader::setTargetProperty(float value) {
+    static_cast<CDSoundSource*>(m_target)->setGain(value);
+}
 float CDSoundSourceFader::getTargetProperty() { return static_cast<CDSoundSource*>(m_target)->gain(); }
 void CDSoundSourceFader::stopTarget() { static_cast<CDSoundSource*>(m_target)->stop(); }
 
 CDSoundSourcePanner::CDSoundSourcePanner(CDSoundSource* source, int type, float startValue, float endValue)
     : CDPropertyModifier(source, type, startValue, endValue) {}
-void CDSoundSourcePanner::setTargetProperty(float value) { static_cast<CDSoundSource*>(m_target)->setPan(value); }
+void CDSoundSourcePanner::setTargetProperty(float value) {
+    static_cast<CDSoundSource*>(m_target)->setPan(value);
+}
 float CDSoundSourcePanner::getTargetProperty() { return static_cast<CDSoundSource*>(m_target)->pan(); }
 void CDSoundSourcePanner::stopTarget() { static_cast<CDSoundSource*>(m_target)->stop(); }
 
@@ -101,7 +106,9 @@ CDLongAudioSourceFader::CDLongAudioSourceFader(CDLongAudioSource* source, int ty
 void CDLongAudioSourceFader::setTargetProperty(float value) {
     static_cast<CDLongAudioSource*>(m_target)->setVolume(value);
 }
-float CDLongAudioSourceFader::getTargetProperty() { return static_cast<CDLongAudioSource*>(m_target)->volume(); }
+float CDLongAudioSourceFader::getTargetProperty() {
+    return static_cast<CDLongAudioSource*>(m_target)->volume();
+}
 void CDLongAudioSourceFader::stopTarget() { static_cast<CDLongAudioSource*>(m_target)->pause(); }
 
 }  // namespace TesseraAudio

@@ -61,8 +61,8 @@ bool CDSoundEngine::initOpenAL(bool* failureLogged) {
     if (!s_mixerSampleRateSet)
         s_mixerSampleRate = 44100.0f;
     if (!s_mixerOutputRateLookedUp) {
-        s_mixerOutputRate =
-            reinterpret_cast<MixerOutputRateFunction>(al().alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate"));
+        s_mixerOutputRate = reinterpret_cast<MixerOutputRateFunction>(
+            al().alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate"));
         s_mixerOutputRateLookedUp = true;
     }
     if (s_mixerOutputRate)
@@ -318,11 +318,20 @@ float CDSoundEngine::bufferDurationInSeconds(int soundId) const {
     const BufferInfo& info = m_buffers[static_cast<size_t>(soundId)];
     float factor = 0.0f;
     switch (info.format) {
-    case AL_FORMAT_MONO8: factor = 1.0f; break;
-    case AL_FORMAT_MONO16: factor = 0.5f; break;
-    case AL_FORMAT_STEREO8: factor = 0.5f; break;
-    case AL_FORMAT_STEREO16: factor = 0.25f; break;
-    default: break;
+    case AL_FORMAT_MONO8:
+        factor = 1.0f;
+        break;
+    case AL_FORMAT_MONO16:
+        factor = 0.5f;
+        break;
+    case AL_FORMAT_STEREO8:
+        factor = 0.5f;
+        break;
+    case AL_FORMAT_STEREO16:
+        factor = 0.25f;
+        break;
+    default:
+        break;
     }
     return factor * (static_cast<float>(info.sizeInBytes) / static_cast<float>(info.frequencyInHertz));
 }
@@ -337,7 +346,8 @@ ALsizei CDSoundEngine::bufferFrequencyInHertz(int soundId) const {
     return validateBufferId(soundId) ? m_buffers[static_cast<size_t>(soundId)].frequencyInHertz : -1;
 }
 
-ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop) {
+ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain,
+                                bool loop) {
     std::lock_guard<std::recursive_mutex> lock(m_mutexBufferLoad);
     if (!m_functioning || !m_enabled)
         return CD_NO_PLAY;

@@ -87,8 +87,7 @@ bool CDSoundSource::play() {
     if (m_lastError == AL_NO_ERROR)
         return true;
     tessera::CCLogTagged(tessera::LogLevel::Warning, "audio",
-                         "OpenAL could not play source %u (error 0x%04X)",
-                         m_sourceId, m_lastError);
+                         "OpenAL could not play source %u (error 0x%04X)", m_sourceId, m_lastError);
     if (!al().alcGetCurrentContext())
         tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification("kCDN_BadAlContext");
     return false;

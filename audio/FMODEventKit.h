@@ -3,8 +3,8 @@
 #include <functional>
 
 // The event kit the sound-event layer plays through: event projects, their events and categories. The audio
-// layer only declares it; the platform fills the slot (setEventSystemMaker) with an implementation at start-up.
-// Results are the kit's codes: 0 for success, anything else a failure. Main thread only.
+// layer only declares it; the platform fills the slot (setEventSystemMaker) with an implementation at
+// start-up. Results are the kit's codes: 0 for success, anything else a failure. Main thread only.
 namespace FMOD {
 
 constexpr int kResultOk = 0;
@@ -37,7 +37,8 @@ struct ExtraDriverData {
     unsigned char forceMixWithOthers = 0;
 };
 
-// One playing instance of an authored event. Stays valid until release; can be started again after it stopped.
+// One playing instance of an authored event. Stays valid until release; can be started again after it
+// stopped.
 class Event {
 public:
     // name receives the event's name (owned by the kit); index and info may be null.
@@ -83,8 +84,8 @@ protected:
 class System {
 public:
     virtual int setFileSystem(FileOpenCallback open, FileCloseCallback close, FileReadCallback read,
-                              FileSeekCallback seek, FileAsyncCallback asyncRead, FileAsyncCallback asyncCancel,
-                              int blockAlign) = 0;
+                              FileSeekCallback seek, FileAsyncCallback asyncRead,
+                              FileAsyncCallback asyncCancel, int blockAlign) = 0;
     virtual int release() = 0;
 
 protected:
@@ -94,7 +95,8 @@ protected:
 class EventSystem {
 public:
     virtual int getSystemObject(System** system) = 0;
-    virtual int init(int maxChannels, unsigned int initFlags, void* extraDriverData, unsigned int eventInitFlags) = 0;
+    virtual int init(int maxChannels, unsigned int initFlags, void* extraDriverData,
+                     unsigned int eventInitFlags) = 0;
     // loadInfo is reserved and passed as null.
     virtual int load(const char* fileName, void* loadInfo, EventProject** project) = 0;
     virtual int update() = 0;

@@ -27,8 +27,7 @@ FMODEventManager::FMODEventManager() {
     if (const int result = FMOD::EventSystem_Create(&m_eventSystem); result != FMOD::kResultOk) {
         if (FMOD::hasEventSystemMaker())  // without a kit, the kit has said so
             CCLogTagged(LogLevel::Warning, "sound events",
-                        "the event system cannot be made (%d): no sound events",
-                        result);
+                        "the event system cannot be made (%d): no sound events", result);
         m_eventSystem = nullptr;
         return;
     }
@@ -75,8 +74,8 @@ FMOD::Event* FMODEventManager::getEvent(const char* eventName, const char* proje
     } else {
         char fileName[kPathBuffer];
         std::snprintf(fileName, sizeof fileName, "%s.fev", projectName);
-        const int result = m_eventSystem ? m_eventSystem->load(fileName, nullptr, &project)
-                                         : FMOD::kResultNotReady;
+        const int result =
+            m_eventSystem ? m_eventSystem->load(fileName, nullptr, &project) : FMOD::kResultNotReady;
         if (result != FMOD::kResultOk || !project) {
             CCLog("sound events: cannot load the project %s (%d)", fileName, result);
             return nullptr;
@@ -163,7 +162,8 @@ int fmodFileClose(void* handle, void* userData) {
     return FMOD::kResultOk;
 }
 
-int fmodFileRead(void* handle, void* buffer, unsigned int sizeBytes, unsigned int* bytesRead, void* userData) {
+int fmodFileRead(void* handle, void* buffer, unsigned int sizeBytes, unsigned int* bytesRead,
+                 void* userData) {
     const size_t count = handle && buffer ? std::fread(buffer, 1, sizeBytes, static_cast<FILE*>(handle)) : 0;
     if (bytesRead)
         *bytesRead = static_cast<unsigned int>(count);

@@ -115,9 +115,13 @@ void FMODEventPlayer::applyGroupVolume(int group) {
             entry.second->setGroupVolume(gv);
 }
 
-void FMODEventPlayer::pauseAll(int immediately) { m_masterState = immediately ? kMasterPause : kMasterFadeOut; }
+void FMODEventPlayer::pauseAll(int immediately) {
+    m_masterState = immediately ? kMasterPause : kMasterFadeOut;
+}
 
-void FMODEventPlayer::resumeAll(int immediately) { m_masterState = immediately ? kMasterResume : kMasterFadeIn; }
+void FMODEventPlayer::resumeAll(int immediately) {
+    m_masterState = immediately ? kMasterResume : kMasterFadeIn;
+}
 
 void FMODEventPlayer::update() {
     for (auto& entry : m_channels)

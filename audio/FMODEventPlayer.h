@@ -15,7 +15,13 @@ namespace tessera::extension {
 // step per update. Results: 0 done, 1 refused. Main thread only.
 class FMODEventPlayer final {
 public:
-    enum MasterState { kMasterNone = 0, kMasterFadeIn = 1, kMasterFadeOut = 2, kMasterPause = 3, kMasterResume = 4 };
+    enum MasterState {
+        kMasterNone = 0,
+        kMasterFadeIn = 1,
+        kMasterFadeOut = 2,
+        kMasterPause = 3,
+        kMasterResume = 4
+    };
 
     // Takes the systems of FMODEventManager::sharedManager (starting the kit on first use).
     FMODEventPlayer();
@@ -25,8 +31,10 @@ public:
 
     // Adds channels and groups 1..count (groups switched on at volume 100); 1 without an event system.
     virtual int init(int count);
-    virtual int playMusic(const char* eventName, const char* projectName, int volumePercent, int channel, int group);
-    virtual int playSound(const char* eventName, const char* projectName, int volumePercent, int channel, int group);
+    virtual int playMusic(const char* eventName, const char* projectName, int volumePercent, int channel,
+                          int group);
+    virtual int playSound(const char* eventName, const char* projectName, int volumePercent, int channel,
+                          int group);
     virtual int stopMusic(int channel);
     // Stores the low 8 bits of volumePercent; 1 for a group the table does not hold (0 never is).
     virtual int setVolume(int volumePercent, int group);

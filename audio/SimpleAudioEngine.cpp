@@ -40,7 +40,9 @@ void SimpleAudioEngine::end() {
     ::SimpleAudioEngine::end();
 }
 
-void SimpleAudioEngine::preloadBackgroundMusic(const char* path) { platform()->preloadBackgroundMusic(fullPath(path)); }
+void SimpleAudioEngine::preloadBackgroundMusic(const char* path) {
+    platform()->preloadBackgroundMusic(fullPath(path));
+}
 void SimpleAudioEngine::playBackgroundMusic(const char* path, bool loop) {
     platform()->playBackgroundMusic(fullPath(path), loop);
 }

@@ -50,7 +50,9 @@ void SimpleAudioEngine::end() {
 CDSoundEngine* SimpleAudioEngine::soundEngine() const { return s_soundEngine; }
 CDBufferManager* SimpleAudioEngine::bufferManager() const { return s_bufferManager; }
 
-void SimpleAudioEngine::preloadBackgroundMusic(const std::string& path) { s_audioManager->preloadBackgroundMusic(path); }
+void SimpleAudioEngine::preloadBackgroundMusic(const std::string& path) {
+    s_audioManager->preloadBackgroundMusic(path);
+}
 void SimpleAudioEngine::playBackgroundMusic(const std::string& path) { playBackgroundMusic(path, true); }
 void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     s_audioManager->playBackgroundMusic(path, loop);
@@ -104,6 +106,8 @@ void SimpleAudioEngine::setEnabled(bool enabled) {
 }
 
 float SimpleAudioEngine::backgroundMusicVolume() { return s_audioManager->backgroundMusic()->volume(); }
-void SimpleAudioEngine::setBackgroundMusicVolume(float volume) { s_audioManager->backgroundMusic()->setVolume(volume); }
+void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
+    s_audioManager->backgroundMusic()->setVolume(volume);
+}
 float SimpleAudioEngine::effectsVolume() { return s_soundEngine->masterGain(); }
 void SimpleAudioEngine::setEffectsVolume(float volume) { s_soundEngine->setMasterGain(volume); }

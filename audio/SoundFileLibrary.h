@@ -6,7 +6,8 @@
 
 namespace TesseraAudio {
 
-// The sound file decoder's functions, from libsndfile opened on first use (it pulls its codecs' libraries in).
+// The sound file decoder's functions, from libsndfile opened on first use (it pulls its codecs' libraries
+// in).
 struct SoundFileFunctions {
     TESSERA_RUNTIME_FUNCTION(sf_open)
     TESSERA_RUNTIME_FUNCTION(sf_open_virtual)

@@ -40,11 +40,13 @@ static void BM_ActionManagerStep10kEasedMoveThenFade(benchmark::State& state) {
     startAll();
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::sharedPoolManager()->push();
-    for (auto _ : state) manager->update(1.0f / 60);
+    for (auto _ : state)
+        manager->update(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * nodes);
     manager->removeAllActions();
     manager->release();
-    for (CCNodeRGBA* node : targets) node->release();
+    for (CCNodeRGBA* node : targets)
+        node->release();
     CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_ActionManagerStep10kEasedMoveThenFade)->Unit(benchmark::kMicrosecond);
@@ -66,18 +68,20 @@ static void BM_ActionManagerStep10kInTheFade(benchmark::State& state) {
     manager->update(2.0f);  // past the move, into the fade
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::sharedPoolManager()->push();
-    for (auto _ : state) manager->update(1.0f / 60);
+    for (auto _ : state)
+        manager->update(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * nodes);
     manager->removeAllActions();
     manager->release();
-    for (CCNodeRGBA* node : targets) node->release();
+    for (CCNodeRGBA* node : targets)
+        node->release();
     CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_ActionManagerStep10kInTheFade)->Unit(benchmark::kMicrosecond);
 
-// The action-driven sprites game's actions (RepeatForever of a MoveBy and its reverse, durations 0.5 to 1.1 s)
-// on 10,000 nodes, built in three memory layouts, and one step of each layout's manager timed in turn so that
-// the machine's load touches all alike:
+// The action-driven sprites game's actions (RepeatForever of a MoveBy and its reverse, durations 0.5 to 1.1
+// s) on 10,000 nodes, built in three memory layouts, and one step of each layout's manager timed in turn so
+// that the machine's load touches all alike:
 // - together: all nodes, then each node's actions, nothing else made in between;
 // - interleaved: every node and every action made with an unrelated block of 16 to 400 bytes between them (as
 //   a script's boxes and tables fall between);
@@ -97,11 +101,13 @@ struct ActionScene {
     ~ActionScene() {
         manager->removeAllActions();
         manager->release();
-        for (CCNode* node : nodes) node->release();
+        for (CCNode* node : nodes)
+            node->release();
     }
 
     void spill(std::mt19937& random) {
-        if (layout == Layout::kTogether) return;
+        if (layout == Layout::kTogether)
+            return;
         const size_t size = std::uniform_int_distribution<size_t>(16, 400)(random);
         filler.emplace_back(new char[size]);
     }
@@ -116,8 +122,10 @@ struct ActionScene {
             spill(random);
         }
         std::vector<int> order(count);
-        for (int i = 0; i < count; ++i) order[i] = i;
-        if (layout == Layout::kShuffled) std::shuffle(order.begin(), order.end(), random);
+        for (int i = 0; i < count; ++i)
+            order[i] = i;
+        if (layout == Layout::kShuffled)
+            std::shuffle(order.begin(), order.end(), random);
         for (int i : order) {
             CCMoveBy* move = CCMoveBy::create(0.5f + (i % 7) * 0.1f, CCPoint(16, 8));
             spill(random);
@@ -146,7 +154,8 @@ static void BM_ActionManagerStep10kThreeLayouts(benchmark::State& state) {
     {
         ActionScene scenes[3];
         const Layout layouts[3] = {Layout::kTogether, Layout::kInterleaved, Layout::kShuffled};
-        for (int s = 0; s < 3; ++s) scenes[s].build(layouts[s], nodes);
+        for (int s = 0; s < 3; ++s)
+            scenes[s].build(layouts[s], nodes);
         CCPoolManager::sharedPoolManager()->pop();
         CCPoolManager::sharedPoolManager()->push();
         double us[3] = {0, 0, 0};

@@ -59,7 +59,8 @@ bool writeTone(const std::string& path, int format, int channels, double seconds
         for (int i = 0; i < block; ++i)
             for (int c = 0; c < channels; ++c)
                 samples[static_cast<size_t>(i * channels + c)] =
-                    0.4f * static_cast<float>(std::sin(2.0 * M_PI * (220.0 + 110.0 * c) * (done + i) / 44100.0));
+                    0.4f *
+                    static_cast<float>(std::sin(2.0 * M_PI * (220.0 + 110.0 * c) * (done + i) / 44100.0));
         sf_writef_float(f, samples.data(), std::min<long>(block, frames - done));
     }
     sf_close(f);
@@ -83,8 +84,8 @@ void BM_PlayEffectPlatformSide(benchmark::State& state) {
     const long before = s_allocations.load();
     for (auto _ : state)
         benchmark::DoNotOptimize(audio->playEffect(path, false));
-    state.counters["allocs/op"] =
-        benchmark::Counter(static_cast<double>(s_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(s_allocations.load() - before),
+                                                     benchmark::Counter::kAvgIterations);
     audio->stopAllEffects();
     TesseraAudio::SimpleAudioEngine::end();
 }
@@ -102,8 +103,8 @@ void BM_PlayEffectFromScriptName(benchmark::State& state) {
     const long before = s_allocations.load();
     for (auto _ : state)
         benchmark::DoNotOptimize(audio->playEffect("pop.wav"));
-    state.counters["allocs/op"] =
-        benchmark::Counter(static_cast<double>(s_allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(s_allocations.load() - before),
+                                                     benchmark::Counter::kAvgIterations);
     audio->stopAllEffects();
     TesseraAudio::SimpleAudioEngine::end();
 }

@@ -36,7 +36,8 @@ inline std::unique_ptr<host::HeadlessGLSurface> openBenchSurface(int width, int 
     static std::vector<unsigned char> junk(64u << 20);
     static unsigned char round = 0;
     ++round;
-    for (size_t i = 0; i < junk.size(); i += 64) junk[i] = round;
+    for (size_t i = 0; i < junk.size(); i += 64)
+        junk[i] = round;
     benchmark::ClobberMemory();
 }
 

@@ -44,7 +44,8 @@ std::string utf8(char32_t c) {
 // makes every pattern run to the end.
 std::string patternChar(std::mt19937& rng) { return utf8(0x4E00 + rng() % 0x2800); }
 std::string lineChar(std::mt19937& rng) {
-    return rng() % 4 == 0 ? std::string(1, static_cast<char>('a' + rng() % 26)) : utf8(0x7600 + rng() % 0x2800);
+    return rng() % 4 == 0 ? std::string(1, static_cast<char>('a' + rng() % 26))
+                          : utf8(0x7600 + rng() % 0x2800);
 }
 
 struct Lists {

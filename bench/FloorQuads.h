@@ -24,22 +24,27 @@ constexpr int kFloorFloatsPerQuad = 4 * kFloorFloatsPerVertex;
 // program does not link. highp: the fragment shader's floats at high precision instead of medium (what the
 // precision costs the rasteriser).
 inline GLuint makeFloorProgram(bool tinted, bool highp = false) {
-    const char* vs = tinted
-        ? "attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; uniform mat4 u_mvp;\n"
-          "varying vec2 v_uv; varying lowp vec4 v_color;\n"
-          "void main() { v_uv = a_texCoord; v_color = a_color; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n"
-        : "attribute vec2 a_position; attribute vec2 a_texCoord; uniform mat4 u_mvp; varying vec2 v_uv;\n"
-          "void main() { v_uv = a_texCoord; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
-    const char* fs = tinted
-        ? "precision mediump float; varying vec2 v_uv; varying lowp vec4 v_color; uniform sampler2D u_tex;\n"
-          "void main() { gl_FragColor = v_color * texture2D(u_tex, v_uv); }\n"
-        : "precision mediump float; varying vec2 v_uv; uniform sampler2D u_tex;\n"
-          "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
+    const char* vs =
+        tinted
+            ? "attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; uniform mat4 "
+              "u_mvp;\n"
+              "varying vec2 v_uv; varying lowp vec4 v_color;\n"
+              "void main() { v_uv = a_texCoord; v_color = a_color; gl_Position = u_mvp * vec4(a_position, "
+              "0.0, 1.0); }\n"
+            : "attribute vec2 a_position; attribute vec2 a_texCoord; uniform mat4 u_mvp; varying vec2 v_uv;\n"
+              "void main() { v_uv = a_texCoord; gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); }\n";
+    const char* fs = tinted ? "precision mediump float; varying vec2 v_uv; varying lowp vec4 v_color; "
+                              "uniform sampler2D u_tex;\n"
+                              "void main() { gl_FragColor = v_color * texture2D(u_tex, v_uv); }\n"
+                            : "precision mediump float; varying vec2 v_uv; uniform sampler2D u_tex;\n"
+                              "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
     std::string fragment = fs;
-    if (highp) fragment.replace(fragment.find("mediump"), 7, "highp");
+    if (highp)
+        fragment.replace(fragment.find("mediump"), 7, "highp");
     fs = fragment.c_str();
     GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
+    for (auto [type, source] :
+         {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
         GLuint shader = glCreateShader(type);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -65,14 +70,18 @@ inline void makeFloorBuffers(GLuint buffers[2], int quads) {
     std::vector<GLushort> indices(static_cast<size_t>(quads) * 6);
     for (int q = 0; q < quads; ++q) {
         const GLushort b = static_cast<GLushort>(q * 4);
-        const GLushort quad[6] = {b, static_cast<GLushort>(b + 1), static_cast<GLushort>(b + 2),
-                                  static_cast<GLushort>(b + 3), static_cast<GLushort>(b + 2),
+        const GLushort quad[6] = {b,
+                                  static_cast<GLushort>(b + 1),
+                                  static_cast<GLushort>(b + 2),
+                                  static_cast<GLushort>(b + 3),
+                                  static_cast<GLushort>(b + 2),
                                   static_cast<GLushort>(b + 1)};
         std::copy(quad, quad + 6, indices.begin() + q * 6);
     }
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
@@ -94,7 +103,8 @@ inline void putFloorQuad(float* v, float l, float b, float r, float t, float u0,
 }
 
 // Uploads the vertices and draws the first `quads` quads with the program in use; unbinds the buffers after.
-inline void drawFloorQuads(const GLuint buffers[2], const std::vector<float>& vertices, int quads, bool tinted) {
+inline void drawFloorQuads(const GLuint buffers[2], const std::vector<float>& vertices, int quads,
+                           bool tinted) {
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_DYNAMIC_DRAW);
@@ -115,8 +125,8 @@ inline void drawFloorQuads(const GLuint buffers[2], const std::vector<float>& ve
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-// A side x side RGBA test image (side a power of two up to 256): red rising across, green rising down, a fixed
-// blue, opaque. The sprite scenes use 32 x 32 with blue 128.
+// A side x side RGBA test image (side a power of two up to 256): red rising across, green rising down, a
+// fixed blue, opaque. The sprite scenes use 32 x 32 with blue 128.
 inline std::vector<unsigned char> gradientPixels(int side, unsigned char blue) {
     const int step = 256 / side;
     std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 4);

@@ -50,11 +50,13 @@ struct Stage {
         scene->addChild(CCLayerColor::create(ccc4(30, 60, 90, 255)));
         for (int i = 0; i < 48; ++i) {
             CCSprite* sprite = CCSprite::createWithTexture(texture);
-            sprite->setPosition(CCPoint(static_cast<float>(40 + (i % 6) * 110), static_cast<float>(60 + (i / 6) * 115)));
+            sprite->setPosition(
+                CCPoint(static_cast<float>(40 + (i % 6) * 110), static_cast<float>(60 + (i / 6) * 115)));
             scene->addChild(sprite);
         }
         // The first draws compile the driver's shader variants; they are not what a frame costs.
-        for (int i = 0; i < 3; ++i) drawFrame();
+        for (int i = 0; i < 3; ++i)
+            drawFrame();
     }
 
     void drawFrame() {
@@ -85,7 +87,8 @@ CCGrid3DAction* startEffect(bool pageTurn) {
 
 void stopEffect(CCGrid3DAction* effect) {
     effect->stop();
-    if (CCGridBase* grid = stage().scene->getGrid()) grid->setActive(false);
+    if (CCGridBase* grid = stage().scene->getGrid())
+        grid->setActive(false);
     effect->release();
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::sharedPoolManager()->push();
@@ -117,7 +120,8 @@ void BM_RippleMeshUpdate32x24(benchmark::State& state) { meshUpdate(state, false
 
 void BM_FrameWithoutGrid(benchmark::State& state) {
     stage();
-    for (auto _ : state) stage().drawFrame();
+    for (auto _ : state)
+        stage().drawFrame();
 }
 
 void BM_FramePageTurn16x12(benchmark::State& state) { gridFrame(state, true); }

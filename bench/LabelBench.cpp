@@ -40,7 +40,8 @@ public:
 private:
     LabelWorld() {
         m_surface = host::HeadlessGLSurface::create(256, 256, &m_error);
-        if (!m_surface) return;
+        if (!m_surface)
+            return;
         char folder[] = "/tmp/tessera-label-bench-XXXXXX";
         if (!mkdtemp(folder)) {
             m_surface.reset();
@@ -64,7 +65,8 @@ private:
     void writeFont() {
         std::vector<unsigned char> rgba(128 * 128 * 4, 255);
         CCImage* image = new CCImage();
-        image->initWithImageData(rgba.data(), static_cast<int>(rgba.size()), CCImage::kFmtRawData, 128, 128, 8);
+        image->initWithImageData(rgba.data(), static_cast<int>(rgba.size()), CCImage::kFmtRawData, 128, 128,
+                                 8);
         const std::string png = m_folder + "/page.png";
         image->saveToFile(png.c_str(), false);
         image->release();
@@ -75,11 +77,13 @@ private:
         ccScrambleBytes(reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size());
         std::ofstream(png, std::ios::binary) << bytes;
 
-        std::string fnt = "common lineHeight=14 base=12 scaleW=128 scaleH=128 pages=1\npage id=0 file=\"page.png\"\n";
+        std::string fnt =
+            "common lineHeight=14 base=12 scaleW=128 scaleH=128 pages=1\npage id=0 file=\"page.png\"\n";
         for (int c = 32; c < 127; ++c) {
             const int cell = c - 32;
             fnt += "char id=" + std::to_string(c) + " x=" + std::to_string((cell % 16) * 8) +
-                   " y=" + std::to_string((cell / 16) * 12) + " width=8 height=12 xoffset=0 yoffset=1 xadvance=8\n";
+                   " y=" + std::to_string((cell / 16) * 12) +
+                   " width=8 height=12 xoffset=0 yoffset=1 xadvance=8\n";
         }
         fnt += "kerning first=65 second=86 amount=-1\n";
         std::ofstream(m_folder + "/bench.fnt") << fnt;
@@ -111,7 +115,8 @@ void BM_BitmapFontSetString40(benchmark::State& state) {
         return;
     }
     CCPoolManager::sharedPoolManager()->push();
-    const char* texts[2] = {"Score 0001234567 Level 12 Time 00:42:17 ", "Score 0001234568 Level 12 Time 00:42:18 "};
+    const char* texts[2] = {"Score 0001234567 Level 12 Time 00:42:17 ",
+                            "Score 0001234568 Level 12 Time 00:42:18 "};
     CCLabelBMFont* label = CCLabelBMFont::create(texts[0], "bench.fnt");
     if (!label) {
         CCPoolManager::sharedPoolManager()->pop();
@@ -131,7 +136,8 @@ void BM_TrueTypeChineseSetString20(benchmark::State& state) {
         return;
     }
     CCPoolManager::sharedPoolManager()->push();
-    const char* texts[2] = {"欢迎来到游戏世界，今天的任务是寻找宝藏！", "欢迎来到游戏世界，明天的任务是寻找宝藏！"};
+    const char* texts[2] = {"欢迎来到游戏世界，今天的任务是寻找宝藏！",
+                            "欢迎来到游戏世界，明天的任务是寻找宝藏！"};
     CCLabelTTF* label = CCLabelTTF::create(texts[0], "DejaVu Sans", 20);
     alternateText(state, label, texts);
     CCPoolManager::sharedPoolManager()->pop();

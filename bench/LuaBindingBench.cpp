@@ -96,11 +96,14 @@ lua_State* spriteState() {
         lua_newtable(state);
         lua_pushcfunction(state, bareSpriteSetPosition);
         lua_setfield(state, -2, "setPosition");
-        lua_pushcclosure(state, [](lua_State* L) -> int {
-            lua_pushvalue(L, 2);
-            lua_rawget(L, lua_upvalueindex(1));
-            return 1;
-        }, 1);
+        lua_pushcclosure(
+            state,
+            [](lua_State* L) -> int {
+                lua_pushvalue(L, 2);
+                lua_rawget(L, lua_upvalueindex(1));
+                return 1;
+            },
+            1);
         lua_setfield(state, -2, "__index");
         lua_setglobal(state, "indexedMeta");
         lua_register(state, "newIndexed", [](lua_State* L) -> int {
@@ -110,38 +113,39 @@ lua_State* spriteState() {
             lua_setmetatable(L, -2);
             return 1;
         });
-        luaL_dostring(state,
-                      "sprites, stores, indexed = {}, {}, {} "
-                      "for i = 1, 10000 do sprites[i] = CCSprite:create() stores[i] = newStore() "
-                      "  indexed[i] = newIndexed(sprites[i]) end "
-                      "function spriteFrame(t) "
-                      "  local sprites = sprites "
-                      "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
-                      "end "
-                      "function storeFrame(t) "
-                      "  local sprites = stores "
-                      "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
-                      "end "
-                      "function indexedFrame(t) "
-                      "  local sprites = indexed "
-                      "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
-                      "end "
-                      "homeX, homeY = {}, {} "
-                      "for i = 1, 10000 do homeX[i] = (i * 37) % 608 + 16 homeY[i] = (i * 53) % 928 + 16 end "
-                      "local function sceneLoop(sprites, t) "
-                      "  local homeX, homeY, cos, sin = homeX, homeY, math.cos, math.sin "
-                      "  local phase = t * 0.05 "
-                      "  for i = 1, #sprites do "
-                      "    local angle = phase + i * 0.01 "
-                      "    sprites[i]:setPosition(homeX[i] + 8 * cos(angle), homeY[i] + 8 * sin(angle)) "
-                      "  end "
-                      "end "
-                      "function sceneSpriteFrame(t) sceneLoop(sprites, t) end "
-                      "function sceneStoreFrame(t) sceneLoop(stores, t) end "
-                      "function viaSpriteBinding(n) local s = sprites[1] for i = 1, n do s:setPosition(i, 2) end end "
-                      "function viaBareSprite(n) "
-                      "  local s, f = sprites[1], bareSpriteSetPosition for i = 1, n do f(s, i, 2) end "
-                      "end");
+        luaL_dostring(
+            state,
+            "sprites, stores, indexed = {}, {}, {} "
+            "for i = 1, 10000 do sprites[i] = CCSprite:create() stores[i] = newStore() "
+            "  indexed[i] = newIndexed(sprites[i]) end "
+            "function spriteFrame(t) "
+            "  local sprites = sprites "
+            "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
+            "end "
+            "function storeFrame(t) "
+            "  local sprites = stores "
+            "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
+            "end "
+            "function indexedFrame(t) "
+            "  local sprites = indexed "
+            "  for i = 1, #sprites do sprites[i]:setPosition(i + t, t) end "
+            "end "
+            "homeX, homeY = {}, {} "
+            "for i = 1, 10000 do homeX[i] = (i * 37) % 608 + 16 homeY[i] = (i * 53) % 928 + 16 end "
+            "local function sceneLoop(sprites, t) "
+            "  local homeX, homeY, cos, sin = homeX, homeY, math.cos, math.sin "
+            "  local phase = t * 0.05 "
+            "  for i = 1, #sprites do "
+            "    local angle = phase + i * 0.01 "
+            "    sprites[i]:setPosition(homeX[i] + 8 * cos(angle), homeY[i] + 8 * sin(angle)) "
+            "  end "
+            "end "
+            "function sceneSpriteFrame(t) sceneLoop(sprites, t) end "
+            "function sceneStoreFrame(t) sceneLoop(stores, t) end "
+            "function viaSpriteBinding(n) local s = sprites[1] for i = 1, n do s:setPosition(i, 2) end end "
+            "function viaBareSprite(n) "
+            "  local s, f = sprites[1], bareSpriteSetPosition for i = 1, n do f(s, i, 2) end "
+            "end");
         return state;
     }();
     return L;
@@ -180,16 +184,17 @@ CCSpriteBatchNode* luaActionBatch() {
         lua_setglobal(L, "actionTexture");
         tolua_pushusertype(L, made, "CCSpriteBatchNode");
         lua_setglobal(L, "actionBatch");
-        const int failed = luaL_dostring(L,
-                      "actionSprites = {} "
-                      "for i = 1, 10000 do "
-                      "  local sprite = CCSprite:createWithTexture(actionTexture) "
-                      "  sprite:setPosition((i * 37) % 608 + 24, (i * 53) % 928 + 16) "
-                      "  actionBatch:addChild(sprite) "
-                      "  actionSprites[i] = sprite "
-                      "  local move = CCMoveBy:create(0.5 + (i % 7) * 0.1, ccp(16, 8)) "
-                      "  sprite:runAction(CCRepeatForever:create(CCSequence:createWithTwoActions(move, move:reverse()))) "
-                      "end");
+        const int failed = luaL_dostring(
+            L, "actionSprites = {} "
+               "for i = 1, 10000 do "
+               "  local sprite = CCSprite:createWithTexture(actionTexture) "
+               "  sprite:setPosition((i * 37) % 608 + 24, (i * 53) % 928 + 16) "
+               "  actionBatch:addChild(sprite) "
+               "  actionSprites[i] = sprite "
+               "  local move = CCMoveBy:create(0.5 + (i % 7) * 0.1, ccp(16, 8)) "
+               "  sprite:runAction(CCRepeatForever:create(CCSequence:createWithTwoActions(move, "
+               "move:reverse()))) "
+               "end");
         if (failed) {
             std::fprintf(stderr, "the Lua-built action scene failed: %s\n", lua_tostring(L, -1));
             std::exit(1);
@@ -223,7 +228,9 @@ void BM_LuaCallBindingReturningRecord(benchmark::State& state) {
 
 void BM_LuaSpriteFrameBareStore(benchmark::State& state) { runSpriteFrames(state, "storeFrame"); }
 void BM_LuaSpriteFrameSetPosition(benchmark::State& state) { runSpriteFrames(state, "spriteFrame"); }
-void BM_LuaSpriteFrameIndexedBareSetPosition(benchmark::State& state) { runSpriteFrames(state, "indexedFrame"); }
+void BM_LuaSpriteFrameIndexedBareSetPosition(benchmark::State& state) {
+    runSpriteFrames(state, "indexedFrame");
+}
 void BM_LuaSceneLoopBareStore(benchmark::State& state) { runSpriteFrames(state, "sceneStoreFrame"); }
 void BM_LuaSceneLoopSetPosition(benchmark::State& state) { runSpriteFrames(state, "sceneSpriteFrame"); }
 void BM_LuaCallBareSpriteSetPosition(benchmark::State& state) { runSpriteLoop(state, "viaBareSprite"); }

@@ -19,17 +19,16 @@ lua_State* benchState() {
         // Never drained: the nodes live for the whole run.
         CCPoolManager::sharedPoolManager()->push();
         lua_State* state = CCLuaEngine::defaultEngine()->getLuaStack()->getLuaState();
-        luaL_dostring(state,
-                      "nodes = {} "
-                      "for i = 1, 10000 do nodes[i] = CCNode:create() end "
-                      "function frame(t) "
-                      "  local nodes = nodes "
-                      "  for i = 1, #nodes do nodes[i]:setPosition(i + t, t) end "
-                      "end "
-                      "function framePoint(t) "
-                      "  local nodes, p = nodes, ccp(t, t) "
-                      "  for i = 1, #nodes do nodes[i]:setPosition(p) end "
-                      "end");
+        luaL_dostring(state, "nodes = {} "
+                             "for i = 1, 10000 do nodes[i] = CCNode:create() end "
+                             "function frame(t) "
+                             "  local nodes = nodes "
+                             "  for i = 1, #nodes do nodes[i]:setPosition(i + t, t) end "
+                             "end "
+                             "function framePoint(t) "
+                             "  local nodes, p = nodes, ccp(t, t) "
+                             "  for i = 1, #nodes do nodes[i]:setPosition(p) end "
+                             "end");
         return state;
     }();
     return L;

@@ -3,8 +3,8 @@
 // and the upload of each system's vertex buffer), the whole engine frame (updates, ten indexed draws,
 // finished), and a floor: a minimal raw GLES2 program in the same process that moves the same 15,000 quads
 // (the engine's own, taken after warm-up) by a velocity each, uploads them and draws them with the same
-// texture, tint and blending in ten draw calls. Frame figures are wall time (the rasteriser works on threads of
-// its own) and end with glFinish.
+// texture, tint and blending in ten draw calls. Frame figures are wall time (the rasteriser works on threads
+// of its own) and end with glFinish.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -53,18 +53,22 @@ struct Stage {
         for (int i = 0; i < kSystems; ++i) {
             CCParticleFireworks* s = CCParticleFireworks::create();
             s->retain();
-            s->setPosition(CCPoint(static_cast<float>(64 + (i % 5) * 128), static_cast<float>(240 + (i / 5) * 480)));
+            s->setPosition(
+                CCPoint(static_cast<float>(64 + (i % 5) * 128), static_cast<float>(240 + (i / 5) * 480)));
             systems.push_back(s);
         }
         // Until every system holds its 1,500 particles.
-        for (int frame = 0; frame < 60 * 8; ++frame) update();
+        for (int frame = 0; frame < 60 * 8; ++frame)
+            update();
     }
     void update() {
-        for (CCParticleSystemQuad* s : systems) s->update(kStep);
+        for (CCParticleSystemQuad* s : systems)
+            s->update(kStep);
     }
     unsigned int live() const {
         unsigned int n = 0;
-        for (CCParticleSystemQuad* s : systems) n += s->getParticleCount();
+        for (CCParticleSystemQuad* s : systems)
+            n += s->getParticleCount();
         return n;
     }
     std::unique_ptr<host::HeadlessGLSurface> surface;
@@ -118,7 +122,8 @@ public:
         for (Block& block : m_blocks) {
             for (unsigned int q = 0; q < block.count; ++q) {
                 const float dx = block.velocity[q].x * kStep, dy = block.velocity[q].y * kStep;
-                for (ccV3F_C4B_T2F* v : {&block.quads[q].tl, &block.quads[q].bl, &block.quads[q].tr, &block.quads[q].br}) {
+                for (ccV3F_C4B_T2F* v :
+                     {&block.quads[q].tl, &block.quads[q].bl, &block.quads[q].tr, &block.quads[q].br}) {
                     v->vertices.x += dx;
                     v->vertices.y += dy;
                 }
@@ -154,7 +159,8 @@ private:
 
 void BM_Particles_UpdateAndUploadCPU(benchmark::State& state) {
     Stage& s = stage();
-    for (auto _ : state) s.update();
+    for (auto _ : state)
+        s.update();
     state.counters["particles"] = s.live();
 }
 BENCHMARK(BM_Particles_UpdateAndUploadCPU)->Unit(benchmark::kMillisecond);
@@ -164,7 +170,8 @@ void BM_Particles_Frame(benchmark::State& state) {
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
         s.update();
-        for (CCParticleSystemQuad* system : s.systems) system->visit();
+        for (CCParticleSystemQuad* system : s.systems)
+            system->visit();
         glFinish();
     }
     state.counters["particles"] = s.live();

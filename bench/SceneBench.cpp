@@ -83,9 +83,10 @@ Result runOnce(const Run& run, const fs::path& scratch) {
         envStrings.emplace_back(*e);
     for (const std::string& extra : run.env) {
         const std::string name = extra.substr(0, extra.find('=') + 1);
-        envStrings.erase(std::remove_if(envStrings.begin(), envStrings.end(),
-                                        [&](const std::string& s) { return s.compare(0, name.size(), name) == 0; }),
-                         envStrings.end());
+        envStrings.erase(
+            std::remove_if(envStrings.begin(), envStrings.end(),
+                           [&](const std::string& s) { return s.compare(0, name.size(), name) == 0; }),
+            envStrings.end());
         envStrings.push_back(extra);
     }
     std::vector<char*> envp;
@@ -95,7 +96,8 @@ Result runOnce(const Run& run, const fs::path& scratch) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
@@ -199,14 +201,20 @@ int main(int argc, char** argv) {
     const std::string programFrames = std::to_string(frames + warmup + 2);
     const std::vector<std::string> sceneEnv = {"TESSERA_BENCH_FRAMES=" + n, "TESSERA_BENCH_WARMUP=" + w};
     auto game = [&](const std::string& name, const std::string& tessera, const char* scene) {
-        Run r{name, {tessera, games + "/sprites", "@WRITABLE", "--headless", "--frames", programFrames}, sceneEnv, true};
+        Run r{name,
+              {tessera, games + "/sprites", "@WRITABLE", "--headless", "--frames", programFrames},
+              sceneEnv,
+              true};
         r.env.push_back(std::string("TESSERA_BENCH_SCENE=") + scene);
         return r;
     };
     std::vector<Run> frameRuns = {
         {"floor, heap kept", {floor, "--frames", n, "--warmup", w, "--keep-heap"}, {}, true},
         {"floor, heap trimmed", {floor, "--frames", n, "--warmup", w}, {}, true},
-        {"floor, heap, depth test", {floor, "--frames", n, "--warmup", w, "--keep-heap", "--depth-test"}, {}, true},
+        {"floor, heap, depth test",
+         {floor, "--frames", n, "--warmup", w, "--keep-heap", "--depth-test"},
+         {},
+         true},
         game("Lua-driven (Lua 5.1)", program, "lua"),
     };
     if (!luajit.empty())
@@ -214,7 +222,10 @@ int main(int argc, char** argv) {
     frameRuns.push_back(game("action-driven", program, "actions"));
     const std::vector<Run> startRuns = {
         {"floor EGL + shader set-up", {floor, "--startup"}, {}, false},
-        {"empty game, one frame", {program, games + "/empty", "@WRITABLE", "--headless", "--frames", "1"}, {}, false},
+        {"empty game, one frame",
+         {program, games + "/empty", "@WRITABLE", "--headless", "--frames", "1"},
+         {},
+         false},
     };
 
     const fs::path scratch = fs::temp_directory_path() / ("tessera-scene-bench-" + std::to_string(getpid()));
@@ -256,12 +267,14 @@ int main(int argc, char** argv) {
                 v.push_back(a[r].frameMs / b[r].frameMs);
         return ratio(spread(v).median, 1);
     };
-    std::printf("%-24s %-24s %-24s %-9s %-11s %s\n", "frames", "update ms", "frame ms", "to floor", "to depth", "peak MB");
+    std::printf("%-24s %-24s %-24s %-9s %-11s %s\n", "frames", "update ms", "frame ms", "to floor",
+                "to depth", "peak MB");
     for (const Run& run : frameRuns) {
-        std::printf("%-24s %-24s %-24s %-9s %-11s %s\n", run.name.c_str(),
-                    figure(pick(run.name, &Result::updateMs)).c_str(), figure(pick(run.name, &Result::frameMs)).c_str(),
-                    roundRatio(run.name, frameRuns[0].name).c_str(), roundRatio(run.name, frameRuns[2].name).c_str(),
-                    figure(pick(run.name, &Result::peakMb)).c_str());
+        std::printf(
+            "%-24s %-24s %-24s %-9s %-11s %s\n", run.name.c_str(),
+            figure(pick(run.name, &Result::updateMs)).c_str(),
+            figure(pick(run.name, &Result::frameMs)).c_str(), roundRatio(run.name, frameRuns[0].name).c_str(),
+            roundRatio(run.name, frameRuns[2].name).c_str(), figure(pick(run.name, &Result::peakMb)).c_str());
     }
     if (!luajit.empty()) {
         const double lua = pick("Lua-driven (Lua 5.1)", &Result::updateMs).median;

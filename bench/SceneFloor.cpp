@@ -1,16 +1,19 @@
 // The raw floor of the scene benchmark (bench/SceneBench.cpp): the least a program can do to show the sprites
-// scene of bench/games/sprites, with nothing of ours linked in (EGL and GLES2 only). It makes the same headless
-// surface the tessera program makes (surfaceless Mesa EGL, a 640 x 960 RGBA8 framebuffer object with a 16-bit
-// depth buffer), one tinted textured shader like the engine's sprite shader, and per frame recomputes the
-// 10,000 quads' positions, uploads them and draws them with one call, then finishes as the headless present does.
+// scene of bench/games/sprites, with nothing of ours linked in (EGL and GLES2 only). It makes the same
+// headless surface the tessera program makes (surfaceless Mesa EGL, a 640 x 960 RGBA8 framebuffer object with
+// a 16-bit depth buffer), one tinted textured shader like the engine's sprite shader, and per frame
+// recomputes the 10,000 quads' positions, uploads them and draws them with one call, then finishes as the
+// headless present does.
 //
 //   scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--highp] [--startup]
 //
-// --keep-heap keeps the freed heap as the tessera program does (platform/host/linux/ProcessHeap.cpp: the same trim
-// threshold). --depth-test draws with the depth state the director's GL defaults leave on for every frame of
-// the program (test on, function GL_LEQUAL, cleared to 1 with the colour): the same raster work per fragment.
-// --highp computes the fragments at high precision instead of the medium precision the engine's shaders ask. --startup only sets up (surface, shader, texture, index buffer), clears and presents one frame:
-// the floor of the program's start-up. Otherwise it logs, after W warm-up frames and N timed frames,
+// --keep-heap keeps the freed heap as the tessera program does (platform/host/linux/ProcessHeap.cpp: the same
+// trim threshold). --depth-test draws with the depth state the director's GL defaults leave on for every
+// frame of the program (test on, function GL_LEQUAL, cleared to 1 with the colour): the same raster work per
+// fragment.
+// --highp computes the fragments at high precision instead of the medium precision the engine's shaders ask.
+// --startup only sets up (surface, shader, texture, index buffer), clears and presents one frame: the floor
+// of the program's start-up. Otherwise it logs, after W warm-up frames and N timed frames,
 //   scene: floor frames=N update_ms=U frame_ms=F
 // in the form of the benchmark game's line: U is the CPU time spent computing the quads, F the wall time from
 // one frame's start to the next.
@@ -52,11 +55,24 @@ void openSurface() {
         fail("eglGetProcAddress(eglGetPlatformDisplayEXT)");
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor) || !eglBindAPI(EGL_OPENGL_ES_API))
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor) ||
+        !eglBindAPI(EGL_OPENGL_ES_API))
         fail("the surfaceless EGL display");
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                    EGL_DEPTH_SIZE, 16, EGL_NONE};
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
+                                    EGL_DEPTH_SIZE,
+                                    16,
+                                    EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1)
@@ -111,8 +127,8 @@ void computeQuads(int frame, std::vector<float>& vertices) {
     for (int i = 1; i <= kSprites; ++i, v += tessera::bench::kFloorFloatsPerQuad) {
         float x, y;
         tessera::bench::spritePlace(i, frame, kWidth, kHeight, &x, &y);
-        tessera::bench::putFloorQuad(v, x - kSize / 2, y - kSize / 2, x + kSize / 2, y + kSize / 2, 0, 0, 1, 1,
-                                     white);
+        tessera::bench::putFloorQuad(v, x - kSize / 2, y - kSize / 2, x + kSize / 2, y + kSize / 2, 0, 0, 1,
+                                     1, white);
     }
 }
 
@@ -144,7 +160,8 @@ int main(int argc, char** argv) {
         else if (a == "--startup")
             startup = true;
         else {
-            std::fprintf(stderr, "usage: scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--highp] [--startup]\n");
+            std::fprintf(stderr, "usage: scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] "
+                                 "[--highp] [--startup]\n");
             return 2;
         }
     }
@@ -179,7 +196,8 @@ int main(int argc, char** argv) {
         if (frame == warmup + 1)
             first = start;
         if (frame == warmup + timed + 1) {
-            std::printf("scene: floor frames=%d update_ms=%.3f frame_ms=%.3f\n", timed, updateSeconds * 1000 / timed,
+            std::printf("scene: floor frames=%d update_ms=%.3f frame_ms=%.3f\n", timed,
+                        updateSeconds * 1000 / timed,
                         std::chrono::duration<double>(start - first).count() * 1000 / timed);
             break;
         }

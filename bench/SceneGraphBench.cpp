@@ -28,7 +28,8 @@ public:
         m_start = target->getPosition();
     }
     void update(float t) override {
-        if (m_pTarget) m_pTarget->setPosition(m_start + m_delta * t);
+        if (m_pTarget)
+            m_pTarget->setPosition(m_start + m_delta * t);
     }
 
 private:
@@ -68,7 +69,8 @@ void BM_SchedulerStep10kMovingNodes(benchmark::State& state) {
     Tree tree;
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     scheduler->update(1.0f / 60);  // every action's first tick
-    for (auto _ : state) scheduler->update(1.0f / 60);
+    for (auto _ : state)
+        scheduler->update(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 BENCHMARK(BM_SchedulerStep10kMovingNodes)->Unit(benchmark::kMicrosecond);
@@ -96,7 +98,8 @@ void BM_Visit10kStillNodes(benchmark::State& state) {
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLLoadIdentity();
     tree.root->visit();
-    for (auto _ : state) tree.root->visit();
+    for (auto _ : state)
+        tree.root->visit();
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 BENCHMARK(BM_Visit10kStillNodes)->Unit(benchmark::kMicrosecond);

@@ -1,24 +1,24 @@
-// 10,000 32 x 32 sprites in one batch node, every one moving every frame, on a 640 x 960 headless Mesa surface.
-// Three figures: the engine's CPU time per frame (moves, sort and quad updates, no GL), the whole engine frame
-// (moves, visit, upload, one draw call, finished), and two floors: a minimal raw GLES2 program in the same
-// process that moves and draws the same quads with one draw call, plain (texture only) and tinted (with the
-// per-vertex colour every sprite carries multiplied in, as the engine's sprite shader does). On Mesa's
-// software rasteriser the colour varying alone about doubles the cost of each pixel, so the tinted floor is
-// the one the engine frame compares with. Frame figures are wall time (the rasteriser works on threads of its
-// own) and end with glFinish. The same figures for the action-driven scene (each sprite moved by its own
-// RepeatForever(Sequence(MoveBy, MoveBy)) through the director's scheduler) precede the floors, the engine's
-// CPU also with the caches emptied before each frame, as a real frame's rasterising leaves them.
+// 10,000 32 x 32 sprites in one batch node, every one moving every frame, on a 640 x 960 headless Mesa
+// surface. Three figures: the engine's CPU time per frame (moves, sort and quad updates, no GL), the whole
+// engine frame (moves, visit, upload, one draw call, finished), and two floors: a minimal raw GLES2 program
+// in the same process that moves and draws the same quads with one draw call, plain (texture only) and tinted
+// (with the per-vertex colour every sprite carries multiplied in, as the engine's sprite shader does). On
+// Mesa's software rasteriser the colour varying alone about doubles the cost of each pixel, so the tinted
+// floor is the one the engine frame compares with. Frame figures are wall time (the rasteriser works on
+// threads of its own) and end with glFinish. The same figures for the action-driven scene (each sprite moved
+// by its own RepeatForever(Sequence(MoveBy, MoveBy)) through the director's scheduler) precede the floors,
+// the engine's CPU also with the caches emptied before each frame, as a real frame's rasterising leaves them.
 //
-// The process keeps its freed heap as the tessera program does (host::keepFreedHeap). Without that, the engine
-// frame's main-thread CPU time was several times the floor's, and the extra time was page faults, not GL work
-// the engine asks for: the draw call's vertex stage runs on the calling thread in Mesa's generated code and
-// writes into heap memory the driver, most likely, allocates per draw; when glibc hands the freed top of the
-// heap back to the kernel after a frame (trim, seen as extra brk calls), the next frame's draw faults those
-// pages in afresh, which is dear on a virtual machine. Whether that happened depended only on where the
-// process's allocations happened to lie: the engine's GL calls replayed by a raw program (the engine's sprite
-// program and uniforms, the vertex-array object, the orphaned mapped upload, 24-byte vertices,
-// (GL_ONE, GL_ONE_MINUS_SRC_ALPHA), the engine's own quads) cost what the tinted floor costs, and uploading the
-// atlas another way (plain glBufferData, glBufferSubData) left the engine frame as slow.
+// The process keeps its freed heap as the tessera program does (host::keepFreedHeap). Without that, the
+// engine frame's main-thread CPU time was several times the floor's, and the extra time was page faults, not
+// GL work the engine asks for: the draw call's vertex stage runs on the calling thread in Mesa's generated
+// code and writes into heap memory the driver, most likely, allocates per draw; when glibc hands the freed
+// top of the heap back to the kernel after a frame (trim, seen as extra brk calls), the next frame's draw
+// faults those pages in afresh, which is dear on a virtual machine. Whether that happened depended only on
+// where the process's allocations happened to lie: the engine's GL calls replayed by a raw program (the
+// engine's sprite program and uniforms, the vertex-array object, the orphaned mapped upload, 24-byte
+// vertices, (GL_ONE, GL_ONE_MINUS_SRC_ALPHA), the engine's own quads) cost what the tinted floor costs, and
+// uploading the atlas another way (plain glBufferData, glBufferSubData) left the engine frame as slow.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -62,7 +62,9 @@ constexpr int kHeight = 960;
 constexpr float kSize = 32;
 
 // Where sprite i is in frame f: a small circle around its home, so every sprite moves every frame.
-inline void placeOf(int i, int frame, float* x, float* y) { bench::spritePlace(i, frame, kWidth, kHeight, x, y); }
+inline void placeOf(int i, int frame, float* x, float* y) {
+    bench::spritePlace(i, frame, kWidth, kHeight, x, y);
+}
 
 // One GL context for the whole run (the surface is one per process), with the 2D projection in pixels.
 struct Stage {
@@ -129,8 +131,9 @@ struct ActionScene {
             batch->addChild(sprite);
             const float duration = 0.25f + static_cast<float>(i % 8) * 0.05f;
             const CCPoint delta(static_cast<float>(i % 5) * 3 - 6, static_cast<float>(i % 7) * 2 - 6);
-            sprite->runAction(CCRepeatForever::create(CCSequence::create(
-                CCMoveBy::create(duration, delta), CCMoveBy::create(duration, CCPoint(-delta.x, -delta.y)), nullptr)));
+            sprite->runAction(CCRepeatForever::create(
+                CCSequence::create(CCMoveBy::create(duration, delta),
+                                   CCMoveBy::create(duration, CCPoint(-delta.x, -delta.y)), nullptr)));
         }
         scheduler = CCDirector::sharedDirector()->getScheduler();
         scheduler->update(kFrameTime);  // every action's first tick
@@ -170,7 +173,8 @@ public:
         for (int i = 0; i < kSprites; ++i, v += bench::kFloorFloatsPerQuad) {
             float x, y;
             placeOf(i, frame, &x, &y);
-            bench::putFloorQuad(v, x - kSize / 2, y - kSize / 2, x + kSize / 2, y + kSize / 2, 0, 0, 1, 1, white);
+            bench::putFloorQuad(v, x - kSize / 2, y - kSize / 2, x + kSize / 2, y + kSize / 2, 0, 0, 1, 1,
+                                white);
         }
         // The atlas leaves its vertex-array object bound; plain buffers need the default one.
         ccGLBindVAO(0);

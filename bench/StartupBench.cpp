@@ -35,7 +35,8 @@ namespace {
 
 fs::path freshWritableFolder() {
     static int n = 0;
-    fs::path p = fs::temp_directory_path() / ("tessera-startup-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+    fs::path p = fs::temp_directory_path() /
+                 ("tessera-startup-" + std::to_string(getpid()) + "-" + std::to_string(n++));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -95,14 +96,18 @@ void LaunchToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)
+BENCHMARK(LaunchToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void WholeProgram(benchmark::State& state) {
     for (auto _ : state) {
         const std::string writable = freshWritableFolder().string();
-        const char* argv[] = {TESSERA_PROGRAM, TESSERA_SAMPLE_GAME, writable.c_str(), "--headless", "--frames", "1",
-                              nullptr};
+        const char* argv[] = {
+            TESSERA_PROGRAM, TESSERA_SAMPLE_GAME, writable.c_str(), "--headless", "--frames", "1", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -122,7 +127,11 @@ void WholeProgram(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(WholeProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)
+BENCHMARK(WholeProgram)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -51,13 +51,15 @@ std::string base64(const std::string& bytes) {
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
+                           static_cast<unsigned char>(bytes[i + 1]) << 8 |
                            static_cast<unsigned char>(bytes[i + 2]);
         out += {alphabet[v >> 18], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], alphabet[v & 63]};
     }
     if (i < bytes.size()) {
         const bool two = i + 1 < bytes.size();
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0);
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
+                           (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0);
         out += {alphabet[v >> 18], alphabet[(v >> 12) & 63], two ? alphabet[(v >> 6) & 63] : '=', '='};
     }
     return out;
@@ -79,23 +81,28 @@ std::string gzip(const std::string& bytes) {
 
 // The GID of cell (x, y) in layer l: every fourth cell, a tile that depends on the place.
 inline unsigned int gidAt(int l, int x, int y) {
-    return (x + y) % kLayers == l ? static_cast<unsigned int>(1 + (x * 7 + y * 3 + l) % (kTilesetColumns * 2)) : 0u;
+    return (x + y) % kLayers == l ? static_cast<unsigned int>(1 + (x * 7 + y * 3 + l) % (kTilesetColumns * 2))
+                                  : 0u;
 }
 
 std::string mapDocument() {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" "
-                      "width=\"256\" height=\"256\" tilewidth=\"32\" tileheight=\"32\">\n"
-                      " <tileset firstgid=\"1\" name=\"bench\" tilewidth=\"32\" tileheight=\"32\">\n"
-                      "  <image source=\"bench_tiles.png\"/>\n </tileset>\n";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" "
+        "width=\"256\" height=\"256\" tilewidth=\"32\" tileheight=\"32\">\n"
+        " <tileset firstgid=\"1\" name=\"bench\" tilewidth=\"32\" tileheight=\"32\">\n"
+        "  <image source=\"bench_tiles.png\"/>\n </tileset>\n";
     for (int l = 0; l < kLayers; ++l) {
         std::string raw;
         for (int y = 0; y < kCells; ++y)
             for (int x = 0; x < kCells; ++x) {
                 const unsigned int gid = gidAt(l, x, y);
-                for (int b = 0; b < 4; ++b) raw += static_cast<char>((gid >> (8 * b)) & 0xFF);
+                for (int b = 0; b < 4; ++b)
+                    raw += static_cast<char>((gid >> (8 * b)) & 0xFF);
             }
-        xml += " <layer name=\"L" + std::to_string(l) + "\" width=\"256\" height=\"256\">\n"
-               "  <data encoding=\"base64\" compression=\"gzip\">" + base64(gzip(raw)) + "</data>\n </layer>\n";
+        xml += " <layer name=\"L" + std::to_string(l) +
+               "\" width=\"256\" height=\"256\">\n"
+               "  <data encoding=\"base64\" compression=\"gzip\">" +
+               base64(gzip(raw)) + "</data>\n </layer>\n";
     }
     return xml + "</map>\n";
 }
@@ -131,7 +138,8 @@ struct Stage {
                 p[3] = 255;
             }
         CCImage image;
-        image.initWithImageData(pixels.data(), static_cast<int>(pixels.size()), CCImage::kFmtRawData, w, h, 8);
+        image.initWithImageData(pixels.data(), static_cast<int>(pixels.size()), CCImage::kFmtRawData, w, h,
+                                8);
         tileset = CCTextureCache::sharedTextureCache()->addUIImage(&image, "bench_tiles.png");
         document = mapDocument();
         map = CCTMXTiledMap::createWithXML(document.c_str(), "");
@@ -205,8 +213,10 @@ public:
             for (int c = firstColumn; c <= firstColumn + kWidth / kTile + 1 && c < kCells; ++c) {
                 const int y = kCells - 1 - r;  // map rows count from the top
                 unsigned int gid = 0;
-                for (int l = 0; l < kLayers && !gid; ++l) gid = gidAt(l, c, y);
-                if (!gid) continue;
+                for (int l = 0; l < kLayers && !gid; ++l)
+                    gid = gidAt(l, c, y);
+                if (!gid)
+                    continue;
                 const int id = static_cast<int>(gid) - 1;
                 const float u0 = static_cast<float>(id % kTilesetColumns) / kTilesetColumns,
                             u1 = u0 + 1.0f / kTilesetColumns;

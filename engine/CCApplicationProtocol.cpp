@@ -8,6 +8,8 @@ CCApplicationProtocol* s_application = nullptr;
 
 CCApplicationProtocol* CCApplicationProtocol::sharedApplication() { return s_application; }
 
-void CCApplicationProtocol::registerApplication(CCApplicationProtocol* application) { s_application = application; }
+void CCApplicationProtocol::registerApplication(CCApplicationProtocol* application) {
+    s_application = application;
+}
 
 }  // namespace tessera

@@ -24,7 +24,8 @@ void CCCamera::restore() {
 }
 
 const char* CCCamera::description() {
-    return CCString::createWithFormat("<CCCamera | center = (%.2f,%.2f,%.2f)>", m_fCenterX, m_fCenterY, m_fCenterZ)
+    return CCString::createWithFormat("<CCCamera | center = (%.2f,%.2f,%.2f)>", m_fCenterX, m_fCenterY,
+                                      m_fCenterZ)
         ->getCString();
 }
 
@@ -50,21 +51,30 @@ void CCCamera::setUpXYZ(float upX, float upY, float upZ) {
 }
 
 void CCCamera::getEyeXYZ(float* eyeX, float* eyeY, float* eyeZ) {
-    if (eyeX) *eyeX = m_fEyeX;
-    if (eyeY) *eyeY = m_fEyeY;
-    if (eyeZ) *eyeZ = m_fEyeZ;
+    if (eyeX)
+        *eyeX = m_fEyeX;
+    if (eyeY)
+        *eyeY = m_fEyeY;
+    if (eyeZ)
+        *eyeZ = m_fEyeZ;
 }
 
 void CCCamera::getCenterXYZ(float* centerX, float* centerY, float* centerZ) {
-    if (centerX) *centerX = m_fCenterX;
-    if (centerY) *centerY = m_fCenterY;
-    if (centerZ) *centerZ = m_fCenterZ;
+    if (centerX)
+        *centerX = m_fCenterX;
+    if (centerY)
+        *centerY = m_fCenterY;
+    if (centerZ)
+        *centerZ = m_fCenterZ;
 }
 
 void CCCamera::getUpXYZ(float* upX, float* upY, float* upZ) {
-    if (upX) *upX = m_fUpX;
-    if (upY) *upY = m_fUpY;
-    if (upZ) *upZ = m_fUpZ;
+    if (upX)
+        *upX = m_fUpX;
+    if (upY)
+        *upY = m_fUpY;
+    if (upZ)
+        *upZ = m_fUpZ;
 }
 
 void CCCamera::locate() {

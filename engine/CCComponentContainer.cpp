@@ -12,11 +12,13 @@ namespace tessera {
 CCComponentContainer::CCComponentContainer(CCNode* owner) : m_pComponents(nullptr), m_pOwner(owner) {}
 
 CCComponentContainer::~CCComponentContainer() {
-    if (m_pComponents) m_pComponents->release();
+    if (m_pComponents)
+        m_pComponents->release();
 }
 
 CCComponent* CCComponentContainer::get(const char* name) const {
-    if (!name || !m_pComponents) return nullptr;
+    if (!name || !m_pComponents)
+        return nullptr;
     return dynamic_cast<CCComponent*>(m_pComponents->objectForKey(std::string(name)));
 }
 
@@ -30,7 +32,8 @@ bool CCComponentContainer::add(CCComponent* component) {
         m_pComponents->retain();
         m_pOwner->scheduleUpdate();
     }
-    if (m_pComponents->objectForKey(std::string(component->getName()))) return false;
+    if (m_pComponents->objectForKey(std::string(component->getName())))
+        return false;
     component->setOwner(m_pOwner);
     m_pComponents->setObject(component, std::string(component->getName()));
     component->onEnter();
@@ -38,9 +41,11 @@ bool CCComponentContainer::add(CCComponent* component) {
 }
 
 bool CCComponentContainer::remove(const char* name) {
-    if (!name || !m_pComponents || m_pComponents->count() == 0) return false;
+    if (!name || !m_pComponents || m_pComponents->count() == 0)
+        return false;
     CCComponent* component = dynamic_cast<CCComponent*>(m_pComponents->objectForKey(std::string(name)));
-    if (!component) return false;
+    if (!component)
+        return false;
     component->retain();
     component->onExit();
     component->setOwner(nullptr);
@@ -50,7 +55,8 @@ bool CCComponentContainer::remove(const char* name) {
 }
 
 void CCComponentContainer::removeAll() {
-    if (!m_pComponents) return;
+    if (!m_pComponents)
+        return;
     // Always the first remaining entry: a component's onExit may remove others.
     while (CCDictElement* element = CCDictionary::firstElementOf(m_pComponents)) {
         CCObject* object = element->getObject();
@@ -66,7 +72,8 @@ void CCComponentContainer::removeAll() {
 }
 
 void CCComponentContainer::visit(float dt) {
-    if (isEmpty()) return;
+    if (isEmpty())
+        return;
     // A component's update may add or remove components: step those present at the start that are still
     // attached, each kept alive for its own update.
     std::vector<CCComponent*> current;
@@ -79,7 +86,8 @@ void CCComponentContainer::visit(float dt) {
         }
     }
     for (CCComponent* component : current) {
-        if (component->getOwner() == m_pOwner) component->update(dt);
+        if (component->getOwner() == m_pOwner)
+            component->update(dt);
         component->release();
     }
 }

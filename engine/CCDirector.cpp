@@ -44,7 +44,7 @@ unsigned int g_uNumberOfDraws = 0;
 namespace {
 CCDisplayLinkDirector* s_pSharedDirector = nullptr;
 CCDirector::UserDefaultsPurge s_userDefaultsPurge = nullptr;
-}
+}  // namespace
 
 void CCDirector::setUserDefaultsPurge(UserDefaultsPurge purge) { s_userDefaultsPurge = purge; }
 
@@ -62,10 +62,9 @@ CCDirector::CCDirector()
       m_bPurgeDirecotorInNextLoop(false), m_pobOpenGLView(nullptr), m_dAnimationInterval(1.0 / 60),
       m_dOldAnimationInterval(1.0 / 60), m_bDisplayStats(false), m_fAccumDt(0.0f), m_fFrameRate(0.0f),
       m_pFPSLabel(nullptr), m_pSPFLabel(nullptr), m_pDrawsLabel(nullptr), m_bPaused(false), m_uTotalFrames(0),
-      m_uFrames(0), m_fSecondsPerFrame(0.0f),
-      m_bSendCleanupToScene(false), m_pobScenesStack(nullptr), m_pLastUpdate(nullptr),
-      m_eProjection(kCCDirectorProjection3D), m_fContentScaleFactor(1.0f), m_pszFPS(nullptr),
-      m_pNotificationNode(nullptr) {}
+      m_uFrames(0), m_fSecondsPerFrame(0.0f), m_bSendCleanupToScene(false), m_pobScenesStack(nullptr),
+      m_pLastUpdate(nullptr), m_eProjection(kCCDirectorProjection3D), m_fContentScaleFactor(1.0f),
+      m_pszFPS(nullptr), m_pNotificationNode(nullptr) {}
 
 bool CCDirector::init() {
     // Settings first: they give the animation interval and the statistics switch.
@@ -143,9 +142,13 @@ void CCDirector::setScheduler(CCScheduler* scheduler) { m_pScheduler = scheduler
 
 void CCDirector::setActionManager(CCActionManager* actionManager) { m_pActionManager = actionManager; }
 
-void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher) { m_pTouchDispatcher = touchDispatcher; }
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher) {
+    m_pTouchDispatcher = touchDispatcher;
+}
 
-void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) { m_pKeypadDispatcher = keypadDispatcher; }
+void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) {
+    m_pKeypadDispatcher = keypadDispatcher;
+}
 
 void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
     if (m_pAccelerometer == accelerometer)
@@ -337,7 +340,8 @@ void CCDirector::createStatsLabel() {
     }
 
     // Without a view there is no GL context to make textures in: the statistics wait for one.
-    if (!m_pobOpenGLView) return;
+    if (!m_pobOpenGLView)
+        return;
     // Decoding the character map and making its texture is start-up work that most runs never show.
     m_bStatsLabelsPending = !m_bDisplayStats;
     if (!m_bStatsLabelsPending)
@@ -349,8 +353,8 @@ void CCDirector::buildStatsLabels() {
     const CCTexture2DPixelFormat currentFormat = CCTexture2D::defaultAlphaPixelFormat();
     CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
     CCImage* image = new CCImage();
-    if (!image->initWithImageData(cc_fps_images_png, static_cast<int>(cc_fps_images_len), CCImage::kFmtUnKnown, 0,
-                                  0, 8)) {
+    if (!image->initWithImageData(cc_fps_images_png, static_cast<int>(cc_fps_images_len),
+                                  CCImage::kFmtUnKnown, 0, 0, 8)) {
         image->release();
         CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
         return;
@@ -480,7 +484,8 @@ void CCDirector::setProjection(ccDirectorProjection projection) {
         // A window without area (a view without a surface) has no perspective: the eye would sit on the
         // plane it looks at. The identities stay rather than matrices of NaN.
         bool hasArea = size.width > 0.0f && size.height > 0.0f;
-        if (hasArea && kmMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2))
+        if (hasArea &&
+            kmMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2))
             kmGLMultMatrix(&perspective);
         kmGLMatrixMode(KM_GL_MODELVIEW);
         kmGLLoadIdentity();
@@ -560,7 +565,8 @@ CCPoint CCDirector::convertToUI(const CCPoint& glPoint) {
 
 void CCDirector::purgeCachedData() {
     CCLabelBMFont::purgeCachedData();
-    if (m_pobOpenGLView) CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    if (m_pobOpenGLView)
+        CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 

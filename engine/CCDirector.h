@@ -46,7 +46,8 @@ class CCDirector : public CCObject {
     friend class CCTransitionScene;
 
 public:
-    // The first call creates and initialises the director; a later call after its destruction makes a new one.
+    // The first call creates and initialises the director; a later call after its destruction makes a new
+    // one.
     static CCDirector* sharedDirector();
     // The platform's slot: the purge of the user defaults, run when the director ends (none when null).
     typedef void (*UserDefaultsPurge)();

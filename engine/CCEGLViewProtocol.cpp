@@ -83,7 +83,8 @@ void dispatchTouches(const CCEGLViewProtocol& view, EGLTouchDelegate* delegate, 
             continue;
         }
         CCTouch* touch = s.slots[slot];
-        touch->setTouchInfo(slot, (xs[i] - origin.x) / view.getScaleX(), (ys[i] - origin.y) / view.getScaleY());
+        touch->setTouchInfo(slot, (xs[i] - origin.x) / view.getScaleX(),
+                            (ys[i] - origin.y) / view.getScaleY());
         set.addObject(touch);
         if (ending) {
             touch->release();
@@ -188,15 +189,14 @@ void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
                             static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }
 
-bool CCEGLViewProtocol::isScissorEnabled() {
-    return ccGLFunctions().isEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-}
+bool CCEGLViewProtocol::isScissorEnabled() { return ccGLFunctions().isEnabled(GL_SCISSOR_TEST) == GL_TRUE; }
 
 CCRect CCEGLViewProtocol::getScissorRect() {
     GLfloat params[4] = {};
     ccGLFunctions().getFloatv(GL_SCISSOR_BOX, params);
     return CCRect((params[0] - m_obViewPortRect.origin.x) / m_fScaleX,
-                  (params[1] - m_obViewPortRect.origin.y) / m_fScaleY, params[2] / m_fScaleX, params[3] / m_fScaleY);
+                  (params[1] - m_obViewPortRect.origin.y) / m_fScaleY, params[2] / m_fScaleX,
+                  params[3] / m_fScaleY);
 }
 
 void CCEGLViewProtocol::setViewName(const char* viewName) {

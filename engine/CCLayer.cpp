@@ -17,13 +17,15 @@ CCKeypadDispatcher* keypadDispatcher() { return CCDirector::sharedDirector()->ge
 CCAccelerometer* accelerometer() { return CCDirector::sharedDirector()->getAccelerometer(); }
 
 void attachAccelerometer(CCAccelerometerDelegate* layer) {
-    if (CCAccelerometer* a = accelerometer()) a->setDelegate(layer);
+    if (CCAccelerometer* a = accelerometer())
+        a->setDelegate(layer);
 }
 
 // Only the current receiver lets go, so that a layer leaving does not cut off another that took over since.
 void detachAccelerometer(CCAccelerometerDelegate* layer) {
     CCAccelerometer* a = accelerometer();
-    if (a && a->getDelegate() == layer) a->setDelegate(nullptr);
+    if (a && a->getDelegate() == layer)
+        a->setDelegate(nullptr);
 }
 }  // namespace
 
@@ -42,7 +44,8 @@ CCLayer* CCLayer::create() {
 
 bool CCLayer::init() {
     CCDirector* director = CCDirector::sharedDirector();
-    if (!director) return false;
+    if (!director)
+        return false;
     setContentSize(director->getWinSize());
     m_bTouchEnabled = false;
     m_bAccelerometerEnabled = false;
@@ -53,7 +56,8 @@ bool CCLayer::init() {
 
 void CCLayer::registerWithTouchDispatcher() {
     CCTouchDispatcher* dispatcher = touchDispatcher();
-    if (!dispatcher) return;
+    if (!dispatcher)
+        return;
     if (m_pScriptTouchHandlerEntry) {
         if (m_pScriptTouchHandlerEntry->isMultiTouches()) {
             dispatcher->addStandardDelegate(this, 0);
@@ -68,9 +72,11 @@ void CCLayer::registerWithTouchDispatcher() {
     }
 }
 
-void CCLayer::registerScriptTouchHandler(int handler, bool isMultiTouches, int priority, bool swallowsTouches) {
+void CCLayer::registerScriptTouchHandler(int handler, bool isMultiTouches, int priority,
+                                         bool swallowsTouches) {
     unregisterScriptTouchHandler();
-    m_pScriptTouchHandlerEntry = CCTouchScriptHandlerEntry::create(handler, isMultiTouches, priority, swallowsTouches);
+    m_pScriptTouchHandlerEntry =
+        CCTouchScriptHandlerEntry::create(handler, isMultiTouches, priority, swallowsTouches);
 }
 
 void CCLayer::unregisterScriptTouchHandler() { m_pScriptTouchHandlerEntry = nullptr; }
@@ -88,11 +94,13 @@ int CCLayer::executeScriptTouchesHandler(int eventType, CCSet* touches) {
 bool CCLayer::isTouchEnabled() { return m_bTouchEnabled; }
 
 void CCLayer::setTouchEnabled(bool enabled) {
-    if (m_bTouchEnabled == enabled) return;
+    if (m_bTouchEnabled == enabled)
+        return;
     // The dispatcher's handler may hold the last reference.
     CCRefPtr<CCLayer> keepAlive(this);
     m_bTouchEnabled = enabled;
-    if (!m_bRunning) return;
+    if (!m_bRunning)
+        return;
     if (enabled) {
         registerWithTouchDispatcher();
     } else if (CCTouchDispatcher* dispatcher = touchDispatcher()) {
@@ -101,7 +109,8 @@ void CCLayer::setTouchEnabled(bool enabled) {
 }
 
 void CCLayer::setTouchMode(ccTouchesMode mode) {
-    if (m_eTouchMode == mode) return;
+    if (m_eTouchMode == mode)
+        return;
     // Alive between leaving the dispatcher and registering again.
     CCRefPtr<CCLayer> keepAlive(this);
     m_eTouchMode = mode;
@@ -114,7 +123,8 @@ void CCLayer::setTouchMode(ccTouchesMode mode) {
 int CCLayer::getTouchMode() { return m_eTouchMode; }
 
 void CCLayer::setTouchPriority(int priority) {
-    if (m_nTouchPriority == priority) return;
+    if (m_nTouchPriority == priority)
+        return;
     // Alive between leaving the dispatcher and registering again.
     CCRefPtr<CCLayer> keepAlive(this);
     m_nTouchPriority = priority;
@@ -127,37 +137,46 @@ void CCLayer::setTouchPriority(int priority) {
 int CCLayer::getTouchPriority() { return m_nTouchPriority; }
 
 bool CCLayer::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isVisible()) return false;
-    if (getScriptType() == kScriptTypeNone) return true;
+    if (!isVisible())
+        return false;
+    if (getScriptType() == kScriptTypeNone)
+        return true;
     return executeScriptTouchHandler(CCTOUCHBEGAN, touch) != 0;
 }
 
 void CCLayer::ccTouchMoved(CCTouch* touch, CCEvent* event) {
-    if (getScriptType() != kScriptTypeNone) executeScriptTouchHandler(CCTOUCHMOVED, touch);
+    if (getScriptType() != kScriptTypeNone)
+        executeScriptTouchHandler(CCTOUCHMOVED, touch);
 }
 
 void CCLayer::ccTouchEnded(CCTouch* touch, CCEvent* event) {
-    if (getScriptType() != kScriptTypeNone) executeScriptTouchHandler(CCTOUCHENDED, touch);
+    if (getScriptType() != kScriptTypeNone)
+        executeScriptTouchHandler(CCTOUCHENDED, touch);
 }
 
 void CCLayer::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
-    if (getScriptType() != kScriptTypeNone) executeScriptTouchHandler(CCTOUCHCANCELLED, touch);
+    if (getScriptType() != kScriptTypeNone)
+        executeScriptTouchHandler(CCTOUCHCANCELLED, touch);
 }
 
 void CCLayer::ccTouchesBegan(CCSet* touches, CCEvent* event) {
-    if (getScriptType() != kScriptTypeNone) executeScriptTouchesHandler(CCTOUCHBEGAN, touches);
+    if (getScriptType() != kScriptTypeNone)
+        executeScriptTouchesHandler(CCTOUCHBEGAN, touches);
 }
 
 void CCLayer::ccTouchesMoved(CCSet* touches, CCEvent* event) {
-    if (getScriptType() != kScriptTypeNone) executeScriptTouchesHandler(CCTOUCHMOVED, touches);
+    if (getScriptType() != kScriptTypeNone)
+        executeScriptTouchesHandler(CCTOUCHMOVED, touches);
 }
 
 void CCLayer::ccTouchesEnded(CCSet* touches, CCEvent* event) {
-    if (getScriptType() != kScriptTypeNone) executeScriptTouchesHandler(CCTOUCHENDED, touches);
+    if (getScriptType() != kScriptTypeNone)
+        executeScriptTouchesHandler(CCTOUCHENDED, touches);
 }
 
 void CCLayer::ccTouchesCancelled(CCSet* touches, CCEvent* event) {
-    if (getScriptType() != kScriptTypeNone) executeScriptTouchesHandler(CCTOUCHCANCELLED, touches);
+    if (getScriptType() != kScriptTypeNone)
+        executeScriptTouchesHandler(CCTOUCHCANCELLED, touches);
 }
 
 // Accelerometer
@@ -165,9 +184,11 @@ void CCLayer::ccTouchesCancelled(CCSet* touches, CCEvent* event) {
 bool CCLayer::isAccelerometerEnabled() { return m_bAccelerometerEnabled; }
 
 void CCLayer::setAccelerometerEnabled(bool enabled) {
-    if (m_bAccelerometerEnabled == enabled) return;
+    if (m_bAccelerometerEnabled == enabled)
+        return;
     m_bAccelerometerEnabled = enabled;
-    if (!m_bRunning) return;
+    if (!m_bRunning)
+        return;
     if (enabled) {
         attachAccelerometer(this);
     } else {
@@ -176,13 +197,17 @@ void CCLayer::setAccelerometerEnabled(bool enabled) {
 }
 
 void CCLayer::setAccelerometerInterval(double interval) {
-    if (!m_bAccelerometerEnabled || !m_bRunning) return;
-    if (CCAccelerometer* a = accelerometer()) a->setAccelerometerInterval(static_cast<float>(interval));
+    if (!m_bAccelerometerEnabled || !m_bRunning)
+        return;
+    if (CCAccelerometer* a = accelerometer())
+        a->setAccelerometerInterval(static_cast<float>(interval));
 }
 
 void CCLayer::didAccelerate(CCAcceleration* accelerationValue) {
-    if (getScriptType() == kScriptTypeNone) return;
-    if (CCScriptEngineProtocol* engine = scriptEngine()) engine->executeAccelerometerEvent(this, accelerationValue);
+    if (getScriptType() == kScriptTypeNone)
+        return;
+    if (CCScriptEngineProtocol* engine = scriptEngine())
+        engine->executeAccelerometerEvent(this, accelerationValue);
 }
 
 void CCLayer::registerScriptAccelerateHandler(int handler) {
@@ -197,11 +222,13 @@ void CCLayer::unregisterScriptAccelerateHandler() { m_pScriptAccelerateHandlerEn
 bool CCLayer::isKeypadEnabled() { return m_bKeypadEnabled; }
 
 void CCLayer::setKeypadEnabled(bool enabled) {
-    if (m_bKeypadEnabled == enabled) return;
+    if (m_bKeypadEnabled == enabled)
+        return;
     // The keypad dispatcher's handler may hold the last reference.
     CCRefPtr<CCLayer> keepAlive(this);
     m_bKeypadEnabled = enabled;
-    if (!m_bRunning) return;
+    if (!m_bRunning)
+        return;
     if (CCKeypadDispatcher* dispatcher = keypadDispatcher()) {
         if (enabled) {
             dispatcher->addDelegate(this);
@@ -219,23 +246,30 @@ void CCLayer::registerScriptKeypadHandler(int handler) {
 void CCLayer::unregisterScriptKeypadHandler() { m_pScriptKeypadHandlerEntry = nullptr; }
 
 void CCLayer::keyBackClicked() {
-    if (!m_pScriptKeypadHandlerEntry) return;
-    if (CCScriptEngineProtocol* engine = scriptEngine()) engine->executeLayerKeypadEvent(this, kTypeBackClicked);
+    if (!m_pScriptKeypadHandlerEntry)
+        return;
+    if (CCScriptEngineProtocol* engine = scriptEngine())
+        engine->executeLayerKeypadEvent(this, kTypeBackClicked);
 }
 
 void CCLayer::keyMenuClicked() {
-    if (!m_pScriptKeypadHandlerEntry) return;
-    if (CCScriptEngineProtocol* engine = scriptEngine()) engine->executeLayerKeypadEvent(this, kTypeMenuClicked);
+    if (!m_pScriptKeypadHandlerEntry)
+        return;
+    if (CCScriptEngineProtocol* engine = scriptEngine())
+        engine->executeLayerKeypadEvent(this, kTypeMenuClicked);
 }
 
 // Life cycle
 
 void CCLayer::onEnter() {
-    if (m_bTouchEnabled) registerWithTouchDispatcher();
+    if (m_bTouchEnabled)
+        registerWithTouchDispatcher();
     CCNode::onEnter();
-    if (m_bAccelerometerEnabled) attachAccelerometer(this);
+    if (m_bAccelerometerEnabled)
+        attachAccelerometer(this);
     if (m_bKeypadEnabled) {
-        if (CCKeypadDispatcher* dispatcher = keypadDispatcher()) dispatcher->addDelegate(this);
+        if (CCKeypadDispatcher* dispatcher = keypadDispatcher())
+            dispatcher->addDelegate(this);
     }
 }
 
@@ -244,17 +278,21 @@ void CCLayer::onExit() {
     // the node's own exit calls still follow.
     CCRefPtr<CCLayer> keepAlive(this);
     if (m_bTouchEnabled) {
-        if (CCTouchDispatcher* dispatcher = touchDispatcher()) dispatcher->removeDelegate(this);
+        if (CCTouchDispatcher* dispatcher = touchDispatcher())
+            dispatcher->removeDelegate(this);
     }
-    if (m_bAccelerometerEnabled) detachAccelerometer(this);
+    if (m_bAccelerometerEnabled)
+        detachAccelerometer(this);
     if (m_bKeypadEnabled) {
-        if (CCKeypadDispatcher* dispatcher = keypadDispatcher()) dispatcher->removeDelegate(this);
+        if (CCKeypadDispatcher* dispatcher = keypadDispatcher())
+            dispatcher->removeDelegate(this);
     }
     CCNode::onExit();
 }
 
 void CCLayer::onEnterTransitionDidFinish() {
-    if (m_bAccelerometerEnabled) attachAccelerometer(this);
+    if (m_bAccelerometerEnabled)
+        attachAccelerometer(this);
     CCNode::onEnterTransitionDidFinish();
 }
 

@@ -19,9 +19,12 @@ enum ccTouchesMode {
 // its enabled flags and whether it runs: enabling a layer that is not running only stores the flag, and the
 // registration is made at onEnter and undone at onExit. While registered with the touch dispatcher the layer
 // is retained by its handler: the calls that unregister it (onExit, switching touches off, changing the touch
-// mode or priority) keep the layer alive until they return, even when the handler held its last reference. With a script type set, the layer forwards its input to the script handlers
-// it carries. Main thread only.
-class CCLayer : public CCNode, public CCTouchDelegate, public CCAccelerometerDelegate, public CCKeypadDelegate {
+// mode or priority) keep the layer alive until they return, even when the handler held its last reference.
+// With a script type set, the layer forwards its input to the script handlers it carries. Main thread only.
+class CCLayer : public CCNode,
+                public CCTouchDelegate,
+                public CCAccelerometerDelegate,
+                public CCKeypadDelegate {
 public:
     CCLayer();
     ~CCLayer() override;

@@ -32,11 +32,13 @@ bool CCLayerColor::init() {
 }
 
 bool CCLayerColor::initWithColor(const ccColor4B& color, float width, float height) {
-    if (!CCLayer::init()) return true;
+    if (!CCLayer::init())
+        return true;
     m_tBlendFunc = ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     m_displayedColor = m_realColor = ccColor3B{color.r, color.g, color.b};
     m_displayedOpacity = m_realOpacity = color.a;
-    for (ccVertex2F& v : m_pSquareVertices) v = ccVertex2F{0, 0};
+    for (ccVertex2F& v : m_pSquareVertices)
+        v = ccVertex2F{0, 0};
     updateColor();
     setContentSize(CCSize(width, height));
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor));
@@ -94,7 +96,8 @@ void CCLayerColor::updateDisplayedColor(const ccColor3B& parentColor) {
 
 void CCLayerColor::draw() {
     CCGLProgram* program = getShaderProgram();
-    if (!program) return;
+    if (!program)
+        return;
     ccDrawSetup(program)
         .node(this, m_eGLServerState)
         .blend(m_tBlendFunc)

@@ -56,7 +56,8 @@ bool CCLayerGradient::initWithColor(const ccColor4B& start, const ccColor4B& end
 void CCLayerGradient::updateColor() {
     CCLayerColor::updateColor();
     const float h = ccpLength(m_AlongVector);
-    if (h == 0) return;
+    if (h == 0)
+        return;
 
     const float c = std::sqrt(2.0f);
     CCPoint u(m_AlongVector.x / h, m_AlongVector.y / h);

@@ -56,12 +56,14 @@ bool CCLayerMultiplex::initWithLayers(CCLayer* layer, va_list params) {
         CCLog("CCLayerMultiplex::initWithLayers: no layer given");
         return false;
     }
-    if (!CCLayer::init()) return false;
+    if (!CCLayer::init())
+        return false;
     CC_SAFE_RELEASE(m_pLayers);
     m_pLayers = CCArray::createWithCapacity(5);
     m_pLayers->retain();
     m_pLayers->addObject(layer);
-    while (CCLayer* next = va_arg(params, CCLayer*)) m_pLayers->addObject(next);
+    while (CCLayer* next = va_arg(params, CCLayer*))
+        m_pLayers->addObject(next);
     showLayer(0);
     return true;
 }
@@ -78,7 +80,8 @@ bool CCLayerMultiplex::initWithArray(CCArray* arrayOfLayers) {
             return false;
         }
     }
-    if (!CCLayer::init()) return false;
+    if (!CCLayer::init())
+        return false;
     CC_SAFE_RELEASE(m_pLayers);
     m_pLayers = CCArray::createWithCapacity(arrayOfLayers->count());
     m_pLayers->retain();
@@ -90,7 +93,8 @@ bool CCLayerMultiplex::initWithArray(CCArray* arrayOfLayers) {
 unsigned int CCLayerMultiplex::getLayerCount() const { return m_pLayers ? m_pLayers->count() : 0; }
 
 CCLayer* CCLayerMultiplex::getLayerAt(unsigned int n) const {
-    if (n >= getLayerCount()) return nullptr;
+    if (n >= getLayerCount())
+        return nullptr;
     CCObject* obj = m_pLayers->array->items[n];
     return obj == emptyPosition() ? nullptr : static_cast<CCLayer*>(obj);
 }
@@ -125,15 +129,20 @@ void CCLayerMultiplex::showLayer(unsigned int n) {
 }
 
 void CCLayerMultiplex::switchTo(unsigned int n) {
-    if (!canSwitchTo(n, "switchTo")) return;
-    if (CCLayer* shown = getLayerAt(m_nEnabledLayer)) removeChild(shown, true);
+    if (!canSwitchTo(n, "switchTo"))
+        return;
+    if (CCLayer* shown = getLayerAt(m_nEnabledLayer))
+        removeChild(shown, true);
     showLayer(n);
 }
 
 void CCLayerMultiplex::switchToAndReleaseMe(unsigned int n) {
-    if (!canSwitchTo(n, "switchToAndReleaseMe")) return;
+    if (!canSwitchTo(n, "switchToAndReleaseMe"))
+        return;
     if (n == m_nEnabledLayer) {
-        CCLog("CCLayerMultiplex::switchToAndReleaseMe: %u is the shown layer; it cannot be released and shown", n);
+        CCLog(
+            "CCLayerMultiplex::switchToAndReleaseMe: %u is the shown layer; it cannot be released and shown",
+            n);
         return;
     }
     if (CCLayer* shown = getLayerAt(m_nEnabledLayer)) {

@@ -30,7 +30,8 @@ public:
     void addLayer(CCLayer* layer);
     // Hides the shown layer (removed with cleanup) and shows layer n.
     void switchTo(unsigned int n);
-    // As switchTo, and gives up the layer that was shown: its position stays, empty; it cannot be shown again.
+    // As switchTo, and gives up the layer that was shown: its position stays, empty; it cannot be shown
+    // again.
     void switchToAndReleaseMe(unsigned int n);
 
 private:

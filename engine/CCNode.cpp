@@ -36,11 +36,11 @@ ccScriptType installedScriptType() {
 
 CCNode::CCNode()
     : m_fRotationX(0.0f), m_fRotationY(0.0f), m_fScaleX(1.0f), m_fScaleY(1.0f), m_fVertexZ(0.0f),
-      m_fSkewX(0.0f), m_fSkewY(0.0f), m_nZOrder(0), m_pChildren(nullptr),
-      m_pParent(nullptr), m_nTag(kCCNodeTagInvalid), m_pUserData(nullptr), m_eGLServerState(0),
-      m_uOrderOfArrival(0), m_bRunning(false), m_bTransformDirty(true), m_bInverseDirty(true),
-      m_bVisible(true), m_bIgnoreAnchorPointForPosition(false), m_bReorderChildDirty(false),
-      m_nScriptHandler(0), m_nUpdateScriptHandler(0), m_eScriptType(installedScriptType()),
+      m_fSkewX(0.0f), m_fSkewY(0.0f), m_nZOrder(0), m_pChildren(nullptr), m_pParent(nullptr),
+      m_nTag(kCCNodeTagInvalid), m_pUserData(nullptr), m_eGLServerState(0), m_uOrderOfArrival(0),
+      m_bRunning(false), m_bTransformDirty(true), m_bInverseDirty(true), m_bVisible(true),
+      m_bIgnoreAnchorPointForPosition(false), m_bReorderChildDirty(false), m_nScriptHandler(0),
+      m_nUpdateScriptHandler(0), m_eScriptType(installedScriptType()),
       m_pComponentContainer(nullptr), m_fShaderParam{0.0f, 0.0f, 0.0f, 0.0f} {
     CCDirector* director = CCDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
@@ -52,7 +52,8 @@ CCNode::~CCNode() {
     unregisterScriptHandler();
     if (m_nUpdateScriptHandler) {
         CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-        if (engine) engine->removeScriptHandler(m_nUpdateScriptHandler);
+        if (engine)
+            engine->removeScriptHandler(m_nUpdateScriptHandler);
     }
     // Cleared as well: the component container's removeAll below asks the node to unschedule its update.
     m_pActionManager = nullptr;
@@ -75,10 +76,13 @@ CCNode* CCNode::create() {
 
 bool CCNode::init() { return true; }
 
-const char* CCNode::description() { return CCString::createWithFormat("<CCNode | Tag = %d>", m_nTag)->getCString(); }
+const char* CCNode::description() {
+    return CCString::createWithFormat("<CCNode | Tag = %d>", m_nTag)->getCString();
+}
 
 unsigned int CCNode::walkPositionAfter(CCNode* child, unsigned int i) const {
-    if (i < m_pChildren->count() && m_pChildren->array->items[i] == child) return i;
+    if (i < m_pChildren->count() && m_pChildren->array->items[i] == child)
+        return i;
     // The children changed during the call: go on after the child just handled, wherever it now sits;
     // when it left, from the place it held (from 0 this wraps, and the loop's increment brings it back).
     unsigned int now = ccArrayGetIndexOfObject(m_pChildren->array, child);
@@ -89,7 +93,8 @@ unsigned int CCNode::walkPositionAfter(CCNode* child, unsigned int i) const {
 
 void CCNode::setZOrder(int zOrder) {
     storeZOrder(zOrder);
-    if (m_pParent) m_pParent->reorderChild(this, zOrder);
+    if (m_pParent)
+        m_pParent->reorderChild(this, zOrder);
 }
 
 void CCNode::storeZOrder(int z) { m_nZOrder = z; }
@@ -121,8 +126,10 @@ void CCNode::setPosition(const CCPoint& position) {
 const CCPoint& CCNode::getPosition() { return m_obPosition; }
 void CCNode::setPosition(float x, float y) { setPosition(CCPoint(x, y)); }
 void CCNode::getPosition(float* x, float* y) {
-    if (x) *x = m_obPosition.x;
-    if (y) *y = m_obPosition.y;
+    if (x)
+        *x = m_obPosition.x;
+    if (y)
+        *y = m_obPosition.y;
 }
 void CCNode::setPositionX(float x) { setPosition(CCPoint(x, m_obPosition.y)); }
 float CCNode::getPositionX() { return m_obPosition.x; }
@@ -145,7 +152,8 @@ void CCNode::setSkewY(float skewY) {
 float CCNode::getSkewY() { return m_fSkewY; }
 
 void CCNode::setAnchorPoint(const CCPoint& anchorPoint) {
-    if (anchorPoint.equals(m_obAnchorPoint)) return;
+    if (anchorPoint.equals(m_obAnchorPoint))
+        return;
     m_obAnchorPoint = anchorPoint;
     m_obAnchorPointInPoints =
         CCPoint(m_obContentSize.width * m_obAnchorPoint.x, m_obContentSize.height * m_obAnchorPoint.y);
@@ -155,7 +163,8 @@ const CCPoint& CCNode::getAnchorPoint() { return m_obAnchorPoint; }
 const CCPoint& CCNode::getAnchorPointInPoints() { return m_obAnchorPointInPoints; }
 
 void CCNode::setContentSize(const CCSize& contentSize) {
-    if (contentSize.equals(m_obContentSize)) return;
+    if (contentSize.equals(m_obContentSize))
+        return;
     m_obContentSize = contentSize;
     m_obAnchorPointInPoints =
         CCPoint(m_obContentSize.width * m_obAnchorPoint.x, m_obContentSize.height * m_obAnchorPoint.y);
@@ -168,7 +177,8 @@ void CCNode::setVisible(bool visible) {
     onVisibilityChanged(visible);
 }
 bool CCNode::isVisible() {
-    if (m_pParent && !m_pParent->isVisible()) return false;
+    if (m_pParent && !m_pParent->isVisible())
+        return false;
     return m_bVisible;
 }
 bool CCNode::isSelfVisible() { return m_bVisible; }
@@ -200,31 +210,27 @@ void CCNode::setGLServerState(unsigned int glServerState) { m_eGLServerState = g
 unsigned int CCNode::getGLServerState() { return m_eGLServerState; }
 
 void CCNode::ignoreAnchorPointForPosition(bool ignore) {
-    if (ignore == m_bIgnoreAnchorPointForPosition) return;
+    if (ignore == m_bIgnoreAnchorPointForPosition)
+        return;
     m_bIgnoreAnchorPointForPosition = ignore;
     markTransformDirty();
 }
 bool CCNode::isIgnoreAnchorPointForPosition() { return m_bIgnoreAnchorPointForPosition; }
 
 CCGridBase* CCNode::getGrid() { return m_pGrid; }
-void CCNode::setGrid(CCGridBase* grid) {
-    m_pGrid = grid;
-}
+void CCNode::setGrid(CCGridBase* grid) { m_pGrid = grid; }
 int CCNode::getTag() { return m_nTag; }
 void CCNode::setTag(int tag) { m_nTag = tag; }
 void* CCNode::getUserData() { return m_pUserData; }
 void CCNode::setUserData(void* userData) { m_pUserData = userData; }
 CCObject* CCNode::getUserObject() { return m_pUserObject; }
-void CCNode::setUserObject(CCObject* userObject) {
-    m_pUserObject = userObject;
-}
+void CCNode::setUserObject(CCObject* userObject) { m_pUserObject = userObject; }
 CCGLProgram* CCNode::getShaderProgram() { return m_pShaderProgram; }
-void CCNode::setShaderProgram(CCGLProgram* shaderProgram) {
-    m_pShaderProgram = shaderProgram;
-}
+void CCNode::setShaderProgram(CCGLProgram* shaderProgram) { m_pShaderProgram = shaderProgram; }
 
 CCCamera* CCNode::getCamera() {
-    if (!m_pCamera) m_pCamera.adopt(new CCCamera());
+    if (!m_pCamera)
+        m_pCamera.adopt(new CCCamera());
     return m_pCamera;
 }
 
@@ -304,8 +310,10 @@ void CCNode::insertChild(CCNode* child, int z) {
 }
 
 bool CCNode::drawsNode(CCNode* node) {
-    if (!node) return false;
-    if (node == this) return true;
+    if (!node)
+        return false;
+    if (node == this)
+        return true;
     std::vector<CCNode*> pending{this};
     std::unordered_set<CCNode*> seen{this};
     std::vector<CCNode*> others;
@@ -318,8 +326,10 @@ bool CCNode::drawsNode(CCNode* node) {
             for (unsigned int i = 0; i < at->m_pChildren->count(); ++i)
                 others.push_back(static_cast<CCNode*>(at->m_pChildren->array->items[i]));
         for (CCNode* next : others) {
-            if (next == node) return true;
-            if (next && seen.insert(next).second) pending.push_back(next);
+            if (next == node)
+                return true;
+            if (next && seen.insert(next).second)
+                pending.push_back(next);
         }
     }
     return false;
@@ -329,10 +339,12 @@ CCArray* CCNode::getChildren() { return m_pChildren; }
 unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren->count() : 0; }
 
 CCNode* CCNode::getChildByTag(int tag) {
-    if (!m_pChildren) return nullptr;
+    if (!m_pChildren)
+        return nullptr;
     for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
         CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
-        if (child->m_nTag == tag) return child;
+        if (child->m_nTag == tag)
+            return child;
     }
     return nullptr;
 }
@@ -341,7 +353,8 @@ void CCNode::setParent(CCNode* parent) {
     // A parent below this node would make every walk up the parents endless.
     for (CCNode* ancestor = parent; ancestor; ancestor = ancestor->m_pParent) {
         if (ancestor == this) {
-            CCLog("CCNode::setParent: refused a parent that is the node itself or one of its descendants (tag %d)",
+            CCLog("CCNode::setParent: refused a parent that is the node itself or one of its descendants "
+                  "(tag %d)",
                   m_nTag);
             return;
         }
@@ -354,8 +367,9 @@ void CCNode::setParent(CCNode* parent) {
         while (i > 0 && held->items[i - 1] != this)
             --i;
         if (i == 0) {
-            CCLog("CCNode::setParent: refused a parent that does not hold the node among its children (tag %d)",
-                  m_nTag);
+            CCLog(
+                "CCNode::setParent: refused a parent that does not hold the node among its children (tag %d)",
+                m_nTag);
             return;
         }
     }
@@ -366,27 +380,32 @@ CCNode* CCNode::getParent() { return m_pParent; }
 void CCNode::removeFromParent() { removeFromParentAndCleanup(true); }
 
 void CCNode::removeFromParentAndCleanup(bool cleanup) {
-    if (m_pParent) m_pParent->removeChild(this, cleanup);
+    if (m_pParent)
+        m_pParent->removeChild(this, cleanup);
 }
 
 void CCNode::removeChild(CCNode* child) { removeChild(child, true); }
 
 void CCNode::removeChild(CCNode* child, bool cleanup) {
-    if (!m_pChildren || !child) return;
-    if (m_pChildren->containsObject(child)) detachChild(child, cleanup);
+    if (!m_pChildren || !child)
+        return;
+    if (m_pChildren->containsObject(child))
+        detachChild(child, cleanup);
 }
 
 void CCNode::removeChildByTag(int tag) { removeChildByTag(tag, true); }
 
 void CCNode::removeChildByTag(int tag, bool cleanup) {
     CCNode* child = getChildByTag(tag);
-    if (child) removeChild(child, cleanup);
+    if (child)
+        removeChild(child, cleanup);
 }
 
 void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
-    if (!m_pChildren || m_pChildren->count() == 0) return;
+    if (!m_pChildren || m_pChildren->count() == 0)
+        return;
     // A child may hold the last reference to this node (its user object can be what owns it): the node and
     // its children array stay alive until the array is emptied.
     retain();
@@ -395,7 +414,8 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
             child->onExitTransitionDidStart();
             child->onExit();
         }
-        if (cleanup) child->cleanup();
+        if (cleanup)
+            child->cleanup();
         child->setParent(nullptr);
     });
     m_pChildren->removeAllObjects();
@@ -409,7 +429,8 @@ void CCNode::detachChild(CCNode* child, bool doCleanup) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (doCleanup) child->cleanup();
+    if (doCleanup)
+        child->cleanup();
     // The exit calls may have moved it already; only a child still here is detached by this call.
     if (child->m_pParent == this && m_pChildren->containsObject(child)) {
         child->setParent(nullptr);
@@ -419,14 +440,16 @@ void CCNode::detachChild(CCNode* child, bool doCleanup) {
 }
 
 void CCNode::reorderChild(CCNode* child, int zOrder) {
-    if (!child) return;
+    if (!child)
+        return;
     m_bReorderChildDirty = true;
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     child->storeZOrder(zOrder);
 }
 
 void CCNode::sortAllChildren() {
-    if (!m_bReorderChildDirty) return;
+    if (!m_bReorderChildDirty)
+        return;
     if (m_pChildren && m_pChildren->count() > 1) {
         CCObject** items = m_pChildren->array->items;
         unsigned int count = m_pChildren->count();
@@ -438,7 +461,8 @@ void CCNode::sortAllChildren() {
                 bool after = before->m_nZOrder > moving->m_nZOrder ||
                              (before->m_nZOrder == moving->m_nZOrder &&
                               before->m_uOrderOfArrival > moving->m_uOrderOfArrival);
-                if (!after) break;
+                if (!after)
+                    break;
                 items[j] = before;
                 --j;
             }
@@ -466,7 +490,8 @@ CCGridBase* CCNode::beginVisitFrame(GridPlacement placement) {
     if (grid) {
         grid->retain();
         grid->beforeDraw();
-        if (placement == GridPlacement::kOnScreen) transformAncestors();
+        if (placement == GridPlacement::kOnScreen)
+            transformAncestors();
     }
     transform();
     return grid;
@@ -491,7 +516,8 @@ void CCNode::visitChildrenAroundDraw(bool skipOutsideFixedArea) {
     unsigned int i = 0;
     for (; i < m_pChildren->count(); ++i) {
         CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
-        if (child->m_nZOrder >= 0) break;
+        if (child->m_nZOrder >= 0)
+            break;
         CCRefPtr<CCNode> visiting(child);
         child->visit();
         i = walkPositionAfter(child, i);
@@ -503,7 +529,8 @@ void CCNode::visitChildrenAroundDraw(bool skipOutsideFixedArea) {
         CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
         if (skipOutsideFixedArea) {
             const CCSize& size = child->m_obContentSize;
-            if (!CCRect(0.0f, 0.0f, size.width, size.height).intersectsRect(fixedArea)) continue;
+            if (!CCRect(0.0f, 0.0f, size.width, size.height).intersectsRect(fixedArea))
+                continue;
         }
         CCRefPtr<CCNode> visiting(child);
         child->visit();
@@ -522,9 +549,11 @@ void CCNode::transform() {
     if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
         const CCPoint& anchor = m_obAnchorPointInPoints;
         bool translate = anchor.x != 0.0f || anchor.y != 0.0f;
-        if (translate) kmGLTranslatef(anchor.x, anchor.y, 0.0f);
+        if (translate)
+            kmGLTranslatef(anchor.x, anchor.y, 0.0f);
         m_pCamera->locate();
-        if (translate) kmGLTranslatef(-anchor.x, -anchor.y, 0.0f);
+        if (translate)
+            kmGLTranslatef(-anchor.x, -anchor.y, 0.0f);
     }
 }
 
@@ -567,13 +596,16 @@ CCAffineTransform CCNode::nodeToParentTransform() {
             y += -sy * ax * m_fScaleX - cx * ay * m_fScaleY;
         }
 
-        m_sTransform = CCAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
+        m_sTransform =
+            CCAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
 
         if (needsSkewMatrix) {
-            CCAffineTransform skew = CCAffineTransformMake(1.0f, tanf(m_fSkewY * kDegreesToRadians),
-                                                           tanf(m_fSkewX * kDegreesToRadians), 1.0f, 0.0f, 0.0f);
+            CCAffineTransform skew =
+                CCAffineTransformMake(1.0f, tanf(m_fSkewY * kDegreesToRadians),
+                                      tanf(m_fSkewX * kDegreesToRadians), 1.0f, 0.0f, 0.0f);
             m_sTransform = CCAffineTransformConcat(skew, m_sTransform);
-            if (hasAnchor) m_sTransform = CCAffineTransformTranslate(m_sTransform, -ax, -ay);
+            if (hasAnchor)
+                m_sTransform = CCAffineTransformTranslate(m_sTransform, -ax, -ay);
         }
         m_bTransformDirty = false;
     }
@@ -590,7 +622,8 @@ CCAffineTransform CCNode::parentToNodeTransform() {
 
 CCAffineTransform CCNode::nodeToWorldTransform() {
     CCAffineTransform t = nodeToParentTransform();
-    for (CCNode* p = m_pParent; p; p = p->getParent()) t = CCAffineTransformConcat(t, p->nodeToParentTransform());
+    for (CCNode* p = m_pParent; p; p = p->getParent())
+        t = CCAffineTransformConcat(t, p->nodeToParentTransform());
     return t;
 }
 
@@ -642,13 +675,15 @@ CCRect CCNode::boundingBox() {
 // ---- Life cycle and script events
 
 void CCNode::sendNodeEvent(int event) {
-    if (m_eScriptType == kScriptTypeNone) return;
+    if (m_eScriptType == kScriptTypeNone)
+        return;
     // The transition events reach only engines of the other kind; the Lua engine never gets them.
     if ((event == kCCNodeOnEnterTransitionDidFinish || event == kCCNodeOnExitTransitionDidStart) &&
         m_eScriptType != kScriptTypeOther)
         return;
     CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-    if (engine) engine->executeNodeEvent(this, event);
+    if (engine)
+        engine->executeNodeEvent(this, event);
 }
 
 void CCNode::registerScriptHandler(int handler) {
@@ -659,7 +694,8 @@ void CCNode::registerScriptHandler(int handler) {
 void CCNode::unregisterScriptHandler() {
     if (m_nScriptHandler) {
         CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-        if (engine) engine->removeScriptHandler(m_nScriptHandler);
+        if (engine)
+            engine->removeScriptHandler(m_nScriptHandler);
         m_nScriptHandler = 0;
     }
 }
@@ -698,7 +734,8 @@ void CCNode::cleanup() {
 // ---- Actions
 
 void CCNode::setActionManager(CCActionManager* actionManager) {
-    if (actionManager == m_pActionManager) return;
+    if (actionManager == m_pActionManager)
+        return;
     stopAllActions();
     m_pActionManager = actionManager;
 }
@@ -706,25 +743,30 @@ void CCNode::setActionManager(CCActionManager* actionManager) {
 CCActionManager* CCNode::getActionManager() { return m_pActionManager; }
 
 CCAction* CCNode::runAction(CCAction* action) {
-    if (!m_pActionManager) return action;
+    if (!m_pActionManager)
+        return action;
     m_pActionManager->addAction(action, this, !m_bRunning);
     return action;
 }
 
 void CCNode::stopAllActions() {
-    if (m_pActionManager) m_pActionManager->removeAllActionsFromTarget(this);
+    if (m_pActionManager)
+        m_pActionManager->removeAllActionsFromTarget(this);
 }
 
 void CCNode::stopAction(CCAction* action) {
-    if (m_pActionManager) m_pActionManager->removeAction(action);
+    if (m_pActionManager)
+        m_pActionManager->removeAction(action);
 }
 
 void CCNode::stopActionByTag(int tag) {
-    if (m_pActionManager) m_pActionManager->removeActionByTag(static_cast<unsigned int>(tag), this);
+    if (m_pActionManager)
+        m_pActionManager->removeActionByTag(static_cast<unsigned int>(tag), this);
 }
 
 CCAction* CCNode::getActionByTag(int tag) {
-    return m_pActionManager ? m_pActionManager->getActionByTag(static_cast<unsigned int>(tag), this) : nullptr;
+    return m_pActionManager ? m_pActionManager->getActionByTag(static_cast<unsigned int>(tag), this)
+                            : nullptr;
 }
 
 unsigned int CCNode::numberOfRunningActions() {
@@ -734,7 +776,8 @@ unsigned int CCNode::numberOfRunningActions() {
 // ---- Scheduling
 
 void CCNode::setScheduler(CCScheduler* scheduler) {
-    if (scheduler == m_pScheduler) return;
+    if (scheduler == m_pScheduler)
+        return;
     unscheduleAllSelectors();
     m_pScheduler = scheduler;
 }
@@ -744,58 +787,73 @@ CCScheduler* CCNode::getScheduler() { return m_pScheduler; }
 void CCNode::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void CCNode::scheduleUpdateWithPriority(int priority) {
-    if (m_pScheduler) m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
+    if (m_pScheduler)
+        m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
 }
 
 void CCNode::scheduleUpdateWithPriorityLua(int handler, int priority) {
     unscheduleUpdate();
     m_nUpdateScriptHandler = handler;
-    if (m_pScheduler) m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
+    if (m_pScheduler)
+        m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
 }
 
 void CCNode::unscheduleUpdate() {
-    if (m_pScheduler) m_pScheduler->unscheduleUpdateForTarget(this);
+    if (m_pScheduler)
+        m_pScheduler->unscheduleUpdateForTarget(this);
     if (m_nUpdateScriptHandler) {
         CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-        if (engine) engine->removeScriptHandler(m_nUpdateScriptHandler);
+        if (engine)
+            engine->removeScriptHandler(m_nUpdateScriptHandler);
         m_nUpdateScriptHandler = 0;
     }
 }
 
 void CCNode::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kCCRepeatForever, 0.0f); }
 
-void CCNode::schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, kCCRepeatForever, 0.0f); }
+void CCNode::schedule(SEL_SCHEDULE selector, float interval) {
+    schedule(selector, interval, kCCRepeatForever, 0.0f);
+}
 
 void CCNode::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
-    if (!selector || !m_pScheduler) return;
+    if (!selector || !m_pScheduler)
+        return;
     m_pScheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_bRunning);
 }
 
 void CCNode::unschedule(SEL_SCHEDULE selector) {
-    if (!selector || !m_pScheduler) return;
+    if (!selector || !m_pScheduler)
+        return;
     m_pScheduler->unscheduleSelector(selector, this);
 }
 
 void CCNode::unscheduleAllSelectors() {
-    if (m_pScheduler) m_pScheduler->unscheduleAllForTarget(this);
+    if (m_pScheduler)
+        m_pScheduler->unscheduleAllForTarget(this);
 }
 
 void CCNode::pauseSchedulerAndActions() {
-    if (m_pScheduler) m_pScheduler->pauseTarget(this);
-    if (m_pActionManager) m_pActionManager->pauseTarget(this);
+    if (m_pScheduler)
+        m_pScheduler->pauseTarget(this);
+    if (m_pActionManager)
+        m_pActionManager->pauseTarget(this);
 }
 
 void CCNode::resumeSchedulerAndActions() {
-    if (m_pScheduler) m_pScheduler->resumeTarget(this);
-    if (m_pActionManager) m_pActionManager->resumeTarget(this);
+    if (m_pScheduler)
+        m_pScheduler->resumeTarget(this);
+    if (m_pActionManager)
+        m_pActionManager->resumeTarget(this);
 }
 
 void CCNode::update(float dt) {
     if (m_nUpdateScriptHandler) {
         CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-        if (engine) engine->executeSchedule(m_nUpdateScriptHandler, dt, this);
+        if (engine)
+            engine->executeSchedule(m_nUpdateScriptHandler, dt, this);
     }
-    if (!m_pComponentContainer->isEmpty()) m_pComponentContainer->visit(dt);
+    if (!m_pComponentContainer->isEmpty())
+        m_pComponentContainer->visit(dt);
 }
 
 // ---- Components

@@ -240,7 +240,8 @@ protected:
     void sendNodeEvent(int event);
     void markTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
     // Calls fn on every child in array order while fn may change the children (see the class comment).
-    template <typename Fn> void forEachChild(Fn fn);
+    template <typename Fn>
+    void forEachChild(Fn fn);
     // After a call on the child at index i, the index the walk continues from (before its increment).
     unsigned int walkPositionAfter(CCNode* child, unsigned int i) const;
 
@@ -251,7 +252,8 @@ protected:
     enum class GridPlacement { kInParent, kOnScreen };
     // The frame of every visit: for a visible node, push the matrix, hold an active grid and start drawing
     // into it, apply the node's transform, run `drawing`, hand the grid the result, pop the matrix.
-    template <typename Drawing> void visitFrame(GridPlacement placement, Drawing&& drawing);
+    template <typename Drawing>
+    void visitFrame(GridPlacement placement, Drawing&& drawing);
     // The z-ordered walk: children below 0, draw(), the others. With skipOutsideFixedArea, the others whose
     // own box misses the fixed area are skipped (the plain node's walk).
     void visitChildrenAroundDraw(bool skipOutsideFixedArea);
@@ -301,15 +303,19 @@ protected:
     float m_fShaderParam[4];
 };
 
-template <typename Drawing> void CCNode::visitFrame(GridPlacement placement, Drawing&& drawing) {
-    if (!m_bVisible) return;
+template <typename Drawing>
+void CCNode::visitFrame(GridPlacement placement, Drawing&& drawing) {
+    if (!m_bVisible)
+        return;
     CCGridBase* grid = beginVisitFrame(placement);
     drawing();
     endVisitFrame(grid);
 }
 
-template <typename Fn> void CCNode::forEachChild(Fn fn) {
-    if (!m_pChildren) return;
+template <typename Fn>
+void CCNode::forEachChild(Fn fn) {
+    if (!m_pChildren)
+        return;
     // The count is re-read each time, so children added meanwhile are reached.
     for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
         CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);

@@ -12,7 +12,8 @@ unsigned char scaled(unsigned char value, unsigned char by) {
 }  // namespace
 
 CCNodeRGBA::CCNodeRGBA()
-    : m_displayedOpacity(255), m_realOpacity(255), m_displayedColor{255, 255, 255}, m_realColor{255, 255, 255},
+    : m_displayedOpacity(255),
+      m_realOpacity(255), m_displayedColor{255, 255, 255}, m_realColor{255, 255, 255},
       m_bCascadeColorEnabled(false), m_bCascadeOpacityEnabled(false) {}
 
 CCNodeRGBA::~CCNodeRGBA() = default;
@@ -22,7 +23,8 @@ CCNodeRGBA* CCNodeRGBA::create() {
 }
 
 bool CCNodeRGBA::init() {
-    if (!CCNode::init()) return false;
+    if (!CCNode::init())
+        return false;
     m_displayedOpacity = m_realOpacity = 255;
     m_displayedColor = m_realColor = ccColor3B{255, 255, 255};
     m_bCascadeOpacityEnabled = m_bCascadeColorEnabled = false;
@@ -38,7 +40,8 @@ void CCNodeRGBA::setOpacity(unsigned char opacity) {
     if (m_bCascadeOpacityEnabled) {
         unsigned char parentOpacity = 255;
         CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity();
+        if (parent && parent->isCascadeOpacityEnabled())
+            parentOpacity = parent->getDisplayedOpacity();
         updateDisplayedOpacity(parentOpacity);
     }
 }
@@ -55,7 +58,9 @@ void CCNodeRGBA::updateDisplayedOpacity(unsigned char parentOpacity) {
 
 bool CCNodeRGBA::isCascadeOpacityEnabled() { return m_bCascadeOpacityEnabled; }
 
-void CCNodeRGBA::setCascadeOpacityEnabled(bool cascadeOpacityEnabled) { m_bCascadeOpacityEnabled = cascadeOpacityEnabled; }
+void CCNodeRGBA::setCascadeOpacityEnabled(bool cascadeOpacityEnabled) {
+    m_bCascadeOpacityEnabled = cascadeOpacityEnabled;
+}
 
 const ccColor3B& CCNodeRGBA::getColor() { return m_realColor; }
 
@@ -66,7 +71,8 @@ void CCNodeRGBA::setColor(const ccColor3B& color) {
     if (m_bCascadeColorEnabled) {
         ccColor3B parentColor{255, 255, 255};
         CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
+        if (parent && parent->isCascadeColorEnabled())
+            parentColor = parent->getDisplayedColor();
         updateDisplayedColor(parentColor);
     }
 }
@@ -77,14 +83,17 @@ void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor) {
     m_displayedColor.b = scaled(m_realColor.b, parentColor.b);
     if (m_bCascadeColorEnabled) {
         forEachChild([&](CCNode* child) {
-            if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedColor(m_displayedColor);
+            if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child))
+                item->updateDisplayedColor(m_displayedColor);
         });
     }
 }
 
 bool CCNodeRGBA::isCascadeColorEnabled() { return m_bCascadeColorEnabled; }
 
-void CCNodeRGBA::setCascadeColorEnabled(bool cascadeColorEnabled) { m_bCascadeColorEnabled = cascadeColorEnabled; }
+void CCNodeRGBA::setCascadeColorEnabled(bool cascadeColorEnabled) {
+    m_bCascadeColorEnabled = cascadeColorEnabled;
+}
 
 void CCNodeRGBA::setOpacityModifyRGB(bool) {}
 

@@ -18,13 +18,15 @@ CCNotificationObserver::CCNotificationObserver(CCObject* target, SEL_CallFuncO s
     : m_target(target), m_selector(selector), m_object(object) {
     const size_t len = name ? std::strlen(name) : 0;
     m_name = new char[len + 1]();
-    if (len) std::memcpy(m_name, name, len);
+    if (len)
+        std::memcpy(m_name, name, len);
 }
 
 namespace {
 // A script observer owns its handler: the function stays referenced in the script engine until released.
 void releaseScriptHandler(int handler) {
-    if (handler == 0) return;
+    if (handler == 0)
+        return;
     if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
         engine->removeScriptHandler(handler);
 }
@@ -35,12 +37,15 @@ CCNotificationObserver::~CCNotificationObserver() {
     delete[] m_name;
 }
 
-CCNotificationCenter::CCNotificationCenter() : m_observers(CCArray::createWithCapacity(3)) { m_observers->retain(); }
+CCNotificationCenter::CCNotificationCenter() : m_observers(CCArray::createWithCapacity(3)) {
+    m_observers->retain();
+}
 
 CCNotificationCenter::~CCNotificationCenter() { m_observers->release(); }
 
 CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter() {
-    if (!s_sharedNotifCenter) s_sharedNotifCenter = new CCNotificationCenter();
+    if (!s_sharedNotifCenter)
+        s_sharedNotifCenter = new CCNotificationCenter();
     return s_sharedNotifCenter;
 }
 
@@ -50,14 +55,16 @@ bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) c
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_observers, obj) {
         auto* observer = static_cast<CCNotificationObserver*>(obj);
-        if (observer->getTarget() == target && sameName(observer->getName(), name)) return true;
+        if (observer->getTarget() == target && sameName(observer->getName(), name))
+            return true;
     }
     return false;
 }
 
 void CCNotificationCenter::addObserver(CCObject* target, SEL_CallFuncO selector, const char* name,
                                        CCObject* object) {
-    if (observerExisted(target, name)) return;
+    if (observerExisted(target, name))
+        return;
     auto* observer = new CCNotificationObserver(target, selector, name, object);
     observer->autorelease();
     m_observers->addObject(observer);
@@ -89,14 +96,16 @@ int CCNotificationCenter::removeAllObservers(CCObject* target) {
     CCArray* toRemove = CCArray::create();
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_observers, obj) {
-        if (static_cast<CCNotificationObserver*>(obj)->getTarget() == target) toRemove->addObject(obj);
+        if (static_cast<CCNotificationObserver*>(obj)->getTarget() == target)
+            toRemove->addObject(obj);
     }
     m_observers->removeObjectsInArray(toRemove);
     return static_cast<int>(toRemove->count());
 }
 
 void CCNotificationCenter::postNotification(const char* name, CCObject* object) {
-    if (!name) return;
+    if (!name)
+        return;
     // Rule for changes made by observers during the post: walk a snapshot (retained, so a removed observer
     // stays alive until the walk ends), skip snapshot entries that are no longer registered, and leave
     // observers added meanwhile to the next post.
@@ -112,12 +121,16 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* object) 
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(snapshot, obj) {
         auto* observer = static_cast<CCNotificationObserver*>(obj);
-        if (!sameName(observer->getName(), name)) continue;
-        if (!(observer->getObject() == object || observer->getObject() == nullptr || object == nullptr)) continue;
-        if (!m_observers->containsObject(observer)) continue;
+        if (!sameName(observer->getName(), name))
+            continue;
+        if (!(observer->getObject() == object || observer->getObject() == nullptr || object == nullptr))
+            continue;
+        if (!m_observers->containsObject(observer))
+            continue;
         if (observer->getHandler() != 0) {
             CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-            if (!engine) continue;
+            if (!engine)
+                continue;
             // The engine asks getObserverHandlerByName for the handler; pointing it at this observer makes
             // every observer of the name run its own handler rather than the first one's.
             struct Restore {
@@ -136,12 +149,15 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* object) 
 void CCNotificationCenter::postNotification(const char* name) { postNotification(name, nullptr); }
 
 int CCNotificationCenter::getObserverHandlerByName(const char* name) {
-    if (!name || !*name) return -1;
-    if (m_current && sameName(m_current->getName(), name)) return m_current->getHandler();
+    if (!name || !*name)
+        return -1;
+    if (m_current && sameName(m_current->getName(), name))
+        return m_current->getHandler();
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_observers, obj) {
         auto* observer = static_cast<CCNotificationObserver*>(obj);
-        if (sameName(observer->getName(), name)) return observer->getHandler();
+        if (sameName(observer->getName(), name))
+            return observer->getHandler();
     }
     return -1;
 }

@@ -6,8 +6,9 @@ namespace tessera {
 
 class CCArray;
 
-// One registration with the notification centre: a name plus either a script handler or a target and selector.
-// Neither the target nor the object is retained; whoever registers must unregister before they go away.
+// One registration with the notification centre: a name plus either a script handler or a target and
+// selector. Neither the target nor the object is retained; whoever registers must unregister before they go
+// away.
 class CCNotificationObserver : public CCObject {
 public:
     // Copies the name; a null name is kept as the empty name.

@@ -8,7 +8,8 @@ namespace tessera {
 CCParallaxNode::CCParallaxNode() : m_pParallaxArray(ccArrayNew(5)), m_tLastPosition(-100.0f, -100.0f) {}
 
 CCParallaxNode::~CCParallaxNode() {
-    if (m_pParallaxArray) ccArrayFree(m_pParallaxArray);
+    if (m_pParallaxArray)
+        ccArrayFree(m_pParallaxArray);
 }
 
 CCParallaxNode* CCParallaxNode::create() {
@@ -19,7 +20,8 @@ CCParallaxNode* CCParallaxNode::create() {
 
 void CCParallaxNode::addChild(CCNode* child, unsigned int z, const CCPoint& parallaxRatio,
                               const CCPoint& positionOffset) {
-    if (!child) return;
+    if (!child)
+        return;
     // The entry does not retain its child: only a child the tree accepted (not one with another parent, not
     // an ancestor) gets one, or the entry would outlive it.
     CCNode::addChild(child, static_cast<int>(z), child->getTag());
@@ -29,11 +31,13 @@ void CCParallaxNode::addChild(CCNode* child, unsigned int z, const CCPoint& para
     }
     CCPointObject* entry = CCPointObject::create(parallaxRatio, positionOffset);
     entry->setChild(child);
-    if (!m_pParallaxArray) m_pParallaxArray = ccArrayNew(5);
+    if (!m_pParallaxArray)
+        m_pParallaxArray = ccArrayNew(5);
     ccArrayAppendObjectWithResize(m_pParallaxArray, entry);
 
     CCPoint pos = getPosition();
-    child->setPosition(CCPoint(pos.x * parallaxRatio.x + positionOffset.x, pos.y * parallaxRatio.y + positionOffset.y));
+    child->setPosition(
+        CCPoint(pos.x * parallaxRatio.x + positionOffset.x, pos.y * parallaxRatio.y + positionOffset.y));
 }
 
 void CCParallaxNode::addChild(CCNode*, unsigned int, int) {}
@@ -52,13 +56,15 @@ void CCParallaxNode::removeChild(CCNode* child, bool cleanup) {
 }
 
 void CCParallaxNode::removeAllChildrenWithCleanup(bool cleanup) {
-    if (m_pParallaxArray) ccArrayRemoveAllObjects(m_pParallaxArray);
+    if (m_pParallaxArray)
+        ccArrayRemoveAllObjects(m_pParallaxArray);
     CCNode::removeAllChildrenWithCleanup(cleanup);
 }
 
 CCPoint CCParallaxNode::absolutePosition() {
     CCPoint ret = getPosition();
-    for (CCNode* node = getParent(); node; node = node->getParent()) ret = ret + node->getPosition();
+    for (CCNode* node = getParent(); node; node = node->getParent())
+        ret = ret + node->getPosition();
     return ret;
 }
 
@@ -71,7 +77,8 @@ void CCParallaxNode::visit() {
             const CCPoint& offset = entry->getOffset();
             float x = pos.x * ratio.x - pos.x + offset.x;
             float y = pos.y * ratio.y - pos.y + offset.y;
-            if (entry->getChild()) entry->getChild()->setPosition(CCPoint(x, y));
+            if (entry->getChild())
+                entry->getChild()->setPosition(CCPoint(x, y));
         }
         m_tLastPosition = pos;
     }

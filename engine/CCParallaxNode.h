@@ -21,9 +21,10 @@ public:
     virtual void setParallaxArray(ccArray* parallaxArray) { m_pParallaxArray = parallaxArray; }
 
     // Adds the child with its ratio and offset (points).
-    virtual void addChild(CCNode* child, unsigned int z, const CCPoint& parallaxRatio, const CCPoint& positionOffset);
-    // Does nothing: a parallax child needs a ratio. The node's addChild(child, int, int) stays reachable and adds
-    // a child that moves with the node.
+    virtual void addChild(CCNode* child, unsigned int z, const CCPoint& parallaxRatio,
+                          const CCPoint& positionOffset);
+    // Does nothing: a parallax child needs a ratio. The node's addChild(child, int, int) stays reachable and
+    // adds a child that moves with the node.
     virtual void addChild(CCNode* child, unsigned int zOrder, int tag);
     using CCNode::addChild;
 

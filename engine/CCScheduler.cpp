@@ -55,9 +55,10 @@ void CCScheduler::removeHashElement(_hashSelectorEntry* element) {
     CC_SAFE_RELEASE(target);
 }
 
-void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval, unsigned int repeat,
-                                   float delay, bool paused) {
-    if (!selector || !target) return;
+void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval,
+                                   unsigned int repeat, float delay, bool paused) {
+    if (!selector || !target)
+        return;
 
     _hashSelectorEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
@@ -90,15 +91,18 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
 }
 
 void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target) {
-    if (!selector || !target) return;
+    if (!selector || !target)
+        return;
 
     _hashSelectorEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
-    if (!element || !element->timers) return;
+    if (!element || !element->timers)
+        return;
 
     for (unsigned int i = 0; i < element->timers->count; ++i) {
         CCTimer* timer = static_cast<CCTimer*>(element->timers->items[i]);
-        if (timer->getSelector() != selector) continue;
+        if (timer->getSelector() != selector)
+            continue;
 
         // The timer being stepped stays alive until its update returns.
         if (timer == element->currentTimer && !element->currentTimerSalvaged) {
@@ -107,7 +111,8 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target) {
         }
         ccArrayRemoveObjectAtIndex(element->timers, i, true);
         // Keep the stepping loop on the timer that moved into the freed place.
-        if (element->timerIndex >= i) element->timerIndex--;
+        if (element->timerIndex >= i)
+            element->timerIndex--;
 
         if (element->timers->count == 0) {
             if (m_pCurrentTarget == element)
@@ -160,7 +165,8 @@ void CCScheduler::appendIn(_listEntry** list, CCObject* target, bool paused) {
 }
 
 void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool paused) {
-    if (!target) return;
+    if (!target)
+        return;
 
     _hashUpdateEntry* hashElement = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &target, hashElement);
@@ -181,7 +187,8 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool p
 void CCScheduler::removeUpdateFromHash(_listEntry* entry) {
     _hashUpdateEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &entry->target, element);
-    if (!element) return;
+    if (!element)
+        return;
 
     CCObject* target = element->target;
     DL_DELETE(*element->list, element->entry);
@@ -192,11 +199,13 @@ void CCScheduler::removeUpdateFromHash(_listEntry* entry) {
 }
 
 void CCScheduler::unscheduleUpdateForTarget(const CCObject* target) {
-    if (!target) return;
+    if (!target)
+        return;
 
     _hashUpdateEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &target, element);
-    if (!element) return;
+    if (!element)
+        return;
 
     if (m_bUpdateHashLocked)
         element->entry->markedForDeletion = true;
@@ -205,7 +214,8 @@ void CCScheduler::unscheduleUpdateForTarget(const CCObject* target) {
 }
 
 void CCScheduler::unscheduleAllForTarget(CCObject* target) {
-    if (!target) return;
+    if (!target)
+        return;
 
     _hashSelectorEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
@@ -215,7 +225,8 @@ void CCScheduler::unscheduleAllForTarget(CCObject* target) {
             element->currentTimer->retain();
             element->currentTimerSalvaged = true;
         }
-        if (element->timers) ccArrayRemoveAllObjects(element->timers);
+        if (element->timers)
+            ccArrayRemoveAllObjects(element->timers);
 
         if (m_pCurrentTarget == element)
             m_bCurrentTargetSalvaged = true;
@@ -237,14 +248,16 @@ void CCScheduler::unscheduleAllWithMinPriority(int minPriority) {
     _listEntry* tmp = nullptr;
     if (minPriority < 0) {
         DL_FOREACH_SAFE(m_pUpdatesNegList, entry, tmp) {
-            if (entry->priority >= minPriority) unscheduleUpdateForTarget(entry->target);
+            if (entry->priority >= minPriority)
+                unscheduleUpdateForTarget(entry->target);
         }
     }
     if (minPriority <= 0) {
         DL_FOREACH_SAFE(m_pUpdates0List, entry, tmp) { unscheduleUpdateForTarget(entry->target); }
     }
     DL_FOREACH_SAFE(m_pUpdatesPosList, entry, tmp) {
-        if (entry->priority >= minPriority) unscheduleUpdateForTarget(entry->target);
+        if (entry->priority >= minPriority)
+            unscheduleUpdateForTarget(entry->target);
     }
 
     if (m_pScriptHandlerEntries) {
@@ -273,7 +286,8 @@ int CCScheduler::scheduleScriptFunc(int handler, float interval, bool paused) {
 }
 
 void CCScheduler::unscheduleScriptEntry(int scheduleScriptEntryID) {
-    if (!m_pScriptHandlerEntries) return;
+    if (!m_pScriptHandlerEntries)
+        return;
     for (int i = static_cast<int>(m_pScriptHandlerEntries->count()) - 1; i >= 0; --i) {
         auto* entry = static_cast<CCSchedulerScriptHandlerEntry*>(m_pScriptHandlerEntries->objectAtIndex(i));
         if (entry->getEntryId() == scheduleScriptEntryID) {
@@ -284,43 +298,53 @@ void CCScheduler::unscheduleScriptEntry(int scheduleScriptEntryID) {
 }
 
 void CCScheduler::pauseTarget(CCObject* target) {
-    if (!target) return;
+    if (!target)
+        return;
     _hashSelectorEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
-    if (element) element->paused = true;
+    if (element)
+        element->paused = true;
 
     _hashUpdateEntry* update = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &target, update);
-    if (update) update->entry->paused = true;
+    if (update)
+        update->entry->paused = true;
 }
 
 void CCScheduler::resumeTarget(CCObject* target) {
-    if (!target) return;
+    if (!target)
+        return;
     _hashSelectorEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
-    if (element) element->paused = false;
+    if (element)
+        element->paused = false;
 
     _hashUpdateEntry* update = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &target, update);
-    if (update) update->entry->paused = false;
+    if (update)
+        update->entry->paused = false;
 }
 
 void CCScheduler::update(float dt) {
     m_bUpdateHashLocked = true;
 
-    if (m_fTimeScale != 1.0f) dt *= m_fTimeScale;
+    if (m_fTimeScale != 1.0f)
+        dt *= m_fTimeScale;
 
     // Update entries: removals while locked only mark, so every entry and its successor outlive the walk.
     _listEntry* entry = nullptr;
     _listEntry* tmp = nullptr;
     DL_FOREACH_SAFE(m_pUpdatesNegList, entry, tmp) {
-        if (!entry->paused && !entry->markedForDeletion) entry->target->update(dt);
+        if (!entry->paused && !entry->markedForDeletion)
+            entry->target->update(dt);
     }
     DL_FOREACH_SAFE(m_pUpdates0List, entry, tmp) {
-        if (!entry->paused && !entry->markedForDeletion) entry->target->update(dt);
+        if (!entry->paused && !entry->markedForDeletion)
+            entry->target->update(dt);
     }
     DL_FOREACH_SAFE(m_pUpdatesPosList, entry, tmp) {
-        if (!entry->paused && !entry->markedForDeletion) entry->target->update(dt);
+        if (!entry->paused && !entry->markedForDeletion)
+            entry->target->update(dt);
     }
 
     // Timers: the current record is never freed during its turn (salvaged instead), and its successor is
@@ -330,17 +354,20 @@ void CCScheduler::update(float dt) {
         m_bCurrentTargetSalvaged = false;
 
         if (!element->paused) {
-            for (element->timerIndex = 0; element->timerIndex < element->timers->count; ++element->timerIndex) {
+            for (element->timerIndex = 0; element->timerIndex < element->timers->count;
+                 ++element->timerIndex) {
                 element->currentTimer = static_cast<CCTimer*>(element->timers->items[element->timerIndex]);
                 element->currentTimerSalvaged = false;
                 element->currentTimer->update(dt);
-                if (element->currentTimerSalvaged) element->currentTimer->release();
+                if (element->currentTimerSalvaged)
+                    element->currentTimer->release();
                 element->currentTimer = nullptr;
             }
         }
 
         _hashSelectorEntry* next = static_cast<_hashSelectorEntry*>(element->hh.next);
-        if (m_bCurrentTargetSalvaged && element->timers->count == 0) removeHashElement(element);
+        if (m_bCurrentTargetSalvaged && element->timers->count == 0)
+            removeHashElement(element);
         element = next;
     }
     m_pCurrentTarget = nullptr;
@@ -348,7 +375,8 @@ void CCScheduler::update(float dt) {
     // Script entries, last first; removals requested meanwhile only mark.
     if (m_pScriptHandlerEntries) {
         for (int i = static_cast<int>(m_pScriptHandlerEntries->count()) - 1; i >= 0; --i) {
-            if (i >= static_cast<int>(m_pScriptHandlerEntries->count())) continue;
+            if (i >= static_cast<int>(m_pScriptHandlerEntries->count()))
+                continue;
             auto* scriptEntry =
                 static_cast<CCSchedulerScriptHandlerEntry*>(m_pScriptHandlerEntries->objectAtIndex(i));
             if (scriptEntry->isMarkedForDeletion()) {
@@ -362,13 +390,16 @@ void CCScheduler::update(float dt) {
     }
 
     DL_FOREACH_SAFE(m_pUpdatesNegList, entry, tmp) {
-        if (entry->markedForDeletion) removeUpdateFromHash(entry);
+        if (entry->markedForDeletion)
+            removeUpdateFromHash(entry);
     }
     DL_FOREACH_SAFE(m_pUpdates0List, entry, tmp) {
-        if (entry->markedForDeletion) removeUpdateFromHash(entry);
+        if (entry->markedForDeletion)
+            removeUpdateFromHash(entry);
     }
     DL_FOREACH_SAFE(m_pUpdatesPosList, entry, tmp) {
-        if (entry->markedForDeletion) removeUpdateFromHash(entry);
+        if (entry->markedForDeletion)
+            removeUpdateFromHash(entry);
     }
 
     m_bUpdateHashLocked = false;
@@ -379,7 +410,8 @@ void CCScheduler::update(float dt) {
 
 CCSchedulerScriptHandlerEntry::CCSchedulerScriptHandlerEntry(int handler) : CCScriptHandlerEntry(handler) {}
 
-CCSchedulerScriptHandlerEntry* CCSchedulerScriptHandlerEntry::create(int handler, float interval, bool paused) {
+CCSchedulerScriptHandlerEntry* CCSchedulerScriptHandlerEntry::create(int handler, float interval,
+                                                                     bool paused) {
     CCSchedulerScriptHandlerEntry* entry = new CCSchedulerScriptHandlerEntry(handler);
     entry->init(interval, paused);
     entry->autorelease();

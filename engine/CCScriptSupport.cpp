@@ -9,7 +9,8 @@ int s_nEntryIdCounter = 0;
 }  // namespace
 
 CCScriptEngineManager* CCScriptEngineManager::sharedManager() {
-    if (!s_pSharedScriptEngineManager) s_pSharedScriptEngineManager = new CCScriptEngineManager();
+    if (!s_pSharedScriptEngineManager)
+        s_pSharedScriptEngineManager = new CCScriptEngineManager();
     return s_pSharedScriptEngineManager;
 }
 
@@ -21,19 +22,22 @@ void CCScriptEngineManager::purgeSharedManager() {
 CCScriptEngineManager::~CCScriptEngineManager() { removeScriptEngine(); }
 
 void CCScriptEngineManager::setScriptEngine(CCScriptEngineProtocol* scriptEngine) {
-    if (scriptEngine == m_pScriptEngine) return;
+    if (scriptEngine == m_pScriptEngine)
+        return;
     removeScriptEngine();
     m_pScriptEngine = scriptEngine;
 }
 
 void CCScriptEngineManager::removeScriptEngine() {
-    // Cleared before the delete so that objects destroyed by the engine's destructor do not call back into it.
+    // Cleared before the delete so that objects destroyed by the engine's destructor do not call back into
+    // it.
     CCScriptEngineProtocol* old = m_pScriptEngine;
     m_pScriptEngine = nullptr;
     delete old;
 }
 
-CCScriptHandlerEntry::CCScriptHandlerEntry(int handler) : m_nHandler(handler), m_nEntryId(++s_nEntryIdCounter) {}
+CCScriptHandlerEntry::CCScriptHandlerEntry(int handler)
+    : m_nHandler(handler), m_nEntryId(++s_nEntryIdCounter) {}
 
 CCScriptHandlerEntry* CCScriptHandlerEntry::create(int handler) {
     CCScriptHandlerEntry* entry = new CCScriptHandlerEntry(handler);
@@ -43,7 +47,8 @@ CCScriptHandlerEntry* CCScriptHandlerEntry::create(int handler) {
 
 CCScriptHandlerEntry::~CCScriptHandlerEntry() {
     CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-    if (engine) engine->removeScriptHandler(m_nHandler);
+    if (engine)
+        engine->removeScriptHandler(m_nHandler);
 }
 
 CCTouchScriptHandlerEntry* CCTouchScriptHandlerEntry::create(int handler, bool isMultiTouches, int priority,

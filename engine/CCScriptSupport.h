@@ -131,7 +131,8 @@ private:
 // A layer's script touch handler with the way it registers with the touch dispatcher.
 class CCTouchScriptHandlerEntry : public CCScriptHandlerEntry {
 public:
-    static CCTouchScriptHandlerEntry* create(int handler, bool isMultiTouches, int priority, bool swallowsTouches);
+    static CCTouchScriptHandlerEntry* create(int handler, bool isMultiTouches, int priority,
+                                             bool swallowsTouches);
 
     bool isMultiTouches() const { return m_bIsMultiTouches; }
     int getPriority() const { return m_nPriority; }

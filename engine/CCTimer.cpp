@@ -9,7 +9,10 @@ namespace tessera {
 CCTimer::CCTimer() = default;
 
 CCTimer* CCTimer::timerWithScriptHandler(int handler, float seconds) {
-    return ccCreate<CCTimer>([&](CCTimer* timer) { timer->initWithScriptHandler(handler, seconds); return true; });
+    return ccCreate<CCTimer>([&](CCTimer* timer) {
+        timer->initWithScriptHandler(handler, seconds);
+        return true;
+    });
 }
 
 bool CCTimer::initWithScriptHandler(int handler, float seconds) {
@@ -33,10 +36,12 @@ bool CCTimer::initWithTarget(CCObject* target, SEL_SCHEDULE selector, float seco
 }
 
 void CCTimer::fire(float elapsed) {
-    if (m_pTarget && m_pfnSelector) (m_pTarget->*m_pfnSelector)(elapsed);
+    if (m_pTarget && m_pfnSelector)
+        (m_pTarget->*m_pfnSelector)(elapsed);
     if (m_nScriptHandler) {
         CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
-        if (engine) engine->executeSchedule(m_nScriptHandler, elapsed, nullptr);
+        if (engine)
+            engine->executeSchedule(m_nScriptHandler, elapsed, nullptr);
     }
 }
 

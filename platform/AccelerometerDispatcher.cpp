@@ -43,7 +43,8 @@ void AccelerometerDispatcher::setAccelerometerInterval(float seconds) {
     host::HostPlatform::current().accelerometer().setUpdateInterval(static_cast<double>(seconds));
 }
 
-void AccelerometerDispatcher::didAccelerate(const host::AccelerometerSample& sample, int statusBarOrientation) {
+void AccelerometerDispatcher::didAccelerate(const host::AccelerometerSample& sample,
+                                            int statusBarOrientation) {
     if (!m_delegate)
         return;
     m_acceleration.x = sample.x;

@@ -29,9 +29,11 @@ bool AppController::didFinishLaunchingWithOptions() {
     host::installAudioStandIns();
     const host::DeviceProfile& profile = host.profile();
     m_window = std::make_unique<Window>();
-    m_window->bounds = CCRect(0, 0, static_cast<float>(profile.screenWidth), static_cast<float>(profile.screenHeight));
+    m_window->bounds =
+        CCRect(0, 0, static_cast<float>(profile.screenWidth), static_cast<float>(profile.screenHeight));
 
-    m_glView = EAGLView::create(m_window->bounds, EAGLView::kEAGLColorFormatRGBA8, kGL_DEPTH_COMPONENT16, false, false, 0);
+    m_glView = EAGLView::create(m_window->bounds, EAGLView::kEAGLColorFormatRGBA8, kGL_DEPTH_COMPONENT16,
+                                false, false, 0);
     if (!m_glView) {
         // Without a GL view the start-up step would have nothing to draw into.
         CCLog("AppController: no GL view; the game is not started");
@@ -108,7 +110,8 @@ void AppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::
     engine->executeString(chunk.c_str());
 }
 
-void AppController::didFailToRegisterForRemoteNotificationsWithError(const std::string& localizedDescription) {
+void AppController::didFailToRegisterForRemoteNotificationsWithError(
+    const std::string& localizedDescription) {
     CCLog("Receive notification  Error%s", localizedDescription.c_str());
 }
 
@@ -167,12 +170,24 @@ void AppController::keyPressed(host::HostKey key) {
 void AppController::lifeCycle(host::LifeCycleEvent event) {
     using E = host::LifeCycleEvent;
     switch (event) {
-    case E::WillResignActive: applicationWillResignActive(); break;
-    case E::DidBecomeActive: applicationDidBecomeActive(); break;
-    case E::DidEnterBackground: applicationDidEnterBackground(); break;
-    case E::WillEnterForeground: applicationWillEnterForeground(); break;
-    case E::MemoryWarning: applicationDidReceiveMemoryWarning(); break;
-    case E::WillTerminate: applicationWillTerminate(); break;
+    case E::WillResignActive:
+        applicationWillResignActive();
+        break;
+    case E::DidBecomeActive:
+        applicationDidBecomeActive();
+        break;
+    case E::DidEnterBackground:
+        applicationDidEnterBackground();
+        break;
+    case E::WillEnterForeground:
+        applicationWillEnterForeground();
+        break;
+    case E::MemoryWarning:
+        applicationDidReceiveMemoryWarning();
+        break;
+    case E::WillTerminate:
+        applicationWillTerminate();
+        break;
     }
 }
 

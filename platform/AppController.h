@@ -69,7 +69,9 @@ public:
     void keyPressed(host::HostKey key) override;
     void lifeCycle(host::LifeCycleEvent event) override;
     void quitRequested() override { m_quit = true; }
-    void localNotificationReceived(const std::string& identifier) override { didReceiveLocalNotification(identifier); }
+    void localNotificationReceived(const std::string& identifier) override {
+        didReceiveLocalNotification(identifier);
+    }
 
 private:
     std::unique_ptr<Window> m_window;

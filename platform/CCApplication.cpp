@@ -24,7 +24,8 @@ bool isValidUtf8(const char* s) {
                 return false;
             cp = (cp << 6) | (*p & 0x3F);
         }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
     }
     return true;
@@ -60,7 +61,8 @@ ccLanguageType CCApplication::getCurrentLanguage() {
     std::string id = profile.languages.empty() ? std::string("en") : profile.languages.front();
     // The language code is the identifier's first component ("zh-Hans-CN", "pt_BR", "ja-JP").
     std::string code = id.substr(0, id.find_first_of("-_@"));
-    static const char* const codes[] = {"en", "zh", "fr", "it", "de", "es", "ru", "ko", "ja", "hu", "pt", "ar"};
+    static const char* const codes[] = {"en", "zh", "fr", "it", "de", "es",
+                                        "ru", "ko", "ja", "hu", "pt", "ar"};
     for (int i = 0; i < static_cast<int>(sizeof codes / sizeof codes[0]); ++i)
         if (code == codes[i])
             return static_cast<ccLanguageType>(i);
@@ -68,7 +70,8 @@ ccLanguageType CCApplication::getCurrentLanguage() {
 }
 
 TargetPlatform CCApplication::getTargetPlatform() {
-    return host::HostPlatform::current().profile().idiom == host::DeviceProfile::Idiom::Pad ? kTargetIpad : kTargetIphone;
+    return host::HostPlatform::current().profile().idiom == host::DeviceProfile::Idiom::Pad ? kTargetIpad
+                                                                                            : kTargetIphone;
 }
 
 void CCApplication::openURL(const char* url) {

@@ -45,7 +45,9 @@ void CCDirectorCaller::startMainLoop() { replaceDisplayLink(); }
 void CCDirectorCaller::setAnimationInterval(double seconds) {
     double refreshes = 60.0 * seconds;
     // Truncated toward zero; what no int can hold is clamped rather than left undefined.
-    m_interval = !(refreshes > 0.0) ? 0 : refreshes >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(refreshes);
+    m_interval = !(refreshes > 0.0)                          ? 0
+                 : refreshes >= static_cast<double>(INT_MAX) ? INT_MAX
+                                                             : static_cast<int>(refreshes);
     replaceDisplayLink();
 }
 

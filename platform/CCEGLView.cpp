@@ -87,7 +87,8 @@ void CCEGLView::setIMEKeyboardState(bool open) {
 }
 
 void CCEGLView::setFrameSize(float width, float height) {
-    if (!m_bOnPlatformView && m_surface && !m_surface->resize(static_cast<int>(width), static_cast<int>(height)))
+    if (!m_bOnPlatformView && m_surface &&
+        !m_surface->resize(static_cast<int>(width), static_cast<int>(height)))
         return;
     CCEGLViewProtocol::setFrameSize(width, height);
 }

@@ -90,18 +90,32 @@ void CCEditBoxImplIOS::setFontColor(const ccColor3B& color) {
     m_pLabel->setColor(color);
 }
 
-void CCEditBoxImplIOS::setPlaceholderFontColor(const ccColor3B& color) { m_pLabelPlaceHolder->setColor(color); }
+void CCEditBoxImplIOS::setPlaceholderFontColor(const ccColor3B& color) {
+    m_pLabelPlaceHolder->setColor(color);
+}
 
 void CCEditBoxImplIOS::setInputMode(int inputMode) {
     using F = host::NativeTextField;
     int type;
     switch (inputMode) {
-    case kEditBoxInputModeEmailAddr: type = F::KeyboardEmailAddress; break;
-    case kEditBoxInputModeNumeric: type = F::KeyboardNumbersAndPunctuation; break;
-    case kEditBoxInputModePhoneNumber: type = F::KeyboardPhonePad; break;
-    case kEditBoxInputModeUrl: type = F::KeyboardURL; break;
-    case kEditBoxInputModeDecimal: type = F::KeyboardDecimalPad; break;
-    default: type = F::KeyboardDefault; break;
+    case kEditBoxInputModeEmailAddr:
+        type = F::KeyboardEmailAddress;
+        break;
+    case kEditBoxInputModeNumeric:
+        type = F::KeyboardNumbersAndPunctuation;
+        break;
+    case kEditBoxInputModePhoneNumber:
+        type = F::KeyboardPhonePad;
+        break;
+    case kEditBoxInputModeUrl:
+        type = F::KeyboardURL;
+        break;
+    case kEditBoxInputModeDecimal:
+        type = F::KeyboardDecimalPad;
+        break;
+    default:
+        type = F::KeyboardDefault;
+        break;
     }
     m_systemControl->textField().field().setKeyboardType(type);
 }
@@ -110,12 +124,23 @@ void CCEditBoxImplIOS::setInputFlag(int inputFlag) {
     using F = host::NativeTextField;
     host::NativeTextField& field = m_systemControl->textField().field();
     switch (inputFlag) {
-    case kEditBoxInputFlagPassword: field.setSecureTextEntry(true); break;
-    case kEditBoxInputFlagSensitive: field.setAutocorrectionType(F::AutocorrectionNo); break;
-    case kEditBoxInputFlagInitialCapsWord: field.setAutocapitalizationType(F::CapitalizeWords); break;
-    case kEditBoxInputFlagInitialCapsSentence: field.setAutocapitalizationType(F::CapitalizeSentences); break;
-    case kEditBoxInputFlagInitialCapsAllCharacters: field.setAutocapitalizationType(F::CapitalizeAllCharacters); break;
-    default: break;
+    case kEditBoxInputFlagPassword:
+        field.setSecureTextEntry(true);
+        break;
+    case kEditBoxInputFlagSensitive:
+        field.setAutocorrectionType(F::AutocorrectionNo);
+        break;
+    case kEditBoxInputFlagInitialCapsWord:
+        field.setAutocapitalizationType(F::CapitalizeWords);
+        break;
+    case kEditBoxInputFlagInitialCapsSentence:
+        field.setAutocapitalizationType(F::CapitalizeSentences);
+        break;
+    case kEditBoxInputFlagInitialCapsAllCharacters:
+        field.setAutocapitalizationType(F::CapitalizeAllCharacters);
+        break;
+    default:
+        break;
     }
 }
 
@@ -123,11 +148,21 @@ void CCEditBoxImplIOS::setReturnType(int returnType) {
     using F = host::NativeTextField;
     int type;
     switch (returnType) {
-    case kKeyboardReturnTypeDone: type = F::ReturnDone; break;
-    case kKeyboardReturnTypeSend: type = F::ReturnSend; break;
-    case kKeyboardReturnTypeSearch: type = F::ReturnSearch; break;
-    case kKeyboardReturnTypeGo: type = F::ReturnGo; break;
-    default: type = F::ReturnDefault; break;
+    case kKeyboardReturnTypeDone:
+        type = F::ReturnDone;
+        break;
+    case kKeyboardReturnTypeSend:
+        type = F::ReturnSend;
+        break;
+    case kKeyboardReturnTypeSearch:
+        type = F::ReturnSearch;
+        break;
+    case kKeyboardReturnTypeGo:
+        type = F::ReturnGo;
+        break;
+    default:
+        type = F::ReturnDefault;
+        break;
     }
     m_systemControl->textField().field().setReturnKeyType(type);
 }
@@ -203,7 +238,8 @@ void CCEditBoxImplIOS::closeKeyboard() { m_systemControl->closeKeyboard(); }
 
 void CCEditBoxImplIOS::adjustTextFieldPosition() {
     CCSize size = m_pEditBox->getContentSize();
-    CCRect rect = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), m_pEditBox->nodeToWorldTransform());
+    CCRect rect =
+        CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), m_pEditBox->nodeToWorldTransform());
     CCPoint designCoord(rect.origin.x, rect.origin.y + rect.size.height);
     CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
     CCPoint viewportOrigin = glView ? glView->getViewPortRect().origin : CCPoint(0, 0);

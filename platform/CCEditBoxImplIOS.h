@@ -8,7 +8,7 @@
 namespace tessera {
 class CCLabelTTF;
 class EditBoxImplIOS;
-}
+}  // namespace tessera
 
 namespace tessera::extension {
 

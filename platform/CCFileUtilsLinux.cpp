@@ -20,7 +20,8 @@ std::string currentFolder() {
 }
 
 std::string withoutTrailingSlashes(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     return folder;
 }
 
@@ -48,7 +49,9 @@ std::string inBundle(const std::string& relative) {
 
 CCFileUtils* CCFileUtilsLinux::make() { return new CCFileUtilsLinux(); }
 
-void CCFileUtilsLinux::setBundleFolder(const std::string& folder) { bundleFolder() = withoutTrailingSlashes(folder); }
+void CCFileUtilsLinux::setBundleFolder(const std::string& folder) {
+    bundleFolder() = withoutTrailingSlashes(folder);
+}
 
 void CCFileUtilsLinux::setWritableFolder(const std::string& folder) {
     writableFolder() = withoutTrailingSlashes(folder);
@@ -68,8 +71,10 @@ std::string CCFileUtilsLinux::getWriteablePath() { return getWritablePath(); }
 std::string CCFileUtilsLinux::getWriteableDataPath() { return getWritablePath(); }
 
 bool CCFileUtilsLinux::isFileExist(const std::string& path) {
-    if (path.empty()) return false;
-    if (isAbsolutePath(path)) return pathExists(path);
+    if (path.empty())
+        return false;
+    if (isAbsolutePath(path))
+        return pathExists(path);
     return pathExists(inBundle(path));
 }
 
@@ -89,13 +94,15 @@ CCDictionary* CCFileUtilsLinux::createCCDictionaryWithContentsOfFile(const std::
     const std::string fullPath = fullPathForFilename(fileName.c_str());
     plist_t root = ccReadPlistFile(fullPath);
     CCDictionary* result = ccDictionaryFromPlist(root);
-    if (root) plist_free(root);
+    if (root)
+        plist_free(root);
     return result;
 }
 
 bool CCFileUtilsLinux::writeToFile(CCDictionary* dictionary, const std::string& fullPath) {
     plist_t root = ccPlistFromDictionary(dictionary);
-    if (!root) return false;
+    if (!root)
+        return false;
     const bool ok = ccWritePlistFile(root, fullPath, false);
     plist_free(root);
     return ok;
@@ -105,7 +112,8 @@ CCArray* CCFileUtilsLinux::createCCArrayWithContentsOfFile(const std::string& fi
     const std::string fullPath = fullPathForFilename(fileName.c_str());
     plist_t root = ccReadPlistFile(fullPath);
     CCArray* result = ccArrayFromPlist(root);
-    if (root) plist_free(root);
+    if (root)
+        plist_free(root);
     return result ? result : new CCArray();
 }
 

@@ -30,7 +30,8 @@ public:
     bool isFileExist(const std::string& path) override;
     bool isAbsolutePath(const std::string& path) override;
     // Relative directory: the bundle folder's file, or "". Absolute: directory + file when it exists, or "".
-    std::string getFullPathForDirectoryAndFilename(const std::string& directory, const std::string& file) override;
+    std::string getFullPathForDirectoryAndFilename(const std::string& directory,
+                                                   const std::string& file) override;
 
     // Null when the resolved file is missing, malformed, or not a dictionary plist.
     CCDictionary* createCCDictionaryWithContentsOfFile(const std::string& fileName) override;

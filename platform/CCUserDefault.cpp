@@ -31,8 +31,8 @@ bool s_xmlPathResolved = false;
 
 host::UserDefaultsStore& store() {
     if (!s_store)
-        s_store = std::make_unique<host::UserDefaultsStore>(CCFileUtils::sharedFileUtils()->getWritablePath() +
-                                                            "UserDefaults.plist");
+        s_store = std::make_unique<host::UserDefaultsStore>(
+            CCFileUtils::sharedFileUtils()->getWritablePath() + "UserDefaults.plist");
     return *s_store;
 }
 

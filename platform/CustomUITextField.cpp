@@ -5,7 +5,8 @@
 
 namespace tessera {
 
-CustomUITextField::CustomUITextField(std::unique_ptr<host::NativeTextField> field) : m_field(std::move(field)) {
+CustomUITextField::CustomUITextField(std::unique_ptr<host::NativeTextField> field)
+    : m_field(std::move(field)) {
     EAGLView* view = EAGLView::sharedEGLView();
     float scale = view ? view->contentScaleFactor() : 1.0f;
     CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();

@@ -20,7 +20,9 @@ public:
     host::NativeTextField& field() { return *m_field; }
     // The text's rectangle inside the field's bounds (the bounds inset on every side), in view points.
     host::HostRect textRectForBounds(const host::HostRect& bounds) const;
-    host::HostRect editingRectForBounds(const host::HostRect& bounds) const { return textRectForBounds(bounds); }
+    host::HostRect editingRectForBounds(const host::HostRect& bounds) const {
+        return textRectForBounds(bounds);
+    }
 
     // Onto the shared GL view (as its last subview) and off it again.
     void addToView();

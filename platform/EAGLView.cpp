@@ -18,8 +18,9 @@ constexpr unsigned int kGL_RGB565 = 0x8D62;
 constexpr unsigned int kGL_RGBA8 = 0x8058;
 }  // namespace
 
-std::unique_ptr<EAGLView> EAGLView::create(const CCRect& frame, const std::string& pixelFormat, unsigned int depthFormat,
-                                           bool preserveBackbuffer, bool multiSampling, unsigned int numberOfSamples) {
+std::unique_ptr<EAGLView> EAGLView::create(const CCRect& frame, const std::string& pixelFormat,
+                                           unsigned int depthFormat, bool preserveBackbuffer,
+                                           bool multiSampling, unsigned int numberOfSamples) {
     std::unique_ptr<EAGLView> view(new EAGLView());
     view->m_frame = frame;
     view->m_bounds = frame.size;
@@ -106,7 +107,8 @@ void EAGLView::layoutSubviews() {
     int w = getWidth(), h = getHeight();
     if (w != m_surface->pixelWidth() || h != m_surface->pixelHeight())
         m_surface->resize(w, h);
-    m_size = CCSize(static_cast<float>(m_surface->pixelWidth()), static_cast<float>(m_surface->pixelHeight()));
+    m_size =
+        CCSize(static_cast<float>(m_surface->pixelWidth()), static_cast<float>(m_surface->pixelHeight()));
     CCLog("tessera: surface size: %dx%d", m_surface->pixelWidth(), m_surface->pixelHeight());
     CCDirector::sharedDirector()->drawScene();
 }
@@ -161,7 +163,8 @@ void EAGLView::passTouches(TouchPhase phase, const std::vector<host::HostTouch>&
     CCEGLView::sharedOpenGLView().handleTouches(phase, n, ids, xs, ys);
 }
 
-std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::HostTouch>& touches, TouchPhase phase) {
+std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::HostTouch>& touches,
+                                                       TouchPhase phase) {
     std::vector<host::HostTouch> rest;
     std::vector<std::pair<EAGLSubview*, host::HostTouch>> owned;
     for (const host::HostTouch& t : touches) {
@@ -195,10 +198,18 @@ std::vector<host::HostTouch> EAGLView::routeToSubviews(const std::vector<host::H
         if (!hasSubview(owner))
             continue;
         switch (phase) {
-        case TouchPhase::Began: owner->touchBegan(t); break;
-        case TouchPhase::Moved: owner->touchMoved(t); break;
-        case TouchPhase::Ended: owner->touchEnded(t); break;
-        case TouchPhase::Cancelled: owner->touchCancelled(t); break;
+        case TouchPhase::Began:
+            owner->touchBegan(t);
+            break;
+        case TouchPhase::Moved:
+            owner->touchMoved(t);
+            break;
+        case TouchPhase::Ended:
+            owner->touchEnded(t);
+            break;
+        case TouchPhase::Cancelled:
+            owner->touchCancelled(t);
+            break;
         }
     }
     return rest;
@@ -381,7 +392,8 @@ void EAGLView::onUIKeyboardNotification(const host::KeyboardNotification& notifi
         break;
     case Name::DidShow:
         dispatcher->dispatchKeyboardDidShow(info);
-        m_caretRect = CCRect(end.origin.x, H - (end.origin.y + end.size.height + smallSystemFontSize), end.size.width, 0);
+        m_caretRect = CCRect(end.origin.x, H - (end.origin.y + end.size.height + smallSystemFontSize),
+                             end.size.width, 0);
         m_keyboardShown = true;
         break;
     case Name::WillHide:
@@ -405,11 +417,20 @@ void EAGLView::doAnimationWhenKeyboardMoveWithDuration(float duration, float dis
         d *= 0.5f;
     CCRect r = m_originalRect;
     switch (statusBarOrientation) {
-    case 1: r.origin.y -= d; break;
-    case 2: r.origin.y += d; break;
-    case 3: r.origin.x += d; break;
-    case 4: r.origin.x -= d; break;
-    default: return;
+    case 1:
+        r.origin.y -= d;
+        break;
+    case 2:
+        r.origin.y += d;
+        break;
+    case 3:
+        r.origin.x += d;
+        break;
+    case 4:
+        r.origin.x -= d;
+        break;
+    default:
+        return;
     }
     m_frame = r;
 }

@@ -53,7 +53,8 @@ public:
 
     // The full initialiser: null when no surface can be made. A successful view becomes the shared view. The
     // drawable is always RGBA8 with a 16-bit depth buffer; the formats asked for are kept and answered.
-    static std::unique_ptr<EAGLView> create(const CCRect& frame, const std::string& pixelFormat = kEAGLColorFormatRGB565,
+    static std::unique_ptr<EAGLView> create(const CCRect& frame,
+                                            const std::string& pixelFormat = kEAGLColorFormatRGB565,
                                             unsigned int depthFormat = 0, bool preserveBackbuffer = false,
                                             bool multiSampling = false, unsigned int numberOfSamples = 0);
     // A view over a surface made elsewhere (frame = the surface size in points at scale 1).
@@ -139,8 +140,12 @@ public:
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
     void doAnimationWhenAnotherEditBeClicked();
     bool isKeyboardShown() const { return m_keyboardShown; }
-    const std::optional<host::KeyboardNotification>& keyboardShowNotification() const { return m_keyboardShowNotification; }
-    void setKeyboardShowNotification(const std::optional<host::KeyboardNotification>& n) { m_keyboardShowNotification = n; }
+    const std::optional<host::KeyboardNotification>& keyboardShowNotification() const {
+        return m_keyboardShowNotification;
+    }
+    void setKeyboardShowNotification(const std::optional<host::KeyboardNotification>& n) {
+        m_keyboardShowNotification = n;
+    }
     // Duration of the last view shift.
     float lastShiftDuration() const { return m_lastShiftDuration; }
 
@@ -159,7 +164,8 @@ private:
     void passTouches(TouchPhase phase, const std::vector<host::HostTouch>& touches);
     // Hands the touches that subviews own to them (in view points) and answers the rest, which are the
     // engine's.
-    std::vector<host::HostTouch> routeToSubviews(const std::vector<host::HostTouch>& touches, TouchPhase phase);
+    std::vector<host::HostTouch> routeToSubviews(const std::vector<host::HostTouch>& touches,
+                                                 TouchPhase phase);
     bool hasSubview(const EAGLSubview* subview) const;
     // The subview that takes typed text now, or null.
     EAGLSubview* textSubview() const;
@@ -177,7 +183,8 @@ private:
     bool m_needsLayout = false;
     bool m_inWindow = false;
     std::vector<EAGLSubview*> m_subviews;
-    std::map<intptr_t, EAGLSubview*> m_touchOwners;  // touch id -> the subview that took it (null: removed since)
+    std::map<intptr_t, EAGLSubview*>
+        m_touchOwners;  // touch id -> the subview that took it (null: removed since)
     host::KeyboardHost* m_keyboard = nullptr;
 
     bool m_isUseUITextField = true;

@@ -136,7 +136,8 @@ bool EditBoxImplIOS::shouldChangeCharacters(int location, int length, const std:
         return false;
     if (current - length + added <= maxLength)
         return true;
-    CCLog("CCEditBox: %d more UTF-16 units would pass the maximum length of %d; refused", added - length, maxLength);
+    CCLog("CCEditBox: %d more UTF-16 units would pass the maximum length of %d; refused", added - length,
+          maxLength);
     return false;
 }
 

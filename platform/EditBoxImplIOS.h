@@ -13,11 +13,13 @@ class CCEditBoxImplIOS;
 }
 
 // The controller of an edit box's native field: owns the field, is its delegate, and turns the field's
-// editing events into the edit box's delegate calls and script events. Positions and sizes are in view points.
+// editing events into the edit box's delegate calls and script events. Positions and sizes are in view
+// points.
 class EditBoxImplIOS : public host::NativeTextFieldDelegate {
 public:
     // Null when the platform cannot make a field.
-    static std::unique_ptr<EditBoxImplIOS> initWithFrame(const CCRect& frame, extension::CCEditBoxImplIOS* editBox);
+    static std::unique_ptr<EditBoxImplIOS> initWithFrame(const CCRect& frame,
+                                                         extension::CCEditBoxImplIOS* editBox);
     ~EditBoxImplIOS() override;
 
     CustomUITextField& textField() { return *m_textField; }

@@ -22,7 +22,8 @@ void HostRunLoop::turn() {
 
 unsigned long long HostRunLoop::run(unsigned long long maxRefreshes) {
     unsigned long long done = 0;
-    while (!m_controller.quitRequestedFlag() && !m_controller.gameEnded() && (maxRefreshes == 0 || done < maxRefreshes)) {
+    while (!m_controller.quitRequestedFlag() && !m_controller.gameEnded() &&
+           (maxRefreshes == 0 || done < maxRefreshes)) {
         turn();
         ++done;
     }

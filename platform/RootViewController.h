@@ -8,7 +8,9 @@ class EAGLView;
 class RootViewController {
 public:
     // Portrait (1) and portrait upside down (2); not the landscape orientations.
-    bool shouldAutorotateToInterfaceOrientation(int orientation) const { return orientation == 1 || orientation == 2; }
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const {
+        return orientation == 1 || orientation == 2;
+    }
     // The mask bit of portrait (1 << 1).
     int supportedInterfaceOrientations() const { return 2; }
     bool shouldAutorotate() const { return true; }

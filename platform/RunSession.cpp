@@ -21,7 +21,8 @@
 
 namespace tessera {
 
-int runSession(const RunOptions& options, const std::function<std::unique_ptr<CCApplication>()>& makeApplication) {
+int runSession(const RunOptions& options,
+               const std::function<std::unique_ptr<CCApplication>()>& makeApplication) {
     std::string error;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -40,10 +41,11 @@ int runSession(const RunOptions& options, const std::function<std::unique_ptr<CC
         platform = host::HostPlatform::createHeadless(profile);
     bool headless = platform->backend() == host::HostBackend::Headless;
     host::HostPlatform::install(std::move(platform));
-    CCLogTagged(LogLevel::Info, "tessera", "running %s %s, writable folder %s", headless ? "headless" : "in a window", options.game.c_str(),
-          options.writable.c_str());
+    CCLogTagged(LogLevel::Info, "tessera", "running %s %s, writable folder %s",
+                headless ? "headless" : "in a window", options.game.c_str(), options.writable.c_str());
 
-    unsigned long long frames = options.frames >= 0 ? static_cast<unsigned long long>(options.frames) : (headless ? 60 : 0);
+    unsigned long long frames =
+        options.frames >= 0 ? static_cast<unsigned long long>(options.frames) : (headless ? 60 : 0);
     int status = 0;
     {
         CCFileUtilsLinux::setBundleFolder(options.game);
@@ -68,7 +70,8 @@ int runSession(const RunOptions& options, const std::function<std::unique_ptr<CC
             }
             const double refreshSeconds = 1.0 / host.refresh().refreshRate();
             unsigned long long done = 0;
-            while (!controller.quitRequestedFlag() && !controller.gameEnded() && (frames == 0 || done < frames)) {
+            while (!controller.quitRequestedFlag() && !controller.gameEnded() &&
+                   (frames == 0 || done < frames)) {
                 for (const RunTap& t : options.taps) {
                     if (t.frame == done)
                         host.events().pushTap(t.x, t.y);
@@ -78,7 +81,8 @@ int runSession(const RunOptions& options, const std::function<std::unique_ptr<CC
                 if (clock)
                     clock->advanceSeconds(refreshSeconds);
             }
-            CCLogTagged(LogLevel::Info, "tessera", "%llu frames run, %u presented", done, view->surface()->presentedFrames());
+            CCLogTagged(LogLevel::Info, "tessera", "%llu frames run, %u presented", done,
+                        view->surface()->presentedFrames());
             if (!options.screenshot.empty()) {
                 std::vector<uint8_t> rgba;
                 host::GLSurface* surface = view->surface();
@@ -86,13 +90,14 @@ int runSession(const RunOptions& options, const std::function<std::unique_ptr<CC
                 const bool read = surface->readPixels(rgba);
                 for (size_t i = 3; i < rgba.size(); i += 4)
                     rgba[i] = 255;
-                if (!read ||
-                    !host::writeRGBAPng(options.screenshot, surface->pixelWidth(), surface->pixelHeight(), rgba)) {
-                    std::fprintf(stderr, "tessera: the screenshot %s could not be written\n", options.screenshot.c_str());
+                if (!read || !host::writeRGBAPng(options.screenshot, surface->pixelWidth(),
+                                                 surface->pixelHeight(), rgba)) {
+                    std::fprintf(stderr, "tessera: the screenshot %s could not be written\n",
+                                 options.screenshot.c_str());
                     status = 1;
                 } else {
-                    CCLogTagged(LogLevel::Info, "tessera", "screenshot %s (%d x %d)", options.screenshot.c_str(), surface->pixelWidth(),
-                          surface->pixelHeight());
+                    CCLogTagged(LogLevel::Info, "tessera", "screenshot %s (%d x %d)",
+                                options.screenshot.c_str(), surface->pixelWidth(), surface->pixelHeight());
                 }
             }
             if (controller.gameEnded()) {

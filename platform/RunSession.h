@@ -29,6 +29,7 @@ struct RunOptions {
 // `makeApplication` makes, turns the run loop with the taps, writes the screenshot and shuts down as the
 // device does. The stand-ins are uninstalled when it returns. Answers the exit status: 0, or 1 when the
 // launch failed or the screenshot could not be written.
-int runSession(const RunOptions& options, const std::function<std::unique_ptr<CCApplication>()>& makeApplication);
+int runSession(const RunOptions& options,
+               const std::function<std::unique_ptr<CCApplication>()>& makeApplication);
 
 }  // namespace tessera

@@ -142,7 +142,8 @@ private:
     }
 
     static bool isBareChar(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("_$+/:.-", c);
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::strchr("_$+/:.-", c);
     }
 
     bool readString(std::string& out) {
@@ -160,7 +161,7 @@ private:
         uint32_t value = 0;
         for (int n = 0; n < most && !atEnd(); ++n) {
             char c = peek();
-            int digit = c >= '0' && c <= '9' ? c - '0'
+            int digit = c >= '0' && c <= '9'   ? c - '0'
                         : c >= 'a' && c <= 'f' ? c - 'a' + 10
                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                : 99;
@@ -192,13 +193,27 @@ private:
             c = next();
             uint32_t cp = 0;
             switch (c) {
-            case 'a': cp = '\a'; break;
-            case 'b': cp = '\b'; break;
-            case 'f': cp = '\f'; break;
-            case 'n': cp = '\n'; break;
-            case 'r': cp = '\r'; break;
-            case 't': cp = '\t'; break;
-            case 'v': cp = '\v'; break;
+            case 'a':
+                cp = '\a';
+                break;
+            case 'b':
+                cp = '\b';
+                break;
+            case 'f':
+                cp = '\f';
+                break;
+            case 'n':
+                cp = '\n';
+                break;
+            case 'r':
+                cp = '\r';
+                break;
+            case 't':
+                cp = '\t';
+                break;
+            case 'v':
+                cp = '\v';
+                break;
             case 'U':
             case 'u': {
                 size_t start = m_pos;
@@ -313,8 +328,7 @@ bool ccParseStringsFile(const char* data, size_t size, const std::string& source
     TextParser parser(text);
     if (!parser.parse(out)) {
         CCLogTagged(LogLevel::Error, "strings table", "%s: %s at line %d: no translations read",
-                    source.c_str(), parser.error().c_str(),
-              parser.line());
+                    source.c_str(), parser.error().c_str(), parser.line());
         out.clear();
         return false;
     }

@@ -69,7 +69,8 @@ bool parseOptions(int argc, char** argv, RunOptions* o, std::string* error) {
                 return false;
             RunTap t;
             char tail = 0;
-            if (std::sscanf(v, "%f,%f@%llu%c", &t.x, &t.y, &t.frame, &tail) != 3 || !(t.x == t.x) || !(t.y == t.y)) {
+            if (std::sscanf(v, "%f,%f@%llu%c", &t.x, &t.y, &t.frame, &tail) != 3 || !(t.x == t.x) ||
+                !(t.y == t.y)) {
                 *error = std::string("--tap: \"") + v + "\" is not X,Y@FRAME";
                 return false;
             }
@@ -129,7 +130,8 @@ std::string defaultWritableFolder(const std::string& game) {
 
 int main(int argc, char** argv) {
     host::keepFreedHeap();
-    // Mesa compiles and links a program in tens of milliseconds; the first frame needs few of the built-in ones.
+    // Mesa compiles and links a program in tens of milliseconds; the first frame needs few of the built-in
+    // ones.
     CCShaderCache::setDefaultsOnFirstUse(true);
     installPlatformSlots();
     installMainPackage();

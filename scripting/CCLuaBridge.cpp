@@ -15,7 +15,8 @@ int s_bridgeIdCounter = 0;
 void pushBridgeTable(lua_State* L, const char* key) {
     lua_pushstring(L, key);
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) return;
+    if (lua_istable(L, -1))
+        return;
     lua_pop(L, 1);
     lua_newtable(L);
     lua_pushstring(L, key);
@@ -29,11 +30,11 @@ int CCLuaBridge::retainLuaFunction(lua_State* L, int functionIndex, int* retainC
     LuaStackGuard guard(L);
     int function = functionIndex < 0 && functionIndex > LUA_REGISTRYINDEX ? lua_gettop(L) + functionIndex + 1
                                                                           : functionIndex;
-    pushBridgeTable(L, kFunctionIds);       // ids
-    pushBridgeTable(L, kRetainCounts);      // ids counts
+    pushBridgeTable(L, kFunctionIds);   // ids
+    pushBridgeTable(L, kRetainCounts);  // ids counts
 
     lua_pushvalue(L, function);
-    lua_rawget(L, -3);                      // ids counts id|nil
+    lua_rawget(L, -3);  // ids counts id|nil
     int bridgeId;
     if (lua_isnumber(L, -1)) {
         bridgeId = static_cast<int>(lua_tointeger(L, -1));
@@ -47,7 +48,7 @@ int CCLuaBridge::retainLuaFunction(lua_State* L, int functionIndex, int* retainC
     }
 
     lua_pushinteger(L, bridgeId);
-    lua_rawget(L, -2);                      // ids counts count|nil
+    lua_rawget(L, -2);  // ids counts count|nil
     int count = (lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0) + 1;
     lua_pop(L, 1);
     lua_pushinteger(L, bridgeId);
@@ -55,7 +56,8 @@ int CCLuaBridge::retainLuaFunction(lua_State* L, int functionIndex, int* retainC
     lua_rawset(L, -3);
     lua_pop(L, 2);
 
-    if (retainCount) *retainCount = count;
+    if (retainCount)
+        *retainCount = count;
     return bridgeId;
 }
 

@@ -21,7 +21,8 @@ CCLuaEngine* s_defaultEngine = nullptr;
 }  // namespace
 
 CCLuaEngine* CCLuaEngine::defaultEngine() {
-    if (!s_defaultEngine) s_defaultEngine = new CCLuaEngine();
+    if (!s_defaultEngine)
+        s_defaultEngine = new CCLuaEngine();
     return s_defaultEngine;
 }
 
@@ -29,14 +30,17 @@ CCLuaEngine::CCLuaEngine() : m_stack(CCLuaStack::create()) { m_stack->retain(); 
 
 CCLuaEngine::~CCLuaEngine() {
     CC_SAFE_RELEASE(m_stack);
-    if (s_defaultEngine == this) s_defaultEngine = nullptr;
+    if (s_defaultEngine == this)
+        s_defaultEngine = nullptr;
 }
 
 void CCLuaEngine::addSearchPath(const char* path) { m_stack->addSearchPath(path); }
 
 void CCLuaEngine::addLuaLoader(lua_CFunction loader) { m_stack->addLuaLoader(loader); }
 
-void CCLuaEngine::removeScriptObjectByCCObject(CCObject* object) { m_stack->removeScriptObjectByCCObject(object); }
+void CCLuaEngine::removeScriptObjectByCCObject(CCObject* object) {
+    m_stack->removeScriptObjectByCCObject(object);
+}
 
 void CCLuaEngine::removeScriptHandler(int handler) { m_stack->removeScriptHandler(handler); }
 
@@ -71,14 +75,16 @@ bool CCLuaEngine::handleAssert(const char* msg) {
 }
 
 int CCLuaEngine::executeSchedule(int handler, float dt, CCNode* node) {
-    if (!handler) return 0;
+    if (!handler)
+        return 0;
     m_stack->pushFloat(dt);
     int result = m_stack->executeFunctionByHandler(handler, 1);
     m_stack->clean();
     return result;
 }
 
-int CCLuaEngine::executeEvent(int handler, const char* eventName, CCObject* source, const char* sourceTypeName) {
+int CCLuaEngine::executeEvent(int handler, const char* eventName, CCObject* source,
+                              const char* sourceTypeName) {
     m_stack->pushString(eventName);
     int numArgs = 1;
     if (source) {
@@ -101,7 +107,8 @@ namespace {
 int touchHandlerFor(CCLayer* layer, int eventType, const char** phaseName) {
     CCTouchScriptHandlerEntry* entry = layer->getScriptTouchHandlerEntry();
     std::optional<TouchPhase> phase = touchPhaseOf(eventType);
-    if (!entry || !phase) return 0;
+    if (!entry || !phase)
+        return 0;
     *phaseName = touchPhaseName(*phase);
     return entry->getHandler();
 }
@@ -111,7 +118,8 @@ int touchHandlerFor(CCLayer* layer, int eventType, const char** phaseName) {
 int CCLuaEngine::executeLayerTouchEvent(CCLayer* layer, int eventType, CCTouch* touch) {
     const char* phaseName = nullptr;
     int handler = touchHandlerFor(layer, eventType, &phaseName);
-    if (!handler) return 0;
+    if (!handler)
+        return 0;
     CCPoint location = touch->getLocation();
     m_stack->pushString(phaseName);
     m_stack->pushFloat(location.x);
@@ -124,7 +132,8 @@ int CCLuaEngine::executeLayerTouchEvent(CCLayer* layer, int eventType, CCTouch* 
 int CCLuaEngine::executeLayerTouchesEvent(CCLayer* layer, int eventType, CCSet* touches) {
     const char* phaseName = nullptr;
     int handler = touchHandlerFor(layer, eventType, &phaseName);
-    if (!handler) return 0;
+    if (!handler)
+        return 0;
     m_stack->pushString(phaseName);
     lua_State* L = m_stack->getLuaState();
     lua_newtable(L);
@@ -146,11 +155,13 @@ int CCLuaEngine::executeLayerTouchesEvent(CCLayer* layer, int eventType, CCSet* 
 
 int CCLuaEngine::executeLayerKeypadEvent(CCLayer* layer, int eventType) {
     CCScriptHandlerEntry* entry = layer->getScriptKeypadHandlerEntry();
-    if (!entry || !entry->getHandler()) return 0;
+    if (!entry || !entry->getHandler())
+        return 0;
     const char* name = eventType == kTypeBackClicked   ? "backClicked"
                        : eventType == kTypeMenuClicked ? "menuClicked"
                                                        : nullptr;
-    if (!name) return 0;
+    if (!name)
+        return 0;
     m_stack->pushString(name);
     int result = m_stack->executeFunctionByHandler(entry->getHandler(), 1);
     m_stack->clean();
@@ -159,7 +170,8 @@ int CCLuaEngine::executeLayerKeypadEvent(CCLayer* layer, int eventType) {
 
 int CCLuaEngine::executeAccelerometerEvent(CCLayer* layer, CCAcceleration* accelerationValue) {
     CCScriptHandlerEntry* entry = layer->getScriptAccelerateHandlerEntry();
-    if (!entry || !entry->getHandler()) return 0;
+    if (!entry || !entry->getHandler())
+        return 0;
     m_stack->pushFloat(luaNumberTo<float>(accelerationValue->x));
     m_stack->pushFloat(luaNumberTo<float>(accelerationValue->y));
     m_stack->pushFloat(luaNumberTo<float>(accelerationValue->z));
@@ -170,10 +182,11 @@ int CCLuaEngine::executeAccelerometerEvent(CCLayer* layer, CCAcceleration* accel
 }
 
 int CCLuaEngine::executeNodeEvent(CCNode* node, int action) {
-    static const char* const kActionNames[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart",
-                                               "cleanup"};
+    static const char* const kActionNames[] = {"enter", "exit", "enterTransitionFinish",
+                                               "exitTransitionStart", "cleanup"};
     int handler = node->getScriptHandler();
-    if (!handler || action < 0 || action > kCCNodeOnCleanup) return 0;
+    if (!handler || action < 0 || action > kCCNodeOnCleanup)
+        return 0;
     m_stack->pushString(kActionNames[action]);
     int result = m_stack->executeFunctionByHandler(handler, 1);
     m_stack->clean();
@@ -182,7 +195,8 @@ int CCLuaEngine::executeNodeEvent(CCNode* node, int action) {
 
 int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* notificationCenter, const char* name) {
     int handler = notificationCenter->getObserverHandlerByName(name);
-    if (handler <= 0) return 0;
+    if (handler <= 0)
+        return 0;
     m_stack->pushString(name);
     int result = m_stack->executeFunctionByHandler(handler, 1);
     m_stack->clean();
@@ -191,7 +205,8 @@ int CCLuaEngine::executeNotificationEvent(CCNotificationCenter* notificationCent
 
 int CCLuaEngine::executeMenuItemEvent(CCMenuItem* menuItem) {
     int handler = menuItem ? menuItem->getScriptTapHandler() : 0;
-    if (!handler) return 0;
+    if (!handler)
+        return 0;
     m_stack->pushInt(menuItem->getTag());
     m_stack->pushCCObject(menuItem, "CCMenuItem");
     int result = m_stack->executeFunctionByHandler(handler, 2);
@@ -200,7 +215,8 @@ int CCLuaEngine::executeMenuItemEvent(CCMenuItem* menuItem) {
 }
 
 int CCLuaEngine::executeTextureEvent(int handler, CCTexture2D* texture) {
-    if (!handler) return 0;
+    if (!handler)
+        return 0;
     m_stack->clean();
     m_stack->pushCCObject(texture, "CCTexture2D");
     int result = m_stack->executeFunctionByHandler(handler, 1);
@@ -210,7 +226,8 @@ int CCLuaEngine::executeTextureEvent(int handler, CCTexture2D* texture) {
 
 int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* action, CCObject* target) {
     int handler = action ? action->getScriptHandler() : 0;
-    if (!handler) return 0;
+    if (!handler)
+        return 0;
     int numArgs = 0;
     if (target) {
         m_stack->pushCCObject(target, "CCNode");
@@ -224,7 +241,8 @@ int CCLuaEngine::executeCallFuncActionEvent(CCCallFunc* action, CCObject* target
 // The code is the handler's only argument; the stack is emptied first.
 int CCLuaEngine::executeEditBoxEvent(extension::CCEditBox* editBox, int eventType) {
     CCScriptHandlerEntry* entry = editBox ? editBox->getScriptEditHandlerEntry() : nullptr;
-    if (!entry || !entry->getHandler()) return 0;
+    if (!entry || !entry->getHandler())
+        return 0;
     m_stack->clean();
     m_stack->pushInt(eventType);
     int result = m_stack->executeFunctionByHandler(entry->getHandler(), 1);

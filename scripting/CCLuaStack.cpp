@@ -37,7 +37,8 @@ int scriptFileMessageHandler(lua_State* L) {
     if (lua_isfunction(L, -1)) {
         lua_pushvalue(L, 1);
         // An error inside the scripts' own handler must not hide the first one.
-        if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+        if (lua_pcall(L, 1, 0, 0) != 0)
+            lua_pop(L, 1);
     } else {
         lua_pop(L, 1);
     }
@@ -47,7 +48,8 @@ int scriptFileMessageHandler(lua_State* L) {
         if (lua_isfunction(L, -1)) {
             lua_pushvalue(L, 1);
             lua_pushinteger(L, 2);
-            if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) return 1;
+            if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1))
+                return 1;
         }
     }
     lua_settop(L, 1);
@@ -65,7 +67,8 @@ void reportScriptFileError(lua_State* L, const std::string& path, bool loading) 
         lua_getglobal(L, "__G__TRACKBACK__");
         if (lua_isfunction(L, -1)) {
             lua_pushvalue(L, -2);
-            if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+            if (lua_pcall(L, 1, 0, 0) != 0)
+                lua_pop(L, 1);
         } else {
             lua_pop(L, 1);
         }
@@ -101,7 +104,8 @@ bool CCLuaStack::init() {
     lua_pop(m_state, 2);
 #endif
     resetPackagePaths(m_state);
-    if (s_packageOpener) s_packageOpener(m_state);
+    if (s_packageOpener)
+        s_packageOpener(m_state);
     toluafix_open(m_state);
 
     const luaL_Reg globalFunctions[] = {
@@ -111,7 +115,8 @@ bool CCLuaStack::init() {
     luaL_register(m_state, "_G", globalFunctions);
     lua_pop(m_state, 1);
 
-    if (s_bridgeOpener) s_bridgeOpener(m_state);
+    if (s_bridgeOpener)
+        s_bridgeOpener(m_state);
     addLuaLoader(lua_scriptLoader);
     return true;
 }
@@ -126,10 +131,11 @@ void CCLuaStack::addSearchPath(const char* dir) {
 }
 
 void CCLuaStack::addLuaLoader(lua_CFunction loader) {
-    if (!loader) return;
+    if (!loader)
+        return;
     LuaStackGuard guard(m_state);
     lua_getglobal(m_state, "package");
-    lua_getfield(m_state, -1, "loaders");     // package loaders
+    lua_getfield(m_state, -1, "loaders");  // package loaders
     // Entries 2..n move up by one; the preload searcher stays first.
     for (int i = static_cast<int>(lua_objlen(m_state, -1)); i >= 2; --i) {
         lua_rawgeti(m_state, -1, i);
@@ -147,7 +153,8 @@ void CCLuaStack::removeScriptObjectByCCObject(CCObject* object) {
 void CCLuaStack::removeScriptHandler(int handler) { toluafix_remove_function_by_refid(m_state, handler); }
 
 int CCLuaStack::reallocateScriptHandler(int handler) {
-    if (!pushFunctionByHandler(handler)) return -1;
+    if (!pushFunctionByHandler(handler))
+        return -1;
     return toluafix_ref_function(m_state, lua_gettop(m_state), 0);
 }
 
@@ -214,20 +221,33 @@ void CCLuaStack::pushCCObject(CCObject* object, const char* typeName) {
         lua_pushnil(m_state);
         return;
     }
-    toluafix_pushusertype_ccobject(m_state, static_cast<int>(object->m_uID), &object->m_nLuaID, object, typeName);
+    toluafix_pushusertype_ccobject(m_state, static_cast<int>(object->m_uID), &object->m_nLuaID, object,
+                                   typeName);
 }
 
 void CCLuaStack::pushCCLuaValue(const CCLuaValue& value) {
     switch (value.getType()) {
-        case CCLuaValueTypeInt: pushInt(value.intValue()); break;
-        case CCLuaValueTypeFloat: pushFloat(value.floatValue()); break;
-        case CCLuaValueTypeBoolean: pushBoolean(value.booleanValue()); break;
-        case CCLuaValueTypeString: pushString(value.stringValue().c_str()); break;
-        case CCLuaValueTypeDict: pushCCLuaValueDict(value.dictValue()); break;
-        case CCLuaValueTypeArray: pushCCLuaValueArray(value.arrayValue()); break;
-        case CCLuaValueTypeCCObject:
-            pushCCObject(value.ccobjectValue(), value.getObjectTypename().c_str());
-            break;
+    case CCLuaValueTypeInt:
+        pushInt(value.intValue());
+        break;
+    case CCLuaValueTypeFloat:
+        pushFloat(value.floatValue());
+        break;
+    case CCLuaValueTypeBoolean:
+        pushBoolean(value.booleanValue());
+        break;
+    case CCLuaValueTypeString:
+        pushString(value.stringValue().c_str());
+        break;
+    case CCLuaValueTypeDict:
+        pushCCLuaValueDict(value.dictValue());
+        break;
+    case CCLuaValueTypeArray:
+        pushCCLuaValueArray(value.arrayValue());
+        break;
+    case CCLuaValueTypeCCObject:
+        pushCCObject(value.ccobjectValue(), value.getObjectTypename().c_str());
+        break;
     }
 }
 
@@ -296,7 +316,8 @@ int CCLuaStack::executeFunction(int numArgs) {
 int CCLuaStack::executeFunctionByHandler(int handler, int numArgs) {
     int result = 0;
     if (pushFunctionByHandler(handler)) {
-        if (numArgs > 0) lua_insert(m_state, -(numArgs + 1));
+        if (numArgs > 0)
+            lua_insert(m_state, -(numArgs + 1));
         result = executeFunction(numArgs);
     }
     lua_settop(m_state, 0);
@@ -304,7 +325,8 @@ int CCLuaStack::executeFunctionByHandler(int handler, int numArgs) {
 }
 
 bool CCLuaStack::handleAssert(const char* message) {
-    if (m_callFromLua == 0) return false;
+    if (m_callFromLua == 0)
+        return false;
     lua_pushfstring(m_state, "ASSERT FAILED ON LUA EXECUTE: %s", message ? message : "unknown");
     lua_error(m_state);
     return true;
@@ -317,9 +339,11 @@ int lua_scriptLoader(lua_State* L) {
     std::string name = luaL_checkstring(L, 1);
     std::string path = name;
     size_t suffix = path.rfind(".lua");
-    if (suffix != std::string::npos) path.erase(suffix);
+    if (suffix != std::string::npos)
+        path.erase(suffix);
     for (char& c : path)
-        if (c == '.') c = '/';
+        if (c == '.')
+            c = '/';
     path += ".lua";
 
     unsigned long size = 0;
@@ -334,7 +358,8 @@ int lua_scriptLoader(lua_State* L) {
     if (error) {
         std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
         lua_pop(L, 1);
-        luaL_error(L, "error loading module %s from file %s :\n\t%s", name.c_str(), path.c_str(), message.c_str());
+        luaL_error(L, "error loading module %s from file %s :\n\t%s", name.c_str(), path.c_str(),
+                   message.c_str());
     }
     return 1;
 }

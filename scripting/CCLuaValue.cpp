@@ -47,19 +47,14 @@ CCLuaValue CCLuaValue::ccobjectValue(CCObject* object, const std::string& typeNa
 }
 
 CCLuaValue::CCLuaValue(const CCLuaValue& other)
-    : m_type(other.m_type),
-      m_int(other.m_int),
-      m_float(other.m_float),
-      m_bool(other.m_bool),
-      m_string(other.m_string),
-      m_dict(other.m_dict),
-      m_array(other.m_array),
-      m_object(other.m_object) {
+    : m_type(other.m_type), m_int(other.m_int), m_float(other.m_float), m_bool(other.m_bool),
+      m_string(other.m_string), m_dict(other.m_dict), m_array(other.m_array), m_object(other.m_object) {
     CC_SAFE_RETAIN(m_object);
 }
 
 CCLuaValue& CCLuaValue::operator=(const CCLuaValue& other) {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     CC_SAFE_RETAIN(other.m_object);
     CC_SAFE_RELEASE(m_object);
     m_type = other.m_type;

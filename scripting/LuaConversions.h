@@ -19,9 +19,12 @@ T luaNumberTo(double value) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return value != 0.0 && !std::isnan(value);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (std::isnan(value)) return std::numeric_limits<T>::quiet_NaN();
-        if (value > static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::infinity();
-        if (value < static_cast<double>(std::numeric_limits<T>::lowest())) return -std::numeric_limits<T>::infinity();
+        if (std::isnan(value))
+            return std::numeric_limits<T>::quiet_NaN();
+        if (value > static_cast<double>(std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::infinity();
+        if (value < static_cast<double>(std::numeric_limits<T>::lowest()))
+            return -std::numeric_limits<T>::infinity();
         return static_cast<T>(value);
     } else if constexpr (sizeof(T) == 1) {
         return static_cast<T>(static_cast<uint8_t>(luaNumberTo<int>(value) & 0xFF));
@@ -29,11 +32,14 @@ T luaNumberTo(double value) {
         return static_cast<T>(static_cast<uint16_t>(luaNumberTo<int>(value) & 0xFFFF));
     } else {
         static_assert(std::is_integral_v<T>, "a Lua number converts only to numbers and enums");
-        if (std::isnan(value)) return 0;
+        if (std::isnan(value))
+            return 0;
         double truncated = std::trunc(value);
         // Compared in double: the limits of 64-bit types round up to the next power of two, hence >=.
-        if (truncated <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-        if (truncated >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+        if (truncated <= static_cast<double>(std::numeric_limits<T>::min()))
+            return std::numeric_limits<T>::min();
+        if (truncated >= static_cast<double>(std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::max();
         return static_cast<T>(truncated);
     }
 }

@@ -89,7 +89,8 @@ int registerScriptModules(lua_State* L) {
     luaopen_struct(L);
     openIconv(L);
     for (lua_CFunction opener : s_packageOpeners)
-        if (opener) opener(L);
+        if (opener)
+            opener(L);
     openLfs(L);
     return 1;
 }

@@ -20,7 +20,8 @@ public:
         (void)m_L;
         (void)m_exceptions;
 #else
-        if (std::uncaught_exceptions() == m_exceptions) assert(lua_gettop(m_L) == m_expected);
+        if (std::uncaught_exceptions() == m_exceptions)
+            assert(lua_gettop(m_L) == m_expected);
 #endif
     }
     LuaStackGuard(const LuaStackGuard&) = delete;

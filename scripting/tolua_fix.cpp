@@ -58,9 +58,12 @@ void createWeakRegistryTable(lua_State* L, const char* key, const char* mode) {
 
 // True when the value at index is a box of a registered class holding pointer.
 bool isBoxOf(lua_State* L, int index, void* pointer) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(void*)) return false;
-    if (*static_cast<void**>(lua_touserdata(L, index)) != pointer) return false;
-    if (!lua_getmetatable(L, index)) return false;
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(void*))
+        return false;
+    if (*static_cast<void**>(lua_touserdata(L, index)) != pointer)
+        return false;
+    if (!lua_getmetatable(L, index))
+        return false;
     lua_rawget(L, LUA_REGISTRYINDEX);
     const bool registered = lua_type(L, -1) == LUA_TSTRING;
     lua_pop(L, 1);
@@ -71,16 +74,16 @@ bool isBoxOf(lua_State* L, int index, void* pointer) {
 // when first seen if a script replaced it (a non-table there crashes the run-time; another table splits
 // the one-box-per-object rule).
 void pushBoxTable(lua_State* L, int mt) {
-    pushRegistryTable(L, kBoxTables);                    // tables
+    pushRegistryTable(L, kBoxTables);  // tables
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         createWeakRegistryTable(L, kBoxTables, "k");
         pushRegistryTable(L, kBoxTables);
     }
     lua_pushvalue(L, mt);
-    lua_rawget(L, -2);                                   // tables recorded
+    lua_rawget(L, -2);  // tables recorded
     lua_pushstring(L, "tolua_ubox");
-    lua_rawget(L, mt);                                   // tables recorded current
+    lua_rawget(L, mt);  // tables recorded current
     if (lua_istable(L, -2)) {
         if (!lua_rawequal(L, -1, -2)) {
             lua_pop(L, 1);
@@ -107,8 +110,8 @@ void pushBoxTable(lua_State* L, int mt) {
         lua_pushvalue(L, -2);
         lua_rawset(L, -5);
     }
-    lua_replace(L, -3);                                  // current recorded
-    lua_pop(L, 1);                                       // current
+    lua_replace(L, -3);  // current recorded
+    lua_pop(L, 1);       // current
 }
 
 }  // namespace
@@ -123,16 +126,17 @@ void toluafix_open(lua_State* L) {
 }
 
 bool toluafix_check_box_table(lua_State* L, void* object, const char* typeName) {
-    if (!object || !typeName) return false;
+    if (!object || !typeName)
+        return false;
     luaL_getmetatable(L, typeName);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return false;
     }
     const int mt = lua_gettop(L);
-    pushBoxTable(L, mt);                                 // mt ubox
+    pushBoxTable(L, mt);  // mt ubox
     lua_pushlightuserdata(L, object);
-    lua_rawget(L, -2);                                   // mt ubox entry
+    lua_rawget(L, -2);  // mt ubox entry
     if (!isBoxOf(L, -1, object)) {
         if (!lua_isnil(L, -1)) {
             lua_pushlightuserdata(L, object);
@@ -144,7 +148,7 @@ bool toluafix_check_box_table(lua_State* L, void* object, const char* typeName) 
     }
     bool superless = true;
     lua_pushstring(L, "tolua_super");
-    lua_rawget(L, LUA_REGISTRYINDEX);                    // mt ubox entry supers
+    lua_rawget(L, LUA_REGISTRYINDEX);  // mt ubox entry supers
     if (lua_istable(L, -1) && lua_getmetatable(L, -2)) {
         lua_rawget(L, -2);
         superless = !lua_istable(L, -1);
@@ -157,7 +161,7 @@ bool toluafix_check_box_table(lua_State* L, void* object, const char* typeName) 
     }
     lua_pushvalue(L, mt);
     lua_setmetatable(L, -2);
-    lua_replace(L, mt);                                  // entry ubox
+    lua_replace(L, mt);  // entry ubox
     lua_settop(L, mt);
     return true;
 }
@@ -258,7 +262,8 @@ void clearDependentBoxes(lua_State* L, int refid) {
             lua_pop(L, 1);  // the key is the box
             void** content = static_cast<void**>(lua_touserdata(L, -1));
             void* pointer = content ? *content : nullptr;
-            if (content) *content = nullptr;
+            if (content)
+                *content = nullptr;
             if (pointer && lua_getmetatable(L, -1)) {
                 lua_pushstring(L, "tolua_ubox");
                 lua_rawget(L, -2);
@@ -283,8 +288,10 @@ void toluafix_add_script_reference(unsigned int objectId) { ++scriptReferences()
 
 bool toluafix_take_script_reference(unsigned int objectId) {
     auto found = scriptReferences().find(objectId);
-    if (found == scriptReferences().end()) return false;
-    if (--found->second == 0) scriptReferences().erase(found);
+    if (found == scriptReferences().end())
+        return false;
+    if (--found->second == 0)
+        scriptReferences().erase(found);
     return true;
 }
 
@@ -294,7 +301,8 @@ int toluafix_script_references(unsigned int objectId) {
 }
 
 int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
-    if (refid == 0) return -1;
+    if (refid == 0)
+        return -1;
     scriptReferences().erase(static_cast<unsigned int>(refid));
     {
         LuaStackGuard dependents(L);
@@ -302,11 +310,11 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
     }
     LuaStackGuard guard(L);
 
-    pushRegistryTable(L, kPtrMapping);                  // ptrs
+    pushRegistryTable(L, kPtrMapping);  // ptrs
     lua_pushinteger(L, refid);
-    lua_rawget(L, -2);                                   // ptrs ptr
+    lua_rawget(L, -2);  // ptrs ptr
     void* object = lua_touserdata(L, -1);
-    lua_pop(L, 1);                                       // ptrs
+    lua_pop(L, 1);  // ptrs
     if (!object) {
         lua_pop(L, 1);
         return -2;
@@ -316,9 +324,9 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
     lua_rawset(L, -3);
     lua_pop(L, 1);
 
-    pushRegistryTable(L, kTypeMapping);                  // types
+    pushRegistryTable(L, kTypeMapping);  // types
     lua_pushinteger(L, refid);
-    lua_rawget(L, -2);                                   // types type
+    lua_rawget(L, -2);  // types type
     if (!lua_isstring(L, -1)) {
         lua_pop(L, 2);
         std::printf("[LUA ERROR] remove CCObject with NULL type, refid: %d, ptr: %p\n", refid, object);
@@ -327,23 +335,24 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
     const char* typeName = lua_tostring(L, -1);
     lua_pushinteger(L, refid);
     lua_pushnil(L);
-    lua_rawset(L, -4);                                   // types type (typeName stays alive on the stack)
+    lua_rawset(L, -4);  // types type (typeName stays alive on the stack)
 
-    pushRegistryTable(L, kBoxMapping);                   // types type boxes
+    pushRegistryTable(L, kBoxMapping);  // types type boxes
     if (lua_istable(L, -1)) {
         lua_pushinteger(L, refid);
         lua_rawget(L, -2);
-        if (isBoxOf(L, -1, object)) *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+        if (isBoxOf(L, -1, object))
+            *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
         lua_pop(L, 1);
         lua_pushinteger(L, refid);
         lua_pushnil(L);
         lua_rawset(L, -3);
     }
-    lua_pop(L, 1);                                       // types type
+    lua_pop(L, 1);  // types type
 
-    luaL_getmetatable(L, typeName);                      // types type mt
+    luaL_getmetatable(L, typeName);  // types type mt
     if (lua_istable(L, -1)) {
-        pushBoxTable(L, lua_gettop(L));                  // types type mt ubox
+        pushBoxTable(L, lua_gettop(L));  // types type mt ubox
     } else {
         lua_pushstring(L, "tolua_ubox");
         lua_rawget(L, LUA_REGISTRYINDEX);
@@ -353,20 +362,21 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
         return -3;
     }
     lua_pushlightuserdata(L, object);
-    lua_rawget(L, -2);                                   // types type mt ubox box
+    lua_rawget(L, -2);  // types type mt ubox box
     if (lua_isnil(L, -1)) {
         lua_pop(L, 5);
         return -3;
     }
     if (!lua_isuserdata(L, -1)) {
-        std::printf("[LUA ERROR] remove CCObject with NULL userdata, refid: %d, ptr: %p, type: %s\n", refid, object,
-                    typeName);
+        std::printf("[LUA ERROR] remove CCObject with NULL userdata, refid: %d, ptr: %p, type: %s\n", refid,
+                    object, typeName);
         lua_pop(L, 5);
         return -1;
     }
     // Only a box of this object is emptied: a script may have put anything under its address.
-    if (isBoxOf(L, -1, object)) *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
-    lua_pop(L, 1);                                       // types type mt ubox
+    if (isBoxOf(L, -1, object))
+        *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+    lua_pop(L, 1);  // types type mt ubox
     lua_pushlightuserdata(L, object);
     lua_pushnil(L);
     lua_rawset(L, -3);
@@ -379,7 +389,8 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid) {
 }
 
 int toluafix_ref_function(lua_State* L, int index, int def) {
-    if (!lua_isfunction(L, index)) return 0;
+    if (!lua_isfunction(L, index))
+        return 0;
     LuaStackGuard guard(L);
     int absIndex = index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(L) + index + 1;
     int refid = ++s_functionRefIdCounter;
@@ -409,7 +420,8 @@ void toluafix_remove_function_by_refid(lua_State* L, int refid) {
 }
 
 int toluafix_isfunction(lua_State* L, int index, const char* typeName, int def, tolua_Error* err) {
-    if (lua_gettop(L) >= std::abs(index) && lua_isfunction(L, index)) return 1;
+    if (lua_gettop(L) >= std::abs(index) && lua_isfunction(L, index))
+        return 1;
     err->index = index;
     err->array = 0;
     err->type = "[not function]";
@@ -434,7 +446,8 @@ void tolua_refuse_release(lua_State* L, const char* function) {
 
 void tolua_push_field(lua_State* L, void* field, const char* typeName) {
     tolua_pushusertype(L, field, typeName);
-    if (!lua_isuserdata(L, -1)) return;
+    if (!lua_isuserdata(L, -1))
+        return;
     // Field box -> owner box, with weak keys: the entry lasts as long as the field's box.
     static const char* const kOwners = "tessera_field_owners";
     lua_pushstring(L, kOwners);
@@ -457,13 +470,13 @@ void tolua_push_field(lua_State* L, void* field, const char* typeName) {
     lua_pop(L, 1);
 }
 
-
 namespace {
 
 // True when the value at index is a box of typeName or of its const view (copies handed to scripts by value
 // are often const), or of a class derived from either. Reads nothing from the value.
 bool isBoxOfClass(lua_State* L, int index, const char* typeName) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(void*)) return false;
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(void*))
+        return false;
     const std::string constView = std::string("const ") + typeName;
     tolua_Error error;
     return tolua_isusertype(L, index, constView.c_str(), 0, &error) != 0;
@@ -472,16 +485,17 @@ bool isBoxOfClass(lua_State* L, int index, const char* typeName) {
 // True when the box at index has the class metatable at mt or one derived from it: the test the run-time's
 // collection event makes before it calls a collector.
 bool boxIsOfMetatable(lua_State* L, int index, int mt) {
-    if (!lua_getmetatable(L, index)) return false;
+    if (!lua_getmetatable(L, index))
+        return false;
     bool is = lua_rawequal(L, -1, mt) != 0;
     if (!is) {
         lua_pushvalue(L, mt);
-        lua_rawget(L, LUA_REGISTRYINDEX);                // boxmt name
+        lua_rawget(L, LUA_REGISTRYINDEX);  // boxmt name
         lua_pushstring(L, "tolua_super");
-        lua_rawget(L, LUA_REGISTRYINDEX);                // boxmt name supers
+        lua_rawget(L, LUA_REGISTRYINDEX);  // boxmt name supers
         if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
             lua_pushvalue(L, -3);
-            lua_rawget(L, -2);                           // boxmt name supers set
+            lua_rawget(L, -2);  // boxmt name supers set
             if (lua_istable(L, -1)) {
                 lua_pushvalue(L, -3);
                 lua_rawget(L, -2);
@@ -507,7 +521,8 @@ void* tolua_collector_box(lua_State* L, const char* typeName) {
 }
 
 bool tolua_collectable(lua_State* L, void* object, const char* typeName) {
-    if (!isBoxOfClass(L, 1, typeName) || *static_cast<void**>(lua_touserdata(L, 1)) != object) return false;
+    if (!isBoxOfClass(L, 1, typeName) || *static_cast<void**>(lua_touserdata(L, 1)) != object)
+        return false;
     lua_pushstring(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
     bool owned = false;
@@ -522,7 +537,8 @@ bool tolua_collectable(lua_State* L, void* object, const char* typeName) {
 }
 
 void tolua_clear_box(lua_State* L, int index, void* object) {
-    if (!lua_isuserdata(L, index)) return;
+    if (!lua_isuserdata(L, index))
+        return;
     *static_cast<void**>(lua_touserdata(L, index)) = nullptr;
     // The box table is weak; removing the entry keeps a later record at the same address from reusing it.
     if (lua_getmetatable(L, index)) {
@@ -538,7 +554,8 @@ void tolua_clear_box(lua_State* L, int index, void* object) {
 }
 
 void tolua_clear_box_of(lua_State* L, void* object, const char* typeName) {
-    if (!object) return;
+    if (!object)
+        return;
     luaL_getmetatable(L, typeName);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -554,7 +571,8 @@ void tolua_clear_box_of(lua_State* L, void* object, const char* typeName) {
     if (lua_istable(L, -1)) {
         lua_pushlightuserdata(L, object);
         lua_rawget(L, -2);
-        if (lua_isuserdata(L, -1)) *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+        if (lua_isuserdata(L, -1))
+            *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
         lua_pop(L, 1);
         lua_pushlightuserdata(L, object);
         lua_pushnil(L);
@@ -564,9 +582,11 @@ void tolua_clear_box_of(lua_State* L, void* object, const char* typeName) {
 }
 
 void tolua_clear_box_of_shared(lua_State* L, CCObject* object, const char* typeName) {
-    if (!object) return;
+    if (!object)
+        return;
     // The shared pointer still holds its own reference, so none of these releases frees the object.
-    while (toluafix_take_script_reference(object->m_uID)) object->release();
+    while (toluafix_take_script_reference(object->m_uID))
+        object->release();
     tolua_clear_box_of(L, object, typeName);
 }
 
@@ -580,7 +600,8 @@ void __real_tolua_pushusertype_and_takeownership(lua_State* L, void* value, cons
 int __real_tolua_isvaluenil(lua_State* L, int lo, tolua_Error* err);
 
 void __wrap_tolua_pushusertype(lua_State* L, void* value, const char* type) {
-    if (tessera::toluafix_check_box_table(L, value, type)) return;
+    if (tessera::toluafix_check_box_table(L, value, type))
+        return;
     __real_tolua_pushusertype(L, value, type);
 }
 
@@ -596,7 +617,8 @@ void __wrap_tolua_pushusertype_and_takeownership(lua_State* L, void* value, cons
 // by reference): an emptied box (its record collected by hand, its object destroyed) holds none, and is
 // refused as nil is.
 int __wrap_tolua_isvaluenil(lua_State* L, int lo, tolua_Error* err) {
-    if (__real_tolua_isvaluenil(L, lo, err)) return 1;
+    if (__real_tolua_isvaluenil(L, lo, err))
+        return 1;
     if (lua_type(L, lo) != LUA_TUSERDATA || lua_objlen(L, lo) < sizeof(void*) ||
         *static_cast<void**>(lua_touserdata(L, lo)))
         return 0;

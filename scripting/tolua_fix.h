@@ -7,9 +7,10 @@
 
 // The lifetime of the boxes scripts hold, in one place: the registries through which engine objects and Lua
 // functions cross between the engine and Lua by number, the references scripts hold, and the pushes,
-// collectors and deletes the generated bindings call (see scripting/bindings/postprocess.lua). Engine objects are tolua++ boxes recorded under the object's unique id, so that the object's
-// destructor can clear its box; Lua functions are kept in a registry table under handler ids (1, 2, ...,
-// never reused; 0 means none). Main thread only.
+// collectors and deletes the generated bindings call (see scripting/bindings/postprocess.lua). Engine objects
+// are tolua++ boxes recorded under the object's unique id, so that the object's destructor can clear its box;
+// Lua functions are kept in a registry table under handler ids (1, 2, ..., never reused; 0 means none). Main
+// thread only.
 namespace tessera {
 
 // Creates the three empty registry tables. Once per state, after the main package is open.
@@ -36,8 +37,8 @@ int toluafix_remove_ccobject_by_refid(lua_State* L, int refid);
 // metatable instead. Otherwise pushes nothing and returns false.
 bool toluafix_check_box_table(lua_State* L, void* object, const char* typeName);
 
-// Records the box at index (another view of the object: a box of another base class) under the object's refid,
-// so that removing the object empties that box too.
+// Records the box at index (another view of the object: a box of another base class) under the object's
+// refid, so that removing the object empties that box too.
 void toluafix_add_dependent_box(lua_State* L, int refid, int index);
 
 // The references to engine objects that scripts hold, by the object's unique id: those their own retain and
@@ -77,7 +78,8 @@ void tolua_push_ccobject(lua_State* L, T* object, const char* typeName) {
 // later give it up.
 template <class T>
 void tolua_push_owned_ccobject(lua_State* L, T* object, const char* typeName) {
-    if (object) toluafix_add_script_reference(static_cast<const CCObject*>(object)->m_uID);
+    if (object)
+        toluafix_add_script_reference(static_cast<const CCObject*>(object)->m_uID);
     tolua_push_ccobject(L, object, typeName);
 }
 // A plain box the script owns is recorded in the mapping as well: a release to zero from the script frees the
@@ -94,11 +96,13 @@ void tolua_forget_collection(lua_State* L, void* object);
 // script's reference, if the script holds one, and never more: one the engine still retains lives on.
 template <class T>
 void tolua_destroy(lua_State* L, T* self) {
-    if (!self) return;
+    if (!self)
+        return;
     tolua_forget_collection(L, self);
     if constexpr (std::is_base_of_v<CCObject, T>) {
         CCObject* object = static_cast<CCObject*>(self);
-        if (toluafix_take_script_reference(object->m_uID)) object->release();
+        if (toluafix_take_script_reference(object->m_uID))
+            object->release();
     } else {
         delete self;
     }
@@ -122,7 +126,8 @@ void tolua_push_other_base(lua_State* L, Owner* owner, Base* base, const char* t
     tolua_pushusertype(L, static_cast<void*>(base), typeName);
     if constexpr (std::is_base_of_v<CCObject, Owner>) {
         const CCObject* object = owner;
-        if (object->m_nLuaID != 0 && lua_isuserdata(L, -1)) toluafix_add_dependent_box(L, object->m_nLuaID, -1);
+        if (object->m_nLuaID != 0 && lua_isuserdata(L, -1))
+            toluafix_add_dependent_box(L, object->m_nLuaID, -1);
     }
 }
 
@@ -138,11 +143,13 @@ void tolua_delete(lua_State* L, T* self) {
     bool referenced = false;
     if constexpr (std::is_base_of_v<CCObject, T>) {
         CCObject* object = static_cast<CCObject*>(self);
-        if (toluafix_script_references(object->m_uID) == 0) tolua_refuse_release(L, "delete");
+        if (toluafix_script_references(object->m_uID) == 0)
+            tolua_refuse_release(L, "delete");
         referenced = object->m_nLuaID != 0;
     }
     tolua_destroy(L, self);
-    if (!referenced) tolua_clear_box(L, 1, self);
+    if (!referenced)
+        tolua_clear_box(L, 1, self);
 }
 
 // True when the value at position 1 is the box of object, of typeName (or its const view, or a class derived
@@ -151,16 +158,17 @@ void tolua_delete(lua_State* L, T* self) {
 // a collector run on it.
 bool tolua_collectable(lua_State* L, void* object, const char* typeName);
 
-// What a generated collector reads as its argument: the address the box at position 1 holds when that value is
-// a box (a full userdata big enough for an address) of typeName or of its const view; a Lua error otherwise,
-// before anything is read from it.
+// What a generated collector reads as its argument: the address the box at position 1 holds when that value
+// is a box (a full userdata big enough for an address) of typeName or of its const view; a Lua error
+// otherwise, before anything is read from it.
 void* tolua_collector_box(lua_State* L, const char* typeName);
 
 // A class's collector. Lua calls it for the boxes it owns; a script that calls it itself on anything else
 // gets a Lua error. The box is emptied, so nothing reaches the destroyed object through it.
 template <class T>
 void tolua_collect(lua_State* L, T* self, const char* typeName) {
-    if (!self) return;
+    if (!self)
+        return;
     if (!tolua_collectable(L, self, typeName)) {
         luaL_error(L, "a collector runs only on an object Lua owns");
         return;
@@ -168,6 +176,5 @@ void tolua_collect(lua_State* L, T* self, const char* typeName) {
     tolua_destroy(L, self);
     tolua_clear_box(L, 1, self);
 }
-
 
 }  // namespace tessera

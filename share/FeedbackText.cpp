@@ -23,7 +23,8 @@ bool convert(const char* to, const char* from, const std::string& in, std::strin
     for (;;) {
         char* dst = buffer;
         size_t dstLeft = sizeof buffer;
-        size_t done = srcLeft ? iconv(cd, &src, &srcLeft, &dst, &dstLeft) : iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+        size_t done =
+            srcLeft ? iconv(cd, &src, &srcLeft, &dst, &dstLeft) : iconv(cd, nullptr, nullptr, &dst, &dstLeft);
         out.append(buffer, static_cast<size_t>(dst - buffer));
         if (done != static_cast<size_t>(-1)) {
             if (srcLeft == 0)

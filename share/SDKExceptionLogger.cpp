@@ -119,8 +119,8 @@ std::string SDKExceptionLogger::resolution() const {
     const char* model = d.idiom == host::DeviceProfile::Idiom::Pad ? "iPad" : "iPhone";
     char size[64];
     std::snprintf(size, sizeof size, "%d * %d; ", width, height);
-    return size + std::string(model) + "/" + versionText(d.systemVersion) + "; " + m_env.displayName.value_or("") +
-           "/" + m_env.bundleVersion.value_or("");
+    return size + std::string(model) + "/" + versionText(d.systemVersion) + "; " +
+           m_env.displayName.value_or("") + "/" + m_env.bundleVersion.value_or("");
 }
 
 void SDKExceptionLogger::send(const std::string& message, const TYObject* object, const TYText& appID,
@@ -218,8 +218,8 @@ void SDKExceptionLogger::updateFeedBackFileId(const std::string& fileId) {
     start(endpoint(kLinkPath), kFormType, tyUTF8ToGB18030(body), false, kTimeoutSeconds);
 }
 
-void SDKExceptionLogger::start(const std::string& url, const std::string& contentType, const std::string& body,
-                               bool delegate, long timeoutSeconds) {
+void SDKExceptionLogger::start(const std::string& url, const std::string& contentType,
+                               const std::string& body, bool delegate, long timeoutSeconds) {
     // Loaded on the first report: a run that sends none never maps curl and its TLS library.
     const host::CurlLibrary* curl = host::curlLibrary();
     if (curl && !m_multi)
@@ -368,9 +368,8 @@ void SDKExceptionLogger::connectionDidFinishLoading(Transfer& transfer) {
                     "upload answer is not a JSON object: the attachment is not linked");
     } else {
         auto success = answer.find("success");
-        const bool ok = success != answer.end() &&
-                        ((success->is_boolean() && success->get<bool>()) ||
-                         (success->is_number() && success->get<double>() != 0));
+        const bool ok = success != answer.end() && ((success->is_boolean() && success->get<bool>()) ||
+                                                    (success->is_number() && success->get<double>() != 0));
         auto fileId = answer.find("fileId");
         if (ok && fileId != answer.end() && fileId->is_string())
             updateFeedBackFileId(fileId->get<std::string>());

@@ -11,19 +11,19 @@
 
 namespace tessera::share {
 
-// Error reports of the messenger SDK to the maker's feedback service over plain HTTP: a text about the device,
-// the app and the failing object and, for an image or a thumbnail, that image as an attachment (uploaded once
-// the service has answered the text with its comment id, then linked to the comment). At most one report
-// starts in 60 seconds. Transfers run on curl's multi interface, advanced by pump() without waiting, which the
-// director's scheduler calls every frame while a transfer is under way (a paused director holds
-// the report back until it resumes). Main thread only.
+// Error reports of the messenger SDK to the maker's feedback service over plain HTTP: a text about the
+// device, the app and the failing object and, for an image or a thumbnail, that image as an attachment
+// (uploaded once the service has answered the text with its comment id, then linked to the comment). At most
+// one report starts in 60 seconds. Transfers run on curl's multi interface, advanced by pump() without
+// waiting, which the director's scheduler calls every frame while a transfer is under way (a paused director
+// holds the report back until it resumes). Main thread only.
 class SDKExceptionLogger {
 public:
     struct Environment {
         // The service's "host[:port]"; empty turns reports off (nothing is built into a request or sent).
         std::string serviceHost;
         host::DeviceProfile device;
-        TYText displayName;  // the bundle's "CFBundleDisplayName"
+        TYText displayName;    // the bundle's "CFBundleDisplayName"
         TYText bundleVersion;  // the bundle's "CFBundleVersion"
         // Seconds since 1970.
         std::function<int64_t()> clock;

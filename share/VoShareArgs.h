@@ -13,7 +13,8 @@
 namespace tessera::share {
 
 // A share argument: a text, a number, bytes (image data or a JPEG thumbnail) or a picture.
-using VoShareValue = std::variant<std::string, int64_t, std::vector<unsigned char>, std::shared_ptr<ShareImage>>;
+using VoShareValue =
+    std::variant<std::string, int64_t, std::vector<unsigned char>, std::shared_ptr<ShareImage>>;
 
 // The arguments of one share, by key. The adaptors read:
 //   "text"     text: the message

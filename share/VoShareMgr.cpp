@@ -50,7 +50,8 @@ std::vector<VoShareMgr::Registration> VoShareMgr::registrationsOf(const nlohmann
 void VoShareMgr::registerAllPlatform() {
     CCLog("[VoShareSdk] RegisterAllPlatform");
     std::optional<nlohmann::json> config = VoSharePlatform::loadCfgFile("voshare_data");
-    CCLog("[VoShareSdk] %s", config ? config->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str() : "(null)");
+    CCLog("[VoShareSdk] %s",
+          config ? config->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str() : "(null)");
     if (!config)
         return;
     for (const Registration& registration : registrationsOf(*config)) {

@@ -33,7 +33,8 @@ public:
     bool isPlatformInstalled(const std::string& key);
     // A URL another app opened this program with: to the adaptor whose app it came from, else to the last
     // platform shared to. False when there is neither.
-    bool handleOpenURL(const std::string& url, const std::string& sourceApplication, VoShareDelegate* delegate);
+    bool handleOpenURL(const std::string& url, const std::string& sourceApplication,
+                       VoShareDelegate* delegate);
 
     // Null for a key without an adaptor.
     VoSharePlatform* platform(const std::string& key) const;

@@ -1,6 +1,5 @@
 #include "share/VoSharePlatform.h"
 
-
 #include "engine/base/CCLog.h"
 #include "engine/base/ccUTF8.h"
 #include "platform/host/interfaces/AppBundle.h"

@@ -36,7 +36,8 @@ public:
     // UTF-8 or not JSON of that shape (logged).
     static std::optional<nlohmann::json> loadCfgFile(const std::string& name);
     // The same for bytes already read; `name` is for the log.
-    static std::optional<nlohmann::json> parseCfg(const std::vector<unsigned char>& bytes, const std::string& name);
+    static std::optional<nlohmann::json> parseCfg(const std::vector<unsigned char>& bytes,
+                                                  const std::string& name);
 
     // What a share's arguments make of it: an image share when "img_data" holds bytes or a picture or
     // "img_url" is present; else a text share when "text" is text; else nothing to send.
@@ -49,7 +50,8 @@ public:
 
 protected:
     VoSharePlatform() = default;
-    explicit VoSharePlatform(std::string sourceApplication) : m_sourceApplication(std::move(sourceApplication)) {}
+    explicit VoSharePlatform(std::string sourceApplication)
+        : m_sourceApplication(std::move(sourceApplication)) {}
 
     // Image data of "img_data": the bytes, or the picture as JPEG at quality 1.0; none without either.
     static std::optional<std::vector<unsigned char>> imageDataOf(const VoShareArgs& args);

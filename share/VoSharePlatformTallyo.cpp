@@ -58,9 +58,8 @@ bool VoSharePlatformTallyo::handleOpenURL(const std::string& url, VoShareDelegat
 
 void VoSharePlatformTallyo::onReceiveRequest(TYBaseReq& request) {
     auto* show = dynamic_cast<ShowMessageFromTYReq*>(&request);
-    auto* extend = show && show->message
-                       ? dynamic_cast<TYAppExtendObject*>(show->message->mediaObject.get())
-                       : nullptr;
+    auto* extend =
+        show && show->message ? dynamic_cast<TYAppExtendObject*>(show->message->mediaObject.get()) : nullptr;
     if (extend)
         CCLog("ReqType:%d,\n url:%s\nextendinfo:%s", request.type, tyTextOrNil(extend->url).c_str(),
               tyTextOrNil(extend->extInfo).c_str());
@@ -74,7 +73,8 @@ void VoSharePlatformTallyo::onReceiveRequest(TYBaseReq& request) {
 
 void VoSharePlatformTallyo::onReceiveResponse(TYBaseResp& response) {
     if (dynamic_cast<SendMessageToTYResp*>(&response))
-        CCLog("[VoShareSdk] RespCode:%d, ErrDes:%s", response.code, tyTextOrNil(response.errDescription).c_str());
+        CCLog("[VoShareSdk] RespCode:%d, ErrDes:%s", response.code,
+              tyTextOrNil(response.errDescription).c_str());
     if (m_voDelegate) {
         VoShareResp resp;
         resp.code = messengerCode(response.code);

@@ -59,8 +59,8 @@ void VoSharePlatformWeibo::onServiceRequest(const host::ShareServiceRequest& req
 
 void VoSharePlatformWeibo::onServiceResponse(const host::ShareServiceResponse& response) {
     if (response.sendMessage)
-        CCLog("[VoShareSdk] didReceiveWeiboResponse Response: %d\nUserInfo: %s\nRequestUserInfo: %s", response.code,
-              response.userInfo.c_str(), response.requestUserInfo.c_str());
+        CCLog("[VoShareSdk] didReceiveWeiboResponse Response: %d\nUserInfo: %s\nRequestUserInfo: %s",
+              response.code, response.userInfo.c_str(), response.requestUserInfo.c_str());
     if (m_voDelegate) {
         // The microblog's answers carry no error text.
         VoShareResp resp;

@@ -13,10 +13,12 @@ namespace {
 
 bool readFile(const char* path, std::vector<unsigned char>& data) {
     FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     unsigned char chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
     const bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
@@ -24,9 +26,11 @@ bool readFile(const char* path, std::vector<unsigned char>& data) {
 
 bool writeFile(const char* path, const std::vector<unsigned char>& data) {
     FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
+    if (!file)
+        return false;
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    if (std::fclose(file) != 0) ok = false;
+    if (std::fclose(file) != 0)
+        ok = false;
     return ok;
 }
 

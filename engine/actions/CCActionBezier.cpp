@@ -14,11 +14,15 @@ float bezierAt(float a, float b, float c, float d, float t) {
 }  // namespace
 
 CCBezierBy* CCBezierBy::create(float t, const ccBezierConfig& c) {
-    return ccCreate<CCBezierBy>([&](CCBezierBy* action) { action->initWithDuration(t, c); return true; });
+    return ccCreate<CCBezierBy>([&](CCBezierBy* action) {
+        action->initWithDuration(t, c);
+        return true;
+    });
 }
 
 bool CCBezierBy::initWithDuration(float t, const ccBezierConfig& c) {
-    if (!CCActionInterval::initWithDuration(t)) return false;
+    if (!CCActionInterval::initWithDuration(t))
+        return false;
     m_sConfig = c;
     return true;
 }
@@ -33,14 +37,18 @@ CCObject* CCBezierBy::copyWithZone(CCZone* zone) {
 
 void CCBezierBy::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_previousPosition = m_startPosition = target->getPosition();
 }
 
 void CCBezierBy::update(float time) {
-    if (!m_pTarget) return;
-    float x = bezierAt(0.0f, m_sConfig.controlPoint_1.x, m_sConfig.controlPoint_2.x, m_sConfig.endPosition.x, time);
-    float y = bezierAt(0.0f, m_sConfig.controlPoint_1.y, m_sConfig.controlPoint_2.y, m_sConfig.endPosition.y, time);
+    if (!m_pTarget)
+        return;
+    float x =
+        bezierAt(0.0f, m_sConfig.controlPoint_1.x, m_sConfig.controlPoint_2.x, m_sConfig.endPosition.x, time);
+    float y =
+        bezierAt(0.0f, m_sConfig.controlPoint_1.y, m_sConfig.controlPoint_2.y, m_sConfig.endPosition.y, time);
     ccStackedMove(m_pTarget, m_startPosition, m_previousPosition, CCPoint(x, y));
 }
 
@@ -53,11 +61,15 @@ CCFiniteTimeAction* CCBezierBy::reverse() {
 }
 
 CCBezierTo* CCBezierTo::create(float t, const ccBezierConfig& c) {
-    return ccCreate<CCBezierTo>([&](CCBezierTo* action) { action->initWithDuration(t, c); return true; });
+    return ccCreate<CCBezierTo>([&](CCBezierTo* action) {
+        action->initWithDuration(t, c);
+        return true;
+    });
 }
 
 bool CCBezierTo::initWithDuration(float t, const ccBezierConfig& c) {
-    if (!CCActionInterval::initWithDuration(t)) return false;
+    if (!CCActionInterval::initWithDuration(t))
+        return false;
     m_toConfig = c;
     return true;
 }
@@ -72,7 +84,8 @@ CCObject* CCBezierTo::copyWithZone(CCZone* zone) {
 
 void CCBezierTo::startWithTarget(CCNode* target) {
     CCBezierBy::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_sConfig.controlPoint_1 = m_toConfig.controlPoint_1 - m_startPosition;
     m_sConfig.controlPoint_2 = m_toConfig.controlPoint_2 - m_startPosition;
     m_sConfig.endPosition = m_toConfig.endPosition - m_startPosition;

@@ -21,16 +21,17 @@ CCFiniteTimeAction* CCActionCamera::reverse() { return CCReverseTime::create(thi
 
 CCOrbitCamera::~CCOrbitCamera() = default;
 
-CCOrbitCamera* CCOrbitCamera::create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                                     float angleX, float deltaAngleX) {
+CCOrbitCamera* CCOrbitCamera::create(float t, float radius, float deltaRadius, float angleZ,
+                                     float deltaAngleZ, float angleX, float deltaAngleX) {
     return ccCreate<CCOrbitCamera>([&](CCOrbitCamera* action) {
         return action->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX);
     });
 }
 
-bool CCOrbitCamera::initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                                     float angleX, float deltaAngleX) {
-    if (!CCActionInterval::initWithDuration(t)) return false;
+bool CCOrbitCamera::initWithDuration(float t, float radius, float deltaRadius, float angleZ,
+                                     float deltaAngleZ, float angleX, float deltaAngleX) {
+    if (!CCActionInterval::initWithDuration(t))
+        return false;
     m_fRadius = radius;
     m_fDeltaRadius = deltaRadius;
     m_fAngleZ = angleZ;
@@ -53,18 +54,23 @@ CCObject* CCOrbitCamera::copyWithZone(CCZone* zone) {
 
 void CCOrbitCamera::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     float r = 0.0f, zenith = 0.0f, azimuth = 0.0f;
     sphericalRadius(&r, &zenith, &azimuth);
-    if (std::isnan(m_fRadius)) m_fRadius = r;
-    if (std::isnan(m_fAngleZ)) m_fAngleZ = zenith * kRadiansToDegrees;
-    if (std::isnan(m_fAngleX)) m_fAngleX = azimuth * kRadiansToDegrees;
+    if (std::isnan(m_fRadius))
+        m_fRadius = r;
+    if (std::isnan(m_fAngleZ))
+        m_fAngleZ = zenith * kRadiansToDegrees;
+    if (std::isnan(m_fAngleX))
+        m_fAngleX = azimuth * kRadiansToDegrees;
     m_fRadZ = m_fAngleZ * kDegreesToRadians;
     m_fRadX = m_fAngleX * kDegreesToRadians;
 }
 
 void CCOrbitCamera::update(float time) {
-    if (!m_pTarget) return;
+    if (!m_pTarget)
+        return;
     float r = (m_fRadius + m_fDeltaRadius * time) * CCCamera::getZEye();
     float za = m_fRadZ + m_fRadDeltaZ * time;
     float xa = m_fRadX + m_fRadDeltaX * time;
@@ -88,9 +94,11 @@ void CCOrbitCamera::sphericalRadius(float* newRadius, float* zenith, float* azim
     float z = ez - cz;
 
     float r = sqrtf(x * x + y * y + z * z);
-    if (r == 0.0f) r = FLT_EPSILON;
+    if (r == 0.0f)
+        r = FLT_EPSILON;
     float s = sqrtf(x * x + y * y);
-    if (s == 0.0f) s = FLT_EPSILON;
+    if (s == 0.0f)
+        s = FLT_EPSILON;
 
     *zenith = acosf(z / r);
     *azimuth = x < 0.0f ? kPi - asinf(y / s) : asinf(y / s);

@@ -30,11 +30,11 @@ public:
     // Autoreleased; null when the interval initialiser fails.
     static CCOrbitCamera* create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                  float angleX, float deltaAngleX);
-    bool initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ, float angleX,
-                          float deltaAngleX);
+    bool initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                          float angleX, float deltaAngleX);
 
-    // Spherical coordinates of the target camera's eye around its centre; radius in getZEye() units, angles in
-    // radians.
+    // Spherical coordinates of the target camera's eye around its centre; radius in getZEye() units, angles
+    // in radians.
     void sphericalRadius(float* newRadius, float* zenith, float* azimuth);
 
     CCObject* copyWithZone(CCZone* zone) override;

@@ -9,8 +9,10 @@ namespace tessera {
 CCActionEase* CCActionEase::create(CCActionInterval* action) { return makeEase<CCActionEase>(action); }
 
 bool CCActionEase::initWithAction(CCActionInterval* action) {
-    if (!action) return false;
-    if (!initWithDuration(action->getDuration())) return false;
+    if (!action)
+        return false;
+    if (!initWithDuration(action->getDuration()))
+        return false;
     m_pInner = action;
     return true;
 }
@@ -35,7 +37,9 @@ void CCActionEase::stop() {
 
 void CCActionEase::update(float time) { m_pInner->update(time); }
 
-CCActionInterval* CCActionEase::innerReverse() { return dynamic_cast<CCActionInterval*>(m_pInner->reverse()); }
+CCActionInterval* CCActionEase::innerReverse() {
+    return dynamic_cast<CCActionInterval*>(m_pInner->reverse());
+}
 
 CCActionInterval* CCActionEase::reverse() {
     CCActionInterval* inner = innerReverse();

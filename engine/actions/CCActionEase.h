@@ -27,7 +27,8 @@ public:
 
 protected:
     // Builds an easing action of class T around `action`: autoreleased, or null when init fails.
-    template <typename T> static T* makeEase(CCActionInterval* action) {
+    template <typename T>
+    static T* makeEase(CCActionInterval* action) {
         return ccCreate<T>([&](T* ease) { return ease->initWithAction(action); });
     }
     // The inner action's reverse as an interval action, or null.

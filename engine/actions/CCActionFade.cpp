@@ -11,35 +11,47 @@ CCRGBAProtocol* colourOf(CCNode* target) { return dynamic_cast<CCRGBAProtocol*>(
 }  // namespace
 
 CCFadeIn* CCFadeIn::create(float d) {
-    return ccCreate<CCFadeIn>([&](CCFadeIn* action) { action->initWithDuration(d); return true; });
+    return ccCreate<CCFadeIn>([&](CCFadeIn* action) {
+        action->initWithDuration(d);
+        return true;
+    });
 }
 
 CCObject* CCFadeIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeIn, CCActionInterval>(this, zone); }
 
 void CCFadeIn::update(float time) {
-    if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) rgba->setOpacity(ccActionByte(255 * time));
+    if (CCRGBAProtocol* rgba = colourOf(m_pTarget))
+        rgba->setOpacity(ccActionByte(255 * time));
 }
 
 CCFiniteTimeAction* CCFadeIn::reverse() { return CCFadeOut::create(m_fDuration); }
 
 CCFadeOut* CCFadeOut::create(float d) {
-    return ccCreate<CCFadeOut>([&](CCFadeOut* action) { action->initWithDuration(d); return true; });
+    return ccCreate<CCFadeOut>([&](CCFadeOut* action) {
+        action->initWithDuration(d);
+        return true;
+    });
 }
 
 CCObject* CCFadeOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeOut, CCActionInterval>(this, zone); }
 
 void CCFadeOut::update(float time) {
-    if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) rgba->setOpacity(ccActionByte(255 * (1 - time)));
+    if (CCRGBAProtocol* rgba = colourOf(m_pTarget))
+        rgba->setOpacity(ccActionByte(255 * (1 - time)));
 }
 
 CCFiniteTimeAction* CCFadeOut::reverse() { return CCFadeIn::create(m_fDuration); }
 
 CCFadeTo* CCFadeTo::create(float duration, unsigned char opacity) {
-    return ccCreate<CCFadeTo>([&](CCFadeTo* action) { action->initWithDuration(duration, opacity); return true; });
+    return ccCreate<CCFadeTo>([&](CCFadeTo* action) {
+        action->initWithDuration(duration, opacity);
+        return true;
+    });
 }
 
 bool CCFadeTo::initWithDuration(float duration, unsigned char opacity) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_toOpacity = opacity;
     return true;
 }
@@ -54,7 +66,8 @@ CCObject* CCFadeTo::copyWithZone(CCZone* zone) {
 
 void CCFadeTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (CCRGBAProtocol* rgba = colourOf(target)) m_fromOpacity = rgba->getOpacity();
+    if (CCRGBAProtocol* rgba = colourOf(target))
+        m_fromOpacity = rgba->getOpacity();
 }
 
 void CCFadeTo::update(float time) {

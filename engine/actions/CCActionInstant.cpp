@@ -4,7 +4,9 @@
 
 namespace tessera {
 
-CCObject* CCActionInstant::copyWithZone(CCZone* zone) { return ccCopyAs<CCActionInstant, CCFiniteTimeAction>(this, zone); }
+CCObject* CCActionInstant::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCActionInstant, CCFiniteTimeAction>(this, zone);
+}
 
 void CCActionInstant::update(float) {}
 

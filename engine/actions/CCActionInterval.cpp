@@ -7,13 +7,17 @@
 namespace tessera {
 
 CCActionInterval* CCActionInterval::create(float d) {
-    return ccCreate<CCActionInterval>([&](CCActionInterval* action) { action->initWithDuration(d); return true; });
+    return ccCreate<CCActionInterval>([&](CCActionInterval* action) {
+        action->initWithDuration(d);
+        return true;
+    });
 }
 
 bool CCActionInterval::initWithDuration(float d) {
     m_fDuration = d;
     // Keeps the division in step() finite.
-    if (m_fDuration == 0.0f) m_fDuration = FLT_EPSILON;
+    if (m_fDuration == 0.0f)
+        m_fDuration = FLT_EPSILON;
     m_fElapsed = 0.0f;
     m_bFirstTick = true;
     return true;
@@ -50,7 +54,8 @@ void CCActionInterval::step(float dt) {
         m_fElapsed += dt;
     }
     float t = m_fElapsed / std::max(m_fDuration, FLT_EPSILON);
-    if (std::isnan(t)) t = 1.0f;
+    if (std::isnan(t))
+        t = 1.0f;
     update(std::max(0.0f, std::min(1.0f, t)));
 }
 

@@ -15,7 +15,8 @@ CCJumpBy* CCJumpBy::create(float duration, const CCPoint& position, float height
 }
 
 bool CCJumpBy::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_delta = position;
     m_height = height;
     m_nJumps = jumps;
@@ -32,12 +33,14 @@ CCObject* CCJumpBy::copyWithZone(CCZone* zone) {
 
 void CCJumpBy::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_previousPos = m_startPosition = target->getPosition();
 }
 
 void CCJumpBy::update(float time) {
-    if (!m_pTarget) return;
+    if (!m_pTarget)
+        return;
     float frac = fmodf(time * static_cast<float>(m_nJumps), 1.0f);
     float y = m_height * 4 * frac * (1 - frac);
     y += m_delta.y * time;
@@ -46,7 +49,8 @@ void CCJumpBy::update(float time) {
 }
 
 CCFiniteTimeAction* CCJumpBy::reverse() {
-    return CCJumpBy::create(m_fDuration, CCPoint(-m_delta.x, -m_delta.y), m_height, static_cast<int>(m_nJumps));
+    return CCJumpBy::create(m_fDuration, CCPoint(-m_delta.x, -m_delta.y), m_height,
+                            static_cast<int>(m_nJumps));
 }
 
 CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height, int jumps) {
@@ -57,7 +61,8 @@ CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height
 }
 
 bool CCJumpTo::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
-    if (!CCJumpBy::initWithDuration(duration, position, height, jumps)) return false;
+    if (!CCJumpBy::initWithDuration(duration, position, height, jumps))
+        return false;
     m_endPosition = position;
     return true;
 }
@@ -73,7 +78,8 @@ CCObject* CCJumpTo::copyWithZone(CCZone* zone) {
 
 void CCJumpTo::startWithTarget(CCNode* target) {
     CCJumpBy::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_delta = m_endPosition - m_startPosition;
 }
 

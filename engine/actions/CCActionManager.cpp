@@ -29,11 +29,15 @@ inline void fetchLine(const void* object, long offset) {
 
 void fetchAhead(const CCObject* target, const CCAction* action) {
     // The node's transform and flags and, for a sprite, its batch flags: the first six lines.
-    for (long line = 0; line < 6; ++line) fetchLine(target, line * 64);
-    if (!action) return;
+    for (long line = 0; line < 6; ++line)
+        fetchLine(target, line * 64);
+    if (!action)
+        return;
     // A composite's parts are made before it, its creator's arguments, and actions come from the block
-    // arena: the parts lie just below it whatever else was made between them. Fetching needs no valid address.
-    for (long line = -8; line < 2; ++line) fetchLine(action, line * 64);
+    // arena: the parts lie just below it whatever else was made between them. Fetching needs no valid
+    // address.
+    for (long line = -8; line < 2; ++line)
+        fetchLine(action, line * 64);
 }
 
 // Marks the manager busy for the length of a public operation: slots are reclaimed only when no operation
@@ -70,7 +74,8 @@ struct CCActionManager::Record {
     unsigned int indexOf(const CCAction* action) {
         CCAction** items = actions();
         for (unsigned int i = 0; i < count; ++i)
-            if (items[i] == action) return i;
+            if (items[i] == action)
+                return i;
         return kNoRecord;
     }
 
@@ -78,7 +83,8 @@ struct CCActionManager::Record {
         if (count == capacity) {
             const unsigned int grown = capacity * 2;
             auto* items = static_cast<CCAction**>(std::malloc(grown * sizeof(CCAction*)));
-            if (!items) std::abort();  // growth is assumed to succeed everywhere
+            if (!items)
+                std::abort();  // growth is assumed to succeed everywhere
             std::memcpy(items, actions(), count * sizeof(CCAction*));
             std::free(spilled);
             spilled = items;
@@ -117,10 +123,12 @@ void CCActionManager::deleteRecord(unsigned int record) {
 }
 
 void CCActionManager::compact() {
-    if (m_nBusyDepth != 0 || m_uEmptySlots == 0) return;
+    if (m_nBusyDepth != 0 || m_uEmptySlots == 0)
+        return;
     unsigned int kept = 0;
     for (unsigned int r = 0; r < m_records.size(); ++r) {
-        if (!m_records[r].target) continue;
+        if (!m_records[r].target)
+            continue;
         if (kept != r) {
             m_records[kept] = m_records[r];
             m_recordOf[m_records[kept].target] = kept;
@@ -144,14 +152,16 @@ void CCActionManager::removeActionAtIndex(unsigned int index, unsigned int recor
 
     // Keeps update()'s loop on the action that moved into the freed place; from 0 it wraps and the loop's
     // increment brings it back.
-    if (element.actionIndex >= index) element.actionIndex--;
+    if (element.actionIndex >= index)
+        element.actionIndex--;
 
     // Out of the list before its release: the action's destructor may call back into the manager.
     action->release();
 
     // The callbacks may have refilled the record, or emptied and deleted it.
     const Record& after = m_records[record];
-    if (!after.target || after.count != 0) return;
+    if (!after.target || after.count != 0)
+        return;
     if (m_uCurrentRecord == record)
         m_bCurrentTargetSalvaged = true;
     else
@@ -159,15 +169,19 @@ void CCActionManager::removeActionAtIndex(unsigned int index, unsigned int recor
 }
 
 void CCActionManager::pauseTarget(CCObject* target) {
-    if (!target) return;
+    if (!target)
+        return;
     unsigned int record = findRecord(target);
-    if (record != kNoRecord) m_records[record].paused = true;
+    if (record != kNoRecord)
+        m_records[record].paused = true;
 }
 
 void CCActionManager::resumeTarget(CCObject* target) {
-    if (!target) return;
+    if (!target)
+        return;
     unsigned int record = findRecord(target);
-    if (record != kNoRecord) m_records[record].paused = false;
+    if (record != kNoRecord)
+        m_records[record].paused = false;
 }
 
 CCSet* CCActionManager::pauseAllRunningActions() {
@@ -183,8 +197,10 @@ CCSet* CCActionManager::pauseAllRunningActions() {
 }
 
 void CCActionManager::resumeTargets(CCSet* targetsToResume) {
-    if (!targetsToResume) return;
-    for (CCSetIterator it = targetsToResume->begin(); it != targetsToResume->end(); ++it) resumeTarget(*it);
+    if (!targetsToResume)
+        return;
+    for (CCSetIterator it = targetsToResume->begin(); it != targetsToResume->end(); ++it)
+        resumeTarget(*it);
 }
 
 void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
@@ -207,7 +223,8 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
     if (record == kNoRecord) {
         // Emptied slots are reclaimed by the next frame's step; a manager that is not stepped reclaims them
         // here once they outnumber the records in use.
-        if (m_uEmptySlots > 16 && m_uEmptySlots * 2 > m_records.size()) compact();
+        if (m_uEmptySlots > 16 && m_uEmptySlots * 2 > m_records.size())
+            compact();
         Record fresh{};
         fresh.target = key;
         fresh.capacity = kInlineActions;
@@ -227,15 +244,18 @@ void CCActionManager::removeAllActions() {
         BusyScope busy(m_nBusyDepth);
         // The size is re-read: records added by the callbacks are removed as well.
         for (unsigned int r = 0; r < m_records.size(); ++r)
-            if (m_records[r].target) removeAllActionsFromTarget(m_records[r].target);
+            if (m_records[r].target)
+                removeAllActionsFromTarget(m_records[r].target);
     }
     compact();
 }
 
 void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
-    if (!target) return;
+    if (!target)
+        return;
     unsigned int record = findRecord(target);
-    if (record == kNoRecord) return;
+    if (record == kNoRecord)
+        return;
     BusyScope busy(m_nBusyDepth);
 
     Record& element = m_records[record];
@@ -251,7 +271,8 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
         action->release();
     }
     // A callback may have deleted the record already.
-    if (!m_records[record].target) return;
+    if (!m_records[record].target)
+        return;
     if (m_uCurrentRecord == record)
         m_bCurrentTargetSalvaged = true;
     else
@@ -259,21 +280,27 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
 }
 
 void CCActionManager::removeAction(CCAction* action) {
-    if (!action) return;
+    if (!action)
+        return;
     CCObject* target = static_cast<CCObject*>(action->getOriginalTarget());
-    if (!target) return;
+    if (!target)
+        return;
     unsigned int record = findRecord(target);
-    if (record == kNoRecord) return;
+    if (record == kNoRecord)
+        return;
     unsigned int index = m_records[record].indexOf(action);
-    if (index == kNoRecord) return;
+    if (index == kNoRecord)
+        return;
     BusyScope busy(m_nBusyDepth);
     removeActionAtIndex(index, record);
 }
 
 void CCActionManager::removeActionByTag(unsigned int tag, CCObject* target) {
-    if (!target) return;
+    if (!target)
+        return;
     unsigned int record = findRecord(target);
-    if (record == kNoRecord) return;
+    if (record == kNoRecord)
+        return;
 
     Record& element = m_records[record];
     for (unsigned int i = 0; i < element.count; ++i) {
@@ -288,19 +315,23 @@ void CCActionManager::removeActionByTag(unsigned int tag, CCObject* target) {
 }
 
 CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* target) {
-    if (!target) return nullptr;
+    if (!target)
+        return nullptr;
     unsigned int record = findRecord(target);
-    if (record == kNoRecord) return nullptr;
+    if (record == kNoRecord)
+        return nullptr;
     Record& element = m_records[record];
     for (unsigned int i = 0; i < element.count; ++i) {
         CCAction* action = element.actions()[i];
-        if (static_cast<unsigned int>(action->getTag()) == tag) return action;
+        if (static_cast<unsigned int>(action->getTag()) == tag)
+            return action;
     }
     return nullptr;
 }
 
 unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* target) {
-    if (!target) return 0;
+    if (!target)
+        return 0;
     unsigned int record = findRecord(target);
     return record == kNoRecord ? 0 : m_records[record].count;
 }
@@ -314,9 +345,11 @@ void CCActionManager::update(float dt) {
     for (unsigned int r = 0; r < m_records.size(); ++r) {
         if (r + kFetchAhead < m_records.size()) {
             Record& ahead = m_records[r + kFetchAhead];
-            if (ahead.target) fetchAhead(ahead.target, ahead.count ? ahead.actions()[0] : nullptr);
+            if (ahead.target)
+                fetchAhead(ahead.target, ahead.count ? ahead.actions()[0] : nullptr);
         }
-        if (!m_records[r].target) continue;
+        if (!m_records[r].target)
+            continue;
         m_uCurrentRecord = r;
         m_bCurrentTargetSalvaged = false;
 
@@ -331,7 +364,8 @@ void CCActionManager::update(float dt) {
                 action->step(dt);
 
                 if (m_records[r].currentActionSalvaged) {
-                    // Removed during its own step: drop the extra reference; it is neither tested nor stopped.
+                    // Removed during its own step: drop the extra reference; it is neither tested nor
+                    // stopped.
                     m_records[r].currentAction = nullptr;
                     action->release();
                 } else if (action->isDone()) {

@@ -6,11 +6,15 @@
 namespace tessera {
 
 CCMoveBy* CCMoveBy::create(float duration, const CCPoint& delta) {
-    return ccCreate<CCMoveBy>([&](CCMoveBy* action) { action->initWithDuration(duration, delta); return true; });
+    return ccCreate<CCMoveBy>([&](CCMoveBy* action) {
+        action->initWithDuration(duration, delta);
+        return true;
+    });
 }
 
 bool CCMoveBy::initWithDuration(float duration, const CCPoint& delta) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_positionDelta = delta;
     return true;
 }
@@ -25,22 +29,28 @@ CCObject* CCMoveBy::copyWithZone(CCZone* zone) {
 
 void CCMoveBy::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_previousPosition = m_startPosition = target->getPosition();
 }
 
 void CCMoveBy::update(float time) {
-    if (m_pTarget) ccStackedMove(m_pTarget, m_startPosition, m_previousPosition, m_positionDelta * time);
+    if (m_pTarget)
+        ccStackedMove(m_pTarget, m_startPosition, m_previousPosition, m_positionDelta * time);
 }
 
 CCFiniteTimeAction* CCMoveBy::reverse() { return CCMoveBy::create(m_fDuration, -m_positionDelta); }
 
 CCMoveTo* CCMoveTo::create(float duration, const CCPoint& position) {
-    return ccCreate<CCMoveTo>([&](CCMoveTo* action) { action->initWithDuration(duration, position); return true; });
+    return ccCreate<CCMoveTo>([&](CCMoveTo* action) {
+        action->initWithDuration(duration, position);
+        return true;
+    });
 }
 
 bool CCMoveTo::initWithDuration(float duration, const CCPoint& position) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_endPosition = position;
     return true;
 }
@@ -55,7 +65,8 @@ CCObject* CCMoveTo::copyWithZone(CCZone* zone) {
 
 void CCMoveTo::startWithTarget(CCNode* target) {
     CCMoveBy::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_positionDelta = m_endPosition - target->getPosition();
 }
 

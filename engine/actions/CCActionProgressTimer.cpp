@@ -12,7 +12,8 @@ CCProgressTimer* timerOf(CCNode* target) { return dynamic_cast<CCProgressTimer*>
 
 CCProgressTimer* checkedTimer(CCNode* target, const char* action) {
     CCProgressTimer* timer = timerOf(target);
-    if (!timer) CCLog("%s::startWithTarget: the target is not a CCProgressTimer; it is left unchanged", action);
+    if (!timer)
+        CCLog("%s::startWithTarget: the target is not a CCProgressTimer; it is left unchanged", action);
     return timer;
 }
 }  // namespace
@@ -20,11 +21,13 @@ CCProgressTimer* checkedTimer(CCNode* target, const char* action) {
 CCProgressTo::~CCProgressTo() = default;
 
 CCProgressTo* CCProgressTo::create(float duration, float percent) {
-    return ccCreate<CCProgressTo>([&](CCProgressTo* action) { return action->initWithDuration(duration, percent); });
+    return ccCreate<CCProgressTo>(
+        [&](CCProgressTo* action) { return action->initWithDuration(duration, percent); });
 }
 
 bool CCProgressTo::initWithDuration(float duration, float percent) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_fTo = percent;
     return true;
 }
@@ -42,11 +45,13 @@ void CCProgressTo::startWithTarget(CCNode* target) {
     CCProgressTimer* timer = checkedTimer(target, "CCProgressTo");
     m_fFrom = timer ? timer->getPercentage() : 0.0f;
     // A full timer starts again from empty, so a progress-to inside a repeat runs every time.
-    if (m_fFrom == 100.0f) m_fFrom = 0.0f;
+    if (m_fFrom == 100.0f)
+        m_fFrom = 0.0f;
 }
 
 void CCProgressTo::update(float time) {
-    if (CCProgressTimer* timer = timerOf(m_pTarget)) timer->setPercentage(m_fFrom + (m_fTo - m_fFrom) * time);
+    if (CCProgressTimer* timer = timerOf(m_pTarget))
+        timer->setPercentage(m_fFrom + (m_fTo - m_fFrom) * time);
 }
 
 CCFiniteTimeAction* CCProgressTo::reverse() { return nullptr; }
@@ -60,7 +65,8 @@ CCProgressFromTo* CCProgressFromTo::create(float duration, float fromPercentage,
 }
 
 bool CCProgressFromTo::initWithDuration(float duration, float fromPercentage, float toPercentage) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_fFrom = fromPercentage;
     m_fTo = toPercentage;
     return true;
@@ -80,7 +86,8 @@ void CCProgressFromTo::startWithTarget(CCNode* target) {
 }
 
 void CCProgressFromTo::update(float time) {
-    if (CCProgressTimer* timer = timerOf(m_pTarget)) timer->setPercentage(m_fFrom + (m_fTo - m_fFrom) * time);
+    if (CCProgressTimer* timer = timerOf(m_pTarget))
+        timer->setPercentage(m_fFrom + (m_fTo - m_fFrom) * time);
 }
 
 CCFiniteTimeAction* CCProgressFromTo::reverse() { return create(m_fDuration, m_fTo, m_fFrom); }

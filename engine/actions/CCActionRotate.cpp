@@ -15,7 +15,8 @@ CCRotateTo* CCRotateTo::create(float duration, float angle) {
 }
 
 bool CCRotateTo::initWithDuration(float duration, float angleX, float angleY) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_fDstAngleX = angleX;
     m_fDstAngleY = angleY;
     return true;
@@ -31,7 +32,8 @@ CCObject* CCRotateTo::copyWithZone(CCZone* zone) {
 
 void CCRotateTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_fStartAngleX = target->getRotationX();
     m_fStartAngleX = m_fStartAngleX > 0 ? fmodf(m_fStartAngleX, 360.0f) : fmodf(m_fStartAngleX, -360.0f);
     m_fDiffAngleX = m_fDstAngleX - m_fStartAngleX;
@@ -41,7 +43,8 @@ void CCRotateTo::startWithTarget(CCNode* target) {
 }
 
 void CCRotateTo::update(float time) {
-    if (!m_pTarget) return;
+    if (!m_pTarget)
+        return;
     m_pTarget->setRotationX(m_fStartAngleX + m_fDiffAngleX * time);
     m_pTarget->setRotationY(m_fStartAngleY + m_fDiffAngleY * time);
 }
@@ -56,7 +59,8 @@ CCRotateBy* CCRotateBy::create(float duration, float angleX, float angleY) {
 }
 
 bool CCRotateBy::initWithDuration(float duration, float angleX, float angleY) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_fAngleX = angleX;
     m_fAngleY = angleY;
     return true;
@@ -72,13 +76,15 @@ CCObject* CCRotateBy::copyWithZone(CCZone* zone) {
 
 void CCRotateBy::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_fStartAngleX = target->getRotationX();
     m_fStartAngleY = target->getRotationY();
 }
 
 void CCRotateBy::update(float time) {
-    if (!m_pTarget) return;
+    if (!m_pTarget)
+        return;
     m_pTarget->setRotationX(m_fStartAngleX + m_fAngleX * time);
     m_pTarget->setRotationY(m_fStartAngleY + m_fAngleY * time);
 }

@@ -8,11 +8,15 @@ namespace tessera {
 CCScaleTo* CCScaleTo::create(float duration, float s) { return create(duration, s, s); }
 
 CCScaleTo* CCScaleTo::create(float duration, float sx, float sy) {
-    return ccCreate<CCScaleTo>([&](CCScaleTo* action) { action->initWithDuration(duration, sx, sy); return true; });
+    return ccCreate<CCScaleTo>([&](CCScaleTo* action) {
+        action->initWithDuration(duration, sx, sy);
+        return true;
+    });
 }
 
 bool CCScaleTo::initWithDuration(float duration, float sx, float sy) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_fEndScaleX = sx;
     m_fEndScaleY = sy;
     return true;
@@ -28,7 +32,8 @@ CCObject* CCScaleTo::copyWithZone(CCZone* zone) {
 
 void CCScaleTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_fStartScaleX = target->getScaleX();
     m_fStartScaleY = target->getScaleY();
     m_fDeltaX = m_fEndScaleX - m_fStartScaleX;
@@ -36,7 +41,8 @@ void CCScaleTo::startWithTarget(CCNode* target) {
 }
 
 void CCScaleTo::update(float time) {
-    if (!m_pTarget) return;
+    if (!m_pTarget)
+        return;
     m_pTarget->setScaleX(m_fStartScaleX + m_fDeltaX * time);
     m_pTarget->setScaleY(m_fStartScaleY + m_fDeltaY * time);
 }
@@ -44,7 +50,10 @@ void CCScaleTo::update(float time) {
 CCScaleBy* CCScaleBy::create(float duration, float s) { return create(duration, s, s); }
 
 CCScaleBy* CCScaleBy::create(float duration, float sx, float sy) {
-    return ccCreate<CCScaleBy>([&](CCScaleBy* action) { action->initWithDuration(duration, sx, sy); return true; });
+    return ccCreate<CCScaleBy>([&](CCScaleBy* action) {
+        action->initWithDuration(duration, sx, sy);
+        return true;
+    });
 }
 
 CCObject* CCScaleBy::copyWithZone(CCZone* zone) { return ccCopyAs<CCScaleBy, CCScaleTo>(this, zone); }

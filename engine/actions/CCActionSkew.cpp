@@ -8,11 +8,15 @@
 namespace tessera {
 
 CCSkewTo* CCSkewTo::create(float t, float sx, float sy) {
-    return ccCreate<CCSkewTo>([&](CCSkewTo* action) { action->initWithDuration(t, sx, sy); return true; });
+    return ccCreate<CCSkewTo>([&](CCSkewTo* action) {
+        action->initWithDuration(t, sx, sy);
+        return true;
+    });
 }
 
 bool CCSkewTo::initWithDuration(float t, float sx, float sy) {
-    if (!CCActionInterval::initWithDuration(t)) return false;
+    if (!CCActionInterval::initWithDuration(t))
+        return false;
     m_fEndSkewX = sx;
     m_fEndSkewY = sy;
     return true;
@@ -28,22 +32,28 @@ CCObject* CCSkewTo::copyWithZone(CCZone* zone) {
 
 void CCSkewTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     m_fStartSkewX = target->getSkewX();
     m_fStartSkewX = m_fStartSkewX > 0 ? fmodf(m_fStartSkewX, 180.0f) : fmodf(m_fStartSkewX, -180.0f);
     m_fDeltaX = m_fEndSkewX - m_fStartSkewX;
-    if (m_fDeltaX > 180) m_fDeltaX -= 360;
-    if (m_fDeltaX < -180) m_fDeltaX += 360;
+    if (m_fDeltaX > 180)
+        m_fDeltaX -= 360;
+    if (m_fDeltaX < -180)
+        m_fDeltaX += 360;
 
     m_fStartSkewY = target->getSkewY();
     m_fStartSkewY = m_fStartSkewY > 0 ? fmodf(m_fStartSkewY, 360.0f) : fmodf(m_fStartSkewY, -360.0f);
     m_fDeltaY = m_fEndSkewY - m_fStartSkewY;
-    if (m_fDeltaY > 180) m_fDeltaY -= 360;
-    if (m_fDeltaY < -180) m_fDeltaY += 360;
+    if (m_fDeltaY > 180)
+        m_fDeltaY -= 360;
+    if (m_fDeltaY < -180)
+        m_fDeltaY += 360;
 }
 
 void CCSkewTo::update(float time) {
-    if (!m_pTarget) return;
+    if (!m_pTarget)
+        return;
     m_pTarget->setSkewX(m_fStartSkewX + m_fDeltaX * time);
     m_pTarget->setSkewY(m_fStartSkewY + m_fDeltaY * time);
 }
@@ -56,7 +66,8 @@ CCSkewBy* CCSkewBy::create(float t, float deltaSkewX, float deltaSkewY) {
 }
 
 bool CCSkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY) {
-    if (!CCSkewTo::initWithDuration(t, deltaSkewX, deltaSkewY)) return false;
+    if (!CCSkewTo::initWithDuration(t, deltaSkewX, deltaSkewY))
+        return false;
     m_fSkewX = deltaSkewX;
     m_fSkewY = deltaSkewY;
     return true;

@@ -18,7 +18,8 @@ CCTintTo* CCTintTo::create(float duration, GLubyte red, GLubyte green, GLubyte b
 }
 
 bool CCTintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_to = ccColor3B{red, green, blue};
     return true;
 }
@@ -33,7 +34,8 @@ CCObject* CCTintTo::copyWithZone(CCZone* zone) {
 
 void CCTintTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (CCRGBAProtocol* rgba = colourOf(target)) m_from = rgba->getColor();
+    if (CCRGBAProtocol* rgba = colourOf(target))
+        m_from = rgba->getColor();
 }
 
 void CCTintTo::update(float time) {
@@ -52,7 +54,8 @@ CCTintBy* CCTintBy::create(float duration, GLshort deltaRed, GLshort deltaGreen,
 }
 
 bool CCTintBy::initWithDuration(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_deltaR = deltaRed;
     m_deltaG = deltaGreen;
     m_deltaB = deltaBlue;
@@ -79,7 +82,8 @@ void CCTintBy::startWithTarget(CCNode* target) {
 
 void CCTintBy::update(float time) {
     if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) {
-        rgba->setColor(ccColor3B{ccActionByte(m_fromR + m_deltaR * time), ccActionByte(m_fromG + m_deltaG * time),
+        rgba->setColor(ccColor3B{ccActionByte(m_fromR + m_deltaR * time),
+                                 ccActionByte(m_fromG + m_deltaG * time),
                                  ccActionByte(m_fromB + m_deltaB * time)});
     }
 }

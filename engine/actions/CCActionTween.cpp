@@ -8,13 +8,13 @@ namespace tessera {
 CCActionTween::~CCActionTween() = default;
 
 CCActionTween* CCActionTween::create(float duration, const char* key, float from, float to) {
-    return ccCreate<CCActionTween>([&](CCActionTween* action) {
-        return action->initWithDuration(duration, key, from, to);
-    });
+    return ccCreate<CCActionTween>(
+        [&](CCActionTween* action) { return action->initWithDuration(duration, key, from, to); });
 }
 
 bool CCActionTween::initWithDuration(float duration, const char* key, float from, float to) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     // A null key is kept as the empty name rather than read.
     m_strKey = key ? key : "";
     m_fFrom = from;
@@ -37,7 +37,8 @@ void CCActionTween::startWithTarget(CCNode* target) {
 
 void CCActionTween::update(float time) {
     auto* delegate = dynamic_cast<CCActionTweenDelegate*>(m_pTarget.get());
-    if (delegate) delegate->updateTweenAction(m_fTo - m_fDelta * (1 - time), m_strKey.c_str());
+    if (delegate)
+        delegate->updateTweenAction(m_fTo - m_fDelta * (1 - time), m_strKey.c_str());
 }
 
 CCFiniteTimeAction* CCActionTween::reverse() { return create(m_fDuration, m_strKey.c_str(), m_fTo, m_fFrom); }

@@ -8,11 +8,15 @@
 namespace tessera {
 
 CCBlink* CCBlink::create(float duration, unsigned int blinks) {
-    return ccCreate<CCBlink>([&](CCBlink* action) { action->initWithDuration(duration, blinks); return true; });
+    return ccCreate<CCBlink>([&](CCBlink* action) {
+        action->initWithDuration(duration, blinks);
+        return true;
+    });
 }
 
 bool CCBlink::initWithDuration(float duration, unsigned int blinks) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_nTimes = blinks;
     return true;
 }
@@ -27,16 +31,19 @@ CCObject* CCBlink::copyWithZone(CCZone* zone) {
 
 void CCBlink::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (target) m_bOriginalState = target->isVisible();
+    if (target)
+        m_bOriginalState = target->isVisible();
 }
 
 void CCBlink::stop() {
-    if (m_pTarget) m_pTarget->setVisible(m_bOriginalState);
+    if (m_pTarget)
+        m_pTarget->setVisible(m_bOriginalState);
     CCActionInterval::stop();
 }
 
 void CCBlink::update(float time) {
-    if (!m_pTarget || isDone()) return;
+    if (!m_pTarget || isDone())
+        return;
     float slice = 1.0f / static_cast<float>(m_nTimes);
     float m = fmodf(time, slice);
     m_pTarget->setVisible(m > slice / 2 ? true : false);

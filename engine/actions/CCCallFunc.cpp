@@ -11,7 +11,8 @@ CCScriptEngineProtocol* scriptEngine() { return CCScriptEngineManager::sharedMan
 
 CCCallFunc::~CCCallFunc() {
     if (m_nScriptHandler != 0) {
-        if (CCScriptEngineProtocol* engine = scriptEngine()) engine->removeScriptHandler(m_nScriptHandler);
+        if (CCScriptEngineProtocol* engine = scriptEngine())
+            engine->removeScriptHandler(m_nScriptHandler);
     }
 }
 
@@ -39,7 +40,8 @@ bool CCCallFunc::setTargetCallback(CCObject* selectorTarget) {
 }
 
 void CCCallFunc::copyScriptHandlerTo(CCCallFunc* copy) const {
-    if (m_nScriptHandler < 1) return;
+    if (m_nScriptHandler < 1)
+        return;
     CCScriptEngineProtocol* engine = scriptEngine();
     // Without a script engine there is no function to share; an id the engine cannot refile is no handler.
     int handler = engine ? engine->reallocateScriptHandler(m_nScriptHandler) : 0;
@@ -59,12 +61,15 @@ CCObject* CCCallFunc::copyWithZone(CCZone* zone) {
 void CCCallFunc::update(float) { execute(); }
 
 void CCCallFunc::callScriptHandler(CCObject* argument) {
-    if (m_nScriptHandler == 0) return;
-    if (CCScriptEngineProtocol* engine = scriptEngine()) engine->executeCallFuncActionEvent(this, argument);
+    if (m_nScriptHandler == 0)
+        return;
+    if (CCScriptEngineProtocol* engine = scriptEngine())
+        engine->executeCallFuncActionEvent(this, argument);
 }
 
 void CCCallFunc::execute() {
-    if (m_pCallFunc && m_pSelectorTarget) (m_pSelectorTarget->*m_pCallFunc)();
+    if (m_pCallFunc && m_pSelectorTarget)
+        (m_pSelectorTarget->*m_pCallFunc)();
     callScriptHandler(nullptr);
 }
 

@@ -14,11 +14,13 @@ CCCallFuncN* CCCallFuncN::create(int handler) {
 }
 
 CCCallFuncN* CCCallFuncN::create(CCObject* selectorTarget, SEL_CallFuncN selector) {
-    return ccCreate<CCCallFuncN>([&](CCCallFuncN* action) { return action->initWithTarget(selectorTarget, selector); });
+    return ccCreate<CCCallFuncN>(
+        [&](CCCallFuncN* action) { return action->initWithTarget(selectorTarget, selector); });
 }
 
 bool CCCallFuncN::initWithTarget(CCObject* selectorTarget, SEL_CallFuncN selector) {
-    if (!setTargetCallback(selectorTarget)) return false;
+    if (!setTargetCallback(selectorTarget))
+        return false;
     m_pCallFuncN = selector;
     return true;
 }
@@ -38,7 +40,8 @@ void CCCallFuncN::execute() {
     CCObject* selectorTarget = m_pSelectorTarget;
     SEL_CallFuncN selector = m_pCallFuncN;
     CCNode* node = m_pTarget;
-    if (selector && selectorTarget) (selectorTarget->*selector)(node);
+    if (selector && selectorTarget)
+        (selectorTarget->*selector)(node);
     callScriptHandler(m_pTarget);
 }
 

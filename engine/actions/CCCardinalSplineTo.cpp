@@ -9,7 +9,8 @@
 namespace tessera {
 
 namespace {
-template <typename T> T* makeSpline(float duration, CCPointArray* points, float tension) {
+template <typename T>
+T* makeSpline(float duration, CCPointArray* points, float tension) {
     return ccCreate<T>([&](T* action) { return action->initWithDuration(duration, points, tension); });
 }
 }  // namespace
@@ -23,15 +24,14 @@ CCCardinalSplineTo* CCCardinalSplineTo::create(float duration, CCPointArray* poi
 }
 
 bool CCCardinalSplineTo::initWithDuration(float duration, CCPointArray* points, float tension) {
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     setPoints(points);
     m_fTension = tension;
     return true;
 }
 
-void CCCardinalSplineTo::setPoints(CCPointArray* points) {
-    m_pPoints = points;
-}
+void CCCardinalSplineTo::setPoints(CCPointArray* points) { m_pPoints = points; }
 
 CCObject* CCCardinalSplineTo::copyWithZone(CCZone* zone) {
     CCCardinalSplineTo* copy = ccCopyTarget<CCCardinalSplineTo>(zone);
@@ -45,13 +45,15 @@ void CCCardinalSplineTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
     unsigned int count = m_pPoints ? m_pPoints->count() : 0;
     m_fDeltaT = 1.0f / static_cast<float>(count - 1);
-    if (target) m_previousPosition = target->getPosition();
+    if (target)
+        m_previousPosition = target->getPosition();
     m_accumulatedDiff = CCPoint(0.0f, 0.0f);
 }
 
 void CCCardinalSplineTo::update(float time) {
     const unsigned int count = m_pPoints ? m_pPoints->count() : 0;
-    if (!m_pTarget || count == 0) return;
+    if (!m_pTarget || count == 0)
+        return;
 
     unsigned int p = 0;
     float lt = 0.0f;
@@ -66,7 +68,9 @@ void CCCardinalSplineTo::update(float time) {
     }
 
     const long last = static_cast<long>(count) - 1;
-    auto at = [&](long index) { return m_pPoints->getControlPointAtIndex(static_cast<unsigned int>(std::clamp(index, 0L, last))); };
+    auto at = [&](long index) {
+        return m_pPoints->getControlPointAtIndex(static_cast<unsigned int>(std::clamp(index, 0L, last)));
+    };
     CCPoint pp0 = at(static_cast<long>(p) - 1);
     CCPoint pp1 = at(static_cast<long>(p));
     CCPoint pp2 = at(static_cast<long>(p) + 1);
@@ -75,7 +79,8 @@ void CCCardinalSplineTo::update(float time) {
 
     // Keep what other movement added for the rest of the path, not only on the frames it happens.
     CCPoint diff = m_pTarget->getPosition() - m_previousPosition;
-    if (diff.x != 0 || diff.y != 0) m_accumulatedDiff = m_accumulatedDiff + diff;
+    if (diff.x != 0 || diff.y != 0)
+        m_accumulatedDiff = m_accumulatedDiff + diff;
     newPos = newPos + m_accumulatedDiff;
 
     updatePosition(newPos);
@@ -95,11 +100,14 @@ CCCardinalSplineBy* CCCardinalSplineBy::create(float duration, CCPointArray* poi
     return makeSpline<CCCardinalSplineBy>(duration, points, tension);
 }
 
-CCObject* CCCardinalSplineBy::copyWithZone(CCZone* zone) { return ccCopyAs<CCCardinalSplineBy, CCCardinalSplineTo>(this, zone); }
+CCObject* CCCardinalSplineBy::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCCardinalSplineBy, CCCardinalSplineTo>(this, zone);
+}
 
 void CCCardinalSplineBy::startWithTarget(CCNode* target) {
     CCCardinalSplineTo::startWithTarget(target);
-    if (target) m_startPosition = target->getPosition();
+    if (target)
+        m_startPosition = target->getPosition();
 }
 
 void CCCardinalSplineBy::updatePosition(CCPoint& newPos) {
@@ -109,7 +117,8 @@ void CCCardinalSplineBy::updatePosition(CCPoint& newPos) {
 }
 
 CCFiniteTimeAction* CCCardinalSplineBy::reverse() {
-    if (!m_pPoints || m_pPoints->count() == 0) return CCCardinalSplineBy::create(m_fDuration, CCPointArray::create(0), m_fTension);
+    if (!m_pPoints || m_pPoints->count() == 0)
+        return CCCardinalSplineBy::create(m_fDuration, CCPointArray::create(0), m_fTension);
 
     // Absolutes to differences, reversed, and back to absolutes starting from the negated first point.
     auto* copy = static_cast<CCPointArray*>(m_pPoints->copy());
@@ -140,12 +149,16 @@ CCCatmullRomTo* CCCatmullRomTo::create(float dt, CCPointArray* points) {
     return makeSpline<CCCatmullRomTo>(dt, points, 0.5f);
 }
 
-CCObject* CCCatmullRomTo::copyWithZone(CCZone* zone) { return ccCopyAs<CCCatmullRomTo, CCCardinalSplineTo>(this, zone); }
+CCObject* CCCatmullRomTo::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCCatmullRomTo, CCCardinalSplineTo>(this, zone);
+}
 
 CCCatmullRomBy* CCCatmullRomBy::create(float dt, CCPointArray* points) {
     return makeSpline<CCCatmullRomBy>(dt, points, 0.5f);
 }
 
-CCObject* CCCatmullRomBy::copyWithZone(CCZone* zone) { return ccCopyAs<CCCatmullRomBy, CCCardinalSplineBy>(this, zone); }
+CCObject* CCCatmullRomBy::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCCatmullRomBy, CCCardinalSplineBy>(this, zone);
+}
 
 }  // namespace tessera

@@ -5,10 +5,15 @@
 namespace tessera {
 
 CCDelayTime* CCDelayTime::create(float d) {
-    return ccCreate<CCDelayTime>([&](CCDelayTime* action) { action->initWithDuration(d); return true; });
+    return ccCreate<CCDelayTime>([&](CCDelayTime* action) {
+        action->initWithDuration(d);
+        return true;
+    });
 }
 
-CCObject* CCDelayTime::copyWithZone(CCZone* zone) { return ccCopyAs<CCDelayTime, CCActionInterval>(this, zone); }
+CCObject* CCDelayTime::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCDelayTime, CCActionInterval>(this, zone);
+}
 
 void CCDelayTime::update(float) {}
 

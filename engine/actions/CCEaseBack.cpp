@@ -17,7 +17,8 @@ float backOut(float t) {
 }
 float backInOut(float t) {
     float u = t * 2.0f;
-    if (u < 1.0f) return (u * u * ((kOvershootInOut + 1.0f) * u - kOvershootInOut)) / 2.0f;
+    if (u < 1.0f)
+        return (u * u * ((kOvershootInOut + 1.0f) * u - kOvershootInOut)) / 2.0f;
     float v = u - 2.0f;
     return (v * v * ((kOvershootInOut + 1.0f) * v + kOvershootInOut)) / 2.0f + 1.0f;
 }
@@ -25,7 +26,9 @@ float backInOut(float t) {
 
 CCEaseBackIn* CCEaseBackIn::create(CCActionInterval* action) { return makeEase<CCEaseBackIn>(action); }
 
-CCObject* CCEaseBackIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBackIn, CCActionEase>(this, zone); }
+CCObject* CCEaseBackIn::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseBackIn, CCActionEase>(this, zone);
+}
 
 void CCEaseBackIn::update(float time) { m_pInner->update(backIn(time)); }
 
@@ -36,7 +39,9 @@ CCActionInterval* CCEaseBackIn::reverse() {
 
 CCEaseBackOut* CCEaseBackOut::create(CCActionInterval* action) { return makeEase<CCEaseBackOut>(action); }
 
-CCObject* CCEaseBackOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBackOut, CCActionEase>(this, zone); }
+CCObject* CCEaseBackOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseBackOut, CCActionEase>(this, zone);
+}
 
 void CCEaseBackOut::update(float time) { m_pInner->update(backOut(time)); }
 
@@ -45,9 +50,13 @@ CCActionInterval* CCEaseBackOut::reverse() {
     return inner ? CCEaseBackIn::create(inner) : nullptr;
 }
 
-CCEaseBackInOut* CCEaseBackInOut::create(CCActionInterval* action) { return makeEase<CCEaseBackInOut>(action); }
+CCEaseBackInOut* CCEaseBackInOut::create(CCActionInterval* action) {
+    return makeEase<CCEaseBackInOut>(action);
+}
 
-CCObject* CCEaseBackInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBackInOut, CCActionEase>(this, zone); }
+CCObject* CCEaseBackInOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseBackInOut, CCActionEase>(this, zone);
+}
 
 void CCEaseBackInOut::update(float time) { m_pInner->update(backInOut(time)); }
 

@@ -6,7 +6,8 @@ namespace tessera {
 
 float CCEaseBounce::bounceTime(float time) {
     // The thresholds are compared in double precision, the offsets are float constants.
-    if (time < 1.0 / 2.75) return 7.5625f * time * time;
+    if (time < 1.0 / 2.75)
+        return 7.5625f * time * time;
     if (time < 2.0 / 2.75) {
         float v = time - 0.54545456f;
         return 7.5625f * v * v + 0.75f;
@@ -21,7 +22,9 @@ float CCEaseBounce::bounceTime(float time) {
 
 CCEaseBounce* CCEaseBounce::create(CCActionInterval* action) { return makeEase<CCEaseBounce>(action); }
 
-CCObject* CCEaseBounce::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBounce, CCActionEase>(this, zone); }
+CCObject* CCEaseBounce::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseBounce, CCActionEase>(this, zone);
+}
 
 CCActionInterval* CCEaseBounce::reverse() {
     CCActionInterval* inner = innerReverse();
@@ -30,7 +33,9 @@ CCActionInterval* CCEaseBounce::reverse() {
 
 CCEaseBounceIn* CCEaseBounceIn::create(CCActionInterval* action) { return makeEase<CCEaseBounceIn>(action); }
 
-CCObject* CCEaseBounceIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBounceIn, CCEaseBounce>(this, zone); }
+CCObject* CCEaseBounceIn::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseBounceIn, CCEaseBounce>(this, zone);
+}
 
 void CCEaseBounceIn::update(float time) { m_pInner->update(1.0f - bounceTime(1.0f - time)); }
 
@@ -39,9 +44,13 @@ CCActionInterval* CCEaseBounceIn::reverse() {
     return inner ? CCEaseBounceOut::create(inner) : nullptr;
 }
 
-CCEaseBounceOut* CCEaseBounceOut::create(CCActionInterval* action) { return makeEase<CCEaseBounceOut>(action); }
+CCEaseBounceOut* CCEaseBounceOut::create(CCActionInterval* action) {
+    return makeEase<CCEaseBounceOut>(action);
+}
 
-CCObject* CCEaseBounceOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBounceOut, CCEaseBounce>(this, zone); }
+CCObject* CCEaseBounceOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseBounceOut, CCEaseBounce>(this, zone);
+}
 
 void CCEaseBounceOut::update(float time) { m_pInner->update(bounceTime(time)); }
 
@@ -54,10 +63,13 @@ CCEaseBounceInOut* CCEaseBounceInOut::create(CCActionInterval* action) {
     return makeEase<CCEaseBounceInOut>(action);
 }
 
-CCObject* CCEaseBounceInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseBounceInOut, CCEaseBounce>(this, zone); }
+CCObject* CCEaseBounceInOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseBounceInOut, CCEaseBounce>(this, zone);
+}
 
 void CCEaseBounceInOut::update(float time) {
-    float f = time < 0.5f ? (1.0f - bounceTime(1.0f - time * 2.0f)) * 0.5f : bounceTime(time * 2.0f - 1.0f) * 0.5f + 0.5f;
+    float f = time < 0.5f ? (1.0f - bounceTime(1.0f - time * 2.0f)) * 0.5f
+                          : bounceTime(time * 2.0f - 1.0f) * 0.5f + 0.5f;
     m_pInner->update(f);
 }
 

@@ -30,7 +30,9 @@ CCEaseElasticIn* CCEaseElasticIn::create(CCActionInterval* action, float period)
     return makeElastic<CCEaseElasticIn>(action, period);
 }
 
-CCObject* CCEaseElasticIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseElasticIn, CCEaseElastic>(this, zone); }
+CCObject* CCEaseElasticIn::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseElasticIn, CCEaseElastic>(this, zone);
+}
 
 void CCEaseElasticIn::update(float time) {
     float f = time;
@@ -50,13 +52,17 @@ CCActionInterval* CCEaseElasticIn::reverse() {
     return inner ? CCEaseElasticOut::create(inner, m_fPeriod) : nullptr;
 }
 
-CCEaseElasticOut* CCEaseElasticOut::create(CCActionInterval* action) { return create(action, kDefaultPeriod); }
+CCEaseElasticOut* CCEaseElasticOut::create(CCActionInterval* action) {
+    return create(action, kDefaultPeriod);
+}
 
 CCEaseElasticOut* CCEaseElasticOut::create(CCActionInterval* action, float period) {
     return makeElastic<CCEaseElasticOut>(action, period);
 }
 
-CCObject* CCEaseElasticOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseElasticOut, CCEaseElastic>(this, zone); }
+CCObject* CCEaseElasticOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseElasticOut, CCEaseElastic>(this, zone);
+}
 
 void CCEaseElasticOut::update(float time) {
     float f = time;
@@ -78,12 +84,15 @@ CCEaseElasticInOut* CCEaseElasticInOut::create(CCActionInterval* action, float p
     return makeElastic<CCEaseElasticInOut>(action, period);
 }
 
-CCObject* CCEaseElasticInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseElasticInOut, CCEaseElastic>(this, zone); }
+CCObject* CCEaseElasticInOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseElasticInOut, CCEaseElastic>(this, zone);
+}
 
 void CCEaseElasticInOut::update(float time) {
     float f = time;
     if (time != 0.0f && time != 1.0f) {
-        if (m_fPeriod == 0.0f) m_fPeriod = 0.3f * 1.5f;
+        if (m_fPeriod == 0.0f)
+            m_fPeriod = 0.3f * 1.5f;
         float p = m_fPeriod;
         float s = p / 4.0f;
         float u = time * 2.0f - 1.0f;

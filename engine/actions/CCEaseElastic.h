@@ -22,9 +22,11 @@ public:
     static constexpr float kDefaultPeriod = 0.3f;
 
 protected:
-    template <typename T> static T* makeElastic(CCActionInterval* action, float period) {
+    template <typename T>
+    static T* makeElastic(CCActionInterval* action, float period) {
         T* ease = makeEase<T>(action);
-        if (ease) ease->setPeriod(period);
+        if (ease)
+            ease->setPeriod(period);
         return ease;
     }
     // f from the curve, or t where a degenerate period (0, NaN, a denormal) would make it non-finite.

@@ -40,7 +40,9 @@ CCActionInterval* CCEaseIn::reverse() {
     return inner ? CCEaseIn::create(inner, 1.0f / m_fRate) : nullptr;
 }
 
-CCEaseOut* CCEaseOut::create(CCActionInterval* action, float rate) { return makeRate<CCEaseOut>(action, rate); }
+CCEaseOut* CCEaseOut::create(CCActionInterval* action, float rate) {
+    return makeRate<CCEaseOut>(action, rate);
+}
 
 CCObject* CCEaseOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseOut, CCEaseRateAction>(this, zone); }
 
@@ -55,7 +57,9 @@ CCEaseInOut* CCEaseInOut::create(CCActionInterval* action, float rate) {
     return makeRate<CCEaseInOut>(action, rate);
 }
 
-CCObject* CCEaseInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseInOut, CCEaseRateAction>(this, zone); }
+CCObject* CCEaseInOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseInOut, CCEaseRateAction>(this, zone);
+}
 
 void CCEaseInOut::update(float time) {
     float u = time * 2.0f;

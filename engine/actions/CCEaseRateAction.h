@@ -19,9 +19,11 @@ public:
     void setRate(float rate) { m_fRate = rate; }
 
 protected:
-    template <typename T> static T* makeRate(CCActionInterval* action, float rate) {
+    template <typename T>
+    static T* makeRate(CCActionInterval* action, float rate) {
         T* ease = makeEase<T>(action);
-        if (ease) ease->setRate(rate);
+        if (ease)
+            ease->setRate(rate);
         return ease;
     }
 

@@ -13,7 +13,9 @@ const float kPi = 3.1415927f;
 
 CCEaseSineIn* CCEaseSineIn::create(CCActionInterval* action) { return makeEase<CCEaseSineIn>(action); }
 
-CCObject* CCEaseSineIn::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseSineIn, CCActionEase>(this, zone); }
+CCObject* CCEaseSineIn::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseSineIn, CCActionEase>(this, zone);
+}
 
 void CCEaseSineIn::update(float time) { m_pInner->update(1.0f - cosf(time * kHalfPi)); }
 
@@ -24,7 +26,9 @@ CCActionInterval* CCEaseSineIn::reverse() {
 
 CCEaseSineOut* CCEaseSineOut::create(CCActionInterval* action) { return makeEase<CCEaseSineOut>(action); }
 
-CCObject* CCEaseSineOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseSineOut, CCActionEase>(this, zone); }
+CCObject* CCEaseSineOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseSineOut, CCActionEase>(this, zone);
+}
 
 void CCEaseSineOut::update(float time) { m_pInner->update(sinf(time * kHalfPi)); }
 
@@ -33,9 +37,13 @@ CCActionInterval* CCEaseSineOut::reverse() {
     return inner ? CCEaseSineIn::create(inner) : nullptr;
 }
 
-CCEaseSineInOut* CCEaseSineInOut::create(CCActionInterval* action) { return makeEase<CCEaseSineInOut>(action); }
+CCEaseSineInOut* CCEaseSineInOut::create(CCActionInterval* action) {
+    return makeEase<CCEaseSineInOut>(action);
+}
 
-CCObject* CCEaseSineInOut::copyWithZone(CCZone* zone) { return ccCopyAs<CCEaseSineInOut, CCActionEase>(this, zone); }
+CCObject* CCEaseSineInOut::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCEaseSineInOut, CCActionEase>(this, zone);
+}
 
 void CCEaseSineInOut::update(float time) { m_pInner->update(-0.5f * (cosf(kPi * time) - 1.0f)); }
 

@@ -6,7 +6,10 @@
 namespace tessera {
 
 CCFlipX* CCFlipX::create(bool x) {
-    return ccCreate<CCFlipX>([&](CCFlipX* action) { action->initWithFlipX(x); return true; });
+    return ccCreate<CCFlipX>([&](CCFlipX* action) {
+        action->initWithFlipX(x);
+        return true;
+    });
 }
 
 bool CCFlipX::initWithFlipX(bool x) {
@@ -23,13 +26,17 @@ CCObject* CCFlipX::copyWithZone(CCZone* zone) {
 }
 
 void CCFlipX::update(float) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget.get())) sprite->setFlipX(m_bFlipX);
+    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget.get()))
+        sprite->setFlipX(m_bFlipX);
 }
 
 CCFiniteTimeAction* CCFlipX::reverse() { return CCFlipX::create(!m_bFlipX); }
 
 CCFlipY* CCFlipY::create(bool y) {
-    return ccCreate<CCFlipY>([&](CCFlipY* action) { action->initWithFlipY(y); return true; });
+    return ccCreate<CCFlipY>([&](CCFlipY* action) {
+        action->initWithFlipY(y);
+        return true;
+    });
 }
 
 bool CCFlipY::initWithFlipY(bool y) {
@@ -46,7 +53,8 @@ CCObject* CCFlipY::copyWithZone(CCZone* zone) {
 }
 
 void CCFlipY::update(float) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget.get())) sprite->setFlipY(m_bFlipY);
+    if (auto* sprite = dynamic_cast<CCSprite*>(m_pTarget.get()))
+        sprite->setFlipY(m_bFlipY);
 }
 
 CCFiniteTimeAction* CCFlipY::reverse() { return CCFlipY::create(!m_bFlipY); }

@@ -8,8 +8,8 @@
 namespace tessera {
 
 CCFollow::CCFollow()
-    : m_bBoundarySet(false), m_bBoundaryFullyCovered(false), m_fLeftBoundary(0.0f),
-      m_fRightBoundary(0.0f), m_fTopBoundary(0.0f), m_fBottomBoundary(0.0f) {}
+    : m_bBoundarySet(false), m_bBoundaryFullyCovered(false), m_fLeftBoundary(0.0f), m_fRightBoundary(0.0f),
+      m_fTopBoundary(0.0f), m_fBottomBoundary(0.0f) {}
 
 CCFollow::~CCFollow() = default;
 
@@ -18,11 +18,15 @@ CCFollow* CCFollow::create(CCNode* followedNode, const CCRect& rect) {
         CCLog("CCFollow::create: no node to follow");
         return nullptr;
     }
-    return ccCreate<CCFollow>([&](CCFollow* follow) { follow->initWithTarget(followedNode, rect); return true; });
+    return ccCreate<CCFollow>([&](CCFollow* follow) {
+        follow->initWithTarget(followedNode, rect);
+        return true;
+    });
 }
 
 bool CCFollow::initWithTarget(CCNode* followedNode, const CCRect& rect) {
-    if (!followedNode) return false;
+    if (!followedNode)
+        return false;
     m_pobFollowedNode = followedNode;
 
     m_bBoundarySet = !rect.equals(CCRectZero);
@@ -44,7 +48,8 @@ bool CCFollow::initWithTarget(CCNode* followedNode, const CCRect& rect) {
         if (m_fTopBoundary < m_fBottomBoundary)
             m_fTopBoundary = m_fBottomBoundary = (m_fTopBoundary + m_fBottomBoundary) / 2;
 
-        if (m_fTopBoundary == m_fBottomBoundary && m_fLeftBoundary == m_fRightBoundary) m_bBoundaryFullyCovered = true;
+        if (m_fTopBoundary == m_fBottomBoundary && m_fLeftBoundary == m_fRightBoundary)
+            m_bBoundaryFullyCovered = true;
     }
     return true;
 }
@@ -73,9 +78,11 @@ CCObject* CCFollow::copyWithZone(CCZone* zone) {
 }
 
 void CCFollow::step(float) {
-    if (!m_pTarget || !m_pobFollowedNode) return;
+    if (!m_pTarget || !m_pobFollowedNode)
+        return;
     if (m_bBoundarySet) {
-        if (m_bBoundaryFullyCovered) return;
+        if (m_bBoundaryFullyCovered)
+            return;
         CCPoint p = m_obHalfScreenSize - m_pobFollowedNode->getPosition();
         m_pTarget->setPosition(CCPoint(clampf(p.x, m_fLeftBoundary, m_fRightBoundary),
                                        clampf(p.y, m_fBottomBoundary, m_fTopBoundary)));

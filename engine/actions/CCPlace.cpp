@@ -6,7 +6,10 @@
 namespace tessera {
 
 CCPlace* CCPlace::create(const CCPoint& position) {
-    return ccCreate<CCPlace>([&](CCPlace* action) { action->initWithPosition(position); return true; });
+    return ccCreate<CCPlace>([&](CCPlace* action) {
+        action->initWithPosition(position);
+        return true;
+    });
 }
 
 bool CCPlace::initWithPosition(const CCPoint& position) {
@@ -23,7 +26,8 @@ CCObject* CCPlace::copyWithZone(CCZone* zone) {
 }
 
 void CCPlace::update(float) {
-    if (m_pTarget) m_pTarget->setPosition(m_tPosition);
+    if (m_pTarget)
+        m_pTarget->setPosition(m_tPosition);
 }
 
 }  // namespace tessera

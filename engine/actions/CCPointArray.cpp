@@ -8,8 +8,10 @@ namespace tessera {
 CCPointArray::~CCPointArray() { freeList(); }
 
 void CCPointArray::freeList() {
-    if (!m_pControlPoints) return;
-    for (CCPoint* point : *m_pControlPoints) delete point;
+    if (!m_pControlPoints)
+        return;
+    for (CCPoint* point : *m_pControlPoints)
+        delete point;
     delete m_pControlPoints;
     m_pControlPoints = nullptr;
 }
@@ -25,13 +27,15 @@ bool CCPointArray::initWithCapacity(unsigned int) {
 }
 
 void CCPointArray::setControlPoints(std::vector<CCPoint*>* controlPoints) {
-    if (controlPoints == m_pControlPoints) return;
+    if (controlPoints == m_pControlPoints)
+        return;
     freeList();
     m_pControlPoints = controlPoints ? controlPoints : new std::vector<CCPoint*>();
 }
 
 void CCPointArray::addControlPoint(CCPoint controlPoint) {
-    if (!m_pControlPoints) m_pControlPoints = new std::vector<CCPoint*>();
+    if (!m_pControlPoints)
+        m_pControlPoints = new std::vector<CCPoint*>();
     m_pControlPoints->push_back(new CCPoint(controlPoint.x, controlPoint.y));
 }
 
@@ -40,7 +44,8 @@ void CCPointArray::insertControlPoint(CCPoint& controlPoint, unsigned int index)
         CCLog("CCPointArray::insertControlPoint: index %u is past the count %u", index, count());
         return;
     }
-    if (!m_pControlPoints) m_pControlPoints = new std::vector<CCPoint*>();
+    if (!m_pControlPoints)
+        m_pControlPoints = new std::vector<CCPoint*>();
     m_pControlPoints->insert(m_pControlPoints->begin() + index, new CCPoint(controlPoint.x, controlPoint.y));
 }
 
@@ -60,7 +65,8 @@ CCPoint CCPointArray::getControlPointAtIndex(unsigned int index) const {
         CCLog("CCPointArray::getControlPointAtIndex: the array is empty");
         return CCPoint(0.0f, 0.0f);
     }
-    if (index > n - 1) index = n - 1;
+    if (index > n - 1)
+        index = n - 1;
     return *(*m_pControlPoints)[index];
 }
 
@@ -80,7 +86,8 @@ unsigned int CCPointArray::count() const {
 
 CCPointArray* CCPointArray::reverse() const {
     CCPointArray* reversed = CCPointArray::create(0);
-    for (unsigned int i = count(); i-- > 0;) reversed->addControlPoint(*(*m_pControlPoints)[i]);
+    for (unsigned int i = count(); i-- > 0;)
+        reversed->addControlPoint(*(*m_pControlPoints)[i]);
     return reversed;
 }
 
@@ -100,7 +107,8 @@ void CCPointArray::reverseInline() {
 CCObject* CCPointArray::copyWithZone(CCZone*) {
     CCPointArray* copy = new CCPointArray();
     copy->initWithCapacity(count());
-    for (unsigned int i = 0; i < count(); ++i) copy->addControlPoint(*(*m_pControlPoints)[i]);
+    for (unsigned int i = 0; i < count(); ++i)
+        copy->addControlPoint(*(*m_pControlPoints)[i]);
     return copy;
 }
 

@@ -21,7 +21,8 @@ public:
 
     // The list itself, still owned by the array.
     const std::vector<CCPoint*>* getControlPoints() const { return m_pControlPoints; }
-    // Takes the list and its points into the array's ownership, deleting the held ones. Null empties the array.
+    // Takes the list and its points into the array's ownership, deleting the held ones. Null empties the
+    // array.
     void setControlPoints(std::vector<CCPoint*>* controlPoints);
 
     void addControlPoint(CCPoint controlPoint);

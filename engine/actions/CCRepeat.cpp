@@ -11,26 +11,30 @@
 namespace tessera {
 
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times) {
-    if (!action) return nullptr;
-    return ccCreate<CCRepeat>([&](CCRepeat* repeat) { repeat->initWithAction(action, times); return true; });
+    if (!action)
+        return nullptr;
+    return ccCreate<CCRepeat>([&](CCRepeat* repeat) {
+        repeat->initWithAction(action, times);
+        return true;
+    });
 }
 
 bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times) {
-    if (!action) return false;
+    if (!action)
+        return false;
     initWithDuration(action->getDuration() * static_cast<float>(times));
     m_uRequestedTimes = times;
     m_uTimes = times;
     setInnerAction(action);
     m_bActionInstant = dynamic_cast<CCActionInstant*>(action) != nullptr;
     // The instant action also runs when time reaches the end of the last repetition, hence one fewer.
-    if (m_bActionInstant && m_uTimes > 0) m_uTimes -= 1;
+    if (m_bActionInstant && m_uTimes > 0)
+        m_uTimes -= 1;
     m_uTotal = 0;
     return true;
 }
 
-void CCRepeat::setInnerAction(CCFiniteTimeAction* action) {
-    m_pInnerAction = action;
-}
+void CCRepeat::setInnerAction(CCFiniteTimeAction* action) { m_pInnerAction = action; }
 
 CCObject* CCRepeat::copyWithZone(CCZone* zone) {
     CCRepeat* copy = ccCopyTarget<CCRepeat>(zone);
@@ -65,7 +69,8 @@ void CCRepeat::update(float dt) {
                 const double due = share > 0.0f ? std::floor(static_cast<double>(dt) / share) : m_uTimes;
                 const unsigned int reached =
                     due >= m_uTimes ? m_uTimes : static_cast<unsigned int>(std::max(due, 0.0));
-                if (reached > m_uTotal) m_uTotal = reached;
+                if (reached > m_uTotal)
+                    m_uTotal = reached;
                 m_fNextDt = static_cast<float>((static_cast<double>(m_uTotal) + 1.0) * share);
                 break;
             }
@@ -75,7 +80,8 @@ void CCRepeat::update(float dt) {
             m_pInnerAction->startWithTarget(m_pTarget);
             m_fNextDt += share;
         }
-        if (dt >= 1.0f && m_uTotal < m_uTimes) m_uTotal++;
+        if (dt >= 1.0f && m_uTotal < m_uTimes)
+            m_uTotal++;
         if (!m_bActionInstant) {
             if (m_uTotal == m_uTimes) {
                 m_pInnerAction->update(1.0f);

@@ -9,9 +9,7 @@ namespace tessera {
 // action runs one time fewer than requested (never below zero times).
 class CCRepeat : public CCActionInterval {
 public:
-    CCRepeat()
-        : m_uTimes(0), m_uTotal(0), m_fNextDt(0.0f), m_bActionInstant(false),
-          m_uRequestedTimes(0) {}
+    CCRepeat() : m_uTimes(0), m_uTotal(0), m_fNextDt(0.0f), m_bActionInstant(false), m_uRequestedTimes(0) {}
 
     // Autoreleased; null for a null action.
     static CCRepeat* create(CCFiniteTimeAction* action, unsigned int times);

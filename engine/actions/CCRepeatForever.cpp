@@ -7,19 +7,22 @@
 namespace tessera {
 
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* action) {
-    if (!action) return nullptr;
-    return ccCreate<CCRepeatForever>([&](CCRepeatForever* repeat) { repeat->initWithAction(action); return true; });
+    if (!action)
+        return nullptr;
+    return ccCreate<CCRepeatForever>([&](CCRepeatForever* repeat) {
+        repeat->initWithAction(action);
+        return true;
+    });
 }
 
 bool CCRepeatForever::initWithAction(CCActionInterval* action) {
-    if (!action) return false;
+    if (!action)
+        return false;
     setInnerAction(action);
     return true;
 }
 
-void CCRepeatForever::setInnerAction(CCActionInterval* action) {
-    m_pInnerAction = action;
-}
+void CCRepeatForever::setInnerAction(CCActionInterval* action) { m_pInnerAction = action; }
 
 CCObject* CCRepeatForever::copyWithZone(CCZone* zone) {
     CCRepeatForever* copy = ccCopyTarget<CCRepeatForever>(zone);

@@ -7,12 +7,17 @@
 namespace tessera {
 
 CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* action) {
-    if (!action) return nullptr;
-    return ccCreate<CCReverseTime>([&](CCReverseTime* reverse) { reverse->initWithAction(action); return true; });
+    if (!action)
+        return nullptr;
+    return ccCreate<CCReverseTime>([&](CCReverseTime* reverse) {
+        reverse->initWithAction(action);
+        return true;
+    });
 }
 
 bool CCReverseTime::initWithAction(CCFiniteTimeAction* action) {
-    if (!action) return false;
+    if (!action)
+        return false;
     initWithDuration(action->getDuration());
     m_pOther = action;
     return true;
@@ -37,7 +42,8 @@ void CCReverseTime::stop() {
 }
 
 void CCReverseTime::update(float t) {
-    if (m_pOther) m_pOther->update(1.0f - t);
+    if (m_pOther)
+        m_pOther->update(1.0f - t);
 }
 
 CCFiniteTimeAction* CCReverseTime::reverse() { return ccAutoreleasedCopy(m_pOther.get()); }

@@ -10,8 +10,12 @@
 namespace tessera {
 
 CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
-    if (!one || !two) return nullptr;
-    return ccCreate<CCSequence>([&](CCSequence* sequence) { sequence->initWithTwoActions(one, two); return true; });
+    if (!one || !two)
+        return nullptr;
+    return ccCreate<CCSequence>([&](CCSequence* sequence) {
+        sequence->initWithTwoActions(one, two);
+        return true;
+    });
 }
 
 CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...) {
@@ -29,7 +33,8 @@ CCSequence* CCSequence::createWithVariableList(CCFiniteTimeAction* action1, va_l
 CCSequence* CCSequence::create(CCArray* actions) { return ccChainActions<CCSequence>(actions); }
 
 bool CCSequence::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
-    if (!one || !two) return false;
+    if (!one || !two)
+        return false;
     initWithDuration(one->getDuration() + two->getDuration());
     m_pActions[0] = one;
     m_pActions[1] = two;
@@ -40,7 +45,8 @@ CCObject* CCSequence::copyWithZone(CCZone* zone) {
     CCSequence* copy = ccCopyTarget<CCSequence>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithTwoActions(ccAutoreleasedCopy(m_pActions[0].get()), ccAutoreleasedCopy(m_pActions[1].get()));
+    copy->initWithTwoActions(ccAutoreleasedCopy(m_pActions[0].get()),
+                             ccAutoreleasedCopy(m_pActions[1].get()));
     return copy;
 }
 
@@ -51,7 +57,8 @@ void CCSequence::startWithTarget(CCNode* target) {
 }
 
 void CCSequence::stop() {
-    if (m_last != -1) m_pActions[m_last]->stop();
+    if (m_last != -1)
+        m_pActions[m_last]->stop();
     CCActionInterval::stop();
 }
 
@@ -83,9 +90,11 @@ void CCSequence::update(float t) {
     }
 
     // An instant part is always done: this applies it once.
-    if (found == m_last && m_pActions[found]->isDone()) return;
+    if (found == m_last && m_pActions[found]->isDone())
+        return;
 
-    if (found != m_last) m_pActions[found]->startWithTarget(m_pTarget);
+    if (found != m_last)
+        m_pActions[found]->startWithTarget(m_pTarget);
     m_pActions[found]->update(newTime);
     m_last = found;
 }

@@ -14,7 +14,8 @@ CCShow* CCShow::create() {
 CCObject* CCShow::copyWithZone(CCZone* zone) { return ccCopyAs<CCShow, CCActionInstant>(this, zone); }
 
 void CCShow::update(float) {
-    if (m_pTarget) m_pTarget->setVisible(true);
+    if (m_pTarget)
+        m_pTarget->setVisible(true);
 }
 
 CCFiniteTimeAction* CCShow::reverse() { return CCHide::create(); }
@@ -28,7 +29,8 @@ CCHide* CCHide::create() {
 CCObject* CCHide::copyWithZone(CCZone* zone) { return ccCopyAs<CCHide, CCActionInstant>(this, zone); }
 
 void CCHide::update(float) {
-    if (m_pTarget) m_pTarget->setVisible(false);
+    if (m_pTarget)
+        m_pTarget->setVisible(false);
 }
 
 CCFiniteTimeAction* CCHide::reverse() { return CCShow::create(); }
@@ -39,10 +41,13 @@ CCToggleVisibility* CCToggleVisibility::create() {
     return action;
 }
 
-CCObject* CCToggleVisibility::copyWithZone(CCZone* zone) { return ccCopyAs<CCToggleVisibility, CCActionInstant>(this, zone); }
+CCObject* CCToggleVisibility::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCToggleVisibility, CCActionInstant>(this, zone);
+}
 
 void CCToggleVisibility::update(float) {
-    if (m_pTarget) m_pTarget->setVisible(!m_pTarget->isVisible());
+    if (m_pTarget)
+        m_pTarget->setVisible(!m_pTarget->isVisible());
 }
 
 }  // namespace tessera

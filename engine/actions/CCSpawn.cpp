@@ -12,8 +12,12 @@
 namespace tessera {
 
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
-    if (!one || !two) return nullptr;
-    return ccCreate<CCSpawn>([&](CCSpawn* spawn) { spawn->initWithTwoActions(one, two); return true; });
+    if (!one || !two)
+        return nullptr;
+    return ccCreate<CCSpawn>([&](CCSpawn* spawn) {
+        spawn->initWithTwoActions(one, two);
+        return true;
+    });
 }
 
 CCSpawn* CCSpawn::create(CCFiniteTimeAction* action1, ...) {
@@ -31,7 +35,8 @@ CCSpawn* CCSpawn::createWithVariableList(CCFiniteTimeAction* action1, va_list ar
 CCSpawn* CCSpawn::create(CCArray* actions) { return ccChainActions<CCSpawn>(actions); }
 
 bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
-    if (!one || !two) return false;
+    if (!one || !two)
+        return false;
     float d1 = one->getDuration();
     float d2 = two->getDuration();
     initWithDuration(d1 < d2 ? d2 : d1);
@@ -66,12 +71,12 @@ void CCSpawn::stop() {
 }
 
 void CCSpawn::update(float t) {
-    if (m_pOne) m_pOne->update(t);
-    if (m_pTwo) m_pTwo->update(t);
+    if (m_pOne)
+        m_pOne->update(t);
+    if (m_pTwo)
+        m_pTwo->update(t);
 }
 
-CCSpawn* CCSpawn::reverse() {
-    return createWithTwoActions(m_pOne->reverse(), m_pTwo->reverse());
-}
+CCSpawn* CCSpawn::reverse() { return createWithTwoActions(m_pOne->reverse(), m_pTwo->reverse()); }
 
 }  // namespace tessera

@@ -12,11 +12,15 @@ CCSpeed* CCSpeed::create(CCActionInterval* action, float speed) {
         CCLog("CCSpeed::create: no inner action given");
         return nullptr;
     }
-    return ccCreate<CCSpeed>([&](CCSpeed* result) { result->initWithAction(action, speed); return true; });
+    return ccCreate<CCSpeed>([&](CCSpeed* result) {
+        result->initWithAction(action, speed);
+        return true;
+    });
 }
 
 bool CCSpeed::initWithAction(CCActionInterval* action, float speed) {
-    if (!action) return false;
+    if (!action)
+        return false;
     m_pInnerAction = action;
     m_fSpeed = speed;
     return true;
@@ -54,7 +58,8 @@ bool CCSpeed::isDone() { return m_pInnerAction->isDone(); }
 
 CCSpeed* CCSpeed::reverse() {
     auto* innerReverse = dynamic_cast<CCActionInterval*>(m_pInnerAction->reverse());
-    if (!innerReverse) return nullptr;
+    if (!innerReverse)
+        return nullptr;
     return CCSpeed::create(innerReverse, m_fSpeed);
 }
 

@@ -6,7 +6,8 @@
 namespace tessera {
 
 CCTargetedAction* CCTargetedAction::create(CCNode* target, CCFiniteTimeAction* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     return ccCreate<CCTargetedAction>([&](CCTargetedAction* targeted) {
         targeted->initWithTarget(target, action);
         return true;
@@ -14,7 +15,8 @@ CCTargetedAction* CCTargetedAction::create(CCNode* target, CCFiniteTimeAction* a
 }
 
 bool CCTargetedAction::initWithTarget(CCNode* target, CCFiniteTimeAction* action) {
-    if (!action) return false;
+    if (!action)
+        return false;
     initWithDuration(action->getDuration());
     setForcedTarget(target);
     m_pAction = action;
@@ -40,8 +42,6 @@ void CCTargetedAction::update(float time) { m_pAction->update(time); }
 
 CCNode* CCTargetedAction::getForcedTarget() { return m_pForcedTarget; }
 
-void CCTargetedAction::setForcedTarget(CCNode* target) {
-    m_pForcedTarget = target;
-}
+void CCTargetedAction::setForcedTarget(CCNode* target) { m_pForcedTarget = target; }
 
 }  // namespace tessera

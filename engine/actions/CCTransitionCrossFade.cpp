@@ -15,8 +15,10 @@ namespace tessera {
 namespace {
 // A window-sized snapshot of one scene, centred on the window; null when no render texture can be made.
 CCRenderTexture* snapshotOf(CCScene* scene, const CCSize& size) {
-    CCRenderTexture* texture = CCRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!texture) return nullptr;
+    CCRenderTexture* texture =
+        CCRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!texture)
+        return nullptr;
     texture->getSprite()->setAnchorPoint(CCPoint(0.5f, 0.5f));
     texture->setPosition(CCPoint(size.width / 2, size.height / 2));
     texture->setAnchorPoint(CCPoint(0.5f, 0.5f));
@@ -41,7 +43,8 @@ void CCTransitionCrossFade::onEnter() {
     CCRenderTexture* inTexture = snapshotOf(m_pInScene, size);
     CCRenderTexture* outTexture = inTexture ? snapshotOf(m_pOutScene, size) : nullptr;
     if (!inTexture || !outTexture) {
-        // Without snapshots no action would ever call finish(); ending at once keeps touches from staying off.
+        // Without snapshots no action would ever call finish(); ending at once keeps touches from staying
+        // off.
         finish();
         return;
     }
@@ -54,10 +57,10 @@ void CCTransitionCrossFade::onEnter() {
     inTexture->getSprite()->setOpacity(255);
     outTexture->getSprite()->setOpacity(255);
 
-    outTexture->getSprite()->runAction(CCSequence::create(
-        CCFadeTo::create(m_fDuration, 0),
-        CCCallFunc::create(this, callfunc_selector(CCTransitionScene::revealInScene)),
-        CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)), nullptr));
+    outTexture->getSprite()->runAction(
+        CCSequence::create(CCFadeTo::create(m_fDuration, 0),
+                           CCCallFunc::create(this, callfunc_selector(CCTransitionScene::revealInScene)),
+                           CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)), nullptr));
     addChild(layer, 2, kSceneFade);
 }
 

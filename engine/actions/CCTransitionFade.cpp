@@ -8,19 +8,21 @@
 namespace tessera {
 
 CCTransitionFade* CCTransitionFade::create(float duration, CCScene* scene, const ccColor3B& color) {
-    return ccCreate<CCTransitionFade>([&](CCTransitionFade* transition) {
-        return transition->initWithDuration(duration, scene, color);
-    });
+    return ccCreate<CCTransitionFade>(
+        [&](CCTransitionFade* transition) { return transition->initWithDuration(duration, scene, color); });
 }
 
 CCTransitionFade* CCTransitionFade::create(float duration, CCScene* scene) {
     return create(duration, scene, ccc3(0, 0, 0));
 }
 
-bool CCTransitionFade::initWithDuration(float t, CCScene* scene) { return initWithDuration(t, scene, ccc3(0, 0, 0)); }
+bool CCTransitionFade::initWithDuration(float t, CCScene* scene) {
+    return initWithDuration(t, scene, ccc3(0, 0, 0));
+}
 
 bool CCTransitionFade::initWithDuration(float t, CCScene* scene, const ccColor3B& color) {
-    if (!CCTransitionScene::initWithDuration(t, scene)) return false;
+    if (!CCTransitionScene::initWithDuration(t, scene))
+        return false;
     m_tColor = ccc4(color.r, color.g, color.b, 0);
     return true;
 }
@@ -34,7 +36,8 @@ void CCTransitionFade::onEnter() {
     float half = m_fDuration / 2;
     fader->runAction(CCSequence::create(
         CCFadeIn::create(half), CCCallFunc::create(this, callfunc_selector(CCTransitionScene::revealInScene)),
-        CCFadeOut::create(half), CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)), nullptr));
+        CCFadeOut::create(half), CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+        nullptr));
 }
 
 void CCTransitionFade::onExit() {

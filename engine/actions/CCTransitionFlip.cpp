@@ -21,7 +21,8 @@ struct FlipAngles {
 };
 
 FlipAngles flipAngles(bool testHolds, float inAngleX, float outAngleX) {
-    if (testHolds) return {270, 90, inAngleX, outAngleX};
+    if (testHolds)
+        return {270, 90, inAngleX, outAngleX};
     return {90, -90, inAngleX, outAngleX};
 }
 
@@ -32,19 +33,23 @@ struct FlipActions {
 
 // The two sequences of a flip. A zoom flip shrinks both scenes to half size while they turn; the zoomed
 // angular flip shows the incoming scene once more before it finishes.
-FlipActions flipActions(CCTransitionScene* transition, float d, const FlipAngles& a, bool zoom, bool extraShow) {
+FlipActions flipActions(CCTransitionScene* transition, float d, const FlipAngles& a, bool zoom,
+                        bool extraShow) {
     CCActionInterval* orbitIn = CCOrbitCamera::create(d / 2, 1, 0, a.angleZ, a.deltaZ, a.inAngleX, 0);
     CCActionInterval* orbitOut = CCOrbitCamera::create(d / 2, 1, 0, 0, a.deltaZ, a.outAngleX, 0);
     CCFiniteTimeAction* finish = CCCallFunc::create(transition, callfunc_selector(CCTransitionScene::finish));
     FlipActions actions{};
     if (!zoom) {
-        actions.in = CCSequence::create(CCDelayTime::create(d / 2), CCShow::create(), orbitIn, finish, nullptr);
+        actions.in =
+            CCSequence::create(CCDelayTime::create(d / 2), CCShow::create(), orbitIn, finish, nullptr);
         actions.out = CCSequence::create(orbitOut, CCHide::create(), CCDelayTime::create(d / 2), nullptr);
         return actions;
     }
-    CCFiniteTimeAction* zoomIn = CCSpawn::create(orbitIn, CCScaleTo::create(d / 2, 1), CCShow::create(), nullptr);
+    CCFiniteTimeAction* zoomIn =
+        CCSpawn::create(orbitIn, CCScaleTo::create(d / 2, 1), CCShow::create(), nullptr);
     if (extraShow) {
-        actions.in = CCSequence::create(CCDelayTime::create(d / 2), zoomIn, CCShow::create(), finish, nullptr);
+        actions.in =
+            CCSequence::create(CCDelayTime::create(d / 2), zoomIn, CCShow::create(), finish, nullptr);
     } else {
         actions.in = CCSequence::create(CCDelayTime::create(d / 2), zoomIn, finish, nullptr);
     }
@@ -53,12 +58,11 @@ FlipActions flipActions(CCTransitionScene* transition, float d, const FlipAngles
     return actions;
 }
 
-template <typename T> T* createOriented(float t, CCScene* scene, int orientation) {
+template <typename T>
+T* createOriented(float t, CCScene* scene, int orientation) {
     return ccCreate<T>([&](T* transition) { return transition->initWithDuration(t, scene, orientation); });
 }
 }  // namespace
-
-
 
 CCTransitionFlipX* CCTransitionFlipX::create(float t, CCScene* scene, int orientation) {
     return createOriented<CCTransitionFlipX>(t, scene, orientation);

@@ -16,14 +16,17 @@ void CCTransitionMoveInL::onEnter() {
     CCTransitionScene::onEnter();
     placeInScene();
     CCActionInterval* a = moveAction();
-    runOnScene(m_pInScene, CCSequence::create(easeAction(a),
-                                              CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
-                                              nullptr));
+    runOnScene(m_pInScene,
+               CCSequence::create(easeAction(a),
+                                  CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+                                  nullptr));
 }
 
 CCActionInterval* CCTransitionMoveInL::moveAction() { return CCMoveTo::create(m_fDuration, CCPoint(0, 0)); }
 
-CCActionInterval* CCTransitionMoveInL::easeAction(CCActionInterval* action) { return CCEaseOut::create(action, 2.0f); }
+CCActionInterval* CCTransitionMoveInL::easeAction(CCActionInterval* action) {
+    return CCEaseOut::create(action, 2.0f);
+}
 
 void CCTransitionMoveInL::placeInScene() {
     CCSize s = CCDirector::sharedDirector()->getWinSize();

@@ -24,7 +24,8 @@ void CCTransitionPageTurn::sceneOrder() { m_bIsInSceneOnTop = m_bBack; }
 
 CCActionInterval* CCTransitionPageTurn::actionWithSize(const CCSize& size) {
     CCPageTurn3D* turn = CCPageTurn3D::create(m_fDuration, size);
-    if (!turn || !m_bBack) return turn;
+    if (!turn || !m_bBack)
+        return turn;
     return CCReverseTime::create(turn);
 }
 
@@ -38,7 +39,8 @@ void CCTransitionPageTurn::onEnter() {
         runOnScene(m_pOutScene, CCSequence::create(action, done, CCStopGrid::create(), nullptr));
     } else {
         m_pInScene->setVisible(false);
-        runOnScene(m_pInScene, CCSequence::create(CCShow::create(), action, done, CCStopGrid::create(), nullptr));
+        runOnScene(m_pInScene,
+                   CCSequence::create(CCShow::create(), action, done, CCStopGrid::create(), nullptr));
     }
 }
 

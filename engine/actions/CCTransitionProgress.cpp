@@ -14,7 +14,8 @@ namespace {
 // The shared first steps of the variants: a timer over the snapshot, shown upright.
 CCProgressTimer* timerOver(CCRenderTexture* texture, CCProgressTimerType type) {
     CCProgressTimer* node = CCProgressTimer::create(texture->getSprite());
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     node->getSprite()->setFlipY(true);
     node->setType(type);
     return node;
@@ -28,9 +29,11 @@ CCProgressTimer* placed(CCProgressTimer* node, float percentage) {
     return node;
 }
 
-CCProgressTimer* barTimer(CCRenderTexture* texture, const CCPoint& midpoint, const CCPoint& rate, float percentage) {
+CCProgressTimer* barTimer(CCRenderTexture* texture, const CCPoint& midpoint, const CCPoint& rate,
+                          float percentage) {
     CCProgressTimer* node = timerOver(texture, kCCProgressTimerTypeBar);
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     node->setMidpoint(midpoint);
     node->setBarChangeRate(rate);
     return placed(node, percentage);
@@ -38,7 +41,8 @@ CCProgressTimer* barTimer(CCRenderTexture* texture, const CCPoint& midpoint, con
 
 CCProgressTimer* radialTimer(CCRenderTexture* texture, bool reverse) {
     CCProgressTimer* node = timerOver(texture, kCCProgressTimerTypeRadial);
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     node->setReverseDirection(reverse);
     return placed(node, 100);
 }
@@ -62,7 +66,8 @@ void CCTransitionProgress::onEnter() {
     CCTransitionScene::onEnter();
     setupProgress();
     const CCSize size = CCDirector::sharedDirector()->getWinSize();
-    CCRenderTexture* texture = CCRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    CCRenderTexture* texture =
+        CCRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     // Without a snapshot or a wipe node nothing would ever call finish(): the transition ends at once.
     if (!texture) {
         finish();
@@ -75,7 +80,8 @@ void CCTransitionProgress::onEnter() {
     texture->begin();
     m_pSceneToBeModified->visit();
     texture->end();
-    if (m_pSceneToBeModified == m_pOutScene) revealInScene();
+    if (m_pSceneToBeModified == m_pOutScene)
+        revealInScene();
 
     CCProgressTimer* node = progressNodeForTexture(texture);
     if (!node) {
@@ -83,7 +89,8 @@ void CCTransitionProgress::onEnter() {
         return;
     }
     node->runAction(CCSequence::create(CCProgressFromTo::create(m_fDuration, m_fFrom, m_fTo),
-                                       CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)), nullptr));
+                                       CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+                                       nullptr));
     addChild(node, 2, kCCSceneRadial);
 }
 

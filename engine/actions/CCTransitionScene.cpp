@@ -14,7 +14,8 @@ namespace tessera {
 namespace {
 void setTouchDispatch(bool on) {
     CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
-    if (dispatcher) dispatcher->setDispatchEvents(on);
+    if (dispatcher)
+        dispatcher->setDispatchEvents(on);
 }
 }  // namespace
 
@@ -24,7 +25,9 @@ CCTransitionScene::CCTransitionScene()
 
 CCTransitionScene::~CCTransitionScene() = default;
 
-CCTransitionScene* CCTransitionScene::create(float t, CCScene* scene) { return ccCreateTransition<CCTransitionScene>(t, scene); }
+CCTransitionScene* CCTransitionScene::create(float t, CCScene* scene) {
+    return ccCreateTransition<CCTransitionScene>(t, scene);
+}
 
 bool CCTransitionScene::initWithDuration(float t, CCScene* scene) {
     if (!scene) {
@@ -40,7 +43,8 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene) {
         CCLog("CCTransitionScene::initWithDuration: the incoming scene is the running scene");
         return false;
     }
-    if (!CCScene::init()) return false;
+    if (!CCScene::init())
+        return false;
     m_fDuration = t;
     m_pInScene = scene;
     CCScene* out = director->getRunningScene();
@@ -52,8 +56,10 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene) {
 void CCTransitionScene::sceneOrder() { m_bIsInSceneOnTop = true; }
 
 void CCTransitionScene::appendOtherDrawnNodes(std::vector<CCNode*>& drawn) {
-    if (m_pInScene) drawn.push_back(m_pInScene);
-    if (m_pOutScene) drawn.push_back(m_pOutScene);
+    if (m_pInScene)
+        drawn.push_back(m_pInScene);
+    if (m_pOutScene)
+        drawn.push_back(m_pOutScene);
 }
 
 void CCTransitionScene::draw() {
@@ -82,7 +88,8 @@ void CCTransitionScene::onEnter() {
 
     // A bare transition starts no animation; it ends at once rather than leave touches off for good.
     const std::type_info& type = typeid(*this);
-    if (type == typeid(CCTransitionScene) || type == typeid(CCTransitionSceneOriented)) finish();
+    if (type == typeid(CCTransitionScene) || type == typeid(CCTransitionSceneOriented))
+        finish();
 }
 
 void CCTransitionScene::onExit() {
@@ -96,7 +103,8 @@ void CCTransitionScene::onExit() {
         CCNode* const nodes[] = {this, m_pInScene, m_pOutScene};
         for (CCNode* node : nodes) {
             CCGridBase* grid = node->getGrid();
-            if (grid && grid->isActive()) grid->setActive(false);
+            if (grid && grid->isActive())
+                grid->setActive(false);
         }
         resetScene(m_pInScene, true);
         resetScene(m_pOutScene, true);
@@ -104,7 +112,8 @@ void CCTransitionScene::onExit() {
         m_pInScene->onExitTransitionDidStart();
         m_pInScene->onExit();
     } else {
-        if (m_pSceneActions) m_pSceneActions->removeAllObjects();
+        if (m_pSceneActions)
+            m_pSceneActions->removeAllObjects();
         m_pOutScene->onExit();
         m_pInScene->onEnterTransitionDidFinish();
     }
@@ -112,8 +121,10 @@ void CCTransitionScene::onExit() {
 
 void CCTransitionScene::cleanup() {
     CCScene::cleanup();
-    if (m_bIsSendCleanupToOutScene || (m_bInterrupted && m_bReplacedOutScene)) m_pOutScene->cleanup();
-    if (m_bInterrupted) m_pInScene->cleanup();
+    if (m_bIsSendCleanupToOutScene || (m_bInterrupted && m_bReplacedOutScene))
+        m_pOutScene->cleanup();
+    if (m_bInterrupted)
+        m_pInScene->cleanup();
 }
 
 void CCTransitionScene::finish() {
@@ -131,7 +142,8 @@ void CCTransitionScene::handOver(float) {
     unschedule(schedule_selector(CCTransitionScene::handOver));
     CCDirector* director = CCDirector::sharedDirector();
     // A transition that another scene change has already displaced must not take the director back.
-    if (director->getRunningScene() != this) return;
+    if (director->getRunningScene() != this)
+        return;
     m_bIsSendCleanupToOutScene = director->m_bSendCleanupToScene;
     director->replaceScene(m_pInScene);
     m_pOutScene->setVisible(true);
@@ -144,16 +156,19 @@ bool CCTransitionScene::isCutShort() const {
 
 void CCTransitionScene::runOnScene(CCScene* scene, CCAction* action) {
     scene->runAction(action);
-    if (m_pSceneActions) m_pSceneActions->addObject(action);
+    if (m_pSceneActions)
+        m_pSceneActions->addObject(action);
 }
 
 void CCTransitionScene::stopSceneActions() {
-    if (!m_pSceneActions) return;
+    if (!m_pSceneActions)
+        return;
     CCObject* object = nullptr;
     CCARRAY_FOREACH(m_pSceneActions, object) {
         auto* action = static_cast<CCAction*>(object);
         CCNode* target = action->getOriginalTarget();
-        if (target) target->stopAction(action);
+        if (target)
+            target->stopAction(action);
     }
     m_pSceneActions->removeAllObjects();
 }
@@ -171,7 +186,8 @@ CCTransitionSceneOriented* CCTransitionSceneOriented::create(float t, CCScene* s
 }
 
 bool CCTransitionSceneOriented::initWithDuration(float t, CCScene* scene, int orientation) {
-    if (!CCTransitionScene::initWithDuration(t, scene)) return false;
+    if (!CCTransitionScene::initWithDuration(t, scene))
+        return false;
     m_eOrientation = orientation;
     return true;
 }

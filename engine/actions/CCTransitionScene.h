@@ -107,8 +107,10 @@ protected:
     int m_eOrientation;
 };
 
-// Allocates a transition of type T, initialises it with (t, scene, extra...) and returns it autoreleased, or null.
-template <typename T, typename... Extra> T* ccCreateTransition(float t, CCScene* scene, Extra... extra) {
+// Allocates a transition of type T, initialises it with (t, scene, extra...) and returns it autoreleased, or
+// null.
+template <typename T, typename... Extra>
+T* ccCreateTransition(float t, CCScene* scene, Extra... extra) {
     return ccCreate<T>([&](T* transition) { return transition->initWithDuration(t, scene, extra...); });
 }
 

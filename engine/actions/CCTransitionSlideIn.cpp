@@ -27,7 +27,8 @@ void CCTransitionSlideInL::onEnter() {
     runOnScene(m_pInScene, easeAction(in));
     runOnScene(m_pOutScene,
                CCSequence::create(easeAction(out),
-                                  CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)), nullptr));
+                                  CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+                                  nullptr));
 }
 
 void CCTransitionSlideInL::sceneOrder() { m_bIsInSceneOnTop = false; }

@@ -34,8 +34,10 @@ void CCTransitionTurnOffTiles::onEnter() {
         finish();
         return;
     }
-    runOnScene(m_pOutScene, CCSequence::create(action, CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
-                                               CCStopGrid::create(), nullptr));
+    runOnScene(m_pOutScene,
+               CCSequence::create(action,
+                                  CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+                                  CCStopGrid::create(), nullptr));
 }
 
 CCActionInterval* CCTransitionTurnOffTiles::easeAction(CCActionInterval* action) { return action; }
@@ -58,13 +60,16 @@ void CCTransitionSplitCols::onEnter() {
     CCActionInterval* seq = CCSequence::create(
         split, CCCallFunc::create(this, callfunc_selector(CCTransitionScene::revealInScene)), back, nullptr);
     // The grid belongs to this node, so the effect cuts the whole picture: both scenes in turn.
-    runAction(CCSequence::create(easeAction(seq), CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+    runAction(CCSequence::create(easeAction(seq),
+                                 CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
                                  CCStopGrid::create(), nullptr));
 }
 
 CCActionInterval* CCTransitionSplitCols::splitAction() { return CCSplitCols::create(m_fDuration / 2.0f, 3); }
 
-CCActionInterval* CCTransitionSplitCols::easeAction(CCActionInterval* action) { return CCEaseInOut::create(action, 3.0f); }
+CCActionInterval* CCTransitionSplitCols::easeAction(CCActionInterval* action) {
+    return CCEaseInOut::create(action, 3.0f);
+}
 
 CCTransitionSplitRows* CCTransitionSplitRows::create(float t, CCScene* scene) {
     return ccCreateTransition<CCTransitionSplitRows>(t, scene);
@@ -88,11 +93,14 @@ void CCTransitionFadeTR::onEnter() {
         finish();
         return;
     }
-    runOnScene(m_pOutScene, CCSequence::create(eased, CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
-                                               CCStopGrid::create(), nullptr));
+    runOnScene(m_pOutScene, CCSequence::create(
+                                eased, CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+                                CCStopGrid::create(), nullptr));
 }
 
-CCActionInterval* CCTransitionFadeTR::actionWithSize(const CCSize& size) { return CCFadeOutTRTiles::create(m_fDuration, size); }
+CCActionInterval* CCTransitionFadeTR::actionWithSize(const CCSize& size) {
+    return CCFadeOutTRTiles::create(m_fDuration, size);
+}
 
 CCActionInterval* CCTransitionFadeTR::easeAction(CCActionInterval* action) { return action; }
 
@@ -100,13 +108,17 @@ CCTransitionFadeBL* CCTransitionFadeBL::create(float t, CCScene* scene) {
     return ccCreateTransition<CCTransitionFadeBL>(t, scene);
 }
 
-CCActionInterval* CCTransitionFadeBL::actionWithSize(const CCSize& size) { return CCFadeOutBLTiles::create(m_fDuration, size); }
+CCActionInterval* CCTransitionFadeBL::actionWithSize(const CCSize& size) {
+    return CCFadeOutBLTiles::create(m_fDuration, size);
+}
 
 CCTransitionFadeUp* CCTransitionFadeUp::create(float t, CCScene* scene) {
     return ccCreateTransition<CCTransitionFadeUp>(t, scene);
 }
 
-CCActionInterval* CCTransitionFadeUp::actionWithSize(const CCSize& size) { return CCFadeOutUpTiles::create(m_fDuration, size); }
+CCActionInterval* CCTransitionFadeUp::actionWithSize(const CCSize& size) {
+    return CCFadeOutUpTiles::create(m_fDuration, size);
+}
 
 CCTransitionFadeDown* CCTransitionFadeDown::create(float t, CCScene* scene) {
     return ccCreateTransition<CCTransitionFadeDown>(t, scene);

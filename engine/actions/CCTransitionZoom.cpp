@@ -29,10 +29,10 @@ void CCTransitionRotoZoom::onEnter() {
     m_pInScene->setAnchorPoint(CCPoint(0.5f, 0.5f));
     m_pOutScene->setAnchorPoint(CCPoint(0.5f, 0.5f));
 
-    CCActionInterval* rotozoom = CCSequence::create(
-        CCSpawn::create(CCScaleBy::create(m_fDuration / 2, 0.001f), CCRotateBy::create(m_fDuration / 2, 360 * 2),
-                        nullptr),
-        CCDelayTime::create(m_fDuration / 2), nullptr);
+    CCActionInterval* rotozoom =
+        CCSequence::create(CCSpawn::create(CCScaleBy::create(m_fDuration / 2, 0.001f),
+                                           CCRotateBy::create(m_fDuration / 2, 360 * 2), nullptr),
+                           CCDelayTime::create(m_fDuration / 2), nullptr);
     runOnScene(m_pOutScene, rotozoom);
     runOnScene(m_pInScene, CCSequence::create(rotozoom->reverse(), callFinish(this), nullptr));
 }
@@ -56,8 +56,8 @@ void CCTransitionJumpZoom::onEnter() {
     CCActionInterval* jumpZoomIn = CCSequence::create(jumpIn, CCScaleTo::create(quarter, 1.0f), nullptr);
 
     runOnScene(m_pOutScene, jumpZoomOut);
-    runOnScene(m_pInScene,
-               CCSequence::create(CCDelayTime::create(m_fDuration / 2), jumpZoomIn, callFinish(this), nullptr));
+    runOnScene(m_pInScene, CCSequence::create(CCDelayTime::create(m_fDuration / 2), jumpZoomIn,
+                                              callFinish(this), nullptr));
 }
 
 CCTransitionShrinkGrow* CCTransitionShrinkGrow::create(float t, CCScene* scene) {

@@ -11,9 +11,7 @@ CCAffineTransform CCAffineTransformMake(float a, float b, float c, float d, floa
     return CCAffineTransform{a, b, c, d, tx, ty};
 }
 
-CCAffineTransform CCAffineTransformMakeIdentity() {
-    return CCAffineTransformIdentity;
-}
+CCAffineTransform CCAffineTransformMakeIdentity() { return CCAffineTransformIdentity; }
 
 CCPoint CCPointApplyAffineTransform(const CCPoint& p, const CCAffineTransform& t) {
     double x = double(t.a) * p.x + double(t.c) * p.y + t.tx;
@@ -97,4 +95,4 @@ void CGAffineToGL(const CCAffineTransform* t, float* m) {
     m[15] = 1.0f;
 }
 
-} // namespace tessera
+}  // namespace tessera

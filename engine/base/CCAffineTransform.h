@@ -34,4 +34,4 @@ CCAffineTransform CCAffineTransformInvert(const CCAffineTransform& t);
 // Fills m (16 floats, column order) with the 4x4 GL matrix of t; null arguments are ignored.
 void CGAffineToGL(const CCAffineTransform* t, float* m);
 
-} // namespace tessera
+}  // namespace tessera

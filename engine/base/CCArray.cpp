@@ -13,7 +13,8 @@ namespace tessera {
 // ---- ccArray ----
 
 ccArray* ccArrayNew(unsigned int capacity) {
-    if (capacity == 0) capacity = 1;
+    if (capacity == 0)
+        capacity = 1;
     ccArray* arr = static_cast<ccArray*>(std::malloc(sizeof(ccArray)));
     arr->count = 0;
     arr->capacity = capacity;
@@ -22,7 +23,8 @@ ccArray* ccArrayNew(unsigned int capacity) {
 }
 
 void ccArrayFree(ccArray*& arr) {
-    if (!arr) return;
+    if (!arr)
+        return;
     ccArrayRemoveAllObjects(arr);
     std::free(arr->items);
     std::free(arr);
@@ -30,31 +32,37 @@ void ccArrayFree(ccArray*& arr) {
 }
 
 void ccArrayRemoveAllObjects(ccArray* arr) {
-    while (arr->count > 0) arr->items[--arr->count]->release();
+    while (arr->count > 0)
+        arr->items[--arr->count]->release();
 }
 
 void ccArrayDoubleCapacity(ccArray* arr) {
     arr->capacity *= 2;
     CCObject** items = static_cast<CCObject**>(std::realloc(arr->items, arr->capacity * sizeof(CCObject*)));
-    if (!items) std::abort();  // growth is assumed to succeed everywhere
+    if (!items)
+        std::abort();  // growth is assumed to succeed everywhere
     arr->items = items;
 }
 
 void ccArrayEnsureExtraCapacity(ccArray* arr, unsigned int extra) {
-    while (arr->capacity < arr->count + extra) ccArrayDoubleCapacity(arr);
+    while (arr->capacity < arr->count + extra)
+        ccArrayDoubleCapacity(arr);
 }
 
 void ccArrayShrink(ccArray* arr) {
     if (arr->capacity > arr->count && !(arr->count == 0 && arr->capacity == 1)) {
         arr->capacity = arr->count ? arr->count : 1;
-        CCObject** items = static_cast<CCObject**>(std::realloc(arr->items, arr->capacity * sizeof(CCObject*)));
-        if (items) arr->items = items;
+        CCObject** items =
+            static_cast<CCObject**>(std::realloc(arr->items, arr->capacity * sizeof(CCObject*)));
+        if (items)
+            arr->items = items;
     }
 }
 
 unsigned int ccArrayGetIndexOfObject(ccArray* arr, CCObject* object) {
     for (unsigned int i = 0; i < arr->count; ++i)
-        if (arr->items[i] == object) return i;
+        if (arr->items[i] == object)
+            return i;
     return CC_INVALID_INDEX;
 }
 
@@ -75,7 +83,8 @@ void ccArrayAppendObjectWithResize(ccArray* arr, CCObject* object) {
 void ccArrayAppendArray(ccArray* arr, ccArray* plusArr) {
     // Read the count once so that appending an array to itself copies what it held when the call began.
     unsigned int n = plusArr->count;
-    for (unsigned int i = 0; i < n; ++i) ccArrayAppendObject(arr, plusArr->items[i]);
+    for (unsigned int i = 0; i < n; ++i)
+        ccArrayAppendObject(arr, plusArr->items[i]);
 }
 
 void ccArrayAppendArrayWithResize(ccArray* arr, ccArray* plusArr) {
@@ -100,7 +109,8 @@ void ccArraySwapObjectsAtIndexes(ccArray* arr, unsigned int index1, unsigned int
 }
 
 void ccArrayRemoveObjectAtIndex(ccArray* arr, unsigned int index, bool releaseObj) {
-    if (releaseObj && arr->items[index]) arr->items[index]->release();
+    if (releaseObj && arr->items[index])
+        arr->items[index]->release();
     --arr->count;
     unsigned int remaining = arr->count - index;
     if (remaining > 0)
@@ -108,29 +118,34 @@ void ccArrayRemoveObjectAtIndex(ccArray* arr, unsigned int index, bool releaseOb
 }
 
 void ccArrayFastRemoveObjectAtIndex(ccArray* arr, unsigned int index) {
-    if (arr->items[index]) arr->items[index]->release();
+    if (arr->items[index])
+        arr->items[index]->release();
     unsigned int last = --arr->count;
     arr->items[index] = arr->items[last];
 }
 
 void ccArrayFastRemoveObject(ccArray* arr, CCObject* object) {
     unsigned int index = ccArrayGetIndexOfObject(arr, object);
-    if (index != CC_INVALID_INDEX) ccArrayFastRemoveObjectAtIndex(arr, index);
+    if (index != CC_INVALID_INDEX)
+        ccArrayFastRemoveObjectAtIndex(arr, index);
 }
 
 void ccArrayRemoveObject(ccArray* arr, CCObject* object, bool releaseObj) {
     unsigned int index = ccArrayGetIndexOfObject(arr, object);
-    if (index != CC_INVALID_INDEX) ccArrayRemoveObjectAtIndex(arr, index, releaseObj);
+    if (index != CC_INVALID_INDEX)
+        ccArrayRemoveObjectAtIndex(arr, index, releaseObj);
 }
 
 void ccArrayRemoveArray(ccArray* arr, ccArray* minusArr) {
-    for (unsigned int i = 0; i < minusArr->count; ++i) ccArrayRemoveObject(arr, minusArr->items[i]);
+    for (unsigned int i = 0; i < minusArr->count; ++i)
+        ccArrayRemoveObject(arr, minusArr->items[i]);
 }
 
 // ---- ccCArray ----
 
 ccCArray* ccCArrayNew(unsigned int capacity) {
-    if (capacity == 0) capacity = 1;
+    if (capacity == 0)
+        capacity = 1;
     ccCArray* arr = static_cast<ccCArray*>(std::malloc(sizeof(ccCArray)));
     arr->count = 0;
     arr->capacity = capacity;
@@ -139,7 +154,8 @@ ccCArray* ccCArrayNew(unsigned int capacity) {
 }
 
 void ccCArrayFree(ccCArray* arr) {
-    if (!arr) return;
+    if (!arr)
+        return;
     std::free(arr->items);
     std::free(arr);
 }
@@ -148,32 +164,38 @@ void ccCArrayRemoveAllValues(ccCArray* arr) { arr->count = 0; }
 
 bool ccCArrayContainsValue(ccCArray* arr, void* value) {
     for (unsigned int i = 0; i < arr->count; ++i)
-        if (arr->items[i] == value) return true;
+        if (arr->items[i] == value)
+            return true;
     return false;
 }
 
 static void ccCArrayDoubleCapacity(ccCArray* arr) {
     arr->capacity *= 2;
     void** items = static_cast<void**>(std::realloc(arr->items, arr->capacity * sizeof(void*)));
-    if (!items) std::abort();
+    if (!items)
+        std::abort();
     arr->items = items;
 }
 
 void ccCArrayInsertValueAtIndex(ccCArray* arr, void* value, unsigned int index) {
-    if (arr->count + 1 == arr->capacity) ccCArrayDoubleCapacity(arr);
+    if (arr->count + 1 == arr->capacity)
+        ccCArrayDoubleCapacity(arr);
     unsigned int remaining = arr->count - index;
-    if (remaining > 0) std::memmove(&arr->items[index + 1], &arr->items[index], sizeof(void*) * remaining);
+    if (remaining > 0)
+        std::memmove(&arr->items[index + 1], &arr->items[index], sizeof(void*) * remaining);
     arr->items[index] = value;
     ++arr->count;
 }
 
 void ccCArrayAppendValue(ccCArray* arr, void* value) {
     arr->items[arr->count++] = value;
-    if (arr->count >= arr->capacity) ccCArrayDoubleCapacity(arr);
+    if (arr->count >= arr->capacity)
+        ccCArrayDoubleCapacity(arr);
 }
 
 void ccCArrayRemoveValueAtIndex(ccCArray* arr, unsigned int index) {
-    for (unsigned int last = --arr->count; index < last; ++index) arr->items[index] = arr->items[index + 1];
+    for (unsigned int last = --arr->count; index < last; ++index)
+        arr->items[index] = arr->items[index + 1];
 }
 
 void ccCArrayRemoveValue(ccCArray* arr, void* value) {
@@ -200,22 +222,28 @@ CCArray* CCArray::create() {
 }
 
 CCArray* CCArray::createWithObject(CCObject* object) {
-    return ccCreate<CCArray>([&](CCArray* a) { a->initWithObject(object); return true; });
+    return ccCreate<CCArray>([&](CCArray* a) {
+        a->initWithObject(object);
+        return true;
+    });
 }
 
 CCArray* CCArray::create(CCObject* object, ...) {
-    if (!object) return nullptr;
+    if (!object)
+        return nullptr;
     CCArray* a = create();
     a->addObject(object);
     va_list args;
     va_start(args, object);
-    for (CCObject* i = va_arg(args, CCObject*); i; i = va_arg(args, CCObject*)) a->addObject(i);
+    for (CCObject* i = va_arg(args, CCObject*); i; i = va_arg(args, CCObject*))
+        a->addObject(i);
     va_end(args);
     return a;
 }
 
 CCArray* CCArray::createWithArray(CCArray* otherArray) {
-    if (!otherArray) return nullptr;
+    if (!otherArray)
+        return nullptr;
     CCArray* a = static_cast<CCArray*>(otherArray->copy());
     a->autorelease();
     return a;
@@ -240,24 +268,28 @@ bool CCArray::initWithCapacity(unsigned int capacity) {
 
 bool CCArray::initWithObject(CCObject* object) {
     initWithCapacity(1);
-    if (object) addObject(object);
+    if (object)
+        addObject(object);
     return true;
 }
 
 bool CCArray::initWithObjects(CCObject* object, ...) {
     initWithCapacity(1);
-    if (!object) return false;
+    if (!object)
+        return false;
     addObject(object);
     va_list args;
     va_start(args, object);
-    for (CCObject* i = va_arg(args, CCObject*); i; i = va_arg(args, CCObject*)) addObject(i);
+    for (CCObject* i = va_arg(args, CCObject*); i; i = va_arg(args, CCObject*))
+        addObject(i);
     va_end(args);
     return true;
 }
 
 bool CCArray::initWithArray(CCArray* otherArray) {
     initWithCapacity(otherArray ? otherArray->count() : 1);
-    if (otherArray) addObjectsFromArray(otherArray);
+    if (otherArray)
+        addObjectsFromArray(otherArray);
     return true;
 }
 
@@ -274,20 +306,25 @@ CCObject* CCArray::objectAtIndex(unsigned int index) {
 CCObject* CCArray::lastObject() { return array->count > 0 ? array->items[array->count - 1] : nullptr; }
 
 CCObject* CCArray::randomObject() {
-    if (array->count == 0) return nullptr;
+    if (array->count == 0)
+        return nullptr;
     float r = static_cast<float>(std::rand()) * 4.6566128730773926e-10f;  // 2^-31
-    if (r == 1.0f) r = 0.0f;
+    if (r == 1.0f)
+        r = 0.0f;
     return array->items[static_cast<int>(static_cast<float>(array->count) * r)];
 }
 
 bool CCArray::containsObject(CCObject* object) const { return ccArrayContainsObject(array, object); }
 
 bool CCArray::isEqualToArray(CCArray* otherArray) {
-    if (!otherArray) return false;
+    if (!otherArray)
+        return false;
     for (unsigned int i = 0; i < count(); ++i) {
         // A shorter other array cannot match: it has no item to compare with.
-        if (i >= otherArray->count()) return false;
-        if (!array->items[i]->isEqual(otherArray->array->items[i])) return false;
+        if (i >= otherArray->count())
+            return false;
+        if (!array->items[i]->isEqual(otherArray->array->items[i]))
+            return false;
     }
     return true;
 }
@@ -301,7 +338,8 @@ void CCArray::addObject(CCObject* object) {
 }
 
 void CCArray::addObjectsFromArray(CCArray* otherArray) {
-    if (otherArray) ccArrayAppendArrayWithResize(array, otherArray->array);
+    if (otherArray)
+        ccArrayAppendArrayWithResize(array, otherArray->array);
 }
 
 void CCArray::insertObject(CCObject* object, unsigned int index) {
@@ -314,11 +352,14 @@ void CCArray::insertObject(CCObject* object, unsigned int index) {
 }
 
 void CCArray::removeLastObject(bool releaseObj) {
-    if (array->count == 0) return;
+    if (array->count == 0)
+        return;
     ccArrayRemoveObjectAtIndex(array, array->count - 1, releaseObj);
 }
 
-void CCArray::removeObject(CCObject* object, bool releaseObj) { ccArrayRemoveObject(array, object, releaseObj); }
+void CCArray::removeObject(CCObject* object, bool releaseObj) {
+    ccArrayRemoveObject(array, object, releaseObj);
+}
 
 void CCArray::removeObjectAtIndex(unsigned int index, bool releaseObj) {
     if (index >= array->count) {
@@ -329,7 +370,8 @@ void CCArray::removeObjectAtIndex(unsigned int index, bool releaseObj) {
 }
 
 void CCArray::removeObjectsInArray(CCArray* otherArray) {
-    if (otherArray) ccArrayRemoveArray(array, otherArray->array);
+    if (otherArray)
+        ccArrayRemoveArray(array, otherArray->array);
 }
 
 void CCArray::removeAllObjects() { ccArrayRemoveAllObjects(array); }
@@ -346,9 +388,11 @@ void CCArray::fastRemoveObject(CCObject* object) { ccArrayFastRemoveObject(array
 
 void CCArray::exchangeObject(CCObject* object1, CCObject* object2) {
     unsigned int index1 = ccArrayGetIndexOfObject(array, object1);
-    if (index1 == CC_INVALID_INDEX) return;
+    if (index1 == CC_INVALID_INDEX)
+        return;
     unsigned int index2 = ccArrayGetIndexOfObject(array, object2);
-    if (index2 == CC_INVALID_INDEX) return;
+    if (index2 == CC_INVALID_INDEX)
+        return;
     ccArraySwapObjectsAtIndexes(array, index1, index2);
 }
 
@@ -363,8 +407,8 @@ void CCArray::exchangeObjectAtIndex(unsigned int index1, unsigned int index2) {
 
 void CCArray::replaceObjectAtIndex(unsigned int index, CCObject* object, bool) {
     if (!object || index >= array->count) {
-        CCLog("CCArray::replaceObjectAtIndex: %s (index %u, count %u)", object ? "index out of range" : "null object",
-              index, array->count);
+        CCLog("CCArray::replaceObjectAtIndex: %s (index %u, count %u)",
+              object ? "index out of range" : "null object", index, array->count);
         return;
     }
     ccArrayInsertObjectAtIndex(array, object, index);
@@ -374,7 +418,8 @@ void CCArray::replaceObjectAtIndex(unsigned int index, CCObject* object, bool) {
 void CCArray::reverseObjects() {
     if (array->count > 1) {
         unsigned int half = array->count / 2;
-        for (unsigned int i = 0; i < half; ++i) ccArraySwapObjectsAtIndexes(array, i, array->count - 1 - i);
+        for (unsigned int i = 0; i < half; ++i)
+            ccArraySwapObjectsAtIndexes(array, i, array->count - 1 - i);
     }
 }
 
@@ -389,7 +434,8 @@ CCObject* CCArray::copyWithZone(CCZone*) {
     CCArray* a = new CCArray(array->count ? array->count : 1);
     for (unsigned int i = 0; i < array->count; ++i) {
         CCObject* c = array->items[i]->copy();
-        if (!c) continue;  // an item that cannot be copied is left out rather than stored as null
+        if (!c)
+            continue;  // an item that cannot be copied is left out rather than stored as null
         a->addObject(c);
         c->release();
     }

@@ -118,16 +118,16 @@ private:
 };
 
 // Walks an array's items in order. The array must not change size during the walk.
-#define CCARRAY_FOREACH(__array__, __object__)                                                           \
-    if ((__array__) && (__array__)->array->count > 0)                                                    \
-        for (::tessera::CCObject **__arr__ = (__array__)->array->items,                                  \
-                                  **__end__ = (__array__)->array->items + (__array__)->array->count - 1; \
+#define CCARRAY_FOREACH(__array__, __object__)                                                               \
+    if ((__array__) && (__array__)->array->count > 0)                                                        \
+        for (::tessera::CCObject** __arr__ = (__array__)->array->items,                                      \
+                                   ** __end__ = (__array__)->array->items + (__array__)->array->count - 1;   \
              __arr__ <= __end__ && (((__object__) = *__arr__) != nullptr); __arr__++)
 
-#define CCARRAY_FOREACH_REVERSE(__array__, __object__)                                                    \
-    if ((__array__) && (__array__)->array->count > 0)                                                     \
-        for (::tessera::CCObject **__arr__ = (__array__)->array->items + (__array__)->array->count - 1,   \
-                                  **__end__ = (__array__)->array->items;                                  \
+#define CCARRAY_FOREACH_REVERSE(__array__, __object__)                                                       \
+    if ((__array__) && (__array__)->array->count > 0)                                                        \
+        for (::tessera::CCObject** __arr__ = (__array__)->array->items + (__array__)->array->count - 1,      \
+                                   ** __end__ = (__array__)->array->items;                                   \
              __arr__ >= __end__ && (((__object__) = *__arr__) != nullptr); __arr__--)
 
 }  // namespace tessera

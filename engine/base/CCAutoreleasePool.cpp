@@ -8,7 +8,9 @@ namespace {
 CCPoolManager* s_pPoolManager = nullptr;
 }
 
-CCAutoreleasePool::CCAutoreleasePool() : m_pManagedObjectArray(new CCArray()) { m_pManagedObjectArray->init(); }
+CCAutoreleasePool::CCAutoreleasePool() : m_pManagedObjectArray(new CCArray()) {
+    m_pManagedObjectArray->init();
+}
 
 CCAutoreleasePool::~CCAutoreleasePool() { CC_SAFE_DELETE(m_pManagedObjectArray); }
 
@@ -25,18 +27,21 @@ void CCAutoreleasePool::removeObject(CCObject* object) {
 
 void CCAutoreleasePool::clear() {
     ccArray* arr = m_pManagedObjectArray->array;
-    if (arr->count == 0) return;
+    if (arr->count == 0)
+        return;
     // Counts go back to 0 before any release, so a destructor that runs now does not look for itself here.
     for (unsigned int i = arr->count; i-- > 0;) {
         CCObject* obj = arr->items[i];
-        if (!obj) break;
+        if (!obj)
+            break;
         --obj->m_uAutoReleaseCount;
     }
     m_pManagedObjectArray->removeAllObjects();
 }
 
 CCPoolManager* CCPoolManager::sharedPoolManager() {
-    if (!s_pPoolManager) s_pPoolManager = new CCPoolManager();
+    if (!s_pPoolManager)
+        s_pPoolManager = new CCPoolManager();
     return s_pPoolManager;
 }
 
@@ -49,13 +54,15 @@ CCPoolManager::CCPoolManager() : m_pReleasePoolStack(new CCArray()), m_pCurRelea
 CCPoolManager::~CCPoolManager() {
     finalize();
     m_pCurReleasePool = nullptr;
-    if (m_pReleasePoolStack->count() > 0) m_pReleasePoolStack->removeObjectAtIndex(0);
+    if (m_pReleasePoolStack->count() > 0)
+        m_pReleasePoolStack->removeObjectAtIndex(0);
     CC_SAFE_DELETE(m_pReleasePoolStack);
 }
 
 void CCPoolManager::finalize() {
     ccArray* arr = m_pReleasePoolStack->array;
-    for (unsigned int i = 0; i < arr->count; ++i) static_cast<CCAutoreleasePool*>(arr->items[i])->clear();
+    for (unsigned int i = 0; i < arr->count; ++i)
+        static_cast<CCAutoreleasePool*>(arr->items[i])->clear();
 }
 
 void CCPoolManager::push() {
@@ -66,7 +73,8 @@ void CCPoolManager::push() {
 }
 
 void CCPoolManager::pop() {
-    if (!m_pCurReleasePool) return;
+    if (!m_pCurReleasePool)
+        return;
     unsigned int count = m_pReleasePoolStack->count();
     m_pCurReleasePool->clear();
     if (count > 1) {
@@ -76,11 +84,13 @@ void CCPoolManager::pop() {
 }
 
 void CCPoolManager::removeObject(CCObject* object) {
-    if (m_pCurReleasePool) m_pCurReleasePool->removeObject(object);
+    if (m_pCurReleasePool)
+        m_pCurReleasePool->removeObject(object);
 }
 
 void CCPoolManager::addObject(CCObject* object) {
-    if (!m_pCurReleasePool) push();
+    if (!m_pCurReleasePool)
+        push();
     m_pCurReleasePool->addObject(object);
 }
 

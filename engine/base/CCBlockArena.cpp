@@ -30,12 +30,14 @@ struct CCBlockArena::State {
 CCBlockArena::CCBlockArena() : m_pState(new State()) {}
 
 CCBlockArena::~CCBlockArena() {
-    for (char* chunk : m_pState->chunks) ::operator delete(chunk);
+    for (char* chunk : m_pState->chunks)
+        ::operator delete(chunk);
     delete m_pState;
 }
 
 void* CCBlockArena::allocate(std::size_t size) {
-    if (size > kMaxBlock) return ::operator new(size);
+    if (size > kMaxBlock)
+        return ::operator new(size);
     const std::size_t sizeClass = sizeClassOf(size);
     const std::size_t rounded = (sizeClass + 1) * kGranule;
     State& state = *m_pState;
@@ -66,7 +68,8 @@ void* CCBlockArena::tryAllocate(std::size_t size) noexcept {
 }
 
 void CCBlockArena::deallocate(void* block, std::size_t size) {
-    if (!block) return;
+    if (!block)
+        return;
     if (size > kMaxBlock) {
         ::operator delete(block);
         return;

@@ -7,9 +7,9 @@ namespace tessera {
 
 // Small blocks carved in the order they are asked for from large chunks, freed blocks kept on one list per
 // size and handed out again for that size. Objects a frame's step walks together (an action and its parts,
-// their targets and the weak blocks to them) then lie side by side however the program's other allocations fall
-// between their creations, instead of wherever the general allocator had a gap. Blocks over kMaxBlock bytes
-// come from the general allocator. Chunks are kept for the life of the arena. Any thread.
+// their targets and the weak blocks to them) then lie side by side however the program's other allocations
+// fall between their creations, instead of wherever the general allocator had a gap. Blocks over kMaxBlock
+// bytes come from the general allocator. Chunks are kept for the life of the arena. Any thread.
 class CCBlockArena {
 public:
     static constexpr std::size_t kGranule = 16;
@@ -45,13 +45,13 @@ private:
 #endif
 #endif
 #ifndef TESSERA_ARENA_ALLOCATED
-#define TESSERA_ARENA_ALLOCATED                                                                       \
+#define TESSERA_ARENA_ALLOCATED                                                                              \
     static void* operator new(std::size_t size) { return ::tessera::CCBlockArena::shared().allocate(size); } \
-    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {                   \
-        return ::tessera::CCBlockArena::shared().tryAllocate(size);                                  \
-    }                                                                                                 \
-    static void operator delete(void* block, std::size_t size) {                                     \
-        ::tessera::CCBlockArena::shared().deallocate(block, size);                                   \
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {                            \
+        return ::tessera::CCBlockArena::shared().tryAllocate(size);                                          \
+    }                                                                                                        \
+    static void operator delete(void* block, std::size_t size) {                                             \
+        ::tessera::CCBlockArena::shared().deallocate(block, size);                                           \
     }
 #endif
 

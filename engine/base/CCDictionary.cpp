@@ -26,7 +26,8 @@ CCDictionary* CCDictionary::create() {
 }
 
 CCDictionary* CCDictionary::createWithDictionary(CCDictionary* other) {
-    if (!other) return nullptr;
+    if (!other)
+        return nullptr;
     CCObject* d = other->copy();
     d->autorelease();
     return static_cast<CCDictionary*>(d);
@@ -38,7 +39,8 @@ CCDictionary* CCDictionary::createWithDictionary(CCDictionary* other) {
 unsigned int CCDictionary::count() { return elements ? HASH_COUNT(elements) : 0; }
 
 bool CCDictionary::acceptsKeyKind(CCDictKeyType kind, const char* operation) {
-    if (keyType == kCCDictKeyNone || keyType == kind) return true;
+    if (keyType == kCCDictKeyNone || keyType == kind)
+        return true;
     CCLog("CCDictionary::%s: %s key refused by a dictionary with %s keys", operation,
           kind == kCCDictKeyText ? "text" : "integer", keyType == kCCDictKeyText ? "text" : "integer");
     return false;
@@ -68,7 +70,8 @@ CCArray* CCDictionary::keysFor(unsigned int capacity, CCObject* onlyFor) {
     CCArray* keys = CCArray::createWithCapacity(capacity);
     CCDictElement* el = nullptr;
     CCDICT_FOREACH(this, el) {
-        if (onlyFor && el->getObject() != onlyFor) continue;
+        if (onlyFor && el->getObject() != onlyFor)
+            continue;
         CCObject* key = keyType == kCCDictKeyText
                             ? static_cast<CCObject*>(new CCString(el->m_sKey))
                             : static_cast<CCObject*>(new CCInteger(static_cast<int>(el->getKeyInteger())));
@@ -84,19 +87,23 @@ CCArray* CCDictionary::allKeys() {
 }
 
 CCArray* CCDictionary::allKeysForObject(CCObject* object) {
-    if (!elements) return nullptr;
-    if (!object) return CCArray::createWithCapacity(1);
+    if (!elements)
+        return nullptr;
+    if (!object)
+        return CCArray::createWithCapacity(1);
     return keysFor(1, object);
 }
 
 CCObject* CCDictionary::objectForKey(const std::string& key) {
-    if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyText, "objectForKey")) return nullptr;
+    if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyText, "objectForKey"))
+        return nullptr;
     CCDictElement* el = findText(key);
     return el ? el->m_pObject.get() : nullptr;
 }
 
 CCObject* CCDictionary::objectForKey(intptr_t key) {
-    if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyInteger, "objectForKey")) return nullptr;
+    if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyInteger, "objectForKey"))
+        return nullptr;
     CCDictElement* el = findInteger(key);
     return el ? el->m_pObject.get() : nullptr;
 }
@@ -116,13 +123,16 @@ void CCDictionary::setObject(CCObject* object, const std::string& key) {
         CCLog("CCDictionary::setObject: null object refused for key \"%s\"", key.c_str());
         return;
     }
-    if (!acceptsKeyKind(kCCDictKeyText, "setObject")) return;
+    if (!acceptsKeyKind(kCCDictKeyText, "setObject"))
+        return;
     keyType = kCCDictKeyText;
     CCDictElement* el = findText(key);
-    if (el && el->m_pObject == object) return;
+    if (el && el->m_pObject == object)
+        return;
     // The old object may own the new one (or the key); keep it alive until the new entry is in place.
     CCRefPtr<CCObject> old(el ? el->m_pObject.get() : nullptr);
-    if (el) removeObjectForElement(el);
+    if (el)
+        removeObjectForElement(el);
     addElement(new CCDictElement(key, object));
 }
 
@@ -131,22 +141,27 @@ void CCDictionary::setObject(CCObject* object, intptr_t key) {
         CCLog("CCDictionary::setObject: null object refused for key %ld", static_cast<long>(key));
         return;
     }
-    if (!acceptsKeyKind(kCCDictKeyInteger, "setObject")) return;
+    if (!acceptsKeyKind(kCCDictKeyInteger, "setObject"))
+        return;
     keyType = kCCDictKeyInteger;
     CCDictElement* el = findInteger(key);
-    if (el && el->m_pObject == object) return;
+    if (el && el->m_pObject == object)
+        return;
     CCRefPtr<CCObject> old(el ? el->m_pObject.get() : nullptr);
-    if (el) removeObjectForElement(el);
+    if (el)
+        removeObjectForElement(el);
     addElement(new CCDictElement(key, object));
 }
 
 void CCDictionary::removeObjectForKey(const std::string& key) {
-    if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyText, "removeObjectForKey")) return;
+    if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyText, "removeObjectForKey"))
+        return;
     removeObjectForElement(findText(key));
 }
 
 void CCDictionary::removeObjectForKey(intptr_t key) {
-    if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyInteger, "removeObjectForKey")) return;
+    if (keyType == kCCDictKeyNone || !acceptsKeyKind(kCCDictKeyInteger, "removeObjectForKey"))
+        return;
     removeObjectForElement(findInteger(key));
 }
 
@@ -162,7 +177,8 @@ void CCDictionary::removeObjectsForKeys(CCArray* keys) {
 }
 
 void CCDictionary::removeObjectForElement(CCDictElement* element) {
-    if (!element) return;
+    if (!element)
+        return;
     // Only an entry of this very table may be unlinked from it.
     CCDictElement* own = keyType == kCCDictKeyText ? findText(element->m_sKey) : findInteger(element->m_iKey);
     if (own != element) {
@@ -177,7 +193,8 @@ void CCDictionary::removeObjectForElement(CCDictElement* element) {
 
 void CCDictionary::removeAllObjects() {
     // Always take the current first entry: a released object's destructor may remove other entries.
-    while (elements) removeObjectForElement(elements);
+    while (elements)
+        removeObjectForElement(elements);
 }
 
 CCObject* CCDictionary::copyWithZone(CCZone*) {
@@ -192,9 +209,11 @@ CCObject* CCDictionary::copyWithZone(CCZone*) {
         CCObject* c = el->m_pObject->copy();
         if (!c) {
             if (keyType == kCCDictKeyText)
-                CCLog("CCDictionary::copy: object under key \"%s\" cannot be copied; left out", el->getKeyText());
+                CCLog("CCDictionary::copy: object under key \"%s\" cannot be copied; left out",
+                      el->getKeyText());
             else
-                CCLog("CCDictionary::copy: object under key %ld cannot be copied; left out", static_cast<long>(el->m_iKey));
+                CCLog("CCDictionary::copy: object under key %ld cannot be copied; left out",
+                      static_cast<long>(el->m_iKey));
             continue;
         }
         if (keyType == kCCDictKeyText) {

@@ -116,8 +116,8 @@ private:
 
 // Walks the entries in insertion order; __el__ is a CCDictElement* the caller declares. The successor is
 // taken before the body runs, so the body may remove the entry it stands on (but no other).
-#define CCDICT_FOREACH(__dict__, __el__)                                                                  \
-    for (::tessera::CCDictElement* __dict_next__ =                                                       \
+#define CCDICT_FOREACH(__dict__, __el__)                                                                     \
+    for (::tessera::CCDictElement* __dict_next__ =                                                           \
              ((__el__) = ::tessera::CCDictionary::firstElementOf(__dict__)) ? (__el__)->getNext() : nullptr; \
          (__el__) != nullptr; __dict_next__ = ((__el__) = __dict_next__) ? (__el__)->getNext() : nullptr)
 

@@ -68,14 +68,18 @@ bool CCFileUtils::init() {
 void CCFileUtils::purgeCachedEntries() { fullPathCache.clear(); }
 
 unsigned char* CCFileUtils::getFileData(const char* fileName, const char* mode, unsigned long* size) {
-    if (size) *size = 0;
-    if (!fileName || !mode) return nullptr;
+    if (size)
+        *size = 0;
+    if (!fileName || !mode)
+        return nullptr;
     const std::string path = fullPathForFilename(fileName);
     // Opening a pipe or a device could block for ever; only regular files are opened.
     struct stat before;
-    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return nullptr;
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return nullptr;
     FILE* file = std::fopen(path.c_str(), mode);
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
 
     // A folder opens on Linux, and its "length" can be anything: only regular files are read.
     struct stat info;
@@ -95,33 +99,43 @@ unsigned char* CCFileUtils::getFileData(const char* fileName, const char* mode, 
     }
     const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), file);
     std::fclose(file);
-    if (size) *size = got;
+    if (size)
+        *size = got;
     return buffer;
 }
 
-unsigned char* CCFileUtils::getFileDataUnscrambled(const char* fileName, const char* mode, unsigned long* size) {
+unsigned char* CCFileUtils::getFileDataUnscrambled(const char* fileName, const char* mode,
+                                                   unsigned long* size) {
     unsigned long length = 0;
     unsigned char* data = getFileData(fileName, mode, &length);
-    if (data && length > 0) ccScrambleBytes(data, length);
-    if (size) *size = length;
+    if (data && length > 0)
+        ccScrambleBytes(data, length);
+    if (size)
+        *size = length;
     return data;
 }
 
-unsigned char* CCFileUtils::getFileDataFromZip(const char* zipPath, const char* entryName, unsigned long* size) {
-    if (size) *size = 0;
-    if (!zipPath || !entryName || !*zipPath) return nullptr;
+unsigned char* CCFileUtils::getFileDataFromZip(const char* zipPath, const char* entryName,
+                                               unsigned long* size) {
+    if (size)
+        *size = 0;
+    if (!zipPath || !entryName || !*zipPath)
+        return nullptr;
     // The filter keeps the listing to the entry asked for; the lookup itself is by the exact name.
     ZipFile zip(zipPath, entryName);
     return zip.getFileData(entryName, size);
 }
 
 std::string CCFileUtils::fullPathForFilename(const char* fileName) {
-    if (!fileName) return std::string();
+    if (!fileName)
+        return std::string();
     const std::string asked(fileName);
-    if (isAbsolutePath(asked)) return asked;
+    if (isAbsolutePath(asked))
+        return asked;
 
     auto cached = fullPathCache.find(asked);
-    if (cached != fullPathCache.end()) return cached->second;
+    if (cached != fullPathCache.end())
+        return cached->second;
 
     const std::string newName = getNewFilename(fileName);
     std::string candidates[5];
@@ -131,7 +145,8 @@ std::string CCFileUtils::fullPathForFilename(const char* fileName) {
     makeHashedPath(candidates[3], newName.c_str());
     candidates[4] = newName;
 
-    // Candidates form the outer loop: a hashed file in the last search path wins over a plain one in the first.
+    // Candidates form the outer loop: a hashed file in the last search path wins over a plain one in the
+    // first.
     for (const std::string& candidate : candidates) {
         for (const std::string& searchPath : searchPaths) {
             for (const std::string& resolution : resolutionsOrder) {
@@ -147,11 +162,14 @@ std::string CCFileUtils::fullPathForFilename(const char* fileName) {
 }
 
 void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* fileName) {
-    if (!fileName) return;
+    if (!fileName)
+        return;
     const std::string fullPath = fullPathForFilename(fileName);
-    if (fullPath.empty()) return;
+    if (fullPath.empty())
+        return;
     CCDictionary* dict = createCCDictionaryWithContentsOfFile(fullPath);
-    if (!dict) return;
+    if (!dict)
+        return;
     auto* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
     if (metadata && metadata->valueForKey(std::string("version"))->intValue() == 1) {
         if (auto* filenames = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("filenames"))))
@@ -185,7 +203,8 @@ void CCFileUtils::setSearchResolutionsOrder(const std::vector<std::string>& dirs
         }
         resolutionsOrder.push_back(dir);
     }
-    if (!sawEmpty) resolutionsOrder.push_back("");
+    if (!sawEmpty)
+        resolutionsOrder.push_back("");
 }
 
 void CCFileUtils::addSearchResolutionsOrder(const char* dir) { resolutionsOrder.push_back(dir ? dir : ""); }
@@ -194,7 +213,8 @@ const std::vector<std::string>& CCFileUtils::getSearchResolutionsOrder() { retur
 
 std::string CCFileUtils::normalisedSearchPath(const std::string& path) {
     std::string result = isAbsolutePath(path) ? path : defaultRootPath + path;
-    if (!result.empty() && result.back() != '/') result += '/';
+    if (!result.empty() && result.back() != '/')
+        result += '/';
     return result;
 }
 
@@ -204,20 +224,26 @@ void CCFileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     bool sawRoot = false;
     for (const std::string& path : paths) {
         std::string normalised = normalisedSearchPath(path);
-        if (normalised == defaultRootPath) sawRoot = true;
+        if (normalised == defaultRootPath)
+            sawRoot = true;
         searchPaths.push_back(normalised);
     }
-    if (!sawRoot) searchPaths.push_back(defaultRootPath);
+    if (!sawRoot)
+        searchPaths.push_back(defaultRootPath);
 }
 
 const std::vector<std::string>& CCFileUtils::getSearchPaths() { return searchPaths; }
 
-void CCFileUtils::addSearchPath(const char* path) { searchPaths.push_back(normalisedSearchPath(path ? path : "")); }
+void CCFileUtils::addSearchPath(const char* path) {
+    searchPaths.push_back(normalisedSearchPath(path ? path : ""));
+}
 
 void CCFileUtils::insertSearchPath(const char* path, int index) {
-    if (index < 0 || static_cast<size_t>(index) > searchPaths.size()) return;
+    if (index < 0 || static_cast<size_t>(index) > searchPaths.size())
+        return;
     std::string normalised = normalisedSearchPath(path ? path : "");
-    if (std::find(searchPaths.begin(), searchPaths.end(), normalised) != searchPaths.end()) return;
+    if (std::find(searchPaths.begin(), searchPaths.end(), normalised) != searchPaths.end())
+        return;
     searchPaths.insert(searchPaths.begin() + index, normalised);
 }
 
@@ -229,7 +255,8 @@ void CCFileUtils::delSearchPath(const char* path) {
 int CCFileUtils::getSearchPathLength() { return static_cast<int>(searchPaths.size()); }
 
 std::string CCFileUtils::getSearchPath(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= searchPaths.size()) return std::string();
+    if (index < 0 || static_cast<size_t>(index) >= searchPaths.size())
+        return std::string();
     return searchPaths[static_cast<size_t>(index)];
 }
 
@@ -240,7 +267,8 @@ void CCFileUtils::setPopupNotify(bool notify) { s_popupNotify = notify; }
 bool CCFileUtils::isPopupNotify() { return s_popupNotify; }
 
 void CCFileUtils::addFileToLookupDictionary(const char* fileName, const char* key) {
-    if (!lookupDictionary || !fileName || !key) return;
+    if (!lookupDictionary || !fileName || !key)
+        return;
     lookupDictionary->setObject(CCString::create(fileName), std::string(key));
 }
 
@@ -248,7 +276,8 @@ std::string CCFileUtils::getNewFilename(const char* fileName) {
     std::string name = fileName ? fileName : "";
     if (lookupDictionary) {
         auto* renamed = dynamic_cast<CCString*>(lookupDictionary->objectForKey(name));
-        if (renamed && renamed->length() > 0) return renamed->getCString();
+        if (renamed && renamed->length() > 0)
+            return renamed->getCString();
     }
     return name;
 }
@@ -265,12 +294,15 @@ std::string CCFileUtils::getPathForFilename(const std::string& fileName, const s
     return getFullPathForDirectoryAndFilename(searchPath + folder + resolution, file);
 }
 
-std::string CCFileUtils::getFullPathForDirectoryAndFilename(const std::string& directory, const std::string& file) {
+std::string CCFileUtils::getFullPathForDirectoryAndFilename(const std::string& directory,
+                                                            const std::string& file) {
     std::string full = directory + file;
     return isFileExist(full) ? full : std::string();
 }
 
-CCDictionary* CCFileUtils::createCCDictionaryWithContentsOfFile(const std::string& fileName) { return nullptr; }
+CCDictionary* CCFileUtils::createCCDictionaryWithContentsOfFile(const std::string& fileName) {
+    return nullptr;
+}
 
 bool CCFileUtils::writeToFile(CCDictionary* dictionary, const std::string& fullPath) { return false; }
 
@@ -280,7 +312,8 @@ CCArray* CCFileUtils::createCCArrayWithContentsOfFile(const std::string& fileNam
 
 CCArray* CCArray::createWithContentsOfFile(const char* fileName) {
     CCArray* array = createWithContentsOfFileThreadSafe(fileName);
-    if (array) array->autorelease();
+    if (array)
+        array->autorelease();
     return array;
 }
 
@@ -290,7 +323,8 @@ CCArray* CCArray::createWithContentsOfFileThreadSafe(const char* fileName) {
 
 CCDictionary* CCDictionary::createWithContentsOfFile(const char* fileName) {
     CCDictionary* dict = createWithContentsOfFileThreadSafe(fileName);
-    if (dict) dict->autorelease();
+    if (dict)
+        dict->autorelease();
     return dict;
 }
 
@@ -301,7 +335,8 @@ CCDictionary* CCDictionary::createWithContentsOfFileThreadSafe(const char* fileN
 CCString* CCString::createWithContentsOfFile(const char* fileName) {
     unsigned long size = 0;
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(fileName, "rb", &size);
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     CCString* result = createWithData(data, size);
     delete[] data;
     return result;

@@ -41,9 +41,11 @@ public:
     // bytes. Null with size 0 when the file cannot be opened or is not a regular file.
     virtual unsigned char* getFileData(const char* fileName, const char* mode, unsigned long* size);
     // getFileData, then the descrambling transform (engine/base/ccScramble.h) over the first 128 bytes.
-    virtual unsigned char* getFileDataUnscrambled(const char* fileName, const char* mode, unsigned long* size);
+    virtual unsigned char* getFileDataUnscrambled(const char* fileName, const char* mode,
+                                                  unsigned long* size);
     // One entry, named exactly (case-sensitive), of the zip archive at zipPath (not resolved).
-    virtual unsigned char* getFileDataFromZip(const char* zipPath, const char* entryName, unsigned long* size);
+    virtual unsigned char* getFileDataFromZip(const char* zipPath, const char* entryName,
+                                              unsigned long* size);
 
     // The full path of a resource name; an absolute name comes back unchanged, an unresolved one as asked.
     virtual std::string fullPathForFilename(const char* fileName);
@@ -96,7 +98,8 @@ public:
     virtual std::string getPathForFilename(const std::string& fileName, const std::string& resolution,
                                            const std::string& searchPath);
     // Base form: directory + file when isFileExist says so, else "".
-    virtual std::string getFullPathForDirectoryAndFilename(const std::string& directory, const std::string& file);
+    virtual std::string getFullPathForDirectoryAndFilename(const std::string& directory,
+                                                           const std::string& file);
 
     // Plists (platform). The caller owns the one reference of the result.
     // Base forms: null, null, false.

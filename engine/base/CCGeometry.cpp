@@ -18,7 +18,8 @@ bool CCPoint::fuzzyEquals(const CCPoint& target, float variance) const {
 
 static CCPoint normalizedOrUnitX(const CCPoint& v) {
     float length = std::sqrt(v.x * v.x + v.y * v.y);
-    if (length == 0.0f) return CCPoint(1.0f, 0.0f);
+    if (length == 0.0f)
+        return CCPoint(1.0f, 0.0f);
     return v / length;
 }
 
@@ -26,7 +27,8 @@ float CCPoint::getAngle(const CCPoint& other) const {
     CCPoint a = normalizedOrUnitX(*this);
     CCPoint b = normalizedOrUnitX(other);
     float angle = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
-    if (std::fabs(angle) < FLT_EPSILON) return 0.0f;
+    if (std::fabs(angle) < FLT_EPSILON)
+        return 0.0f;
     return angle;
 }
 
@@ -53,29 +55,15 @@ void CCRect::setRect(float x, float y, float width, float height) {
     size.height = height;
 }
 
-float CCRect::getMinX() const {
-    return origin.x;
-}
-float CCRect::getMaxX() const {
-    return origin.x + size.width;
-}
-float CCRect::getMinY() const {
-    return origin.y;
-}
-float CCRect::getMaxY() const {
-    return origin.y + size.height;
-}
+float CCRect::getMinX() const { return origin.x; }
+float CCRect::getMaxX() const { return origin.x + size.width; }
+float CCRect::getMinY() const { return origin.y; }
+float CCRect::getMaxY() const { return origin.y + size.height; }
 // The half-width sum is formed in double so the midpoint rounds once.
-float CCRect::getMidX() const {
-    return static_cast<float>(double(origin.x) + double(size.width) * 0.5);
-}
-float CCRect::getMidY() const {
-    return static_cast<float>(double(origin.y) + double(size.height) * 0.5);
-}
+float CCRect::getMidX() const { return static_cast<float>(double(origin.x) + double(size.width) * 0.5); }
+float CCRect::getMidY() const { return static_cast<float>(double(origin.y) + double(size.height) * 0.5); }
 
-bool CCRect::equals(const CCRect& rect) const {
-    return origin.equals(rect.origin) && size.equals(rect.size);
-}
+bool CCRect::equals(const CCRect& rect) const { return origin.equals(rect.origin) && size.equals(rect.size); }
 
 bool CCRect::containsPoint(const CCPoint& point) const {
     return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
@@ -86,4 +74,4 @@ bool CCRect::intersectsRect(const CCRect& rect) const {
              rect.getMaxY() < getMinY());
 }
 
-} // namespace tessera
+}  // namespace tessera

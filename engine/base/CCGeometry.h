@@ -6,7 +6,7 @@ class CCSize;
 
 // A position or a vector, in points. A plain value: copy freely.
 class CCPoint {
-  public:
+public:
     float x;
     float y;
 
@@ -33,7 +33,7 @@ class CCPoint {
 };
 
 class CCSize {
-  public:
+public:
     float width;
     float height;
 
@@ -48,7 +48,7 @@ class CCSize {
 
 // Origin and size; a negative size is kept as given (no normalisation).
 class CCRect {
-  public:
+public:
     CCPoint origin;
     CCSize size;
 
@@ -76,14 +76,8 @@ inline constexpr CCPoint CCPointZero{};
 inline constexpr CCSize CCSizeZero{};
 inline constexpr CCRect CCRectZero{};
 
-inline CCPoint CCPointMake(float x, float y) {
-    return CCPoint(x, y);
-}
-inline CCSize CCSizeMake(float width, float height) {
-    return CCSize(width, height);
-}
-inline CCRect CCRectMake(float x, float y, float width, float height) {
-    return CCRect(x, y, width, height);
-}
+inline CCPoint CCPointMake(float x, float y) { return CCPoint(x, y); }
+inline CCSize CCSizeMake(float width, float height) { return CCSize(width, height); }
+inline CCRect CCRectMake(float x, float y, float width, float height) { return CCRect(x, y, width, height); }
 
-} // namespace tessera
+}  // namespace tessera

@@ -23,8 +23,10 @@ void appendKeepingLines(std::string& line, const char* text, size_t length) {
             line += c;
             continue;
         }
-        if (c == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
-        if (i + 1 == length) break;  // the entry's own line break follows
+        if (c == '\r' && i + 1 < length && text[i + 1] == '\n')
+            ++i;
+        if (i + 1 == length)
+            break;  // the entry's own line break follows
         line += '\n';
         line += kContinuation;
     }
@@ -79,7 +81,8 @@ void CCLog(const char* format, ...) {
 
 void CCLuaLog(const char* text) {
     std::string line;
-    if (text) appendKeepingLines(line, text, std::strlen(text));
+    if (text)
+        appendKeepingLines(line, text, std::strlen(text));
     std::puts(line.c_str());
     std::fflush(stdout);
 }

@@ -13,16 +13,20 @@ CCObject* CCCopying::copyWithZone(CCZone*) { return nullptr; }
 namespace {
 // Atomic for the audio layer, whose background operations make their objects on threads of their own.
 std::atomic<unsigned int> s_uObjectCount{0};
-}
+}  // namespace
 
-CCObject::CCObject() : m_uID(s_uObjectCount.fetch_add(1, std::memory_order_relaxed) + 1), m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0) {}
+CCObject::CCObject()
+    : m_uID(s_uObjectCount.fetch_add(1, std::memory_order_relaxed) + 1), m_nLuaID(0), m_uReference(1),
+      m_uAutoReleaseCount(0) {}
 
 CCObject::~CCObject() {
     if (m_pWeakBlock) {
         m_pWeakBlock->target = nullptr;
-        if (--m_pWeakBlock->count == 0) delete m_pWeakBlock;
+        if (--m_pWeakBlock->count == 0)
+            delete m_pWeakBlock;
     }
-    if (m_uAutoReleaseCount > 0) CCPoolManager::sharedPoolManager()->removeObject(this);
+    if (m_uAutoReleaseCount > 0)
+        CCPoolManager::sharedPoolManager()->removeObject(this);
 
     // The Lua engine answers type 1, so only objects the scripts have seen are reported to it.
     CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
@@ -31,7 +35,8 @@ CCObject::~CCObject() {
 }
 
 CCWeakBlock* CCObject::weakBlock() {
-    if (!m_pWeakBlock) m_pWeakBlock = new CCWeakBlock{this, 1};
+    if (!m_pWeakBlock)
+        m_pWeakBlock = new CCWeakBlock{this, 1};
     return m_pWeakBlock;
 }
 
@@ -39,7 +44,8 @@ void CCObject::retain() { ++m_uReference; }
 
 void CCObject::release() {
     --m_uReference;
-    if (m_uReference == 0) delete this;
+    if (m_uReference == 0)
+        delete this;
 }
 
 CCObject* CCObject::autorelease() {

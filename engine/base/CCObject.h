@@ -90,19 +90,33 @@ typedef int (CCObject::*SEL_Compare)(CCObject*);
 #define menu_selector(_SELECTOR) (::tessera::SEL_MenuHandler)(&_SELECTOR)
 #define compare_selector(_SELECTOR) (::tessera::SEL_Compare)(&_SELECTOR)
 
-#define CC_SAFE_DELETE(p) do { delete (p); (p) = nullptr; } while (0)
-#define CC_SAFE_DELETE_ARRAY(p) do { delete[] (p); (p) = nullptr; } while (0)
+#define CC_SAFE_DELETE(p)                                                                                    \
+    do {                                                                                                     \
+        delete (p);                                                                                          \
+        (p) = nullptr;                                                                                       \
+    } while (0)
+#define CC_SAFE_DELETE_ARRAY(p)                                                                              \
+    do {                                                                                                     \
+        delete[](p);                                                                                         \
+        (p) = nullptr;                                                                                       \
+    } while (0)
 // Plain pointers only: a holder (CCRefPtr.h) does its own counting, so these refuse to compile on one.
 template <class T>
 inline void ccSafeRelease(T* object) {
-    if (object) object->release();
+    if (object)
+        object->release();
 }
 template <class T>
 inline void ccSafeRetain(T* object) {
-    if (object) object->retain();
+    if (object)
+        object->retain();
 }
 #define CC_SAFE_RELEASE(p) ::tessera::ccSafeRelease(p)
-#define CC_SAFE_RELEASE_NULL(p) do { ::tessera::ccSafeRelease(p); (p) = nullptr; } while (0)
+#define CC_SAFE_RELEASE_NULL(p)                                                                              \
+    do {                                                                                                     \
+        ::tessera::ccSafeRelease(p);                                                                         \
+        (p) = nullptr;                                                                                       \
+    } while (0)
 #define CC_SAFE_RETAIN(p) ::tessera::ccSafeRetain(p)
 
 }  // namespace tessera

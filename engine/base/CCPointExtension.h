@@ -6,9 +6,7 @@ namespace tessera {
 
 // Point and vector helpers. Angles are in radians.
 
-inline CCPoint ccp(float x, float y) {
-    return CCPoint(x, y);
-}
+inline CCPoint ccp(float x, float y) { return CCPoint(x, y); }
 CCPoint ccpNeg(const CCPoint& v);
 CCPoint ccpAdd(const CCPoint& v1, const CCPoint& v2);
 CCPoint ccpSub(const CCPoint& v1, const CCPoint& v2);
@@ -58,4 +56,4 @@ bool ccpSegmentIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, c
 // The meeting point of the two lines, or CCPointZero when they do not meet.
 CCPoint ccpIntersectPoint(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D);
 
-} // namespace tessera
+}  // namespace tessera

@@ -62,7 +62,8 @@ void CCPrettyPrinter::visit(const CCArray* p) {
     result += "\n" + indentStr + "<array>\n";
     setIndentLevel(indentLevel + 1);
     for (unsigned int i = 0; i < p->array->count; ++i) {
-        if (i > 0) result += "\n";
+        if (i > 0)
+            result += "\n";
         char index[16];
         std::snprintf(index, sizeof(index), "%02u: ", i);
         result += indentStr + index + rendered(p->array->items[i], indentLevel);
@@ -77,9 +78,11 @@ void CCPrettyPrinter::visit(const CCDictionary* p) {
     bool first = true;
     CCDictElement* el = nullptr;
     CCDICT_FOREACH(p, el) {
-        if (!first) result += "\n";
+        if (!first)
+            result += "\n";
         first = false;
-        // Integer-keyed entries have no key text: the line shows only the colon (the settings dump relies on it).
+        // Integer-keyed entries have no key text: the line shows only the colon (the settings dump relies on
+        // it).
         std::string key = p->keyType == kCCDictKeyInteger ? std::string() : el->getKeyText();
         result += indentStr + key + ": " + rendered(el->getObject(), indentLevel);
     }
@@ -92,7 +95,8 @@ void CCPrettyPrinter::visit(const CCSet* p) {
     setIndentLevel(indentLevel + 1);
     bool first = true;
     for (CCObject* object : p->set) {
-        if (!first) result += "\n";
+        if (!first)
+            result += "\n";
         first = false;
         result += indentStr + rendered(object, indentLevel);
     }

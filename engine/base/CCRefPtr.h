@@ -79,7 +79,8 @@ public:
     CCWeakPtr& operator=(const CCWeakPtr& other) {
         if (this != &other) {
             CCWeakBlock* block = other.m_pBlock;
-            if (block) ++block->count;
+            if (block)
+                ++block->count;
             drop();
             m_pBlock = block;
         }
@@ -93,16 +94,19 @@ public:
 private:
     void reset(T* object) {
         CCWeakBlock* block = object ? static_cast<CCObject*>(object)->weakBlock() : nullptr;
-        if (block) ++block->count;
+        if (block)
+            ++block->count;
         drop();
         m_pBlock = block;
     }
     void share(CCWeakBlock* block) {
         m_pBlock = block;
-        if (block) ++block->count;
+        if (block)
+            ++block->count;
     }
     void drop() {
-        if (m_pBlock && --m_pBlock->count == 0) delete m_pBlock;
+        if (m_pBlock && --m_pBlock->count == 0)
+            delete m_pBlock;
         m_pBlock = nullptr;
     }
 
@@ -113,7 +117,8 @@ private:
 template <class T, class Init>
 T* ccCreate(Init&& init) {
     T* object = new (std::nothrow) T();
-    if (!object) return nullptr;
+    if (!object)
+        return nullptr;
     if (!std::forward<Init>(init)(object)) {
         object->release();
         return nullptr;

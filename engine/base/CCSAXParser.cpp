@@ -26,12 +26,14 @@ public:
             atts.push_back(a->Value());
         }
         atts.push_back(nullptr);
-        if (CCSAXDelegator* d = m_parser->getDelegator()) d->startElement(m_parser, element.Value(), atts.data());
+        if (CCSAXDelegator* d = m_parser->getDelegator())
+            d->startElement(m_parser, element.Value(), atts.data());
         return true;
     }
 
     bool VisitExit(const tinyxml2::XMLElement& element) override {
-        if (CCSAXDelegator* d = m_parser->getDelegator()) d->endElement(m_parser, element.Value());
+        if (CCSAXDelegator* d = m_parser->getDelegator())
+            d->endElement(m_parser, element.Value());
         return true;
     }
 
@@ -82,7 +84,8 @@ bool CCSAXParser::parse(const char* xmlData, unsigned int dataLength) {
 }
 
 bool CCSAXParser::parse(const char* path) {
-    if (!path) return false;
+    if (!path)
+        return false;
     unsigned long size = 0;
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(path, "rt", &size);
     if (!data || size == 0) {
@@ -90,7 +93,8 @@ bool CCSAXParser::parse(const char* path) {
         CCLog("CCSAXParser: cannot read %s", path);
         return false;
     }
-    bool result = size <= 0xFFFFFFFFul && parse(reinterpret_cast<const char*>(data), static_cast<unsigned int>(size));
+    bool result =
+        size <= 0xFFFFFFFFul && parse(reinterpret_cast<const char*>(data), static_cast<unsigned int>(size));
     delete[] data;
     return result;
 }

@@ -10,7 +10,8 @@ namespace tessera {
 CCSet::CCSet() = default;
 
 CCSet::CCSet(const CCSet& other) : CCObject(), set(other.set) {
-    for (CCObject* o : set) o->retain();
+    for (CCObject* o : set)
+        o->retain();
 }
 
 CCSet::~CCSet() { removeAllObjects(); }
@@ -27,18 +28,21 @@ void CCSet::addObject(CCObject* object) {
         return;
     }
     // Retaining only on a real insertion keeps one reference per member, so removal can balance it.
-    if (set.insert(object).second) object->retain();
+    if (set.insert(object).second)
+        object->retain();
 }
 
 void CCSet::removeObject(CCObject* object) {
-    if (set.erase(object) > 0) object->release();
+    if (set.erase(object) > 0)
+        object->release();
 }
 
 void CCSet::removeAllObjects() {
     // Empty the set before releasing: a destructor reached from a release may look at this set.
     std::set<CCObject*> held;
     held.swap(set);
-    for (CCObject* o : held) o->release();
+    for (CCObject* o : held)
+        o->release();
 }
 
 bool CCSet::containsObject(CCObject* object) const { return set.count(object) > 0; }

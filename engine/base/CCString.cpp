@@ -48,11 +48,14 @@ const char* CCString::getCString() const { return text.c_str(); }
 unsigned int CCString::length() const { return static_cast<unsigned int>(text.size()); }
 
 int CCString::intValue() const {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     // atoi overflows undefined; a 32-bit long (the game's platform) saturates, so saturate here too.
     long long v = strtoll_l(text.c_str(), nullptr, 10, cNumericLocale());
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(v);
 }
 
@@ -61,18 +64,22 @@ unsigned int CCString::uintValue() const { return static_cast<unsigned int>(intV
 float CCString::floatValue() const {
     double d = doubleValue();
     // Narrowing a double beyond the float range is undefined; give the infinity IEEE rounding would.
-    if (d > FLT_MAX) return HUGE_VALF;
-    if (d < -FLT_MAX) return -HUGE_VALF;
+    if (d > FLT_MAX)
+        return HUGE_VALF;
+    if (d < -FLT_MAX)
+        return -HUGE_VALF;
     return static_cast<float>(d);
 }
 
 double CCString::doubleValue() const {
-    if (text.empty()) return 0.0;
+    if (text.empty())
+        return 0.0;
     return strtod_l(text.c_str(), nullptr, cNumericLocale());
 }
 
 bool CCString::boolValue() const {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     return !(text == "0" || text == "false");
 }
 
@@ -95,7 +102,8 @@ CCString* CCString::create(const std::string& text) {
 
 CCString* CCString::createWithFormat(const char* format, ...) {
     CCString* s = create("");
-    if (!format) return s;
+    if (!format)
+        return s;
     char* buf = new (std::nothrow) char[kFormatBufferSize];
     if (!buf) {
         CCLog("CCString::createWithFormat: no memory for the format buffer");
@@ -111,7 +119,8 @@ CCString* CCString::createWithFormat(const char* format, ...) {
 }
 
 CCString* CCString::createWithData(const unsigned char* data, unsigned long length) {
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     CCString* s = new CCString(std::string(reinterpret_cast<const char*>(data), length));
     s->autorelease();
     return s;

@@ -9,7 +9,8 @@ namespace tessera {
 // starting at 0. Classes that expose getClassTypeInfo() compute it once and keep it.
 uint32_t ccTypeKeyOfName(const char* typeName);
 
-template <typename T> uint32_t ccTypeKeyOf() {
+template <typename T>
+uint32_t ccTypeKeyOf() {
     static const uint32_t key = ccTypeKeyOfName(typeid(T).name());
     return key;
 }

@@ -7,10 +7,10 @@
 
 namespace tessera {
 
-// A shared library opened on first use instead of linked, so that a run which never needs it never loads it or
-// the libraries it pulls in: every library linked into the program lengthens the scope the dynamic loader
-// searches for each symbol of every library loaded later (the GL driver's compiler has hundreds of thousands).
-// It is opened local (RTLD_LOCAL), which keeps its symbols out of that scope too.
+// A shared library opened on first use instead of linked, so that a run which never needs it never loads it
+// or the libraries it pulls in: every library linked into the program lengthens the scope the dynamic loader
+// searches for each symbol of every library loaded later (the GL driver's compiler has hundreds of
+// thousands). It is opened local (RTLD_LOCAL), which keeps its symbols out of that scope too.
 //
 // The caller keeps its own table of typed function pointers and names a slot for each; load() fills them all
 // or none. A library once loaded stays for the life of the process, even after its RuntimeLibrary is gone:
@@ -53,7 +53,8 @@ template <typename Functions>
 class RuntimeTable {
 public:
     // symbols names the slots of the table it is handed, e.g. {TESSERA_RUNTIME_SYMBOL(f, sf_open), ...}.
-    RuntimeTable(std::string fileName, std::string tag, std::vector<RuntimeLibrary::Symbol> (*symbols)(Functions&))
+    RuntimeTable(std::string fileName, std::string tag,
+                 std::vector<RuntimeLibrary::Symbol> (*symbols)(Functions&))
         : m_library(std::move(fileName), std::move(tag), symbols(m_functions)) {}
 
     // The filled table, or null when the library or one of its functions is missing (logged once).
@@ -71,8 +72,9 @@ private:
 // TESSERA_RUNTIME_FUNCTION(sf_open) is `decltype(&::sf_open) sf_open = nullptr;`.
 #define TESSERA_RUNTIME_FUNCTION(name) decltype(&::name) name = nullptr;
 // The Symbol of that member of `table`, looked up under the function's own name. The name is expanded first,
-// so a library whose header renames its functions by macro (a version suffix) is looked up under the real name.
-#define TESSERA_RUNTIME_SYMBOL(table, name) \
+// so a library whose header renames its functions by macro (a version suffix) is looked up under the real
+// name.
+#define TESSERA_RUNTIME_SYMBOL(table, name)                                                                  \
     ::tessera::RuntimeLibrary::Symbol { TESSERA_RUNTIME_NAME(name), reinterpret_cast<void**>(&(table).name) }
 #define TESSERA_RUNTIME_NAME(name) TESSERA_RUNTIME_NAME_TEXT(name)
 #define TESSERA_RUNTIME_NAME_TEXT(name) #name

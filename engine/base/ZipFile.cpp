@@ -36,12 +36,15 @@ struct ZipEntryInfo {
 
 // Names that would land outside the target folder are refused.
 bool isSafeEntryName(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
+    if (name.empty() || name[0] == '/')
+        return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2)
+            return false;
         start = end + 1;
     }
     return true;
@@ -71,7 +74,8 @@ bool writeToFile(void* context, const unsigned char* data, unsigned int length) 
     auto* sink = static_cast<FileSink*>(context);
     while (length > 0) {
         const ssize_t written = ::write(sink->fd, data, length);
-        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0) {
             sink->error = written < 0 ? errno : ENOSPC;
             return false;
@@ -91,9 +95,11 @@ int openTemporaryBeside(const std::string& destination, std::string* temporary) 
     const size_t slash = destination.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : destination.substr(0, slash);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = folder + "/.unzip-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter) + ".part";
+        *temporary =
+            folder + "/.unzip-" + std::to_string(::getpid()) + "-" + std::to_string(++s_counter) + ".part";
         const int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
     return -1;
 }
@@ -101,21 +107,25 @@ int openTemporaryBeside(const std::string& destination, std::string* temporary) 
 // minizip refuses an archive without entries (only its end record), which is still a valid archive.
 bool isArchiveWithoutEntries(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     // The end record is 22 bytes and a comment of up to 65535 bytes.
     unsigned char tail[22 + 65535];
     size_t length = 0;
     if (std::fseek(file, 0, SEEK_END) == 0) {
         const long size = std::ftell(file);
         const long start = size > static_cast<long>(sizeof tail) ? size - static_cast<long>(sizeof tail) : 0;
-        if (size >= 22 && std::fseek(file, start, SEEK_SET) == 0) length = std::fread(tail, 1, sizeof tail, file);
+        if (size >= 22 && std::fseek(file, start, SEEK_SET) == 0)
+            length = std::fread(tail, 1, sizeof tail, file);
     }
     std::fclose(file);
     for (size_t at = length >= 22 ? length - 22 + 1 : 0; at-- > 0;) {
         const unsigned char* r = tail + at;
-        if (r[0] != 'P' || r[1] != 'K' || r[2] != 5 || r[3] != 6) continue;
+        if (r[0] != 'P' || r[1] != 'K' || r[2] != 5 || r[3] != 6)
+            continue;
         const size_t comment = r[20] | (r[21] << 8);
-        if (at + 22 + comment != length) continue;
+        if (at + 22 + comment != length)
+            continue;
         const bool noEntries = (r[8] | r[9] | r[10] | r[11]) == 0;
         const bool noDirectory = (r[12] | r[13] | r[14] | r[15]) == 0;
         return noEntries && noDirectory;
@@ -200,7 +210,8 @@ bool ZipFilePrivate::streamEntry(const std::string& fileName, uLong declared, Ch
     bool failed = false;
     bool refused = false;
     while (total < declared) {
-        const unsigned int want = declared - total > kReadChunk ? kReadChunk : static_cast<unsigned int>(declared - total);
+        const unsigned int want =
+            declared - total > kReadChunk ? kReadChunk : static_cast<unsigned int>(declared - total);
         const int got = unzReadCurrentFile(zipFile, chunk, want);
         if (got <= 0) {
             failed = true;
@@ -215,9 +226,12 @@ bool ZipFilePrivate::streamEntry(const std::string& fileName, uLong declared, Ch
     // The checksum is only checked once the entry has been read to its end; data beyond the declared
     // size is as wrong as data short of it.
     unsigned char probe;
-    if (!failed && !refused && unzReadCurrentFile(zipFile, &probe, 1) != 0) failed = true;
-    if (unzCloseCurrentFile(zipFile) != UNZ_OK && !refused) failed = true;
-    if (failed) CCLog("ZipFile: %s: entry %s is truncated or corrupt", path.c_str(), fileName.c_str());
+    if (!failed && !refused && unzReadCurrentFile(zipFile, &probe, 1) != 0)
+        failed = true;
+    if (unzCloseCurrentFile(zipFile) != UNZ_OK && !refused)
+        failed = true;
+    if (failed)
+        CCLog("ZipFile: %s: entry %s is truncated or corrupt", path.c_str(), fileName.c_str());
     return !failed && !refused;
 }
 
@@ -230,7 +244,8 @@ ZipFile::ZipFile(const std::string& zipPath, const std::string& filter) : m_data
         reason = std::strerror(errno);
     else if (!S_ISREG(info.st_mode))
         reason = "not a regular file";
-    else if (!(m_data->zipFile = unzOpen(zipPath.c_str())) && !(m_data->empty = isArchiveWithoutEntries(zipPath)))
+    else if (!(m_data->zipFile = unzOpen(zipPath.c_str())) &&
+             !(m_data->empty = isArchiveWithoutEntries(zipPath)))
         reason = "not a zip archive";
     if (reason) {
         CCLog("ZipFile: cannot open %s: %s", zipPath.c_str(), reason);
@@ -241,14 +256,16 @@ ZipFile::ZipFile(const std::string& zipPath, const std::string& filter) : m_data
 }
 
 ZipFile::~ZipFile() {
-    if (m_data->zipFile) unzClose(m_data->zipFile);
+    if (m_data->zipFile)
+        unzClose(m_data->zipFile);
     delete m_data;
 }
 
 bool ZipFile::setFilter(const std::string& filter) {
     m_data->fileList.clear();
     m_data->unlisted = 0;
-    if (!m_data->zipFile) return m_data->empty;
+    if (!m_data->zipFile)
+        return m_data->empty;
 
     char name[kNameBufferSize];
     unz_file_info info;
@@ -256,7 +273,8 @@ bool ZipFile::setFilter(const std::string& filter) {
     // minizip ends the walk at the central directory's entry count or at the first unreadable record.
     int status = unzGoToFirstFile(m_data->zipFile);
     while (status == UNZ_OK) {
-        if (unzGetCurrentFileInfo(m_data->zipFile, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (unzGetCurrentFileInfo(m_data->zipFile, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+            UNZ_OK)
             break;
         ZipEntryInfo entry;
         if (info.size_filename >= kNameBufferSize) {
@@ -268,13 +286,15 @@ bool ZipFile::setFilter(const std::string& filter) {
         } else if (filter.empty() || std::strncmp(name, filter.c_str(), filter.size()) == 0) {
             entry.uncompressed_size = info.uncompressed_size;
             entry.unixType = static_cast<unsigned int>((info.external_fa >> 16) & S_IFMT);
-            if (!m_data->fileList.emplace(std::string(name), entry).second) repeated.insert(name);
+            if (!m_data->fileList.emplace(std::string(name), entry).second)
+                repeated.insert(name);
         }
         status = unzGoToNextFile(m_data->zipFile);
     }
     // Which of two entries of one name is meant cannot be told; neither is read.
     for (const std::string& name : repeated) {
-        CCLog("ZipFile: %s: skipping entry %s: the name appears more than once", m_data->path.c_str(), name.c_str());
+        CCLog("ZipFile: %s: skipping entry %s: the name appears more than once", m_data->path.c_str(),
+              name.c_str());
         m_data->fileList.erase(name);
         ++m_data->unlisted;
     }
@@ -282,14 +302,18 @@ bool ZipFile::setFilter(const std::string& filter) {
 }
 
 unsigned char* ZipFile::getFileData(const std::string& fileName, unsigned long* size) {
-    if (size) *size = 0;
-    if (!m_data->zipFile || fileName.empty()) return nullptr;
+    if (size)
+        *size = 0;
+    if (!m_data->zipFile || fileName.empty())
+        return nullptr;
     auto it = m_data->fileList.find(fileName);
-    if (it == m_data->fileList.end()) return nullptr;
+    if (it == m_data->fileList.end())
+        return nullptr;
 
     // The buffer is made only for a size the entry's record and the archive's length make believable.
     uLong declared = 0;
-    if (!m_data->openEntry(fileName, it->second, &declared)) return nullptr;
+    if (!m_data->openEntry(fileName, it->second, &declared))
+        return nullptr;
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[declared ? declared : 1]);
     if (!buffer) {
         CCLog("ZipFile: %s: no memory for the %lu bytes of entry %s", m_data->path.c_str(),
@@ -298,17 +322,21 @@ unsigned char* ZipFile::getFileData(const std::string& fileName, unsigned long* 
         return nullptr;
     }
     MemorySink sink{buffer.get(), 0};
-    if (!m_data->streamEntry(fileName, declared, copyToMemory, &sink)) return nullptr;
-    if (size) *size = declared;
+    if (!m_data->streamEntry(fileName, declared, copyToMemory, &sink))
+        return nullptr;
+    if (size)
+        *size = declared;
     return buffer.release();
 }
 
 bool ZipFile::extractAll(const std::string& destDir) {
-    if (!m_data->zipFile) return m_data->empty;
+    if (!m_data->zipFile)
+        return m_data->empty;
     bool ok = m_data->unlisted == 0;
     const char* archive = m_data->path.c_str();
     const std::set<std::string> overlapping = entriesSharingData();
-    if (!overlapping.empty()) ok = false;
+    if (!overlapping.empty())
+        ok = false;
 
     // Names are in order, so a folder entry comes before the entries inside it.
     for (const auto& item : m_data->fileList) {
@@ -332,7 +360,8 @@ bool ZipFile::extractAll(const std::string& destDir) {
         char destination[kPathBufferSize];
         int length = std::snprintf(destination, sizeof destination, "%s/%s", destDir.c_str(), name.c_str());
         if (length < 0 || static_cast<size_t>(length) >= sizeof destination) {
-            CCLog("ZipFile: %s: skipping entry %s: destination path longer than 255 bytes", archive, name.c_str());
+            CCLog("ZipFile: %s: skipping entry %s: destination path longer than 255 bytes", archive,
+                  name.c_str());
             ok = false;
             continue;
         }
@@ -371,7 +400,8 @@ bool ZipFile::extractAll(const std::string& destDir) {
             sink.error = errno;
             written = false;
         }
-        if (sink.error) CCLog("ZipFile: %s: writing %s failed: %s", archive, destination, std::strerror(sink.error));
+        if (sink.error)
+            CCLog("ZipFile: %s: writing %s failed: %s", archive, destination, std::strerror(sink.error));
         if (written && std::rename(temporary.c_str(), destination) != 0) {
             CCLog("ZipFile: %s: cannot write %s: %s", archive, destination, std::strerror(errno));
             written = false;

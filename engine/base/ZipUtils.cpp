@@ -30,12 +30,14 @@ bool declaredLengthFits(unsigned long declared, unsigned long compressed) {
 
 int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, unsigned char** out,
                                       unsigned int* outLength, unsigned int outLengthHint) {
-    if (!out || !outLength) return Z_STREAM_ERROR;
+    if (!out || !outLength)
+        return Z_STREAM_ERROR;
     *out = nullptr;
     *outLength = 0;
     unsigned int bufferSize = outLengthHint < kSmallestInflateBuffer ? kSmallestInflateBuffer : outLengthHint;
     unsigned char* buffer = new (std::nothrow) unsigned char[bufferSize];
-    if (!buffer) return Z_MEM_ERROR;
+    if (!buffer)
+        return Z_MEM_ERROR;
 
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
@@ -53,8 +55,10 @@ int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, 
 
     for (;;) {
         status = inflate(&stream, Z_NO_FLUSH);
-        if (status == Z_STREAM_END) break;
-        if (status == Z_NEED_DICT) status = Z_DATA_ERROR;
+        if (status == Z_STREAM_END)
+            break;
+        if (status == Z_NEED_DICT)
+            status = Z_DATA_ERROR;
         if (status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR) {
             inflateEnd(&stream);
             delete[] buffer;
@@ -99,11 +103,12 @@ int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, 
 
 int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, unsigned char** out,
                                       unsigned int outLengthHint) {
-    if (!out) return 0;
+    if (!out)
+        return 0;
     unsigned int produced = 0;
     int status = ccInflateMemoryWithHint(in, inLength, out, &produced, outLengthHint);
     if (status != Z_OK || !*out) {
-        delete[] *out;
+        delete[] * out;
         *out = nullptr;
         return 0;
     }
@@ -115,9 +120,11 @@ int ZipUtils::ccInflateMemory(unsigned char* in, unsigned int inLength, unsigned
 }
 
 int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
-    if (!out) return -1;
+    if (!out)
+        return -1;
     *out = nullptr;
-    if (!path) return -1;
+    if (!path)
+        return -1;
     // Opening a pipe or a device could block for ever; only regular files are opened.
     struct stat info;
     gzFile file = stat(path, &info) == 0 && S_ISREG(info.st_mode) ? gzopen(path, "rb") : nullptr;
@@ -142,7 +149,8 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
             break;
         }
         total += static_cast<size_t>(got);
-        if (static_cast<unsigned int>(got) != request) break;
+        if (static_cast<unsigned int>(got) != request)
+            break;
         if (request > (INT_MAX - total) / 2) {
             failed = true;  // the result must fit the int it is returned in
             break;
@@ -163,7 +171,8 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
     const std::string message = gzerror(file, &error);
     // zlib reads non-gzip files as they are; this reader only accepts gzip streams.
     const bool plain = gzdirect(file) != 0;
-    if (!failed && error != Z_OK && error != Z_STREAM_END) failed = true;
+    if (!failed && error != Z_OK && error != Z_STREAM_END)
+        failed = true;
     gzclose(file);
     if (failed || plain) {
         CCLog("ZipUtils: cannot read gzip file %s: %s", path, plain ? "not a gzip stream" : message.c_str());
@@ -175,9 +184,11 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
 }
 
 int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out) {
-    if (!out) return -1;
+    if (!out)
+        return -1;
     *out = nullptr;
-    if (!path) return -1;
+    if (!path)
+        return -1;
 
     unsigned long fileLength = 0;
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileDataUnscrambled(path, "rb", &fileLength);
@@ -186,21 +197,27 @@ int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out) {
         delete[] data;
         return -1;
     };
-    if (!data || fileLength == 0) return fail("no data");
-    if (fileLength < 16) return fail("shorter than the 16-byte header");
-    if (std::memcmp(data, "CCZ!", 4) != 0) return fail("signature is not CCZ!");
+    if (!data || fileLength == 0)
+        return fail("no data");
+    if (fileLength < 16)
+        return fail("shorter than the 16-byte header");
+    if (std::memcmp(data, "CCZ!", 4) != 0)
+        return fail("signature is not CCZ!");
     const unsigned int compression = (data[4] << 8) | data[5];
     const unsigned int version = (data[6] << 8) | data[7];
-    if (version > 2) return fail("unsupported version");
-    if (compression != 0) return fail("unsupported compression type");
-    const unsigned long declared = (static_cast<unsigned long>(data[12]) << 24) | (data[13] << 16) |
-                                   (data[14] << 8) | data[15];
+    if (version > 2)
+        return fail("unsupported version");
+    if (compression != 0)
+        return fail("unsupported compression type");
+    const unsigned long declared =
+        (static_cast<unsigned long>(data[12]) << 24) | (data[13] << 16) | (data[14] << 8) | data[15];
     const unsigned long streamLength = fileLength - 16;
     if (declared > INT_MAX || !declaredLengthFits(declared, streamLength))
         return fail("declared length does not fit the data");
 
     auto* buffer = static_cast<unsigned char*>(std::malloc(declared ? declared : 1));
-    if (!buffer) return fail("out of memory");
+    if (!buffer)
+        return fail("out of memory");
     uLongf produced = declared;
     int status = uncompress(buffer, &produced, data + 16, streamLength);
     if (status != Z_OK || produced != declared) {

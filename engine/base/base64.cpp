@@ -8,31 +8,42 @@ namespace tessera {
 namespace {
 
 int alphabetValue(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 
 }  // namespace
 
 int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out) {
-    if (!out) return 0;
+    if (!out)
+        return 0;
     *out = nullptr;
     const size_t capacity = static_cast<size_t>(inLength) * 3 / 4 + 1;
     auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
-    if (!buffer) return 0;
+    if (!buffer)
+        return 0;
 
     size_t written = 0;
     unsigned int group = 0;
     int pending = 0;
     bool padded = false;
     for (unsigned int i = 0; in && i < inLength; ++i) {
-        if (in[i] == '=') { padded = true; break; }
+        if (in[i] == '=') {
+            padded = true;
+            break;
+        }
         int v = alphabetValue(in[i]);
-        if (v < 0) continue;
+        if (v < 0)
+            continue;
         group = (group << 6) | static_cast<unsigned int>(v);
         if (++pending == 4) {
             buffer[written++] = static_cast<unsigned char>(group >> 16);

@@ -24,10 +24,12 @@ void initNameHashTable() { fillNameHashTable(nameHashTable); }
 uint32_t hashName(const char* name, unsigned int hashType) {
     uint32_t s1 = 0x7FED7FED;
     uint32_t s2 = 0xEEEEEEEE;
-    if (!name || hashType > 4) return s1;
+    if (!name || hashType > 4)
+        return s1;
     for (const auto* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
         uint32_t ch = *p;
-        if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+        if (ch >= 'a' && ch <= 'z')
+            ch -= 'a' - 'A';
         s1 = nameHashTable[hashType * 256 + ch] ^ (s1 + s2);
         s2 = ch + s1 + s2 + (s2 << 5) + 3;
     }

@@ -92,19 +92,13 @@ struct ccAnimationFrameData {
     CCSize size;
 };
 
-inline ccColor3B ccc3(unsigned char r, unsigned char g, unsigned char b) {
-    return ccColor3B{r, g, b};
-}
+inline ccColor3B ccc3(unsigned char r, unsigned char g, unsigned char b) { return ccColor3B{r, g, b}; }
 inline ccColor4B ccc4(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
     return ccColor4B{r, g, b, a};
 }
-inline ccColor4F ccc4f(float r, float g, float b, float a) {
-    return ccColor4F{r, g, b, a};
-}
+inline ccColor4F ccc4f(float r, float g, float b, float a) { return ccColor4F{r, g, b, a}; }
 // Bytes scaled to [0, 1]; alpha 1.
-inline ccColor4F ccc4FFromccc3B(ccColor3B c) {
-    return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f};
-}
+inline ccColor4F ccc4FFromccc3B(ccColor3B c) { return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
 inline ccColor4F ccc4FFromccc4B(ccColor4B c) {
     return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
 }
@@ -112,14 +106,8 @@ inline ccColor4F ccc4FFromccc4B(ccColor4B c) {
 inline bool ccc4FEqual(ccColor4F a, ccColor4F b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
-inline ccVertex2F vertex2(float x, float y) {
-    return ccVertex2F{x, y};
-}
-inline ccVertex3F vertex3(float x, float y, float z) {
-    return ccVertex3F{x, y, z};
-}
-inline ccTex2F tex2(float u, float v) {
-    return ccTex2F{u, v};
-}
+inline ccVertex2F vertex2(float x, float y) { return ccVertex2F{x, y}; }
+inline ccVertex3F vertex3(float x, float y, float z) { return ccVertex3F{x, y, z}; }
+inline ccTex2F tex2(float u, float v) { return ccTex2F{u, v}; }
 
-} // namespace tessera
+}  // namespace tessera

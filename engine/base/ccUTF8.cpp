@@ -10,12 +10,18 @@ namespace {
 // Sequence length by first byte: 0x00-0xBF 1, 0xC0-0xDF 2, 0xE0-0xEF 3, 0xF0-0xF7 4, 0xF8-0xFB 5,
 // 0xFC-0xFD 6, 0xFE-0xFF 1.
 int sequenceLength(unsigned char first) {
-    if (first < 0xC0) return 1;
-    if (first < 0xE0) return 2;
-    if (first < 0xF0) return 3;
-    if (first < 0xF8) return 4;
-    if (first < 0xFC) return 5;
-    if (first < 0xFE) return 6;
+    if (first < 0xC0)
+        return 1;
+    if (first < 0xE0)
+        return 2;
+    if (first < 0xF0)
+        return 3;
+    if (first < 0xF8)
+        return 4;
+    if (first < 0xFC)
+        return 5;
+    if (first < 0xFE)
+        return 6;
     return 1;
 }
 
@@ -24,24 +30,39 @@ int sequenceLength(unsigned char first) {
 size_t spanAt(const unsigned char* p, size_t remaining) {
     size_t want = static_cast<size_t>(sequenceLength(p[0]));
     size_t n = 1;
-    while (n < want && n < remaining && p[n] != 0) ++n;
+    while (n < want && n < remaining && p[n] != 0)
+        ++n;
     return n;
 }
 
 unsigned short decodeAt(const unsigned char* p, size_t span) {
     unsigned char first = p[0];
-    if (first < 0x80) return first;
+    if (first < 0x80)
+        return first;
     int length;
     unsigned int value;
-    if ((first & 0xE0) == 0xC0) { length = 2; value = first & 0x1F; }
-    else if ((first & 0xF0) == 0xE0) { length = 3; value = first & 0x0F; }
-    else if ((first & 0xF8) == 0xF0) { length = 4; value = first & 0x07; }
-    else if ((first & 0xFC) == 0xF8) { length = 5; value = first & 0x03; }
-    else if ((first & 0xFE) == 0xFC) { length = 6; value = first & 0x01; }
-    else return 0xFFFF;
-    if (span < static_cast<size_t>(length)) return 0xFFFF;
+    if ((first & 0xE0) == 0xC0) {
+        length = 2;
+        value = first & 0x1F;
+    } else if ((first & 0xF0) == 0xE0) {
+        length = 3;
+        value = first & 0x0F;
+    } else if ((first & 0xF8) == 0xF0) {
+        length = 4;
+        value = first & 0x07;
+    } else if ((first & 0xFC) == 0xF8) {
+        length = 5;
+        value = first & 0x03;
+    } else if ((first & 0xFE) == 0xFC) {
+        length = 6;
+        value = first & 0x01;
+    } else
+        return 0xFFFF;
+    if (span < static_cast<size_t>(length))
+        return 0xFFFF;
     for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0xFFFF;
+        if ((p[i] & 0xC0) != 0x80)
+            return 0xFFFF;
         value = (value << 6) | (p[i] & 0x3F);
     }
     return static_cast<unsigned short>(value & 0xFFFF);
@@ -52,20 +73,25 @@ bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
 int ccUTF16Length(const unsigned short* text) {
-    if (!text) return 0;
+    if (!text)
+        return 0;
     int n = 0;
-    while (text[n]) ++n;
+    while (text[n])
+        ++n;
     return n;
 }
 
 unsigned short* ccUTF8ToUTF16(const char* utf8, int maxLength, int* outLength) {
-    if (outLength) *outLength = 0;
-    if (!utf8) return nullptr;
+    if (outLength)
+        *outLength = 0;
+    if (!utf8)
+        return nullptr;
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
     const size_t limit = maxLength < 0 ? SIZE_MAX : static_cast<size_t>(maxLength);
 
     size_t count = 0;
-    for (size_t pos = 0; pos < limit && bytes[pos] != 0; pos += spanAt(bytes + pos, limit - pos)) ++count;
+    for (size_t pos = 0; pos < limit && bytes[pos] != 0; pos += spanAt(bytes + pos, limit - pos))
+        ++count;
 
     auto* out = new unsigned short[count + 1];
     size_t pos = 0;
@@ -75,13 +101,15 @@ unsigned short* ccUTF8ToUTF16(const char* utf8, int maxLength, int* outLength) {
         pos += span;
     }
     out[count] = 0;
-    if (outLength) *outLength = static_cast<int>(count);
+    if (outLength)
+        *outLength = static_cast<int>(count);
     return out;
 }
 
 std::vector<unsigned short> ccUTF16VectorFromString(const unsigned short* text) {
     std::vector<unsigned short> out;
-    if (!text) return out;
+    if (!text)
+        return out;
     out.assign(text, text + ccUTF16Length(text));
     return out;
 }
@@ -94,7 +122,8 @@ bool ccIsUnicodeSpace(unsigned short unit) {
 
 int ccUTF16FindLastNotChar(const std::vector<unsigned short>& text, unsigned short unit) {
     for (int i = static_cast<int>(text.size()) - 1; i >= 0; --i)
-        if (text[static_cast<size_t>(i)] != unit) return i;
+        if (text[static_cast<size_t>(i)] != unit)
+            return i;
     return -1;
 }
 
@@ -174,7 +203,8 @@ size_t ccUTF8LastCharacterStart(const char* text, size_t length) {
 
 void ccUTF16TrimTrailingSpace(std::vector<unsigned short>& text) {
     size_t end = text.size();
-    while (end > 0 && ccIsUnicodeSpace(text[end - 1])) --end;
+    while (end > 0 && ccIsUnicodeSpace(text[end - 1]))
+        --end;
     text.resize(end);
 }
 

@@ -10,10 +10,11 @@ namespace tessera {
 // Number of units before the terminating zero; 0 for null.
 int ccUTF16Length(const unsigned short* text);
 
-// Converts zero-terminated UTF-8 into a new zero-terminated UTF-16 array (free it with delete[]), one unit per
-// character; characters above U+FFFF keep their low 16 bits, a malformed or cut sequence gives one 0xFFFF unit.
-// Decoding never reads past the terminating zero. maxLength -1 converts the whole string; a value of 0 or more
-// limits the number of bytes read. outLength, when given, receives the number of characters. Null for null text.
+// Converts zero-terminated UTF-8 into a new zero-terminated UTF-16 array (free it with delete[]), one unit
+// per character; characters above U+FFFF keep their low 16 bits, a malformed or cut sequence gives one 0xFFFF
+// unit. Decoding never reads past the terminating zero. maxLength -1 converts the whole string; a value of 0
+// or more limits the number of bytes read. outLength, when given, receives the number of characters. Null for
+// null text.
 unsigned short* ccUTF8ToUTF16(const char* utf8, int maxLength = -1, int* outLength = nullptr);
 
 std::vector<unsigned short> ccUTF16VectorFromString(const unsigned short* text);
@@ -30,8 +31,8 @@ void ccUTF16TrimTrailingSpace(std::vector<unsigned short>& text);
 // Strict UTF-8 (no stray continuation bytes, no cut or overlong sequences, no surrogates, nothing past
 // U+10FFFF), for text that comes from outside. Length is in bytes; zero bytes are ordinary characters.
 
-// Decodes the character starting at text[pos] into codePoint and moves pos past it; false (pos unchanged) when
-// the bytes there are not well-formed.
+// Decodes the character starting at text[pos] into codePoint and moves pos past it; false (pos unchanged)
+// when the bytes there are not well-formed.
 bool ccUTF8Next(const char* text, size_t length, size_t& pos, unsigned int& codePoint);
 
 bool ccIsWellFormedUTF8(const char* text, size_t length);

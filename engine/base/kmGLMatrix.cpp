@@ -14,7 +14,8 @@ kmMat4Stack* current_stack = nullptr;
 bool initialized = false;
 
 void lazyInitialize() {
-    if (initialized) return;
+    if (initialized)
+        return;
     kmMat4 identity;
     kmMat4Identity(&identity);
     kmMat4StackInitialize(&modelview_matrix_stack);
@@ -45,7 +46,7 @@ void multiplyTop(const kmMat4* m) {
     kmMat4Multiply(current_stack->top, current_stack->top, m);
 }
 
-} // namespace
+}  // namespace
 
 void kmGLMatrixMode(unsigned int mode) {
     lazyInitialize();
@@ -136,4 +137,4 @@ void kmGLFreeAll() {
     initialized = false;
 }
 
-} // namespace tessera
+}  // namespace tessera

@@ -32,4 +32,4 @@ void kmGLGetMatrix(unsigned int mode, kmMat4* pOut);
 // Frees the three stacks; the next use builds them again.
 void kmGLFreeAll();
 
-} // namespace tessera
+}  // namespace tessera

@@ -13,7 +13,8 @@ kmMat4* kmMat4Identity(kmMat4* pOut) {
 }
 
 kmMat4* kmMat4Assign(kmMat4* pOut, const kmMat4* pIn) {
-    if (pOut != pIn) std::memcpy(pOut->mat, pIn->mat, sizeof(pOut->mat));
+    if (pOut != pIn)
+        std::memcpy(pOut->mat, pIn->mat, sizeof(pOut->mat));
     return pOut;
 }
 
@@ -25,7 +26,7 @@ inline Lanes load(const float* p) {
     std::memcpy(&v, p, sizeof(v));
     return v;
 }
-} // namespace
+}  // namespace
 
 void kmNeonMat4Multiply(const float* a, const float* b, float* out) {
     // Both operands are read whole before the first store, so out may alias either.
@@ -59,7 +60,8 @@ kmMat4* kmMat4Inverse(kmMat4* pOut, const kmMat4* pM) {
         float big = 0.0f;
         int irow = 0, icol = 0;
         for (int j = 0; j < 4; ++j) {
-            if (ipiv[j]) continue;
+            if (ipiv[j])
+                continue;
             for (int k = 0; k < 4; ++k) {
                 // >= so the last of equal magnitudes wins, and a pivot below 1 in magnitude is still found.
                 if (!ipiv[k] && std::fabs(a[j][k]) >= big) {
@@ -75,14 +77,16 @@ kmMat4* kmMat4Inverse(kmMat4* pOut, const kmMat4* pM) {
                 std::swap(a[irow][l], a[icol][l]);
         indxr[i] = irow;
         indxc[i] = icol;
-        if (a[icol][icol] == 0.0f) return nullptr;
+        if (a[icol][icol] == 0.0f)
+            return nullptr;
 
         const float pivinv = 1.0f / a[icol][icol];
         a[icol][icol] = 1.0f;
         for (int l = 0; l < 4; ++l)
             a[icol][l] *= pivinv;
         for (int ll = 0; ll < 4; ++ll) {
-            if (ll == icol) continue;
+            if (ll == icol)
+                continue;
             const float dum = a[ll][icol];
             a[ll][icol] = 0.0f;
             for (int l = 0; l < 4; ++l)
@@ -145,7 +149,8 @@ kmMat4* kmMat4PerspectiveProjection(kmMat4* pOut, float fovY, float aspect, floa
     const float r = kmDegreesToRadians(fovY * 0.5f);
     const float deltaZ = zFar - zNear;
     const float s = static_cast<float>(std::sin(double(r)));
-    if (deltaZ == 0.0f || s == 0.0f || aspect == 0.0f) return nullptr;
+    if (deltaZ == 0.0f || s == 0.0f || aspect == 0.0f)
+        return nullptr;
 
     const float cotangent = static_cast<float>(std::cos(double(r))) / s;
     kmMat4Identity(pOut);
@@ -199,4 +204,4 @@ kmMat4* kmMat4LookAt(kmMat4* pOut, const kmVec3* pEye, const kmVec3* pCenter, co
     return kmMat4Multiply(pOut, &view, &translate);
 }
 
-} // namespace tessera
+}  // namespace tessera

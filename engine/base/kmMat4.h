@@ -29,4 +29,4 @@ kmMat4* kmMat4OrthographicProjection(kmMat4* pOut, float left, float right, floa
                                      float nearVal, float farVal);
 kmMat4* kmMat4LookAt(kmMat4* pOut, const kmVec3* pEye, const kmVec3* pCenter, const kmVec3* pUp);
 
-} // namespace tessera
+}  // namespace tessera

@@ -10,7 +10,8 @@ static const int kInitialCapacity = 30;
 static const int kGrowth = 50;
 
 void kmMat4StackInitialize(kmMat4Stack* stack) {
-    if (!stack) return;
+    if (!stack)
+        return;
     stack->stack = new kmMat4[kInitialCapacity];
     stack->capacity = kInitialCapacity;
     stack->itemCount = 0;
@@ -20,7 +21,8 @@ void kmMat4StackInitialize(kmMat4Stack* stack) {
 static void grow(kmMat4Stack* stack) {
     const int capacity = stack->capacity + kGrowth;
     kmMat4* block = new kmMat4[capacity];
-    if (stack->itemCount > 0) std::memcpy(block, stack->stack, sizeof(kmMat4) * stack->itemCount);
+    if (stack->itemCount > 0)
+        std::memcpy(block, stack->stack, sizeof(kmMat4) * stack->itemCount);
     delete[] stack->stack;
     stack->stack = block;
     stack->capacity = capacity;
@@ -35,11 +37,13 @@ void kmMat4StackPush(kmMat4Stack* stack, const kmMat4* item) {
     // Copied first: item may point into the block that growth frees.
     const kmMat4 copy = *item;
     // A released or never initialised record has no room yet.
-    if (stack->itemCount >= stack->capacity) grow(stack);
+    if (stack->itemCount >= stack->capacity)
+        grow(stack);
     stack->stack[stack->itemCount] = copy;
     stack->top = &stack->stack[stack->itemCount];
     ++stack->itemCount;
-    if (stack->itemCount >= stack->capacity) grow(stack);
+    if (stack->itemCount >= stack->capacity)
+        grow(stack);
 }
 
 void kmMat4StackPop(kmMat4Stack* stack) {
@@ -52,7 +56,8 @@ void kmMat4StackPop(kmMat4Stack* stack) {
 }
 
 void kmMat4StackRelease(kmMat4Stack* stack) {
-    if (!stack) return;
+    if (!stack)
+        return;
     delete[] stack->stack;
     stack->stack = nullptr;
     stack->capacity = 0;
@@ -60,4 +65,4 @@ void kmMat4StackRelease(kmMat4Stack* stack) {
     stack->top = nullptr;
 }
 
-} // namespace tessera
+}  // namespace tessera

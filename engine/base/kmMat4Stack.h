@@ -6,9 +6,9 @@ namespace tessera {
 
 // A growable stack of matrices. The record owns `stack` (released with kmMat4StackRelease).
 struct kmMat4Stack {
-    int capacity;  // matrices allocated
-    int itemCount; // matrices pushed
-    kmMat4* top;   // the matrix at itemCount - 1, or null when empty
+    int capacity;   // matrices allocated
+    int itemCount;  // matrices pushed
+    kmMat4* top;    // the matrix at itemCount - 1, or null when empty
     kmMat4* stack;
 };
 
@@ -20,4 +20,4 @@ void kmMat4StackPush(kmMat4Stack* stack, const kmMat4* item);
 void kmMat4StackPop(kmMat4Stack* stack);
 void kmMat4StackRelease(kmMat4Stack* stack);
 
-} // namespace tessera
+}  // namespace tessera

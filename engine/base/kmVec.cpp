@@ -14,13 +14,12 @@ kmVec3* kmVec3Fill(kmVec3* pOut, float x, float y, float z) {
 }
 
 kmVec3* kmVec3Assign(kmVec3* pOut, const kmVec3* pIn) {
-    if (pOut != pIn) *pOut = *pIn;
+    if (pOut != pIn)
+        *pOut = *pIn;
     return pOut;
 }
 
-float kmVec3Length(const kmVec3* pIn) {
-    return std::sqrt(kmSQR(pIn->x) + kmSQR(pIn->y) + kmSQR(pIn->z));
-}
+float kmVec3Length(const kmVec3* pIn) { return std::sqrt(kmSQR(pIn->x) + kmSQR(pIn->y) + kmSQR(pIn->z)); }
 
 kmVec3* kmVec3Normalize(kmVec3* pOut, const kmVec3* pIn) {
     const float l = 1.0f / kmVec3Length(pIn);
@@ -67,4 +66,4 @@ kmVec4* kmVec4Transform(kmVec4* pOut, const kmVec4* pV, const kmMat4* pM) {
     return pOut;
 }
 
-} // namespace tessera
+}  // namespace tessera

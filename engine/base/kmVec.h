@@ -12,13 +12,9 @@ struct kmVec4 {
     float x, y, z, w;
 };
 
-inline float kmSQR(float s) {
-    return s * s;
-}
+inline float kmSQR(float s) { return s * s; }
 // pi / 180 in single precision.
-inline float kmDegreesToRadians(float degrees) {
-    return degrees * 0.017453292f;
-}
+inline float kmDegreesToRadians(float degrees) { return degrees * 0.017453292f; }
 
 // Every function returns pOut. A zero vector is not normalised (its components become non-finite).
 kmVec3* kmVec3Fill(kmVec3* pOut, float x, float y, float z);
@@ -34,4 +30,4 @@ kmVec4* kmVec4Fill(kmVec4* pOut, float x, float y, float z, float w);
 // pM x pV.
 kmVec4* kmVec4Transform(kmVec4* pOut, const kmVec4* pV, const kmMat4* pM);
 
-} // namespace tessera
+}  // namespace tessera

@@ -18,7 +18,8 @@ bool isWholeCount(float value) { return std::isfinite(value) && value >= 1.0f &&
 // ---- CCGridAction
 
 CCGridAction* CCGridAction::create(float duration, const CCSize& gridSize) {
-    return ccCreate<CCGridAction>([&](CCGridAction* action) { return action->initWithDuration(duration, gridSize); });
+    return ccCreate<CCGridAction>(
+        [&](CCGridAction* action) { return action->initWithDuration(duration, gridSize); });
 }
 
 bool CCGridAction::initWithDuration(float duration, const CCSize& gridSize) {
@@ -30,7 +31,8 @@ bool CCGridAction::initWithDuration(float duration, const CCSize& gridSize) {
         CCLog("Grid action: refused grid size %g x %g", gridSize.width, gridSize.height);
         return false;
     }
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_sGridSize = gridSize;
     return true;
 }
@@ -55,9 +57,11 @@ void CCGridAction::startWithTarget(CCNode* target) {
             current->reuse();
         return;
     }
-    if (current && current->isActive()) current->setActive(false);
+    if (current && current->isActive())
+        current->setActive(false);
     // Without a grid of its own (a plain grid action, or no texture) the effect leaves the node as it is.
-    if (!newGrid || !target) return;
+    if (!newGrid || !target)
+        return;
     target->setGrid(newGrid);
     newGrid->setActive(true);
 }
@@ -69,11 +73,13 @@ CCActionInterval* CCGridAction::reverse() { return CCReverseTime::create(this); 
 CCGridBase* CCGrid3DAction::getGrid() { return CCGrid3D::create(m_sGridSize); }
 
 namespace {
-template <class Grid> Grid* gridOf(CCNode* target) {
+template <class Grid>
+Grid* gridOf(CCNode* target) {
     return target ? dynamic_cast<Grid*>(target->getGrid()) : nullptr;
 }
 
-template <class Grid> Grid* loggedGridOf(CCNode* target, const char* operation, const char* kind) {
+template <class Grid>
+Grid* loggedGridOf(CCNode* target, const char* operation, const char* kind) {
     Grid* grid = gridOf<Grid>(target);
     if (!grid) {
         if (target)
@@ -102,7 +108,8 @@ ccVertex3F CCGrid3DAction::originalVertex(const CCPoint& position) {
 }
 
 void CCGrid3DAction::setVertex(const CCPoint& position, const ccVertex3F& vertex) {
-    if (CCGrid3D* grid = gridFor("setVertex")) grid->setVertex(position, vertex);
+    if (CCGrid3D* grid = gridFor("setVertex"))
+        grid->setVertex(position, vertex);
 }
 
 // ---- CCTiledGrid3DAction
@@ -126,23 +133,27 @@ ccQuad3 CCTiledGrid3DAction::originalTile(const CCPoint& position) {
 }
 
 void CCTiledGrid3DAction::setTile(const CCPoint& position, const ccQuad3& coords) {
-    if (CCTiledGrid3D* grid = gridFor("setTile")) grid->setTile(position, coords);
+    if (CCTiledGrid3D* grid = gridFor("setTile"))
+        grid->setTile(position, coords);
 }
 
 // ---- amplitude wrappers
 
 namespace {
-template <typename T> T* createWrapper(CCAction* action, float duration) {
+template <typename T>
+T* createWrapper(CCAction* action, float duration) {
     return ccCreate<T>([&](T* wrapper) { return wrapper->initWithAction(action, duration); });
 }
 
 // A reversed inner action wrapped again; null when the inner action has no reverse.
-template <typename T> T* reverseWrapper(CCActionInterval* inner, float duration) {
+template <typename T>
+T* reverseWrapper(CCActionInterval* inner, float duration) {
     CCFiniteTimeAction* reversed = inner ? inner->reverse() : nullptr;
     return reversed ? T::create(reversed, duration) : nullptr;
 }
 
-template <typename T> CCObject* copyWrapper(CCAccelDeccelAmplitude* self, CCActionInterval* inner, CCZone* zone) {
+template <typename T>
+CCObject* copyWrapper(CCAccelDeccelAmplitude* self, CCActionInterval* inner, CCZone* zone) {
     T* copy = ccCopyTarget<T>(zone);
     CCZone own(copy);
     self->CCActionInterval::copyWithZone(&own);
@@ -158,10 +169,12 @@ CCAccelDeccelAmplitude* CCAccelDeccelAmplitude::create(CCAction* action, float d
 bool CCAccelDeccelAmplitude::initWithAction(CCAction* action, float duration) {
     auto* inner = dynamic_cast<CCActionInterval*>(action);
     if (!inner) {
-        CCLog("Amplitude action: %s", action ? "the inner action is not an interval action" : "no inner action given");
+        CCLog("Amplitude action: %s",
+              action ? "the inner action is not an interval action" : "no inner action given");
         return false;
     }
-    if (!CCActionInterval::initWithDuration(duration)) return false;
+    if (!CCActionInterval::initWithDuration(duration))
+        return false;
     m_fRate = 1.0f;
     m_pOther = inner;
     return true;
@@ -173,23 +186,27 @@ CCObject* CCAccelDeccelAmplitude::copyWithZone(CCZone* zone) {
 
 void CCAccelDeccelAmplitude::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (m_pOther) m_pOther->startWithTarget(target);
+    if (m_pOther)
+        m_pOther->startWithTarget(target);
 }
 
 void CCAccelDeccelAmplitude::stop() {
-    if (m_pOther) m_pOther->stop();
+    if (m_pOther)
+        m_pOther->stop();
     CCActionInterval::stop();
 }
 
 void CCAccelDeccelAmplitude::drive(float amplitudeRate, float time) {
-    if (!m_pOther) return;
+    if (!m_pOther)
+        return;
     m_pOther->setAmplitudeRate(amplitudeRate);
     m_pOther->update(time);
 }
 
 void CCAccelDeccelAmplitude::update(float time) {
     float f = time * 2;
-    if (f > 1) f = 1 - (f - 1);
+    if (f > 1)
+        f = 1 - (f - 1);
     drive(powf(f, m_fRate), time);
 }
 
@@ -201,21 +218,29 @@ CCAccelAmplitude* CCAccelAmplitude::create(CCAction* action, float duration) {
     return createWrapper<CCAccelAmplitude>(action, duration);
 }
 
-CCObject* CCAccelAmplitude::copyWithZone(CCZone* zone) { return copyWrapper<CCAccelAmplitude>(this, m_pOther, zone); }
+CCObject* CCAccelAmplitude::copyWithZone(CCZone* zone) {
+    return copyWrapper<CCAccelAmplitude>(this, m_pOther, zone);
+}
 
 void CCAccelAmplitude::update(float time) { drive(powf(time, m_fRate), time); }
 
-CCActionInterval* CCAccelAmplitude::reverse() { return reverseWrapper<CCAccelAmplitude>(m_pOther, m_fDuration); }
+CCActionInterval* CCAccelAmplitude::reverse() {
+    return reverseWrapper<CCAccelAmplitude>(m_pOther, m_fDuration);
+}
 
 CCDeccelAmplitude* CCDeccelAmplitude::create(CCAction* action, float duration) {
     return createWrapper<CCDeccelAmplitude>(action, duration);
 }
 
-CCObject* CCDeccelAmplitude::copyWithZone(CCZone* zone) { return copyWrapper<CCDeccelAmplitude>(this, m_pOther, zone); }
+CCObject* CCDeccelAmplitude::copyWithZone(CCZone* zone) {
+    return copyWrapper<CCDeccelAmplitude>(this, m_pOther, zone);
+}
 
 void CCDeccelAmplitude::update(float time) { drive(powf(1 - time, m_fRate), time); }
 
-CCActionInterval* CCDeccelAmplitude::reverse() { return reverseWrapper<CCDeccelAmplitude>(m_pOther, m_fDuration); }
+CCActionInterval* CCDeccelAmplitude::reverse() {
+    return reverseWrapper<CCDeccelAmplitude>(m_pOther, m_fDuration);
+}
 
 // ---- instant grid actions
 
@@ -228,7 +253,8 @@ CCObject* CCStopGrid::copyWithZone(CCZone* zone) { return ccCopyAs<CCStopGrid, C
 void CCStopGrid::startWithTarget(CCNode* target) {
     CCActionInstant::startWithTarget(target);
     CCGridBase* grid = target ? target->getGrid() : nullptr;
-    if (grid && grid->isActive()) grid->setActive(false);
+    if (grid && grid->isActive())
+        grid->setActive(false);
 }
 
 CCReuseGrid* CCReuseGrid::create(int times) {
@@ -251,7 +277,8 @@ CCObject* CCReuseGrid::copyWithZone(CCZone* zone) {
 void CCReuseGrid::startWithTarget(CCNode* target) {
     CCActionInstant::startWithTarget(target);
     CCGridBase* grid = target ? target->getGrid() : nullptr;
-    if (grid && grid->isActive()) grid->setReuseGrid(grid->getReuseGrid() + m_nTimes);
+    if (grid && grid->isActive())
+        grid->setReuseGrid(grid->getReuseGrid() + m_nTimes);
 }
 
 }  // namespace tessera

@@ -19,8 +19,10 @@ CCWaves3D* CCWaves3D::create(float duration, const CCSize& gridSize, unsigned in
     return createEffect<CCWaves3D>(duration, gridSize, waves, amplitude);
 }
 
-bool CCWaves3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+bool CCWaves3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves,
+                                 float amplitude) {
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nWaves = waves;
     m_fAmplitude = amplitude;
     m_fAmplitudeRate = 1.0f;
@@ -37,7 +39,8 @@ CCObject* CCWaves3D::copyWithZone(CCZone* zone) {
 
 void CCWaves3D::update(float time) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
         v.z += sinf(kPi * time * static_cast<float>(m_nWaves) * 2 + (v.x + v.y) * 0.01f) * m_fAmplitude *
                m_fAmplitudeRate;
@@ -48,10 +51,13 @@ void CCWaves3D::update(float time) {
 
 CCFlipX3D* CCFlipX3D::create(float duration) { return createEffect<CCFlipX3D>(duration); }
 
-bool CCFlipX3D::initWithDuration(float duration) { return CCGridAction::initWithDuration(duration, CCSize(1, 1)); }
+bool CCFlipX3D::initWithDuration(float duration) {
+    return CCGridAction::initWithDuration(duration, CCSize(1, 1));
+}
 
 bool CCFlipX3D::initWithSize(const CCSize& gridSize, float duration) {
-    if (gridSize.width != 1 || gridSize.height != 1) return false;
+    if (gridSize.width != 1 || gridSize.height != 1)
+        return false;
     return CCGridAction::initWithDuration(duration, gridSize);
 }
 
@@ -65,7 +71,8 @@ CCObject* CCFlipX3D::copyWithZone(CCZone* zone) {
 
 void CCFlipX3D::update(float time) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     float angle = kPi * time;
     const float mz = sinf(angle);
     angle = angle / 2.0f;
@@ -76,26 +83,36 @@ void CCFlipX3D::update(float time) {
     CCPoint a, b, c, d;
     float x;
     if (xr > xl) {
-        a = CCPoint(0, 0); b = CCPoint(0, 1); c = CCPoint(1, 0); d = CCPoint(1, 1);
+        a = CCPoint(0, 0);
+        b = CCPoint(0, 1);
+        c = CCPoint(1, 0);
+        d = CCPoint(1, 1);
         x = xr;
     } else {
-        c = CCPoint(0, 0); d = CCPoint(0, 1); a = CCPoint(1, 0); b = CCPoint(1, 1);
+        c = CCPoint(0, 0);
+        d = CCPoint(0, 1);
+        a = CCPoint(1, 0);
+        b = CCPoint(1, 1);
         x = xl;
     }
     const float dx = x - x * mx;
     const float dz = fabsf(floorf((x * mz) / 4.0f));
 
     ccVertex3F v = grid->originalVertex(a);
-    v.x = dx; v.z += dz;
+    v.x = dx;
+    v.z += dz;
     grid->setVertex(a, v);
     v = grid->originalVertex(b);
-    v.x = dx; v.z += dz;
+    v.x = dx;
+    v.z += dz;
     grid->setVertex(b, v);
     v = grid->originalVertex(c);
-    v.x -= dx; v.z -= dz;
+    v.x -= dx;
+    v.z -= dz;
     grid->setVertex(c, v);
     v = grid->originalVertex(d);
-    v.x -= dx; v.z -= dz;
+    v.x -= dx;
+    v.z -= dz;
     grid->setVertex(d, v);
 }
 
@@ -111,7 +128,8 @@ CCObject* CCFlipY3D::copyWithZone(CCZone* zone) {
 
 void CCFlipY3D::update(float time) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     float angle = kPi * time;
     const float mz = sinf(angle);
     angle = angle / 2.0f;
@@ -122,26 +140,36 @@ void CCFlipY3D::update(float time) {
     CCPoint a, b, c, d;
     float y;
     if (yt > yb) {
-        a = CCPoint(0, 0); b = CCPoint(0, 1); c = CCPoint(1, 0); d = CCPoint(1, 1);
+        a = CCPoint(0, 0);
+        b = CCPoint(0, 1);
+        c = CCPoint(1, 0);
+        d = CCPoint(1, 1);
         y = yt;
     } else {
-        b = CCPoint(0, 0); a = CCPoint(0, 1); d = CCPoint(1, 0); c = CCPoint(1, 1);
+        b = CCPoint(0, 0);
+        a = CCPoint(0, 1);
+        d = CCPoint(1, 0);
+        c = CCPoint(1, 1);
         y = yb;
     }
     const float dy = y - y * my;
     const float dz = fabsf(floorf((y * mz) / 4.0f));
 
     ccVertex3F v = grid->originalVertex(a);
-    v.y = dy; v.z += dz;
+    v.y = dy;
+    v.z += dz;
     grid->setVertex(a, v);
     v = grid->originalVertex(b);
-    v.y -= dy; v.z -= dz;
+    v.y -= dy;
+    v.z -= dz;
     grid->setVertex(b, v);
     v = grid->originalVertex(c);
-    v.y = dy; v.z += dz;
+    v.y = dy;
+    v.z += dz;
     grid->setVertex(c, v);
     v = grid->originalVertex(d);
-    v.y -= dy; v.z -= dz;
+    v.y -= dy;
+    v.z -= dz;
     grid->setVertex(d, v);
 }
 
@@ -151,8 +179,10 @@ CCLens3D* CCLens3D::create(float duration, const CCSize& gridSize, const CCPoint
     return createEffect<CCLens3D>(duration, gridSize, position, radius);
 }
 
-bool CCLens3D::initWithDuration(float duration, const CCSize& gridSize, const CCPoint& position, float radius) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+bool CCLens3D::initWithDuration(float duration, const CCSize& gridSize, const CCPoint& position,
+                                float radius) {
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_position = CCPoint(-1, -1);
     setPosition(position);
     m_fRadius = radius;
@@ -178,15 +208,18 @@ CCObject* CCLens3D::copyWithZone(CCZone* zone) {
 }
 
 void CCLens3D::update(float) {
-    if (!m_bDirty) return;
+    if (!m_bDirty)
+        return;
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
         const CCPoint vect = ccpSub(m_position, CCPoint(v.x, v.y));
         const float d = ccpLength(vect);
         if (d < m_fRadius && d > 0) {
             float p = (m_fRadius - d) / m_fRadius;
-            if (p == 0) p = 0.001f;
+            if (p == 0)
+                p = 0.001f;
             const float newR = expf(logf(p) * m_fLensEffect) * m_fRadius;
             const CCPoint newVect = ccpMult(ccpNormalize(vect), newR);
             v.z += (m_bConcave ? -1.0f : 1.0f) * ccpLength(newVect) * m_fLensEffect;
@@ -202,9 +235,10 @@ CCRipple3D* CCRipple3D::create(float duration, const CCSize& gridSize, const CCP
     return createEffect<CCRipple3D>(duration, gridSize, position, radius, waves, amplitude);
 }
 
-bool CCRipple3D::initWithDuration(float duration, const CCSize& gridSize, const CCPoint& position, float radius,
-                                  unsigned int waves, float amplitude) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+bool CCRipple3D::initWithDuration(float duration, const CCSize& gridSize, const CCPoint& position,
+                                  float radius, unsigned int waves, float amplitude) {
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_position = position;
     m_fRadius = radius;
     m_nWaves = waves;
@@ -223,7 +257,8 @@ CCObject* CCRipple3D::copyWithZone(CCZone* zone) {
 
 void CCRipple3D::update(float time) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
     reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
         const float d = ccpLength(ccpSub(m_position, CCPoint(v.x, v.y)));
@@ -242,7 +277,8 @@ CCShaky3D* CCShaky3D::create(float duration, const CCSize& gridSize, int range, 
 }
 
 bool CCShaky3D::initWithDuration(float duration, const CCSize& gridSize, int range, bool shakeZ) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nRandrange = range;
     m_bShakeZ = shakeZ;
     return true;
@@ -258,11 +294,13 @@ CCObject* CCShaky3D::copyWithZone(CCZone* zone) {
 
 void CCShaky3D::update(float) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
         v.x += randomOffset(m_nRandrange);
         v.y += randomOffset(m_nRandrange);
-        if (m_bShakeZ) v.z += randomOffset(m_nRandrange);
+        if (m_bShakeZ)
+            v.z += randomOffset(m_nRandrange);
     });
 }
 
@@ -273,7 +311,8 @@ CCLiquid* CCLiquid::create(float duration, const CCSize& gridSize, unsigned int 
 }
 
 bool CCLiquid::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nWaves = waves;
     m_fAmplitude = amplitude;
     m_fAmplitudeRate = 1.0f;
@@ -290,24 +329,29 @@ CCObject* CCLiquid::copyWithZone(CCZone* zone) {
 
 void CCLiquid::update(float time) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
-    reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
-        v.x = v.x + sinf(phase + v.x * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
-        v.y = v.y + sinf(phase + v.y * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
-    }, 1);
+    reshapeVertices(
+        grid, m_sGridSize,
+        [&](ccVertex3F& v, int, int) {
+            v.x = v.x + sinf(phase + v.x * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+            v.y = v.y + sinf(phase + v.y * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+        },
+        1);
 }
 
 // ---- CCWaves
 
-CCWaves* CCWaves::create(float duration, const CCSize& gridSize, unsigned int waves, float amplitude, bool horizontal,
-                         bool vertical) {
+CCWaves* CCWaves::create(float duration, const CCSize& gridSize, unsigned int waves, float amplitude,
+                         bool horizontal, bool vertical) {
     return createEffect<CCWaves>(duration, gridSize, waves, amplitude, horizontal, vertical);
 }
 
 bool CCWaves::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude,
                                bool horizontal, bool vertical) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nWaves = waves;
     m_fAmplitude = amplitude;
     m_fAmplitudeRate = 1.0f;
@@ -326,11 +370,14 @@ CCObject* CCWaves::copyWithZone(CCZone* zone) {
 
 void CCWaves::update(float time) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
     reshapeVertices(grid, m_sGridSize, [&](ccVertex3F& v, int, int) {
-        if (m_bVertical) v.x = v.x + sinf(phase + v.y * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
-        if (m_bHorizontal) v.y = v.y + sinf(phase + v.x * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+        if (m_bVertical)
+            v.x = v.x + sinf(phase + v.y * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
+        if (m_bHorizontal)
+            v.y = v.y + sinf(phase + v.x * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
     });
 }
 
@@ -343,7 +390,8 @@ CCTwirl* CCTwirl::create(float duration, const CCSize& gridSize, CCPoint positio
 
 bool CCTwirl::initWithDuration(float duration, const CCSize& gridSize, CCPoint position, unsigned int twirls,
                                float amplitude) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_position = position;
     m_nTwirls = twirls;
     m_fAmplitude = amplitude;
@@ -361,7 +409,8 @@ CCObject* CCTwirl::copyWithZone(CCZone* zone) {
 
 void CCTwirl::update(float time) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     const CCPoint c = m_position;
     const float amp = 0.1f * m_fAmplitude * m_fAmplitudeRate;
     const float turn = cosf(kPi / 2.0f + time * kPi * static_cast<float>(m_nTwirls) * 2);
@@ -391,7 +440,8 @@ CCObject* CCPageTurn3D::copyWithZone(CCZone* zone) {
 
 void CCPageTurn3D::update(float time) {
     CCGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     const float tt = std::fmax(0.0f, time - 0.25f);
     const float ay = -100 - tt * tt * 500;
     const float theta = kPi / 2.0f - (kPi / 2.0f) * sqrtf(time);
@@ -411,7 +461,8 @@ void CCPageTurn3D::update(float time) {
         p.y = R + ay - (r * (1 - cosBeta) * sinTheta);
         // The page never sinks below the one underneath; a NaN stays NaN.
         p.z = (r * (1 - cosBeta) * cosTheta) / 7;
-        if (p.z < 0.5f) p.z = 0.5f;
+        if (p.z < 0.5f)
+            p.z = 0.5f;
     });
 }
 

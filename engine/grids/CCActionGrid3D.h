@@ -147,7 +147,8 @@ protected:
 // Waves in x (vertical) and/or y (horizontal).
 class CCWaves : public CCGrid3DAction {
 public:
-    CCWaves() : m_nWaves(0), m_fAmplitude(0.0f), m_fAmplitudeRate(1.0f), m_bVertical(false), m_bHorizontal(false) {}
+    CCWaves()
+        : m_nWaves(0), m_fAmplitude(0.0f), m_fAmplitudeRate(1.0f), m_bVertical(false), m_bHorizontal(false) {}
     static CCWaves* create(float duration, const CCSize& gridSize, unsigned int waves, float amplitude,
                            bool horizontal, bool vertical);
     bool initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude,

@@ -23,7 +23,8 @@ CCShakyTiles3D* CCShakyTiles3D::create(float duration, const CCSize& gridSize, i
 }
 
 bool CCShakyTiles3D::initWithDuration(float duration, const CCSize& gridSize, int range, bool shakeZ) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nRandrange = range;
     m_bShakeZ = shakeZ;
     return true;
@@ -39,20 +40,22 @@ CCObject* CCShakyTiles3D::copyWithZone(CCZone* zone) {
 
 void CCShakyTiles3D::update(float) {
     CCTiledGrid3D* grid = targetGrid();
-    if (!grid) return;
-    reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int, int) {
-        shakeTile(coords, m_nRandrange, m_bShakeZ);
-    });
+    if (!grid)
+        return;
+    reshapeTiles(grid, m_sGridSize,
+                 [&](ccQuad3& coords, int, int) { shakeTile(coords, m_nRandrange, m_bShakeZ); });
 }
 
 // ---- CCShatteredTiles3D
 
-CCShatteredTiles3D* CCShatteredTiles3D::create(float duration, const CCSize& gridSize, int range, bool shatterZ) {
+CCShatteredTiles3D* CCShatteredTiles3D::create(float duration, const CCSize& gridSize, int range,
+                                               bool shatterZ) {
     return createEffect<CCShatteredTiles3D>(duration, gridSize, range, shatterZ);
 }
 
 bool CCShatteredTiles3D::initWithDuration(float duration, const CCSize& gridSize, int range, bool shatterZ) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_bOnce = false;
     m_nRandrange = range;
     m_bShatterZ = shatterZ;
@@ -68,12 +71,13 @@ CCObject* CCShatteredTiles3D::copyWithZone(CCZone* zone) {
 }
 
 void CCShatteredTiles3D::update(float) {
-    if (m_bOnce) return;
+    if (m_bOnce)
+        return;
     CCTiledGrid3D* grid = targetGrid();
-    if (!grid) return;
-    reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int, int) {
-        shakeTile(coords, m_nRandrange, m_bShatterZ);
-    });
+    if (!grid)
+        return;
+    reshapeTiles(grid, m_sGridSize,
+                 [&](ccQuad3& coords, int, int) { shakeTile(coords, m_nRandrange, m_bShatterZ); });
     m_bOnce = true;
 }
 
@@ -84,7 +88,8 @@ CCShuffleTiles* CCShuffleTiles::create(float duration, const CCSize& gridSize, u
 }
 
 bool CCShuffleTiles::initWithDuration(float duration, const CCSize& gridSize, unsigned int seed) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nSeed = seed;
     return true;
 }
@@ -101,9 +106,11 @@ void CCShuffleTiles::shuffle(unsigned int* array, unsigned int len) { shuffleArr
 
 CCSize CCShuffleTiles::getDelta(const CCSize& pos) {
     const float w = m_sGridSize.width, h = m_sGridSize.height;
-    if (m_tilesOrder.empty() || !(pos.width >= 0 && pos.height >= 0 && pos.width < w && pos.height < h)) return CCSize(0, 0);
+    if (m_tilesOrder.empty() || !(pos.width >= 0 && pos.height >= 0 && pos.width < w && pos.height < h))
+        return CCSize(0, 0);
     const unsigned int index = static_cast<unsigned int>(pos.width * h + pos.height);
-    if (index >= m_tilesOrder.size()) return CCSize(0, 0);
+    if (index >= m_tilesOrder.size())
+        return CCSize(0, 0);
     const unsigned int k = m_tilesOrder[index];
     const unsigned int rowsCount = static_cast<unsigned int>(static_cast<int>(h));
     return CCSize(static_cast<float>(static_cast<int>(k / rowsCount - pos.width)),
@@ -111,9 +118,11 @@ CCSize CCShuffleTiles::getDelta(const CCSize& pos) {
 }
 
 void CCShuffleTiles::placeTile(const CCPoint& pos, Tile* tile) {
-    if (!tile) return;
+    if (!tile)
+        return;
     CCTiledGrid3D* grid = gridFor("placeTile");
-    if (!grid) return;
+    if (!grid)
+        return;
     ccQuad3 coords = grid->originalTile(pos);
     const CCPoint step = grid->getStep();
     const float dx = static_cast<float>(static_cast<int>(tile->position.x * step.x));
@@ -125,7 +134,8 @@ void CCShuffleTiles::placeTile(const CCPoint& pos, Tile* tile) {
 
 void CCShuffleTiles::startWithTarget(CCNode* target) {
     CCGridAction::startWithTarget(target);
-    if (m_nSeed != kNoSeed) std::srand(m_nSeed);
+    if (m_nSeed != kNoSeed)
+        std::srand(m_nSeed);
     m_tilesOrder = shuffledOrder(m_sGridSize, &m_nTilesCount);
     m_tiles.assign(m_nTilesCount, Tile());
     unsigned int k = 0;
@@ -138,7 +148,8 @@ void CCShuffleTiles::startWithTarget(CCNode* target) {
 }
 
 void CCShuffleTiles::update(float time) {
-    if (m_tiles.empty() || !targetGrid()) return;
+    if (m_tiles.empty() || !targetGrid())
+        return;
     unsigned int k = 0;
     forEachTile(m_sGridSize, [&](const CCPoint& pos, int, int) {
         Tile& tile = m_tiles[k++];
@@ -162,34 +173,43 @@ CCObject* CCFadeOutTRTiles::copyWithZone(CCZone* zone) {
 
 float CCFadeOutTRTiles::testFunc(const CCSize& pos, float time) {
     const float nx = m_sGridSize.width * time, ny = m_sGridSize.height * time;
-    if (nx + ny == 0.0f) return 1.0f;
+    if (nx + ny == 0.0f)
+        return 1.0f;
     return powf((pos.width + pos.height) / (nx + ny), 6);
 }
 
 void CCFadeOutTRTiles::turnOnTile(const CCPoint& pos) {
-    if (CCTiledGrid3D* grid = gridFor("turnOnTile")) grid->setTile(pos, grid->originalTile(pos));
+    if (CCTiledGrid3D* grid = gridFor("turnOnTile"))
+        grid->setTile(pos, grid->originalTile(pos));
 }
 
 void CCFadeOutTRTiles::turnOffTile(const CCPoint& pos) {
-    if (CCTiledGrid3D* grid = gridFor("turnOffTile")) grid->setTile(pos, ccQuad3{});
+    if (CCTiledGrid3D* grid = gridFor("turnOffTile"))
+        grid->setTile(pos, ccQuad3{});
 }
 
 void CCFadeOutTRTiles::transformTile(const CCPoint& pos, float distance) {
     CCTiledGrid3D* grid = gridFor("transformTile");
-    if (!grid) return;
+    if (!grid)
+        return;
     ccQuad3 coords = grid->originalTile(pos);
     const CCPoint step = grid->getStep();
     const float hx = (1 - distance) * (step.x * 0.5f);
     const float hy = (1 - distance) * (step.y * 0.5f);
-    coords.bl.x += hx; coords.bl.y += hy;
-    coords.br.x -= hx; coords.br.y += hy;
-    coords.tl.x += hx; coords.tl.y -= hy;
-    coords.tr.x -= hx; coords.tr.y -= hy;
+    coords.bl.x += hx;
+    coords.bl.y += hy;
+    coords.br.x -= hx;
+    coords.br.y += hy;
+    coords.tl.x += hx;
+    coords.tl.y -= hy;
+    coords.tr.x -= hx;
+    coords.tr.y -= hy;
     grid->setTile(pos, coords);
 }
 
 void CCFadeOutTRTiles::update(float time) {
-    if (!targetGrid()) return;
+    if (!targetGrid())
+        return;
     forEachTile(m_sGridSize, [&](const CCPoint& pos, int, int) {
         const float distance = testFunc(CCSize(pos.x, pos.y), time);
         if (distance == 0)
@@ -205,11 +225,14 @@ CCFadeOutBLTiles* CCFadeOutBLTiles::create(float duration, const CCSize& gridSiz
     return createEffect<CCFadeOutBLTiles>(duration, gridSize);
 }
 
-CCObject* CCFadeOutBLTiles::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeOutBLTiles, CCFadeOutTRTiles>(this, zone); }
+CCObject* CCFadeOutBLTiles::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCFadeOutBLTiles, CCFadeOutTRTiles>(this, zone);
+}
 
 float CCFadeOutBLTiles::testFunc(const CCSize& pos, float time) {
     const float mx = m_sGridSize.width * (1 - time), my = m_sGridSize.height * (1 - time);
-    if (pos.width + pos.height == 0) return 1.0f;
+    if (pos.width + pos.height == 0)
+        return 1.0f;
     return powf((mx + my) / (pos.width + pos.height), 6);
 }
 
@@ -217,17 +240,21 @@ CCFadeOutUpTiles* CCFadeOutUpTiles::create(float duration, const CCSize& gridSiz
     return createEffect<CCFadeOutUpTiles>(duration, gridSize);
 }
 
-CCObject* CCFadeOutUpTiles::copyWithZone(CCZone* zone) { return ccCopyAs<CCFadeOutUpTiles, CCFadeOutTRTiles>(this, zone); }
+CCObject* CCFadeOutUpTiles::copyWithZone(CCZone* zone) {
+    return ccCopyAs<CCFadeOutUpTiles, CCFadeOutTRTiles>(this, zone);
+}
 
 float CCFadeOutUpTiles::testFunc(const CCSize& pos, float time) {
     const float ny = m_sGridSize.height * time;
-    if (ny == 0.0f) return 1.0f;
+    if (ny == 0.0f)
+        return 1.0f;
     return powf(pos.height / ny, 6);
 }
 
 void CCFadeOutUpTiles::transformTile(const CCPoint& pos, float distance) {
     CCTiledGrid3D* grid = gridFor("transformTile");
-    if (!grid) return;
+    if (!grid)
+        return;
     ccQuad3 coords = grid->originalTile(pos);
     const float hy = (1 - distance) * (grid->getStep().y * 0.5f);
     coords.bl.y += hy;
@@ -247,7 +274,8 @@ CCObject* CCFadeOutDownTiles::copyWithZone(CCZone* zone) {
 
 float CCFadeOutDownTiles::testFunc(const CCSize& pos, float time) {
     const float my = m_sGridSize.height * (1 - time);
-    if (pos.height == 0) return 1.0f;
+    if (pos.height == 0)
+        return 1.0f;
     return powf(my / pos.height, 6);
 }
 
@@ -262,7 +290,8 @@ CCTurnOffTiles* CCTurnOffTiles::create(float duration, const CCSize& gridSize, u
 }
 
 bool CCTurnOffTiles::initWithDuration(float duration, const CCSize& gridSize, unsigned int seed) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nSeed = seed;
     return true;
 }
@@ -278,21 +307,25 @@ CCObject* CCTurnOffTiles::copyWithZone(CCZone* zone) {
 void CCTurnOffTiles::shuffle(unsigned int* array, unsigned int len) { shuffleArray(array, len); }
 
 void CCTurnOffTiles::turnOnTile(const CCPoint& pos) {
-    if (CCTiledGrid3D* grid = gridFor("turnOnTile")) grid->setTile(pos, grid->originalTile(pos));
+    if (CCTiledGrid3D* grid = gridFor("turnOnTile"))
+        grid->setTile(pos, grid->originalTile(pos));
 }
 
 void CCTurnOffTiles::turnOffTile(const CCPoint& pos) {
-    if (CCTiledGrid3D* grid = gridFor("turnOffTile")) grid->setTile(pos, ccQuad3{});
+    if (CCTiledGrid3D* grid = gridFor("turnOffTile"))
+        grid->setTile(pos, ccQuad3{});
 }
 
 void CCTurnOffTiles::startWithTarget(CCNode* target) {
     CCGridAction::startWithTarget(target);
-    if (m_nSeed != kNoSeed) std::srand(m_nSeed);
+    if (m_nSeed != kNoSeed)
+        std::srand(m_nSeed);
     m_tilesOrder = shuffledOrder(m_sGridSize, &m_nTilesCount);
 }
 
 void CCTurnOffTiles::update(float time) {
-    if (m_tilesOrder.empty() || !targetGrid()) return;
+    if (m_tilesOrder.empty() || !targetGrid())
+        return;
     const unsigned int l = static_cast<unsigned int>(static_cast<float>(m_nTilesCount) * time);
     for (unsigned int i = 0; i < m_nTilesCount; ++i) {
         const CCPoint pos = tilePosition(m_tilesOrder[i], m_sGridSize);
@@ -305,12 +338,15 @@ void CCTurnOffTiles::update(float time) {
 
 // ---- CCWavesTiles3D
 
-CCWavesTiles3D* CCWavesTiles3D::create(float duration, const CCSize& gridSize, unsigned int waves, float amplitude) {
+CCWavesTiles3D* CCWavesTiles3D::create(float duration, const CCSize& gridSize, unsigned int waves,
+                                       float amplitude) {
     return createEffect<CCWavesTiles3D>(duration, gridSize, waves, amplitude);
 }
 
-bool CCWavesTiles3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+bool CCWavesTiles3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int waves,
+                                      float amplitude) {
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nWaves = waves;
     m_fAmplitude = amplitude;
     m_fAmplitudeRate = 1.0f;
@@ -327,7 +363,8 @@ CCObject* CCWavesTiles3D::copyWithZone(CCZone* zone) {
 
 void CCWavesTiles3D::update(float time) {
     CCTiledGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     const float phase = kPi * time * static_cast<float>(m_nWaves) * 2;
     reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int, int) {
         const float z = sinf(phase + (coords.bl.y + coords.bl.x) * 0.01f) * m_fAmplitude * m_fAmplitudeRate;
@@ -344,7 +381,8 @@ CCJumpTiles3D* CCJumpTiles3D::create(float duration, const CCSize& gridSize, uns
 
 bool CCJumpTiles3D::initWithDuration(float duration, const CCSize& gridSize, unsigned int numberOfJumps,
                                      float amplitude) {
-    if (!CCGridAction::initWithDuration(duration, gridSize)) return false;
+    if (!CCGridAction::initWithDuration(duration, gridSize))
+        return false;
     m_nJumps = numberOfJumps;
     m_fAmplitude = amplitude;
     m_fAmplitudeRate = 1.0f;
@@ -361,7 +399,8 @@ CCObject* CCJumpTiles3D::copyWithZone(CCZone* zone) {
 
 void CCJumpTiles3D::update(float time) {
     CCTiledGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     const float jumps = static_cast<float>(m_nJumps);
     const float s1 = sinf(kPi * time * jumps * 2) * m_fAmplitude * m_fAmplitudeRate;
     const float s2 = sinf(kPi * (time * jumps * 2 + 1)) * m_fAmplitude * m_fAmplitudeRate;
@@ -372,7 +411,9 @@ void CCJumpTiles3D::update(float time) {
 
 // ---- CCSplitRows, CCSplitCols
 
-CCSplitRows* CCSplitRows::create(float duration, unsigned int rows) { return createEffect<CCSplitRows>(duration, rows); }
+CCSplitRows* CCSplitRows::create(float duration, unsigned int rows) {
+    return createEffect<CCSplitRows>(duration, rows);
+}
 
 bool CCSplitRows::initWithDuration(float duration, unsigned int rowCount) {
     m_nRows = rowCount;
@@ -394,14 +435,17 @@ void CCSplitRows::startWithTarget(CCNode* target) {
 
 void CCSplitRows::update(float time) {
     CCTiledGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int, int j) {
         const float direction = j % 2 == 0 ? -1.0f : 1.0f;
         addToTile(coords, &ccVertex3F::x, direction * m_winSize.width * time);
     });
 }
 
-CCSplitCols* CCSplitCols::create(float duration, unsigned int cols) { return createEffect<CCSplitCols>(duration, cols); }
+CCSplitCols* CCSplitCols::create(float duration, unsigned int cols) {
+    return createEffect<CCSplitCols>(duration, cols);
+}
 
 bool CCSplitCols::initWithDuration(float duration, unsigned int colCount) {
     m_nCols = colCount;
@@ -423,7 +467,8 @@ void CCSplitCols::startWithTarget(CCNode* target) {
 
 void CCSplitCols::update(float time) {
     CCTiledGrid3D* grid = targetGrid();
-    if (!grid) return;
+    if (!grid)
+        return;
     reshapeTiles(grid, m_sGridSize, [&](ccQuad3& coords, int i, int) {
         const float direction = i % 2 == 0 ? -1.0f : 1.0f;
         addToTile(coords, &ccVertex3F::y, direction * m_winSize.height * time);

@@ -141,8 +141,10 @@ protected:
 class CCWavesTiles3D : public CCTiledGrid3DAction {
 public:
     CCWavesTiles3D() : m_nWaves(0), m_fAmplitude(0.0f), m_fAmplitudeRate(1.0f) {}
-    static CCWavesTiles3D* create(float duration, const CCSize& gridSize, unsigned int waves, float amplitude);
-    virtual bool initWithDuration(float duration, const CCSize& gridSize, unsigned int waves, float amplitude);
+    static CCWavesTiles3D* create(float duration, const CCSize& gridSize, unsigned int waves,
+                                  float amplitude);
+    virtual bool initWithDuration(float duration, const CCSize& gridSize, unsigned int waves,
+                                  float amplitude);
     using CCTiledGrid3DAction::initWithDuration;
     float getAmplitude() const { return m_fAmplitude; }
     void setAmplitude(float amplitude) { m_fAmplitude = amplitude; }
@@ -161,8 +163,10 @@ protected:
 class CCJumpTiles3D : public CCTiledGrid3DAction {
 public:
     CCJumpTiles3D() : m_nJumps(0), m_fAmplitude(0.0f), m_fAmplitudeRate(1.0f) {}
-    static CCJumpTiles3D* create(float duration, const CCSize& gridSize, unsigned int numberOfJumps, float amplitude);
-    bool initWithDuration(float duration, const CCSize& gridSize, unsigned int numberOfJumps, float amplitude);
+    static CCJumpTiles3D* create(float duration, const CCSize& gridSize, unsigned int numberOfJumps,
+                                 float amplitude);
+    bool initWithDuration(float duration, const CCSize& gridSize, unsigned int numberOfJumps,
+                          float amplitude);
     using CCTiledGrid3DAction::initWithDuration;
     float getAmplitude() const { return m_fAmplitude; }
     void setAmplitude(float amplitude) { m_fAmplitude = amplitude; }

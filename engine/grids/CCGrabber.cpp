@@ -9,9 +9,7 @@ CCGrabber::CCGrabber() : m_FBO(0), m_oldFBO(0), m_oldClearColor{0.0f, 0.0f, 0.0f
     ccGLFunctions().genFramebuffers(1, &m_FBO);
 }
 
-CCGrabber::~CCGrabber() {
-    ccGLFunctions().deleteFramebuffers(1, &m_FBO);
-}
+CCGrabber::~CCGrabber() { ccGLFunctions().deleteFramebuffers(1, &m_FBO); }
 
 void CCGrabber::grab(CCTexture2D* texture) {
     ccGLFunctions().getIntegerv(GL_FRAMEBUFFER_BINDING, &m_oldFBO);

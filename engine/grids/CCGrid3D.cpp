@@ -20,24 +20,21 @@ CCGrid3D* CCGrid3D::create(const CCSize& gridSize, CCTexture2D* texture, bool fl
 }
 
 int CCGrid3D::indexOf(const CCPoint& pos) const {
-    if (m_mesh.empty()) return -1;
+    if (m_mesh.empty())
+        return -1;
     // Only whole positions inside the mesh name a vertex; NaN fails every comparison.
-    if (!(pos.x >= 0.0f && pos.y >= 0.0f && pos.x <= m_sGridSize.width && pos.y <= m_sGridSize.height)) return -1;
-    if (std::floor(pos.x) != pos.x || std::floor(pos.y) != pos.y) return -1;
+    if (!(pos.x >= 0.0f && pos.y >= 0.0f && pos.x <= m_sGridSize.width && pos.y <= m_sGridSize.height))
+        return -1;
+    if (std::floor(pos.x) != pos.x || std::floor(pos.y) != pos.y)
+        return -1;
     return static_cast<int>(pos.x * (m_sGridSize.height + 1) + pos.y);
 }
 
-ccVertex3F CCGrid3D::vertex(const CCPoint& pos) {
-    return m_mesh.get(indexOf(pos));
-}
+ccVertex3F CCGrid3D::vertex(const CCPoint& pos) { return m_mesh.get(indexOf(pos)); }
 
-ccVertex3F CCGrid3D::originalVertex(const CCPoint& pos) {
-    return m_mesh.getOriginal(indexOf(pos));
-}
+ccVertex3F CCGrid3D::originalVertex(const CCPoint& pos) { return m_mesh.getOriginal(indexOf(pos)); }
 
-void CCGrid3D::setVertex(const CCPoint& pos, const ccVertex3F& vertex) {
-    m_mesh.set(indexOf(pos), vertex);
-}
+void CCGrid3D::setVertex(const CCPoint& pos, const ccVertex3F& vertex) { m_mesh.set(indexOf(pos), vertex); }
 
 void CCGrid3D::calculateVertexPoints() {
     const float width = static_cast<float>(m_pTexture->getPixelsWide());
@@ -59,7 +56,12 @@ void CCGrid3D::calculateVertexPoints() {
             const unsigned short c = static_cast<unsigned short>((x + 1) * (rows + 1) + y + 1);
             const unsigned short d = static_cast<unsigned short>(x * (rows + 1) + y + 1);
             unsigned short* idx = &m_mesh.indexData()[6 * (y * columns + x)];
-            idx[0] = a; idx[1] = b; idx[2] = d; idx[3] = b; idx[4] = c; idx[5] = d;
+            idx[0] = a;
+            idx[1] = b;
+            idx[2] = d;
+            idx[3] = b;
+            idx[4] = c;
+            idx[5] = d;
 
             const unsigned short corners[4] = {a, b, c, d};
             const ccVertex3F flat[4] = {{x1, y1, 0}, {x2, y1, 0}, {x2, y2, 0}, {x1, y2, 0}};
@@ -76,7 +78,8 @@ void CCGrid3D::calculateVertexPoints() {
 
 void CCGrid3D::blit() {
     const GLsizei n = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
-    if (!m_pShaderProgram || m_mesh.empty()) return;
+    if (!m_pShaderProgram || m_mesh.empty())
+        return;
     ccDrawSetup(m_pShaderProgram)
         .attributes(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords)
         .apply();

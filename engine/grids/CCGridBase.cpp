@@ -31,7 +31,8 @@ CCGridBase::CCGridBase()
 CCGridBase::~CCGridBase() = default;
 
 bool CCGridBase::isValidGridSize(const CCSize& gridSize, bool tiled) {
-    if (!isWholeCount(gridSize.width) || !isWholeCount(gridSize.height)) return false;
+    if (!isWholeCount(gridSize.width) || !isWholeCount(gridSize.height))
+        return false;
     const double w = gridSize.width, h = gridSize.height;
     const double vertices = tiled ? 4.0 * w * h : (w + 1.0) * (h + 1.0);
     return vertices <= 65536.0;
@@ -48,8 +49,8 @@ bool CCGridBase::initWithSize(const CCSize& gridSize) {
                       ccNextPOT(static_cast<unsigned int>(s.width)) <= maxSize &&
                       ccNextPOT(static_cast<unsigned int>(s.height)) <= maxSize;
     if (!fits) {
-        CCLog("Grid: a window of %g x %g pixels needs a texture beyond the largest of %.0f pixels a side", s.width,
-              s.height, maxSize);
+        CCLog("Grid: a window of %g x %g pixels needs a texture beyond the largest of %.0f pixels a side",
+              s.width, s.height, maxSize);
         return false;
     }
     const unsigned int potWide = ccNextPOT(static_cast<unsigned int>(s.width));

@@ -42,7 +42,8 @@ public:
     void set2DProjection();
     // Redirects drawing into the grid's texture with a 2D projection over the window.
     void beforeDraw();
-    // Draws the texture back as the mesh, under the director's projection (and the target's camera, when dirty).
+    // Draws the texture back as the mesh, under the director's projection (and the target's camera, when
+    // dirty).
     void afterDraw(CCNode* target);
 
     virtual void blit() {}
@@ -59,7 +60,8 @@ protected:
     template <class Grid, class... Init>
     static Grid* makeGrid(bool tiled, const CCSize& gridSize, const Init&... init) {
         if (!isValidGridSize(gridSize, tiled)) {
-            CCLog("Grid: refused %s size %g x %g", tiled ? "tiled grid" : "grid", gridSize.width, gridSize.height);
+            CCLog("Grid: refused %s size %g x %g", tiled ? "tiled grid" : "grid", gridSize.width,
+                  gridSize.height);
             return nullptr;
         }
         return ccCreate<Grid>([&](Grid* grid) { return grid->initWithSize(gridSize, init...); });

@@ -8,7 +8,8 @@ namespace tessera {
 // The arrays a grid draws: its vertices (shared vertices of CCGrid3D, whole tile quads of CCTiledGrid3D) with
 // their texture coordinates and triangle indices, and a copy of the vertices as they were before effects
 // moved them. Empty until the grid calculates its vertex points.
-template <class Vertex> class CCGridMesh {
+template <class Vertex>
+class CCGridMesh {
 public:
     // Zeroed arrays of `count` vertices, `texCoordsPerVertex` floats for each, and `indexCount` indices; the
     // original vertices stay empty until keepAsOriginal.
@@ -29,7 +30,8 @@ public:
     Vertex get(int index) const { return index < 0 ? Vertex{} : m_vertices[index]; }
     Vertex getOriginal(int index) const { return index < 0 ? Vertex{} : m_original[index]; }
     void set(int index, const Vertex& vertex) {
-        if (index >= 0) m_vertices[index] = vertex;
+        if (index >= 0)
+            m_vertices[index] = vertex;
     }
 
     // Null before the first calculation.
@@ -43,7 +45,8 @@ public:
     unsigned short* indexData() { return m_indices.data(); }
 
 private:
-    template <class T> static const T* dataOf(const std::vector<T>& array) {
+    template <class T>
+    static const T* dataOf(const std::vector<T>& array) {
         return array.empty() ? nullptr : array.data();
     }
 

@@ -17,20 +17,23 @@ namespace tessera::gridfx {
 constexpr float kPi = 3.1415927f;
 
 // Autoreleased effect through its initWithDuration; null when that refuses the arguments.
-template <typename T, typename... Args> T* createEffect(Args... args) {
+template <typename T, typename... Args>
+T* createEffect(Args... args) {
     return ccCreate<T>([&](T* effect) { return effect->initWithDuration(args...); });
 }
 
 // rand() % (2 range) - range, in wide arithmetic; no offset for a range below 1, which has no span.
 inline int randomOffset(int range) {
-    if (range < 1) return 0;
+    if (range < 1)
+        return 0;
     const long long span = 2LL * range;
     return static_cast<int>(static_cast<long long>(std::rand()) % span - range);
 }
 
 // Fisher-Yates from the end with rand(); a null array is left alone.
 inline void shuffleArray(unsigned int* array, unsigned int len) {
-    if (!array) return;
+    if (!array)
+        return;
     for (long long i = static_cast<long long>(len) - 1; i >= 0; --i) {
         const long long j = std::rand() % (i + 1);
         std::swap(array[i], array[j]);
@@ -41,7 +44,8 @@ inline void shuffleArray(unsigned int* array, unsigned int len) {
 inline std::vector<unsigned int> shuffledOrder(const CCSize& gridSize, unsigned int* count) {
     *count = static_cast<unsigned int>(gridSize.width * gridSize.height);
     std::vector<unsigned int> order(*count);
-    for (unsigned int i = 0; i < *count; ++i) order[i] = i;
+    for (unsigned int i = 0; i < *count; ++i)
+        order[i] = i;
     shuffleArray(order.data(), *count);
     return order;
 }
@@ -80,15 +84,18 @@ inline void shakeTile(ccQuad3& coords, int range, bool z) {
 }
 
 // f(pos, column, row) for tiles 0..W-1 x 0..H-1.
-template <class F> void forEachTile(const CCSize& gridSize, F f) {
+template <class F>
+void forEachTile(const CCSize& gridSize, F f) {
     const int columns = static_cast<int>(gridSize.width);
     const int rows = static_cast<int>(gridSize.height);
     for (int i = 0; i < columns; ++i)
-        for (int j = 0; j < rows; ++j) f(CCPoint(static_cast<float>(i), static_cast<float>(j)), i, j);
+        for (int j = 0; j < rows; ++j)
+            f(CCPoint(static_cast<float>(i), static_cast<float>(j)), i, j);
 }
 
 // Each tile set to its original quad as f(quad, column, row) changes it.
-template <class F> void reshapeTiles(CCTiledGrid3D* grid, const CCSize& gridSize, F f) {
+template <class F>
+void reshapeTiles(CCTiledGrid3D* grid, const CCSize& gridSize, F f) {
     forEachTile(gridSize, [&](const CCPoint& pos, int i, int j) {
         ccQuad3 coords = grid->originalTile(pos);
         f(coords, i, j);
@@ -98,7 +105,8 @@ template <class F> void reshapeTiles(CCTiledGrid3D* grid, const CCSize& gridSize
 
 // Each vertex of columns inset..W-inset and rows inset..H-inset set to its original position as
 // f(vertex, column, row) changes it.
-template <class F> void reshapeVertices(CCGrid3D* grid, const CCSize& gridSize, F f, int inset = 0) {
+template <class F>
+void reshapeVertices(CCGrid3D* grid, const CCSize& gridSize, F f, int inset = 0) {
     const int lastColumn = static_cast<int>(gridSize.width) - inset;
     const int lastRow = static_cast<int>(gridSize.height) - inset;
     for (int i = inset; i <= lastColumn; ++i) {

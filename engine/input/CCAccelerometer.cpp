@@ -3,7 +3,8 @@
 namespace tessera {
 
 void CCAccelerometer::didAccelerate(CCAcceleration* accelerationValue) {
-    if (m_pDelegate && accelerationValue) m_pDelegate->didAccelerate(accelerationValue);
+    if (m_pDelegate && accelerationValue)
+        m_pDelegate->didAccelerate(accelerationValue);
 }
 
 }  // namespace tessera

@@ -14,26 +14,33 @@ bool CCIMEDispatcher::isRegistered(CCIMEDelegate* delegate) const {
 }
 
 void CCIMEDispatcher::addDelegate(CCIMEDelegate* delegate) {
-    if (!delegate || isRegistered(delegate)) return;
+    if (!delegate || isRegistered(delegate))
+        return;
     m_delegates.insert(m_delegates.begin(), delegate);
 }
 
 void CCIMEDispatcher::removeDelegate(CCIMEDelegate* delegate) {
-    if (!isRegistered(delegate)) return;
-    if (m_attached == delegate) m_attached = nullptr;
-    for (std::vector<CCIMEDelegate*>* removed : m_walks) removed->push_back(delegate);
+    if (!isRegistered(delegate))
+        return;
+    if (m_attached == delegate)
+        m_attached = nullptr;
+    for (std::vector<CCIMEDelegate*>* removed : m_walks)
+        removed->push_back(delegate);
     m_delegates.erase(std::find(m_delegates.begin(), m_delegates.end(), delegate));
 }
 
 bool CCIMEDispatcher::attachDelegateWithIME(CCIMEDelegate* delegate) {
-    if (!isRegistered(delegate)) return false;
+    if (!isRegistered(delegate))
+        return false;
     if (m_attached) {
-        if (!m_attached->canDetachWithIME() || !delegate->canAttachWithIME()) return false;
+        if (!m_attached->canDetachWithIME() || !delegate->canAttachWithIME())
+            return false;
         CCIMEDelegate* old = m_attached;
         m_attached = nullptr;
         old->didDetachWithIME();
         // The old delegate's callback may have unregistered the new one (for example by destroying it).
-        if (!isRegistered(delegate)) return false;
+        if (!isRegistered(delegate))
+            return false;
     } else if (!delegate->canAttachWithIME()) {
         return false;
     }
@@ -43,26 +50,29 @@ bool CCIMEDispatcher::attachDelegateWithIME(CCIMEDelegate* delegate) {
 }
 
 bool CCIMEDispatcher::detachDelegateWithIME(CCIMEDelegate* delegate) {
-    if (!delegate || delegate != m_attached || !delegate->canDetachWithIME()) return false;
+    if (!delegate || delegate != m_attached || !delegate->canDetachWithIME())
+        return false;
     m_attached = nullptr;
     delegate->didDetachWithIME();
     return true;
 }
 
 void CCIMEDispatcher::dispatchInsertText(const char* text, int length) {
-    if (!text || length < 1 || !m_attached) return;
+    if (!text || length < 1 || !m_attached)
+        return;
     m_attached->insertText(text, length);
 }
 
 void CCIMEDispatcher::dispatchDeleteBackward() {
-    if (m_attached) m_attached->deleteBackward();
+    if (m_attached)
+        m_attached->deleteBackward();
 }
 
 void CCIMEDispatcher::notifyAll(void (CCIMEDelegate::*operation)(CCIMEKeyboardNotificationInfo&),
                                 CCIMEKeyboardNotificationInfo& info) {
     // A delegate may register or destroy delegates from its callback: walk a snapshot and skip every delegate
-    // removed during the walk (by address, so a new delegate built where a destroyed one lived is skipped too);
-    // delegates added meanwhile hear the next notification.
+    // removed during the walk (by address, so a new delegate built where a destroyed one lived is skipped
+    // too); delegates added meanwhile hear the next notification.
     const std::vector<CCIMEDelegate*> snapshot = m_delegates;
     std::vector<CCIMEDelegate*> removed;
     m_walks.push_back(&removed);
@@ -71,7 +81,8 @@ void CCIMEDispatcher::notifyAll(void (CCIMEDelegate::*operation)(CCIMEKeyboardNo
         ~Pop() { walks.pop_back(); }
     } pop{m_walks};
     for (CCIMEDelegate* delegate : snapshot) {
-        if (std::find(removed.begin(), removed.end(), delegate) == removed.end()) (delegate->*operation)(info);
+        if (std::find(removed.begin(), removed.end(), delegate) == removed.end())
+            (delegate->*operation)(info);
     }
 }
 

@@ -6,8 +6,8 @@
 
 namespace tessera {
 
-// Routes keyboard text from the platform view to the one attached delegate, and keyboard notifications to every
-// registered delegate. One instance for the process; main thread only. Delegates are not owned.
+// Routes keyboard text from the platform view to the one attached delegate, and keyboard notifications to
+// every registered delegate. One instance for the process; main thread only. Delegates are not owned.
 class CCIMEDispatcher {
 public:
     static CCIMEDispatcher* sharedDispatcher();

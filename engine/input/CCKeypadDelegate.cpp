@@ -10,7 +10,8 @@ CCKeypadHandler::~CCKeypadHandler() {
 }
 
 CCKeypadHandler* CCKeypadHandler::handlerWithDelegate(CCKeypadDelegate* delegate) {
-    return ccCreate<CCKeypadHandler>([&](CCKeypadHandler* handler) { return handler->initWithDelegate(delegate); });
+    return ccCreate<CCKeypadHandler>(
+        [&](CCKeypadHandler* handler) { return handler->initWithDelegate(delegate); });
 }
 
 bool CCKeypadHandler::initWithDelegate(CCKeypadDelegate* delegate) {

@@ -23,7 +23,8 @@ public:
     void forceRemoveDelegate(CCKeypadDelegate* delegate);
 
     // Calls keyBackClicked (kTypeBackClicked) or keyMenuClicked (kTypeMenuClicked) on every receiver in
-    // registration order; false when none is registered. Receivers may add and remove receivers (themselves included) from inside the call.
+    // registration order; false when none is registered. Receivers may add and remove receivers (themselves
+    // included) from inside the call.
     bool dispatchKeypadMSG(ccKeypadMSGType msgType);
 
     unsigned int handlerCount() const { return m_pDelegates->count(); }

@@ -16,7 +16,9 @@ void CCTouch::setTouchInfo(int id, float x, float y) {
 
 CCPoint CCTouch::getLocation() const { return CCDirector::sharedDirector()->convertToGL(m_point); }
 
-CCPoint CCTouch::getPreviousLocation() const { return CCDirector::sharedDirector()->convertToGL(m_prevPoint); }
+CCPoint CCTouch::getPreviousLocation() const {
+    return CCDirector::sharedDirector()->convertToGL(m_prevPoint);
+}
 
 CCPoint CCTouch::getDelta() const { return getLocation() - getPreviousLocation(); }
 

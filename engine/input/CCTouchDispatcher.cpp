@@ -20,7 +20,8 @@ bool lessPriority(const CCObject* a, const CCObject* b) {
 
 // Whether an existing handler already registers exactly what a new one asks for.
 bool sameRegistration(CCTouchHandler* existing, CCTouchHandler* wanted) {
-    if (!existing || existing->getPriority() != wanted->getPriority()) return false;
+    if (!existing || existing->getPriority() != wanted->getPriority())
+        return false;
     auto* a = dynamic_cast<CCTargetedTouchHandler*>(existing);
     auto* b = dynamic_cast<CCTargetedTouchHandler*>(wanted);
     return !a || !b || a->isSwallowsTouches() == b->isSwallowsTouches();
@@ -44,7 +45,8 @@ CCTouchDispatcher::~CCTouchDispatcher() {
     CC_SAFE_RELEASE(m_pTargetedHandlers);
     CC_SAFE_RELEASE(m_pStandardHandlers);
     CC_SAFE_RELEASE(m_pHandlersToAdd);
-    if (m_pHandlersToRemove) ccCArrayFree(m_pHandlersToRemove);
+    if (m_pHandlersToRemove)
+        ccCArrayFree(m_pHandlersToRemove);
 }
 
 void CCTouchDispatcher::forceAddHandler(CCTouchHandler* handler, CCArray* array) {
@@ -52,8 +54,10 @@ void CCTouchDispatcher::forceAddHandler(CCTouchHandler* handler, CCArray* array)
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(array, obj) {
         auto* h = static_cast<CCTouchHandler*>(obj);
-        if (h->getPriority() < handler->getPriority()) ++index;
-        if (h->getDelegate() == handler->getDelegate()) return;
+        if (h->getPriority() < handler->getPriority())
+            ++index;
+        if (h->getDelegate() == handler->getDelegate())
+            return;
     }
     array->insertObject(handler, index);
 }
@@ -66,9 +70,9 @@ void CCTouchDispatcher::addDelegateHandler(CCTouchHandler* handler, CCArray* arr
     }
     if (ccCArrayContainsValue(m_pHandlersToRemove, delegate)) {
         // Removed and added again within one dispatch. When the handler it has in this list already says what
-        // the new one says, cancelling the removal keeps it (and the touches it claimed). Otherwise the removal
-        // stays queued and the new handler follows it, so that a new priority, swallow flag or list (touch mode
-        // changed from a callback) takes effect.
+        // the new one says, cancelling the removal keeps it (and the touches it claimed). Otherwise the
+        // removal stays queued and the new handler follows it, so that a new priority, swallow flag or list
+        // (touch mode changed from a callback) takes effect.
         if (sameRegistration(findHandler(array, delegate), handler)) {
             ccCArrayRemoveValue(m_pHandlersToRemove, delegate);
             return;
@@ -79,12 +83,14 @@ void CCTouchDispatcher::addDelegateHandler(CCTouchHandler* handler, CCArray* arr
 }
 
 void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* delegate, int priority) {
-    if (!delegate) return;
+    if (!delegate)
+        return;
     addDelegateHandler(CCStandardTouchHandler::handlerWithDelegate(delegate, priority), m_pStandardHandlers);
 }
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* delegate, int priority, bool swallowsTouches) {
-    if (!delegate) return;
+    if (!delegate)
+        return;
     addDelegateHandler(CCTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches),
                        m_pTargetedHandlers);
 }
@@ -102,7 +108,8 @@ void CCTouchDispatcher::forceRemoveDelegate(CCTouchDelegate* delegate) {
 }
 
 void CCTouchDispatcher::removeDelegate(CCTouchDelegate* delegate) {
-    if (!delegate) return;
+    if (!delegate)
+        return;
     if (!m_bLocked) {
         forceRemoveDelegate(delegate);
         return;
@@ -111,9 +118,11 @@ void CCTouchDispatcher::removeDelegate(CCTouchDelegate* delegate) {
     if (pending) {
         m_pHandlersToAdd->removeObject(pending);
         // Cancelling the add is all when the delegate had no handler before; otherwise it must still go.
-        if (!findHandler(delegate)) return;
+        if (!findHandler(delegate))
+            return;
     }
-    if (!ccCArrayContainsValue(m_pHandlersToRemove, delegate)) ccCArrayAppendValue(m_pHandlersToRemove, delegate);
+    if (!ccCArrayContainsValue(m_pHandlersToRemove, delegate))
+        ccCArrayAppendValue(m_pHandlersToRemove, delegate);
     m_bToRemove = true;
 }
 
@@ -130,13 +139,15 @@ CCTouchHandler* CCTouchDispatcher::findHandler(CCArray* array, CCTouchDelegate* 
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(array, obj) {
         auto* handler = static_cast<CCTouchHandler*>(obj);
-        if (handler->getDelegate() == delegate) return handler;
+        if (handler->getDelegate() == delegate)
+            return handler;
     }
     return nullptr;
 }
 
 CCTouchHandler* CCTouchDispatcher::findHandler(CCTouchDelegate* delegate) {
-    if (CCTouchHandler* handler = findHandler(m_pTargetedHandlers, delegate)) return handler;
+    if (CCTouchHandler* handler = findHandler(m_pTargetedHandlers, delegate))
+        return handler;
     return findHandler(m_pStandardHandlers, delegate);
 }
 
@@ -146,7 +157,8 @@ void CCTouchDispatcher::rearrangeHandlers(CCArray* array) {
 
 void CCTouchDispatcher::setPriority(int priority, CCTouchDelegate* delegate) {
     CCTouchHandler* handler = findHandler(delegate);
-    if (!handler || handler->getPriority() == priority) return;
+    if (!handler || handler->getPriority() == priority)
+        return;
     handler->setPriority(priority);
     rearrangeHandlers(m_pTargetedHandlers);
     rearrangeHandlers(m_pStandardHandlers);
@@ -160,9 +172,9 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, TouchPhase phase
     m_bLocked = true;
     ++m_nDispatchDepth;
 
-    // Rule for changes made by callbacks: while locked, additions and removals are queued and applied after the
-    // outermost dispatch; the walk goes over retained snapshots of the lists, so a re-sort (setPriority) or a
-    // nested dispatch cannot disturb it.
+    // Rule for changes made by callbacks: while locked, additions and removals are queued and applied after
+    // the outermost dispatch; the walk goes over retained snapshots of the lists, so a re-sort (setPriority)
+    // or a nested dispatch cannot disturb it.
     std::vector<CCTouchHandler*> targeted, standard;
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_pTargetedHandlers, obj) {
@@ -181,7 +193,8 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, TouchPhase phase
     if (!targeted.empty()) {
         // The set's order, from a copy that keeps each touch alive whatever a callback does to the sets.
         std::vector<CCObject*> order(touches->set.begin(), touches->set.end());
-        for (CCObject* touchObj : order) touchObj->retain();
+        for (CCObject* touchObj : order)
+            touchObj->retain();
         for (CCObject* touchObj : order) {
             auto* touch = static_cast<CCTouch*>(touchObj);
             for (CCTouchHandler* h : targeted) {
@@ -197,40 +210,62 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, TouchPhase phase
                 } else if (claimed->containsObject(touch)) {
                     claimedNow = true;
                     switch (phase) {
-                    case TouchPhase::Began: break;
-                    case TouchPhase::Moved: delegate->ccTouchMoved(touch, event); break;
-                    case TouchPhase::Ended: delegate->ccTouchEnded(touch, event); break;
-                    case TouchPhase::Cancelled: delegate->ccTouchCancelled(touch, event); break;
+                    case TouchPhase::Began:
+                        break;
+                    case TouchPhase::Moved:
+                        delegate->ccTouchMoved(touch, event);
+                        break;
+                    case TouchPhase::Ended:
+                        delegate->ccTouchEnded(touch, event);
+                        break;
+                    case TouchPhase::Cancelled:
+                        delegate->ccTouchCancelled(touch, event);
+                        break;
                     }
-                    if (isLastTouchPhase(phase)) claimed->removeObject(touch);
+                    if (isLastTouchPhase(phase))
+                        claimed->removeObject(touch);
                 }
                 if (claimedNow && handler->isSwallowsTouches()) {
-                    if (needsMutableSet) mutableTouches->removeObject(touch);
+                    if (needsMutableSet)
+                        mutableTouches->removeObject(touch);
                     break;
                 }
             }
         }
-        for (CCObject* touchObj : order) touchObj->release();
+        for (CCObject* touchObj : order)
+            touchObj->release();
     }
 
     if (!standard.empty() && mutableTouches->count() > 0) {
         for (CCTouchHandler* handler : standard) {
             CCTouchDelegate* delegate = handler->getDelegate();
             switch (phase) {
-            case TouchPhase::Began: delegate->ccTouchesBegan(mutableTouches, event); break;
-            case TouchPhase::Moved: delegate->ccTouchesMoved(mutableTouches, event); break;
-            case TouchPhase::Ended: delegate->ccTouchesEnded(mutableTouches, event); break;
-            case TouchPhase::Cancelled: delegate->ccTouchesCancelled(mutableTouches, event); break;
+            case TouchPhase::Began:
+                delegate->ccTouchesBegan(mutableTouches, event);
+                break;
+            case TouchPhase::Moved:
+                delegate->ccTouchesMoved(mutableTouches, event);
+                break;
+            case TouchPhase::Ended:
+                delegate->ccTouchesEnded(mutableTouches, event);
+                break;
+            case TouchPhase::Cancelled:
+                delegate->ccTouchesCancelled(mutableTouches, event);
+                break;
             }
         }
     }
 
-    if (needsMutableSet) mutableTouches->release();
+    if (needsMutableSet)
+        mutableTouches->release();
     touches->release();
-    for (CCTouchHandler* h : targeted) h->release();
-    for (CCTouchHandler* h : standard) h->release();
+    for (CCTouchHandler* h : targeted)
+        h->release();
+    for (CCTouchHandler* h : standard)
+        h->release();
 
-    if (--m_nDispatchDepth > 0) return;
+    if (--m_nDispatchDepth > 0)
+        return;
     m_bLocked = false;
 
     if (m_bToRemove) {
@@ -256,19 +291,23 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, TouchPhase phase
 }
 
 void CCTouchDispatcher::touchesBegan(CCSet* touches, CCEvent* event) {
-    if (m_bDispatchEvents) this->touches(touches, event, TouchPhase::Began);
+    if (m_bDispatchEvents)
+        this->touches(touches, event, TouchPhase::Began);
 }
 
 void CCTouchDispatcher::touchesMoved(CCSet* touches, CCEvent* event) {
-    if (m_bDispatchEvents) this->touches(touches, event, TouchPhase::Moved);
+    if (m_bDispatchEvents)
+        this->touches(touches, event, TouchPhase::Moved);
 }
 
 void CCTouchDispatcher::touchesEnded(CCSet* touches, CCEvent* event) {
-    if (m_bDispatchEvents) this->touches(touches, event, TouchPhase::Ended);
+    if (m_bDispatchEvents)
+        this->touches(touches, event, TouchPhase::Ended);
 }
 
 void CCTouchDispatcher::touchesCancelled(CCSet* touches, CCEvent* event) {
-    if (m_bDispatchEvents) this->touches(touches, event, TouchPhase::Cancelled);
+    if (m_bDispatchEvents)
+        this->touches(touches, event, TouchPhase::Cancelled);
 }
 
 }  // namespace tessera

@@ -13,8 +13,8 @@ struct ccCArray;
 
 // Hands the GL view's touch sets to registered receivers: targeted handlers first, one touch at a time, by
 // ascending priority (a claiming handler that swallows hides the touch from later handlers), then standard
-// handlers with the touches nobody swallowed. Registrations changed from inside a callback take effect when the
-// outermost dispatch ends. Owned by the director; main thread only.
+// handlers with the touches nobody swallowed. Registrations changed from inside a callback take effect when
+// the outermost dispatch ends. Owned by the director; main thread only.
 class CCTouchDispatcher : public CCObject, public EGLTouchDelegate {
 public:
     CCTouchDispatcher() = default;

@@ -13,7 +13,8 @@ bool CCTouchHandler::initWithDelegate(CCTouchDelegate* delegate, int priority) {
     // Re-initialising must not leak the reference taken for an earlier delegate.
     if (delegate != m_pDelegate) {
         CC_SAFE_RETAIN(objectOf(delegate));
-        if (m_pDelegate) CC_SAFE_RELEASE(objectOf(m_pDelegate));
+        if (m_pDelegate)
+            CC_SAFE_RELEASE(objectOf(m_pDelegate));
     }
     m_pDelegate = delegate;
     m_nPriority = priority;
@@ -22,7 +23,8 @@ bool CCTouchHandler::initWithDelegate(CCTouchDelegate* delegate, int priority) {
 }
 
 CCTouchHandler::~CCTouchHandler() {
-    if (m_pDelegate) CC_SAFE_RELEASE(objectOf(m_pDelegate));
+    if (m_pDelegate)
+        CC_SAFE_RELEASE(objectOf(m_pDelegate));
 }
 
 CCStandardTouchHandler* CCStandardTouchHandler::handlerWithDelegate(CCTouchDelegate* delegate, int priority) {

@@ -7,7 +7,8 @@ namespace tessera {
 class CCSet;
 class CCTouchDelegate;
 
-// The touch dispatcher's record of one receiver. Keeps the receiver's CCObject alive (retained) while it lives.
+// The touch dispatcher's record of one receiver. Keeps the receiver's CCObject alive (retained) while it
+// lives.
 class CCTouchHandler : public CCObject {
 public:
     ~CCTouchHandler() override;

@@ -15,6 +15,8 @@ const char* touchPhaseName(TouchPhase phase);
 std::optional<TouchPhase> touchPhaseOf(int number);
 
 // Ended and cancelled are a touch's last event.
-inline bool isLastTouchPhase(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
+inline bool isLastTouchPhase(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+}
 
 }  // namespace tessera

@@ -74,17 +74,20 @@ bool CCParticleBatchNode::initWithTexture(CCTexture2D* texture, unsigned int cap
 }
 
 void CCParticleBatchNode::addChild(CCNode* child) {
-    if (child) addChild(child, child->getZOrder(), child->getTag());
+    if (child)
+        addChild(child, child->getZOrder(), child->getTag());
 }
 
 void CCParticleBatchNode::addChild(CCNode* child, int zOrder) {
-    if (child) addChild(child, zOrder, child->getTag());
+    if (child)
+        addChild(child, zOrder, child->getTag());
 }
 
 unsigned int CCParticleBatchNode::insertionIndexFor(int zOrder) const {
     unsigned int count = m_pChildren->count();
     for (unsigned int i = 0; i < count; ++i)
-        if (static_cast<CCNode*>(m_pChildren->array->items[i])->getZOrder() > zOrder) return i;
+        if (static_cast<CCNode*>(m_pChildren->array->items[i])->getZOrder() > zOrder)
+            return i;
     return count;
 }
 
@@ -108,7 +111,8 @@ void CCParticleBatchNode::addChild(CCNode* child, int zOrder, int tag) {
         CCLog("Particle batch node: refused a particle system past %u quads", CCTextureAtlas::kMaxQuads);
         return;
     }
-    if (m_pChildren->count() == 0) setBlendFunc(system->getBlendFunc());
+    if (m_pChildren->count() == 0)
+        setBlendFunc(system->getBlendFunc());
 
     unsigned int position = insertionIndexFor(zOrder);
     m_pChildren->insertObject(system, position);
@@ -148,7 +152,8 @@ void CCParticleBatchNode::insertChild(CCParticleSystem* system, unsigned int ind
         }
         m_pTextureAtlas->fillWithEmptyQuadsFromIndex(m_pTextureAtlas->getCapacity() - amount, amount);
     }
-    if (index != total) m_pTextureAtlas->moveQuadsFromIndex(index, index + amount);
+    if (index != total)
+        m_pTextureAtlas->moveQuadsFromIndex(index, index + amount);
     m_pTextureAtlas->increaseTotalQuadsWith(amount);
     renumberChildren();
 }
@@ -163,7 +168,8 @@ void CCParticleBatchNode::renumberChildren() {
 }
 
 void CCParticleBatchNode::removeChild(CCNode* child, bool cleanup) {
-    if (!child) return;
+    if (!child)
+        return;
     if (!m_pChildren || !m_pChildren->containsObject(child)) {
         CCLog("Particle batch node: removeChild of a node that is not its child");
         return;
@@ -194,12 +200,14 @@ void CCParticleBatchNode::removeChildAtIndex(unsigned int index, bool cleanup) {
 }
 
 void CCParticleBatchNode::reorderChild(CCNode* child, int zOrder) {
-    if (!child) return;
+    if (!child)
+        return;
     if (!m_pChildren || !m_pChildren->containsObject(child)) {
         CCLog("Particle batch node: reorderChild of a node that is not its child");
         return;
     }
-    if (zOrder == child->getZOrder()) return;
+    if (zOrder == child->getZOrder())
+        return;
     if (m_pChildren->count() > 1) {
         auto* system = static_cast<CCParticleSystem*>(child);
         const unsigned int oldIndex = m_pChildren->indexOfObject(child);
@@ -210,7 +218,8 @@ void CCParticleBatchNode::reorderChild(CCNode* child, int zOrder) {
                 break;
             }
         }
-        if (oldIndex < newIndex) --newIndex;
+        if (oldIndex < newIndex)
+            --newIndex;
         if (oldIndex != newIndex) {
             {
                 CCRefPtr<CCParticleSystem> keepAlive(system);
@@ -250,19 +259,24 @@ void CCParticleBatchNode::disableParticle(unsigned int particleIndex) {
     m_pTextureAtlas->setDirty(true);
 }
 
-CCTexture2D* CCParticleBatchNode::getTexture() { return m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr; }
+CCTexture2D* CCParticleBatchNode::getTexture() {
+    return m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr;
+}
 
 void CCParticleBatchNode::setTexture(CCTexture2D* texture) {
-    if (!m_pTextureAtlas) return;
+    if (!m_pTextureAtlas)
+        return;
     m_pTextureAtlas->setTexture(texture);
     if (texture && !texture->hasPremultipliedAlpha() && m_tBlendFunc.src == 1 && m_tBlendFunc.dst == 771)
         m_tBlendFunc = {770, 771};
 }
 
 void CCParticleBatchNode::draw() {
-    if (!m_pTextureAtlas || m_pTextureAtlas->getTotalQuads() == 0) return;
+    if (!m_pTextureAtlas || m_pTextureAtlas->getTotalQuads() == 0)
+        return;
     CCGLProgram* program = getShaderProgram();
-    if (!program) return;
+    if (!program)
+        return;
     ccDrawSetup(program).node(this, m_eGLServerState).blend(m_tBlendFunc).apply();
     m_pTextureAtlas->drawQuads();
 }

@@ -19,10 +19,12 @@ public:
     CCParticleBatchNode();
     ~CCParticleBatchNode() override;
 
-    static CCParticleBatchNode* createWithTexture(CCTexture2D* texture, unsigned int capacity = kDefaultCapacity);
+    static CCParticleBatchNode* createWithTexture(CCTexture2D* texture,
+                                                  unsigned int capacity = kDefaultCapacity);
     // Null (with a log line) when the image cannot be loaded.
     static CCParticleBatchNode* create(const char* imageFile, unsigned int capacity = kDefaultCapacity);
-    // Once only: an initialised batch node refuses (false, a log line), as its children own ranges of its atlas.
+    // Once only: an initialised batch node refuses (false, a log line), as its children own ranges of its
+    // atlas.
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
     bool initWithFile(const char* imageFile, unsigned int capacity);
 

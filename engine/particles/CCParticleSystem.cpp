@@ -29,8 +29,10 @@ constexpr float kDegreesToRadians = 0.01745329238f;
 float randomMinus1To1() { return 2.0f * (static_cast<float>(std::rand()) * (1.0f / 2147483648.0f)) - 1.0f; }
 
 bool isCompressedStream(const unsigned char* data, int length) {
-    if (length < 2) return false;
-    if (data[0] == 0x1f && data[1] == 0x8b) return true;  // gzip
+    if (length < 2)
+        return false;
+    if (data[0] == 0x1f && data[1] == 0x8b)
+        return true;  // gzip
     // zlib: deflate method and a header checksum that divides by 31.
     return (data[0] & 0x0f) == 8 && ((data[0] << 8) | data[1]) % 31 == 0;
 }
@@ -38,40 +40,14 @@ bool isCompressedStream(const unsigned char* data, int length) {
 }  // namespace
 
 CCParticleSystem::CCParticleSystem()
-    : m_fElapsed(0),
-      modeA{CCPoint(0, 0), 0, 0, 0, 0, 0, 0, false},
-      modeB{0, 0, 0, 0, 0, 0},
-      m_fEmitCounter(0),
-      m_uParticleIdx(0),
-      m_uAtlasIndex(0),
-      m_uAllocatedParticles(0),
-      m_bIsActive(true),
-      m_uParticleCount(0),
-      m_fDuration(0),
-      m_tSourcePosition(0, 0),
-      m_tPosVar(0, 0),
-      m_fLife(0),
-      m_fLifeVar(0),
-      m_fAngle(0),
-      m_fAngleVar(0),
-      m_fStartSize(0),
-      m_fStartSizeVar(0),
-      m_fEndSize(0),
-      m_fEndSizeVar(0),
-      m_tStartColor{0, 0, 0, 0},
-      m_tStartColorVar{0, 0, 0, 0},
-      m_tEndColor{0, 0, 0, 0},
-      m_tEndColorVar{0, 0, 0, 0},
-      m_fStartSpin(0),
-      m_fStartSpinVar(0),
-      m_fEndSpin(0),
-      m_fEndSpinVar(0),
-      m_fEmissionRate(0),
-      m_uTotalParticles(0),
-      m_tBlendFunc{1, 771},
-      m_bOpacityModifyRGB(false),
-      m_ePositionType(kCCPositionTypeFree),
-      m_bIsAutoRemoveOnFinish(false),
+    : m_fElapsed(0), modeA{CCPoint(0, 0), 0, 0, 0, 0, 0, 0, false}, modeB{0, 0, 0, 0, 0, 0},
+      m_fEmitCounter(0), m_uParticleIdx(0), m_uAtlasIndex(0), m_uAllocatedParticles(0), m_bIsActive(true),
+      m_uParticleCount(0), m_fDuration(0), m_tSourcePosition(0, 0), m_tPosVar(0, 0), m_fLife(0),
+      m_fLifeVar(0), m_fAngle(0), m_fAngleVar(0), m_fStartSize(0), m_fStartSizeVar(0), m_fEndSize(0),
+      m_fEndSizeVar(0), m_tStartColor{0, 0, 0, 0}, m_tStartColorVar{0, 0, 0, 0}, m_tEndColor{0, 0, 0, 0},
+      m_tEndColorVar{0, 0, 0, 0}, m_fStartSpin(0), m_fStartSpinVar(0), m_fEndSpin(0), m_fEndSpinVar(0),
+      m_fEmissionRate(0), m_uTotalParticles(0), m_tBlendFunc{1, 771}, m_bOpacityModifyRGB(false),
+      m_ePositionType(kCCPositionTypeFree), m_bIsAutoRemoveOnFinish(false),
       m_nEmitterMode(kCCParticleModeGravity) {}
 
 CCParticleSystem::~CCParticleSystem() = default;
@@ -81,7 +57,8 @@ CCParticleSystem* CCParticleSystem::create(const char* plistFile) {
     // it: unscheduled and then released, it goes when the scheduler lets go (at once, or at the end of the
     // tick a script made it in).
     return ccCreate<CCParticleSystem>([plistFile](CCParticleSystem* system) {
-        if (system->initWithFile(plistFile)) return true;
+        if (system->initWithFile(plistFile))
+            return true;
         system->unscheduleUpdate();
         return false;
     });
@@ -106,12 +83,14 @@ bool CCParticleSystem::initWithFile(const char* plistFile) {
     std::string dirname = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
     bool ok = initWithDictionary(dictionary, dirname.c_str());
     dictionary->release();
-    if (!ok) CCLog("Particle system: %s refused", plistFile);
+    if (!ok)
+        CCLog("Particle system: %s refused", plistFile);
     return ok;
 }
 
 bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* dirname) {
-    if (!dictionary) return false;
+    if (!dictionary)
+        return false;
     auto f = [dictionary](const char* key) { return dictionary->valueForKey(key)->floatValue(); };
     auto i = [dictionary](const char* key) { return dictionary->valueForKey(key)->intValue(); };
 
@@ -120,7 +99,8 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* 
         CCLog("Particle system: maxParticles %d is outside 1..%u", maxParticles, kMaxParticles);
         return false;
     }
-    if (!initWithTotalParticles(static_cast<unsigned int>(maxParticles))) return false;
+    if (!initWithTotalParticles(static_cast<unsigned int>(maxParticles)))
+        return false;
 
     m_fAngle = f("angle");
     m_fAngleVar = f("angleVariance");
@@ -131,8 +111,8 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* 
     m_tStartColorVar = {f("startColorVarianceRed"), f("startColorVarianceGreen"), f("startColorVarianceBlue"),
                         f("startColorVarianceAlpha")};
     m_tEndColor = {f("finishColorRed"), f("finishColorGreen"), f("finishColorBlue"), f("finishColorAlpha")};
-    m_tEndColorVar = {f("finishColorVarianceRed"), f("finishColorVarianceGreen"), f("finishColorVarianceBlue"),
-                      f("finishColorVarianceAlpha")};
+    m_tEndColorVar = {f("finishColorVarianceRed"), f("finishColorVarianceGreen"),
+                      f("finishColorVarianceBlue"), f("finishColorVarianceAlpha")};
     m_fStartSize = f("startParticleSize");
     m_fStartSizeVar = f("startParticleSizeVariance");
     m_fEndSize = f("finishParticleSize");
@@ -171,7 +151,8 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* 
     m_fEmissionRate = static_cast<float>(m_uTotalParticles) / m_fLife;
 
     // A batched system draws with its batch node's texture.
-    if (m_pBatchNode) return true;
+    if (m_pBatchNode)
+        return true;
     return loadTextureFromDictionary(dictionary, dirname);
 }
 
@@ -182,7 +163,8 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dictionary, const
     size_t slash = textureName.rfind('/');
     if (slash != std::string::npos) {
         std::string textureDir = textureName.substr(0, slash + 1);
-        if (dirname && textureDir != dirname) textureName = std::string(dirname) + textureName.substr(slash + 1);
+        if (dirname && textureDir != dirname)
+            textureName = std::string(dirname) + textureName.substr(slash + 1);
     } else if (dirname) {
         textureName = std::string(dirname) + textureName;
     }
@@ -210,8 +192,8 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dictionary, const
         return true;
     }
     unsigned char* decoded = nullptr;
-    int decodedLength =
-        base64Decode(reinterpret_cast<const unsigned char*>(embedded->getCString()), embeddedLength, &decoded);
+    int decodedLength = base64Decode(reinterpret_cast<const unsigned char*>(embedded->getCString()),
+                                     embeddedLength, &decoded);
     if (!decoded || decodedLength <= 0) {
         std::free(decoded);
         CCLog("Particle system: textureImageData is not Base64");
@@ -221,7 +203,8 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dictionary, const
     int inflatedLength = 0;
     // Some editors embed the image without compressing it; only a compressed stream is inflated.
     if (isCompressedStream(decoded, decodedLength)) {
-        inflatedLength = ZipUtils::ccInflateMemory(decoded, static_cast<unsigned int>(decodedLength), &inflated);
+        inflatedLength =
+            ZipUtils::ccInflateMemory(decoded, static_cast<unsigned int>(decodedLength), &inflated);
         if (!inflated || inflatedLength <= 0) {
             std::free(decoded);
             delete[] inflated;
@@ -255,7 +238,8 @@ std::unique_ptr<tCCParticle[]> CCParticleSystem::allocateParticles(unsigned int 
 }
 
 void CCParticleSystem::disableLiveParticlesInBatch() {
-    if (!m_pBatchNode || !m_pParticles) return;
+    if (!m_pBatchNode || !m_pParticles)
+        return;
     for (unsigned int k = 0; k < m_uParticleCount; ++k)
         m_pBatchNode->disableParticle(m_uAtlasIndex + m_pParticles[k].atlasIndex);
 }
@@ -267,8 +251,8 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
     }
     // The batch node gave this system a range of its atlas of exactly totalParticles quads.
     if (m_pBatchNode && numberOfParticles != m_uTotalParticles) {
-        CCLog("Particle system: a system in a batch node keeps its %u particles (%u refused)", m_uTotalParticles,
-              numberOfParticles);
+        CCLog("Particle system: a system in a batch node keeps its %u particles (%u refused)",
+              m_uTotalParticles, numberOfParticles);
         return false;
     }
     std::unique_ptr<tCCParticle[]> particles = allocateParticles(numberOfParticles);
@@ -285,7 +269,8 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
     m_fEmitCounter = 0;
     m_fElapsed = 0;
     if (m_pBatchNode)
-        for (unsigned int k = 0; k < m_uTotalParticles; ++k) m_pParticles[k].atlasIndex = k;
+        for (unsigned int k = 0; k < m_uTotalParticles; ++k)
+            m_pParticles[k].atlasIndex = k;
     m_bIsActive = true;
     m_tBlendFunc = {1, 771};
     m_ePositionType = kCCPositionTypeFree;
@@ -296,7 +281,8 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
 }
 
 bool CCParticleSystem::addParticle() {
-    if (isFull()) return false;
+    if (isFull())
+        return false;
     initParticle(&m_pParticles[m_uParticleCount]);
     ++m_uParticleCount;
     return true;
@@ -314,7 +300,9 @@ void CCParticleSystem::initParticle(tCCParticle* particle) {
     particle->pos.x = m_tSourcePosition.x + m_tPosVar.x * randomMinus1To1();
     particle->pos.y = m_tSourcePosition.y + m_tPosVar.y * randomMinus1To1();
 
-    auto channel = [](float value, float variance) { return clampf(value + variance * randomMinus1To1(), 0, 1); };
+    auto channel = [](float value, float variance) {
+        return clampf(value + variance * randomMinus1To1(), 0, 1);
+    };
     ccColor4F start;
     start.r = channel(m_tStartColor.r, m_tStartColorVar.r);
     start.g = channel(m_tStartColor.g, m_tStartColorVar.g);
@@ -355,8 +343,10 @@ void CCParticleSystem::initParticle(tCCParticle* particle) {
         float s = modeA.speed + modeA.speedVar * randomMinus1To1();
         particle->modeA.dir = ccpMult(v, s);
         particle->modeA.radialAccel = modeA.radialAccel + modeA.radialAccelVar * randomMinus1To1();
-        particle->modeA.tangentialAccel = modeA.tangentialAccel + modeA.tangentialAccelVar * randomMinus1To1();
-        if (modeA.rotationIsDir) particle->rotation = ccpToAngle(particle->modeA.dir) * -57.29578018f;
+        particle->modeA.tangentialAccel =
+            modeA.tangentialAccel + modeA.tangentialAccelVar * randomMinus1To1();
+        if (modeA.rotationIsDir)
+            particle->rotation = ccpToAngle(particle->modeA.dir) * -57.29578018f;
     } else {
         float startRadius = modeB.startRadius + modeB.startRadiusVar * randomMinus1To1();
         float r2 = randomMinus1To1();
@@ -396,7 +386,8 @@ void CCParticleSystem::update(float dt) {
             }
         }
         m_fElapsed += dt;
-        if (m_fDuration != -1 && m_fDuration < m_fElapsed) stopSystem();
+        if (m_fDuration != -1 && m_fDuration < m_fElapsed)
+            stopSystem();
     }
 
     m_uParticleIdx = 0;
@@ -413,7 +404,8 @@ void CCParticleSystem::update(float dt) {
             if (p->timeToLive > 0) {
                 if (m_nEmitterMode == kCCParticleModeGravity) {
                     CCPoint radial = CCPointZero;
-                    if (p->pos.x != 0 || p->pos.y != 0) radial = ccpNormalize(p->pos);
+                    if (p->pos.x != 0 || p->pos.y != 0)
+                        radial = ccpNormalize(p->pos);
                     CCPoint tangential(-radial.y, radial.x);
                     radial = ccpMult(radial, p->modeA.radialAccel);
                     tangential = ccpMult(tangential, p->modeA.tangentialAccel);
@@ -437,12 +429,14 @@ void CCParticleSystem::update(float dt) {
                 if (m_ePositionType == kCCPositionTypeFree || m_ePositionType == kCCPositionTypeRelative)
                     newPosition = ccpSub(p->pos, ccpSub(currentPosition, p->startPos));
                 // The batch node draws without this system's transform.
-                if (m_pBatchNode) newPosition = ccpAdd(newPosition, m_obPosition);
+                if (m_pBatchNode)
+                    newPosition = ccpAdd(newPosition, m_obPosition);
                 updateQuadWithParticle(p, newPosition);
                 ++m_uParticleIdx;
             } else {
                 unsigned int deadIndex = p->atlasIndex;
-                if (m_uParticleIdx != m_uParticleCount - 1) *p = m_pParticles[m_uParticleCount - 1];
+                if (m_uParticleIdx != m_uParticleCount - 1)
+                    *p = m_pParticles[m_uParticleCount - 1];
                 if (m_pBatchNode) {
                     m_pBatchNode->disableParticle(m_uAtlasIndex + deadIndex);
                     // Every quad of the range stays owned by exactly one record.
@@ -453,13 +447,15 @@ void CCParticleSystem::update(float dt) {
                     // The parent (or the scheduler) may hold the last reference.
                     CCRefPtr<CCParticleSystem> keepAlive(this);
                     unscheduleUpdate();
-                    if (m_pParent) m_pParent->removeChild(this, true);
+                    if (m_pParent)
+                        m_pParent->removeChild(this, true);
                     return;
                 }
             }
         }
     }
-    if (!m_pBatchNode) postStep();
+    if (!m_pBatchNode)
+        postStep();
 }
 
 void CCParticleSystem::updateWithNoTime() { update(0.0f); }
@@ -474,7 +470,8 @@ void CCParticleSystem::setTexture(CCTexture2D* texture) {
 }
 
 void CCParticleSystem::updateBlendFunc() {
-    if (!m_pTexture) return;
+    if (!m_pTexture)
+        return;
     m_bOpacityModifyRGB = false;
     if (m_tBlendFunc.src == 1 && m_tBlendFunc.dst == 771) {
         if (m_pTexture->hasPremultipliedAlpha())
@@ -503,7 +500,8 @@ void CCParticleSystem::setBlendAdditive(bool additive) {
 }
 
 void CCParticleSystem::setBatchNode(CCParticleBatchNode* batchNode) {
-    if (m_pBatchNode == batchNode) return;
+    if (m_pBatchNode == batchNode)
+        return;
     // Only the batch node holding this system keeps a range of its atlas for it (and outlives it).
     if (batchNode && static_cast<CCNode*>(batchNode) != m_pParent) {
         CCLog("Particle system: setBatchNode refused a batch node that does not hold the system");
@@ -511,7 +509,8 @@ void CCParticleSystem::setBatchNode(CCParticleBatchNode* batchNode) {
     }
     m_pBatchNode = batchNode;
     if (batchNode && m_pParticles)
-        for (unsigned int k = 0; k < m_uTotalParticles; ++k) m_pParticles[k].atlasIndex = k;
+        for (unsigned int k = 0; k < m_uTotalParticles; ++k)
+            m_pParticles[k].atlasIndex = k;
 }
 
 }  // namespace tessera

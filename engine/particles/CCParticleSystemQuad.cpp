@@ -25,8 +25,10 @@ namespace {
 GLubyte toByte(float channel) {
     // Truncated toward zero; colours drift past 0..1 as they are not clamped while they age.
     float v = channel * 255.0f;
-    if (!(v > 0)) return 0;
-    if (v >= 255) return 255;
+    if (!(v > 0))
+        return 0;
+    if (v >= 255)
+        return 255;
     return static_cast<GLubyte>(v);
 }
 
@@ -40,7 +42,8 @@ CCParticleSystemQuad::~CCParticleSystemQuad() = default;
 CCParticleSystemQuad* CCParticleSystemQuad::create() {
     // A failed init may have scheduled the system already; the scheduler lets go of it before it is released.
     return ccCreate<CCParticleSystemQuad>([](CCParticleSystemQuad* system) {
-        if (system->init()) return true;
+        if (system->init())
+            return true;
         system->unscheduleUpdate();
         return false;
     });
@@ -48,17 +51,21 @@ CCParticleSystemQuad* CCParticleSystemQuad::create() {
 
 CCParticleSystemQuad* CCParticleSystemQuad::create(const char* plistFile) {
     return ccCreate<CCParticleSystemQuad>([plistFile](CCParticleSystemQuad* system) {
-        if (system->initWithFile(plistFile)) return true;
+        if (system->initWithFile(plistFile))
+            return true;
         system->unscheduleUpdate();
         return false;
     });
 }
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
-    if (!CCParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
+    if (!CCParticleSystem::initWithTotalParticles(numberOfParticles))
+        return false;
     // A batched system keeps its quads in the batch node's atlas.
-    if (m_pBatchNode) return true;
-    if (!allocQuadMemory()) return false;
+    if (m_pBatchNode)
+        return true;
+    if (!allocQuadMemory())
+        return false;
     fillQuadIndices();
     setupVertexBuffers();
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
@@ -92,7 +99,8 @@ void CCParticleSystemQuad::setTextureWithRect(CCTexture2D* texture, const CCRect
         CCLog("Particle system: setTextureWithRect with no texture ignored");
         return;
     }
-    if (!m_pTexture || texture->getName() != m_pTexture->getName()) CCParticleSystem::setTexture(texture);
+    if (!m_pTexture || texture->getName() != m_pTexture->getName())
+        CCParticleSystem::setTexture(texture);
     setTexCoordsForRect(rect);
 }
 
@@ -102,7 +110,8 @@ void CCParticleSystemQuad::setDisplayFrame(CCSpriteFrame* spriteFrame) {
         CCLog("Particle system: setDisplayFrame with no frame or no texture ignored");
         return;
     }
-    if (!m_pTexture || texture->getName() != m_pTexture->getName()) setTexture(texture);
+    if (!m_pTexture || texture->getName() != m_pTexture->getName())
+        setTexture(texture);
 }
 
 void CCParticleSystemQuad::setTexCoordsForRect(const CCRect& pointRect) {
@@ -129,14 +138,16 @@ void CCParticleSystemQuad::setTexCoordsForRect(const CCRect& pointRect) {
     } else {
         quads = m_quads.quads();
     }
-    if (!quads) return;
+    if (!quads)
+        return;
     for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
         quads[i].tl.texCoords = {left, top};
         quads[i].bl.texCoords = {left, bottom};
         quads[i].tr.texCoords = {right, top};
         quads[i].br.texCoords = {right, bottom};
     }
-    if (m_pBatchNode && m_pBatchNode->getTextureAtlas()) m_pBatchNode->getTextureAtlas()->setDirty(true);
+    if (m_pBatchNode && m_pBatchNode->getTextureAtlas())
+        m_pBatchNode->getTextureAtlas()->setDirty(true);
 }
 
 void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const CCPoint& newPosition) {
@@ -148,17 +159,20 @@ void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const C
     if (m_pBatchNode) {
         CCTextureAtlas* atlas = m_pBatchNode->getTextureAtlas();
         unsigned int index = m_uAtlasIndex + particle->atlasIndex;
-        if (!atlas || index >= atlas->getCapacity()) return;
+        if (!atlas || index >= atlas->getCapacity())
+            return;
         quad = atlas->getQuads() + index;
         atlas->setDirty(true);
     } else {
-        if (!m_quads.quads() || m_uParticleIdx >= m_uTotalParticles) return;
+        if (!m_quads.quads() || m_uParticleIdx >= m_uTotalParticles)
+            return;
         quad = &m_quads.quads()[m_uParticleIdx];
     }
 
     const ccColor4F& c = particle->color;
-    ccColor4B color = m_bOpacityModifyRGB ? ccColor4B{toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a), toByte(c.a)}
-                                          : ccColor4B{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    ccColor4B color = m_bOpacityModifyRGB
+                          ? ccColor4B{toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a), toByte(c.a)}
+                          : ccColor4B{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     quad->bl.colors = color;
     quad->br.colors = color;
     quad->tl.colors = color;
@@ -192,20 +206,25 @@ void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const C
 }
 
 void CCParticleSystemQuad::postStep() {
-    if (!m_quads.quads() || !m_quads.vertexBuffer()) return;
+    if (!m_quads.quads() || !m_quads.vertexBuffer())
+        return;
     m_quads.update(m_uTotalParticles);
 }
 
 void CCParticleSystemQuad::draw() {
-    if (m_pBatchNode || !m_quads.quads() || !m_quads.vertexBuffer()) return;
+    if (m_pBatchNode || !m_quads.quads() || !m_quads.vertexBuffer())
+        return;
     if (!m_pTexture) {
-        if (!m_bWarnedNoTexture) CCLog("Particle system: drawn without a texture, nothing shown");
+        if (!m_bWarnedNoTexture)
+            CCLog("Particle system: drawn without a texture, nothing shown");
         m_bWarnedNoTexture = true;
         return;
     }
-    if (m_uParticleIdx == 0) return;
+    if (m_uParticleIdx == 0)
+        return;
     CCGLProgram* program = getShaderProgram();
-    if (!program) return;
+    if (!program)
+        return;
     ccDrawSetup(program)
         .node(this, m_eGLServerState)
         .blend(m_tBlendFunc)
@@ -223,7 +242,8 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {
     }
     // The batch node gave this system a range of its atlas of exactly totalParticles quads.
     if (m_pBatchNode && tp != m_uTotalParticles) {
-        CCLog("Particle system: a system in a batch node keeps its %u particles (%u refused)", m_uTotalParticles, tp);
+        CCLog("Particle system: a system in a batch node keeps its %u particles (%u refused)",
+              m_uTotalParticles, tp);
         return;
     }
     if (tp <= m_uAllocatedParticles) {
@@ -248,18 +268,22 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {
 }
 
 void CCParticleSystemQuad::setBatchNode(CCParticleBatchNode* batchNode) {
-    if (m_pBatchNode == batchNode) return;
+    if (m_pBatchNode == batchNode)
+        return;
     CCParticleBatchNode* oldBatch = m_pBatchNode;
     CCParticleSystem::setBatchNode(batchNode);
-    if (m_pBatchNode != batchNode) return;  // refused
+    if (m_pBatchNode != batchNode)
+        return;  // refused
     if (!batchNode) {
         // Leaving: draw itself again, with the batch texture.
         allocQuadMemory();
         fillQuadIndices();
-        if (oldBatch && oldBatch->getTexture()) setTexture(oldBatch->getTexture());
+        if (oldBatch && oldBatch->getTexture())
+            setTexture(oldBatch->getTexture());
         setupVertexBuffers();
         if (!getShaderProgram())
-            setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+            setShaderProgram(
+                CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     } else if (!oldBatch) {
         // Joining: the own quads move into the batch atlas.
         CCTextureAtlas* atlas = batchNode->getTextureAtlas();

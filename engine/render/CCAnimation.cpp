@@ -10,7 +10,8 @@
 namespace tessera {
 
 CCAnimation::CCAnimation()
-    : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_pFrames(nullptr), m_bRestoreOriginalFrame(false), m_uLoops(0) {}
+    : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_pFrames(nullptr), m_bRestoreOriginalFrame(false),
+      m_uLoops(0) {}
 
 CCAnimation::~CCAnimation() = default;
 
@@ -40,7 +41,8 @@ bool CCAnimation::initWithSpriteFrames(CCArray* spriteFrames, float delay) {
     setFrames(CCArray::create());
     for (unsigned int i = 0; spriteFrames && i < spriteFrames->count(); ++i) {
         CCObject* object = spriteFrames->objectAtIndex(i);
-        if (!object) break;
+        if (!object)
+            break;
         auto* spriteFrame = dynamic_cast<CCSpriteFrame*>(object);
         if (!spriteFrame) {
             CCLog("CCAnimation: entry %u is not a sprite frame; skipped", i);
@@ -74,7 +76,8 @@ bool CCAnimation::initWithFrames(CCArray* animationFrames, float delayPerUnit, u
 void CCAnimation::addSpriteFrame(CCSpriteFrame* spriteFrame) {
     CCAnimationFrame* frame = new CCAnimationFrame();
     frame->initWithSpriteFrame(spriteFrame, 1.0f, nullptr);
-    if (!m_pFrames) setFrames(CCArray::create());
+    if (!m_pFrames)
+        setFrames(CCArray::create());
     m_pFrames->addObject(frame);
     frame->release();
     m_fTotalDelayUnits += 1.0f;
@@ -95,12 +98,11 @@ void CCAnimation::addSpriteFrameWithTexture(CCTexture2D* texture, const CCRect& 
     addSpriteFrame(CCSpriteFrame::createWithTexture(texture, rect));
 }
 
-void CCAnimation::setFrames(CCArray* frames) {
-    m_pFrames = frames;
-}
+void CCAnimation::setFrames(CCArray* frames) { m_pFrames = frames; }
 
 CCObject* CCAnimation::copyWithZone(CCZone* zone) {
-    CCAnimation* copy = zone && zone->m_pCopyObject ? static_cast<CCAnimation*>(zone->m_pCopyObject) : new CCAnimation();
+    CCAnimation* copy =
+        zone && zone->m_pCopyObject ? static_cast<CCAnimation*>(zone->m_pCopyObject) : new CCAnimation();
     copy->initWithFrames(m_pFrames, m_fDelayPerUnit, m_uLoops);
     copy->setRestoreOriginalFrame(m_bRestoreOriginalFrame);
     return copy;

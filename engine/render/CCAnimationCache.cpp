@@ -50,12 +50,14 @@ void CCAnimationCache::addAnimation(CCAnimation* animation, const char* name) {
 }
 
 void CCAnimationCache::removeAnimationByName(const char* name) {
-    if (!name) return;
+    if (!name)
+        return;
     m_pAnimations->removeObjectForKey(std::string(name));
 }
 
 CCAnimation* CCAnimationCache::animationByName(const char* name) {
-    if (!name) return nullptr;
+    if (!name)
+        return nullptr;
     return static_cast<CCAnimation*>(m_pAnimations->objectForKey(std::string(name)));
 }
 
@@ -64,7 +66,8 @@ void CCAnimationCache::parseVersion1(CCDictionary* animations) {
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(animations, element) {
         auto* animationDict = dynamic_cast<CCDictionary*>(element->getObject());
-        if (!animationDict) continue;
+        if (!animationDict)
+            continue;
         auto* frameNames = dynamic_cast<CCArray*>(animationDict->objectForKey(std::string("frames")));
         if (!frameNames) {
             CCLog("CCAnimationCache: animation \"%s\" has no frames; skipped", element->getKeyText());
@@ -74,9 +77,11 @@ void CCAnimationCache::parseVersion1(CCDictionary* animations) {
         CCArray* frames = CCArray::createWithCapacity(frameNames->count());
         for (unsigned int i = 0; i < frameNames->count(); ++i) {
             auto* frameName = dynamic_cast<CCString*>(frameNames->objectAtIndex(i));
-            CCSpriteFrame* spriteFrame = frameName ? frameCache->spriteFrameByName(frameName->getCString()) : nullptr;
+            CCSpriteFrame* spriteFrame =
+                frameName ? frameCache->spriteFrameByName(frameName->getCString()) : nullptr;
             if (!spriteFrame) {
-                CCLog("CCAnimationCache: animation \"%s\" names a sprite frame that is not cached (\"%s\"); left out",
+                CCLog("CCAnimationCache: animation \"%s\" names a sprite frame that is not cached (\"%s\"); "
+                      "left out",
                       element->getKeyText(), frameName ? frameName->getCString() : "");
                 continue;
             }
@@ -98,7 +103,8 @@ void CCAnimationCache::parseVersion2(CCDictionary* animations) {
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(animations, element) {
         auto* animationDict = dynamic_cast<CCDictionary*>(element->getObject());
-        if (!animationDict) continue;
+        if (!animationDict)
+            continue;
         const CCString* loops = valueOf(animationDict, "loops");
         bool restoreOriginalFrame = valueOf(animationDict, "restoreOriginalFrame")->boolValue();
         auto* steps = dynamic_cast<CCArray*>(animationDict->objectForKey(std::string("frames")));
@@ -109,13 +115,16 @@ void CCAnimationCache::parseVersion2(CCDictionary* animations) {
         CCArray* frames = CCArray::createWithCapacity(steps->count());
         for (unsigned int i = 0; i < steps->count(); ++i) {
             CCObject* object = steps->objectAtIndex(i);
-            if (!object) break;
+            if (!object)
+                break;
             auto* step = dynamic_cast<CCDictionary*>(object);
-            if (!step) continue;
+            if (!step)
+                continue;
             const char* name = valueOf(step, "spriteframe")->getCString();
             CCSpriteFrame* spriteFrame = frameCache->spriteFrameByName(name);
             if (!spriteFrame) {
-                CCLog("CCAnimationCache: animation \"%s\" names a sprite frame that is not cached (\"%s\"); left out",
+                CCLog("CCAnimationCache: animation \"%s\" names a sprite frame that is not cached (\"%s\"); "
+                      "left out",
                       element->getKeyText(), name);
                 continue;
             }
@@ -137,7 +146,8 @@ void CCAnimationCache::parseVersion2(CCDictionary* animations) {
 }
 
 void CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary) {
-    if (!dictionary) return;
+    if (!dictionary)
+        return;
     auto* animations = dynamic_cast<CCDictionary*>(dictionary->objectForKey(std::string("animations")));
     if (!animations) {
         CCLog("CCAnimationCache: no \"animations\" dictionary; nothing added");
@@ -149,9 +159,11 @@ void CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary) {
         if (auto* sheets = dynamic_cast<CCArray*>(properties->objectForKey(std::string("spritesheets")))) {
             for (unsigned int i = 0; i < sheets->count(); ++i) {
                 CCObject* object = sheets->objectAtIndex(i);
-                if (!object) break;
+                if (!object)
+                    break;
                 if (auto* sheet = dynamic_cast<CCString*>(object))
-                    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet->getCString());
+                    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+                        sheet->getCString());
             }
         }
     }

@@ -13,9 +13,10 @@
 namespace tessera {
 
 CCAtlasNode::CCAtlasNode()
-    : m_uItemsPerRow(0), m_uItemsPerColumn(0), m_uItemWidth(0), m_uItemHeight(0), m_tColorUnmodified{255, 255, 255},
-      m_pTextureAtlas(nullptr), m_bIsOpacityModifyRGB(false), m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
-      m_uQuadsToDraw(0), m_nUniformColor(0), m_bIgnoreContentScaleFactor(false) {}
+    : m_uItemsPerRow(0), m_uItemsPerColumn(0), m_uItemWidth(0),
+      m_uItemHeight(0), m_tColorUnmodified{255, 255, 255}, m_pTextureAtlas(nullptr),
+      m_bIsOpacityModifyRGB(false), m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, m_uQuadsToDraw(0),
+      m_nUniformColor(0), m_bIgnoreContentScaleFactor(false) {}
 
 CCAtlasNode::~CCAtlasNode() = default;
 
@@ -66,7 +67,8 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
 
 void CCAtlasNode::calculateMaxItems() {
     CCSize size = m_pTextureAtlas->getTexture()->getContentSize();
-    if (m_bIgnoreContentScaleFactor) size = m_pTextureAtlas->getTexture()->getContentSizeInPixels();
+    if (m_bIgnoreContentScaleFactor)
+        size = m_pTextureAtlas->getTexture()->getContentSizeInPixels();
     // A zero item size would divide by zero; such a grid has no items.
     m_uItemsPerColumn = m_uItemHeight ? static_cast<int>(size.height / static_cast<float>(m_uItemHeight)) : 0;
     m_uItemsPerRow = m_uItemWidth ? static_cast<int>(size.width / static_cast<float>(m_uItemWidth)) : 0;
@@ -76,19 +78,22 @@ void CCAtlasNode::updateAtlasValues() {}
 
 void CCAtlasNode::draw() {
     CCGLProgram* program = getShaderProgram();
-    if (!program || !m_pTextureAtlas) return;
+    if (!program || !m_pTextureAtlas)
+        return;
     ccDrawSetup(program).node(this, m_eGLServerState).blend(m_tBlendFunc).apply();
-    GLfloat colors[4] = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f, m_displayedColor.b / 255.0f,
-                         m_displayedOpacity / 255.0f};
+    GLfloat colors[4] = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f,
+                         m_displayedColor.b / 255.0f, m_displayedOpacity / 255.0f};
     program->setUniformLocationWith4fv(m_nUniformColor, colors, 1);
     // The atlas may have been shrunk since the count was set; quads past its capacity do not exist.
     unsigned int quads = m_uQuadsToDraw;
-    if (quads > m_pTextureAtlas->getCapacity()) quads = m_pTextureAtlas->getCapacity();
+    if (quads > m_pTextureAtlas->getCapacity())
+        quads = m_pTextureAtlas->getCapacity();
     m_pTextureAtlas->drawNumberOfQuads(quads, 0);
 }
 
 const ccColor3B& CCAtlasNode::getColor() {
-    if (m_bIsOpacityModifyRGB) return m_tColorUnmodified;
+    if (m_bIsOpacityModifyRGB)
+        return m_tColorUnmodified;
     return CCNodeRGBA::getColor();
 }
 
@@ -105,7 +110,8 @@ void CCAtlasNode::setColor(const ccColor3B& color) {
 
 void CCAtlasNode::setOpacity(unsigned char opacity) {
     CCNodeRGBA::setOpacity(opacity);
-    if (m_bIsOpacityModifyRGB) setColor(m_tColorUnmodified);
+    if (m_bIsOpacityModifyRGB)
+        setColor(m_tColorUnmodified);
 }
 
 void CCAtlasNode::setOpacityModifyRGB(bool value) {
@@ -121,19 +127,20 @@ void CCAtlasNode::updateOpacityModifyRGB() {
 }
 
 void CCAtlasNode::updateBlendFunc() {
-    if (!m_pTextureAtlas->getTexture()->hasPremultipliedAlpha()) m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    if (!m_pTextureAtlas->getTexture()->hasPremultipliedAlpha())
+        m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
 
-void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas) {
-    m_pTextureAtlas = atlas;
-}
+void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas) { m_pTextureAtlas = atlas; }
 
 CCTexture2D* CCAtlasNode::getTexture() { return m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr; }
 
 void CCAtlasNode::setTexture(CCTexture2D* texture) {
-    if (!m_pTextureAtlas) return;
+    if (!m_pTextureAtlas)
+        return;
     m_pTextureAtlas->setTexture(texture);
-    if (!texture) return;
+    if (!texture)
+        return;
     updateBlendFunc();
     updateOpacityModifyRGB();
 }

@@ -30,7 +30,8 @@ locale_t cLocale() {
 // False when the key is not in the line.
 bool valueOf(const std::string& line, const char* key, std::string& value) {
     size_t at = line.find(key);
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos)
+        return false;
     at += std::strlen(key);
     size_t end = line.find(' ', at);
     value = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
@@ -39,18 +40,22 @@ bool valueOf(const std::string& line, const char* key, std::string& value) {
 
 // Reads an integer the way "%d" would, saturating instead of overflowing. Leaves out unchanged when the text
 // holds no number.
-bool readLong(const std::string& line, const char* key, long long minimum, long long maximum, long long& out) {
+bool readLong(const std::string& line, const char* key, long long minimum, long long maximum,
+              long long& out) {
     std::string value;
-    if (!valueOf(line, key, value)) return false;
+    if (!valueOf(line, key, value))
+        return false;
     const char* begin = value.c_str();
     char* end = nullptr;
     long long v = strtoll_l(begin, &end, 10, cLocale());
-    if (end == begin) return false;
+    if (end == begin)
+        return false;
     out = v < minimum ? minimum : (v > maximum ? maximum : v);
     return true;
 }
 
-template <typename T> void readInt(const std::string& line, const char* key, T& field) {
+template <typename T>
+void readInt(const std::string& line, const char* key, T& field) {
     long long v = 0;
     if (readLong(line, key, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v))
         field = static_cast<T>(v);
@@ -58,33 +63,39 @@ template <typename T> void readInt(const std::string& line, const char* key, T& 
 
 void readUnsigned(const std::string& line, const char* key, unsigned int& field) {
     std::string value;
-    if (!valueOf(line, key, value)) return;
+    if (!valueOf(line, key, value))
+        return;
     const char* begin = value.c_str();
     char* end = nullptr;
     // "%u" accepts a sign and wraps a negative value, as the font tool's readers do.
     unsigned long long v = strtoull_l(begin, &end, 10, cLocale());
-    if (end == begin) return;
+    if (end == begin)
+        return;
     field = static_cast<unsigned int>(v);
 }
 
 void readFloat(const std::string& line, const char* key, float& field) {
     std::string value;
-    if (!valueOf(line, key, value)) return;
+    if (!valueOf(line, key, value))
+        return;
     const char* begin = value.c_str();
     char* end = nullptr;
     double v = strtod_l(begin, &end, cLocale());
-    if (end == begin || std::isnan(v)) return;
+    if (end == begin || std::isnan(v))
+        return;
     // Narrowing beyond the float range is undefined.
     field = static_cast<float>(v > FLT_MAX ? FLT_MAX : (v < -FLT_MAX ? -FLT_MAX : v));
 }
 
-bool startsWith(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
+bool startsWith(const std::string& line, const char* prefix) {
+    return line.compare(0, std::strlen(prefix), prefix) == 0;
+}
 
 }  // namespace
 
 CCBMFontConfiguration::CCBMFontConfiguration()
-    : m_pFontDefDictionary(nullptr), m_nCommonHeight(0), m_tPadding{0, 0, 0, 0}, m_pKerningDictionary(nullptr),
-      m_pCharacterSet(nullptr) {}
+    : m_pFontDefDictionary(nullptr), m_nCommonHeight(0), m_tPadding{0, 0, 0, 0},
+      m_pKerningDictionary(nullptr), m_pCharacterSet(nullptr) {}
 
 CCBMFontConfiguration::~CCBMFontConfiguration() {
     purgeFontDefDictionary();
@@ -149,10 +160,12 @@ void CCBMFontConfiguration::purgeFontDefDictionary() {
 }
 
 std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFile) {
-    if (!fntFile || !*fntFile) return nullptr;
+    if (!fntFile || !*fntFile)
+        return nullptr;
     std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(fntFile);
     CCString* contents = CCString::createWithContentsOfFile(fullPath.c_str());
-    if (!contents) return nullptr;
+    if (!contents)
+        return nullptr;
 
     auto* validChars = new std::set<unsigned int>();
     const std::string& text = contents->text;
@@ -167,7 +180,8 @@ std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFi
         ++lineNumber;
         // Prefixes are tried in this order: "chars c" before "char" skips the count line.
         recognised = recognised || startsWith(line, "info face") || startsWith(line, "common lineHeight") ||
-                     startsWith(line, "page id") || startsWith(line, "char") || startsWith(line, "kerning first");
+                     startsWith(line, "page id") || startsWith(line, "char") ||
+                     startsWith(line, "kerning first");
         if (startsWith(line, "info face")) {
             parseInfoArguments(line);
         } else if (startsWith(line, "common lineHeight")) {
@@ -183,23 +197,27 @@ std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFi
         }
     }
     // Still a configuration, with no glyphs, but a file that is no font description at all is worth a line.
-    if (!recognised) CCLog("CCBMFontConfiguration: %s holds no font description line", fullPath.c_str());
+    if (!recognised)
+        CCLog("CCBMFontConfiguration: %s holds no font description line", fullPath.c_str());
     return validChars;
 }
 
 void CCBMFontConfiguration::parseInfoArguments(const std::string& line) {
     std::string value;
-    if (!valueOf(line, "padding=", value)) return;
+    if (!valueOf(line, "padding=", value))
+        return;
     // Four comma-separated numbers: top, right, bottom, left. A short list keeps the fields it did not reach.
     int numbers[4] = {m_tPadding.top, m_tPadding.right, m_tPadding.bottom, m_tPadding.left};
     const char* p = value.c_str();
     for (int i = 0; i < 4; ++i) {
         char* end = nullptr;
         long long v = strtoll_l(p, &end, 10, cLocale());
-        if (end == p) break;
+        if (end == p)
+            break;
         numbers[i] = static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
         p = end;
-        if (*p != ',') break;
+        if (*p != ',')
+            break;
         ++p;
     }
     m_tPadding.top = numbers[0];
@@ -224,8 +242,8 @@ void CCBMFontConfiguration::parseImageFileName(const std::string& line, const ch
     m_sAtlasName = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name.c_str(), fntFile);
 }
 
-void CCBMFontConfiguration::parseCharacterDefinition(const std::string& line, const char* fntFile, int lineNumber,
-                                                     std::set<unsigned int>* validChars) {
+void CCBMFontConfiguration::parseCharacterDefinition(const std::string& line, const char* fntFile,
+                                                     int lineNumber, std::set<unsigned int>* validChars) {
     if (line.find("id=") == std::string::npos) {
         CCLogTagged(LogLevel::Warning, "Bitmap font", "%s line %d: glyph line without an id, ignored",
                     fntFile, lineNumber);
@@ -246,7 +264,8 @@ void CCBMFontConfiguration::parseCharacterDefinition(const std::string& line, co
     HASH_FIND_INT(m_pFontDefDictionary, &def.charID, element);
     if (!element) {
         element = static_cast<tCCFontDefHashElement*>(calloc(1, sizeof(tCCFontDefHashElement)));
-        if (!element) return;
+        if (!element)
+            return;
         element->key = def.charID;
         HASH_ADD_INT(m_pFontDefDictionary, key, element);
     }
@@ -267,13 +286,15 @@ void CCBMFontConfiguration::parseKerningEntry(const std::string& line, const cha
     readInt(line, "second=", second);
     readInt(line, "amount=", amount);
     // Shifting in unsigned: a first id above 0x7FFF must not overflow a signed shift.
-    int key = static_cast<int>((static_cast<unsigned int>(first) << 16) | (static_cast<unsigned int>(second) & 0xFFFFu));
+    int key = static_cast<int>((static_cast<unsigned int>(first) << 16) |
+                               (static_cast<unsigned int>(second) & 0xFFFFu));
 
     tCCKerningHashElement* element = nullptr;
     HASH_FIND_INT(m_pKerningDictionary, &key, element);
     if (!element) {
         element = static_cast<tCCKerningHashElement*>(calloc(1, sizeof(tCCKerningHashElement)));
-        if (!element) return;
+        if (!element)
+            return;
         element->key = key;
         HASH_ADD_INT(m_pKerningDictionary, key, element);
     }
@@ -281,18 +302,22 @@ void CCBMFontConfiguration::parseKerningEntry(const std::string& line, const cha
 }
 
 CCBMFontConfiguration* ccLoadFontConfiguration(const char* fntFile) {
-    if (!fntFile) return nullptr;
-    if (!s_configurations) s_configurations = new CCDictionary();
+    if (!fntFile)
+        return nullptr;
+    if (!s_configurations)
+        s_configurations = new CCDictionary();
     auto* config = static_cast<CCBMFontConfiguration*>(s_configurations->objectForKey(std::string(fntFile)));
     if (!config) {
         config = CCBMFontConfiguration::create(fntFile);
-        if (config) s_configurations->setObject(config, std::string(fntFile));
+        if (config)
+            s_configurations->setObject(config, std::string(fntFile));
     }
     return config;
 }
 
 void ccPurgeFontConfigurations() {
-    if (!s_configurations) return;
+    if (!s_configurations)
+        return;
     s_configurations->removeAllObjects();
     s_configurations->release();
     s_configurations = nullptr;

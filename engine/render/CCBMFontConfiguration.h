@@ -10,7 +10,8 @@
 
 namespace tessera {
 
-// One glyph of a bitmap font. Pixels; rect origin at the page image's top-left, yOffset downward from the line top.
+// One glyph of a bitmap font. Pixels; rect origin at the page image's top-left, yOffset downward from the
+// line top.
 struct ccBMFontDef {
     unsigned int charID;
     CCRect rect;

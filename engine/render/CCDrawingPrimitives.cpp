@@ -34,7 +34,8 @@ bool prepare(const ccColor4F& color, bool points) {
     ccDrawSetup(s_shader).attributes(kCCVertexAttribFlag_Position).apply();
     ccColor4F c = color;
     s_shader->setUniformLocationWith4fv(s_colorLocation, &c.r, 1);
-    if (points) s_shader->setUniformLocationWith1f(s_pointSizeLocation, s_pointSize);
+    if (points)
+        s_shader->setUniformLocationWith1f(s_pointSizeLocation, s_pointSize);
     return true;
 }
 
@@ -103,8 +104,8 @@ void ccDrawSolidPoly(const CCPoint* vertices, unsigned int numberOfPoints, ccCol
     drawVertices(GL_TRIANGLE_FAN, vertices, numberOfPoints, color);
 }
 
-void ccDrawCircle(const CCPoint& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
-                  float scaleX, float scaleY) {
+void ccDrawCircle(const CCPoint& center, float radius, float angle, unsigned int segments,
+                  bool drawLineToCenter, float scaleX, float scaleY) {
     // Zero segments would divide by zero; and the count plus two must not wrap.
     if (segments == 0 || segments > 0x3fffffffu)
         return;
@@ -159,7 +160,8 @@ void ccDrawCubicBezier(const CCPoint& origin, const CCPoint& control1, const CCP
 
 void ccDrawCardinalSpline(CCPointArray* config, float tension, unsigned int segments) {
     // No points or no segments: nothing to interpolate (the step 1/segments is undefined).
-    if (!config || config->count() == 0 || segments == 0 || segments > 0x3fffffffu) return;
+    if (!config || config->count() == 0 || segments == 0 || segments > 0x3fffffffu)
+        return;
     std::vector<ccVertex2F> v(static_cast<size_t>(segments) + 1);
     const float deltaT = 1.0f / static_cast<float>(config->count());
     for (unsigned int i = 0; i <= segments; ++i) {
@@ -185,7 +187,9 @@ void ccDrawCardinalSpline(CCPointArray* config, float tension, unsigned int segm
     drawVertices(GL_LINE_STRIP, v.data(), segments + 1, s_color);
 }
 
-void ccDrawCatmullRom(CCPointArray* points, unsigned int segments) { ccDrawCardinalSpline(points, 0.5f, segments); }
+void ccDrawCatmullRom(CCPointArray* points, unsigned int segments) {
+    ccDrawCardinalSpline(points, 0.5f, segments);
+}
 
 void ccDrawColor4F(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { s_color = {r, g, b, a}; }
 

@@ -30,8 +30,8 @@ void ccDrawPoly(const CCPoint* vertices, unsigned int numberOfPoints, bool close
 // A triangle fan over the points, so convex polygons fill correctly.
 void ccDrawSolidPoly(const CCPoint* vertices, unsigned int numberOfPoints, ccColor4F color);
 // angle in radians; the ellipse radii are radius x scaleX and radius x scaleY.
-void ccDrawCircle(const CCPoint& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
-                  float scaleX, float scaleY);
+void ccDrawCircle(const CCPoint& center, float radius, float angle, unsigned int segments,
+                  bool drawLineToCenter, float scaleX, float scaleY);
 void ccDrawQuadBezier(const CCPoint& origin, const CCPoint& control, const CCPoint& destination,
                       unsigned int segments);
 void ccDrawCubicBezier(const CCPoint& origin, const CCPoint& control1, const CCPoint& control2,

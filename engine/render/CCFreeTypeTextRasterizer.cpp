@@ -55,7 +55,8 @@ using GlyphInfo = CCFreeTypeGlyph;
 std::string normaliseName(const std::string& name) {
     std::string out;
     for (char c : name) {
-        if (c == ' ' || c == '-' || c == '_') continue;
+        if (c == ' ' || c == '-' || c == '_')
+            continue;
         out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return out;
@@ -103,8 +104,9 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 }
 
 bool isCjk(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
@@ -152,30 +154,36 @@ struct CCFreeTypeTextRasterizer::Impl {
     ~Impl() {
         fonts.clear();
         for (auto& f : faces)
-            if (f.second && f.second->face) FT_Done_Face(f.second->face);
-        if (stroker) FT_Stroker_Done(stroker);
-        if (library) FT_Done_FreeType(library);
+            if (f.second && f.second->face)
+                FT_Done_Face(f.second->face);
+        if (stroker)
+            FT_Stroker_Done(stroker);
+        if (library)
+            FT_Done_FreeType(library);
         // Lets fontconfig free its caches at exit, so leak checkers see only the engine's own memory.
-        if (listed) FcFini();
+        if (listed)
+            FcFini();
     }
 
     void listFonts() {
-        if (listed) return;
+        if (listed)
+            return;
         listed = true;
         FcPattern* pattern = FcPatternCreate();
-        FcObjectSet* objects =
-            FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
-                             FC_WIDTH, static_cast<char*>(nullptr));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX,
+                                                FC_WEIGHT, FC_SLANT, FC_WIDTH, static_cast<char*>(nullptr));
         FcFontSet* set = FcFontList(nullptr, pattern, objects);
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
-        if (!set) return;
+        if (!set)
+            return;
         // A family name picks its most regular face: upright, normal width, weight nearest to regular.
         std::map<std::string, int> familyScore;
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* p = set->fonts[i];
             FcChar8* file = nullptr;
-            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
+                continue;
             int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL;
             FcPatternGetInteger(p, FC_INDEX, 0, &index);
             FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
@@ -203,14 +211,16 @@ struct CCFreeTypeTextRasterizer::Impl {
                 familyScore[normaliseName(reinterpret_cast<const char*>(s))] = -1;
             }
             std::string stem = normaliseName(fileStem(where.first));
-            if (!names.count(stem)) names[stem] = where;
+            if (!names.count(stem))
+                names[stem] = where;
         }
         FcFontSetDestroy(set);
     }
 
     Face* openFace(const std::pair<std::string, int>& where) {
         auto it = faces.find(where);
-        if (it != faces.end()) return it->second.get();
+        if (it != faces.end())
+            return it->second.get();
         auto face = std::make_unique<Face>();
         face->file = where.first;
         face->index = where.second;
@@ -227,23 +237,28 @@ struct CCFreeTypeTextRasterizer::Impl {
     Face* faceNamed(const std::string& name) {
         listFonts();
         auto it = names.find(normaliseName(name));
-        if (it == names.end()) return nullptr;
+        if (it == names.end())
+            return nullptr;
         return openFace(it->second);
     }
 
     static void setSize(Face* f, FT_F26Dot6 size) {
-        if (f->currentSize == size) return;
+        if (f->currentSize == size)
+            return;
         FT_Set_Char_Size(f->face, 0, size, 72, 72);
         f->currentSize = size;
     }
 
     const CCTextFont* fontFor(Face* primary, float pixelSize) {
-        if (!primary || !(pixelSize > 0.f) || pixelSize > 4096.f) return nullptr;
+        if (!primary || !(pixelSize > 0.f) || pixelSize > 4096.f)
+            return nullptr;
         FT_F26Dot6 size = static_cast<FT_F26Dot6>(std::lround(pixelSize * 64.f));
-        if (size <= 0) return nullptr;
+        if (size <= 0)
+            return nullptr;
         auto key = std::make_pair(primary, size);
         auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second.get();
+        if (it != fonts.end())
+            return it->second.get();
         auto font = std::make_unique<CCTextFont>();
         font->primary = primary;
         Face* cjk = faceNamed(kCjkFamily);
@@ -260,7 +275,8 @@ struct CCFreeTypeTextRasterizer::Impl {
 
     GlyphInfo glyphFor(CCTextFont& font, uint32_t cp) {
         auto it = font.glyphs.find(cp);
-        if (it != font.glyphs.end()) return it->second;
+        if (it != font.glyphs.end())
+            return it->second;
         GlyphInfo g;
         g.face = font.primary;
         g.index = FT_Get_Char_Index(font.primary->face, cp);
@@ -272,8 +288,7 @@ struct CCFreeTypeTextRasterizer::Impl {
             }
         }
         setSize(g.face, font.size);
-        if (FT_Load_Glyph(g.face->face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
-        {
+        if (FT_Load_Glyph(g.face->face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
             g.advance = g.face->face->glyph->advance.x;
             g.inkRight = g.face->face->glyph->metrics.horiBearingX + g.face->face->glyph->metrics.width;
         }
@@ -289,7 +304,8 @@ struct CCFreeTypeTextRasterizer::Impl {
         const size_t n = lay.codes.size();
         lay.glyphs.resize(n);
         for (size_t i = 0; i < n; ++i)
-            if (lay.codes[i] != '\n') lay.glyphs[i] = glyphFor(font, lay.codes[i]);
+            if (lay.codes[i] != '\n')
+                lay.glyphs[i] = glyphFor(font, lay.codes[i]);
 
         // Up to the last advance or the last ink, whichever reaches further, so overhanging glyphs ("f") are
         // not cut; trailing spaces do not count.
@@ -305,9 +321,12 @@ struct CCFreeTypeTextRasterizer::Impl {
         auto pushLine = [&](size_t b, size_t e) { lay.lines.push_back(Line{b, e, widthOf(b, e)}); };
         auto canBreakBefore = [&](size_t i) {
             uint32_t prev = lay.codes[i - 1], cur = lay.codes[i];
-            if (isSpace(cur)) return false;
-            if (isSpace(prev)) return true;
-            if (noBreakBefore(cur) || noBreakAfter(prev)) return false;
+            if (isSpace(cur))
+                return false;
+            if (isSpace(prev))
+                return true;
+            if (noBreakBefore(cur) || noBreakAfter(prev))
+                return false;
             return isCjk(cur) || isCjk(prev);
         };
 
@@ -315,13 +334,15 @@ struct CCFreeTypeTextRasterizer::Impl {
         bool soft = false;  // the line starts after a wrap, so its leading spaces are dropped
         while (start <= n) {
             if (soft)
-                while (start < n && isSpace(lay.codes[start])) ++start;
+                while (start < n && isSpace(lay.codes[start]))
+                    ++start;
             size_t lastBreak = 0;
             FT_Pos w = 0;
             size_t i = start;
             bool wrapped = false;
             for (; i < n && lay.codes[i] != '\n'; ++i) {
-                if (i > start && canBreakBefore(i)) lastBreak = i;
+                if (i > start && canBreakBefore(i))
+                    lastBreak = i;
                 w += lay.glyphs[i].advance;
                 if (!isSpace(lay.codes[i]) && w > maxWidth && i > start) {
                     size_t cut = lastBreak > start ? lastBreak : i;
@@ -336,7 +357,8 @@ struct CCFreeTypeTextRasterizer::Impl {
                 continue;
             }
             pushLine(start, i);
-            if (i >= n) break;
+            if (i >= n)
+                break;
             start = i + 1;  // past the "\n"
             soft = false;
             if (start == n) {
@@ -360,13 +382,15 @@ CCFreeTypeTextRasterizer::CCFreeTypeTextRasterizer() : m_impl(std::make_unique<I
 CCFreeTypeTextRasterizer::~CCFreeTypeTextRasterizer() = default;
 
 const CCTextFont* CCFreeTypeTextRasterizer::fontWithName(const std::string& name, float pixelSize) {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     return m_impl->fontFor(m_impl->faceNamed(name), pixelSize);
 }
 
 const CCTextFont* CCFreeTypeTextRasterizer::systemFontOfSize(float pixelSize) {
     Face* face = m_impl->faceNamed(kSystemFamily);
-    if (!face) face = m_impl->faceNamed(kCjkFamily);
+    if (!face)
+        face = m_impl->faceNamed(kCjkFamily);
     return m_impl->fontFor(face, pixelSize);
 }
 
@@ -374,12 +398,14 @@ void CCFreeTypeTextRasterizer::sizeWithFont(const std::string& text, const CCTex
                                             float maxHeight, float* width, float* height) {
     *width = 0.f;
     *height = 0.f;
-    if (!font) return;
+    if (!font)
+        return;
     CCTextFont& f = const_cast<CCTextFont&>(*font);
     FT_Pos limit = maxWidth >= 1e9f ? static_cast<FT_Pos>(1) << 50 : static_cast<FT_Pos>(maxWidth * 64.f);
     Layout lay = m_impl->layout(text, f, limit);
     FT_Pos widest = 0;
-    for (const Line& l : lay.lines) widest = std::max(widest, l.width);
+    for (const Line& l : lay.lines)
+        widest = std::max(widest, l.width);
     size_t fit = f.lineHeight > 0 ? static_cast<size_t>(std::max(0.f, maxHeight) / f.lineHeight) : 0;
     fit = std::min(std::max<size_t>(fit, 1), lay.lines.size());
     *width = static_cast<float>(ceilPixels(widest));
@@ -394,16 +420,20 @@ void blendCoverage(std::vector<unsigned char>& layer, int lw, int lh, const FT_B
     const unsigned cr = static_cast<unsigned>(std::lround(std::clamp(colour[0], 0.f, 1.f) * 255.f));
     const unsigned cg = static_cast<unsigned>(std::lround(std::clamp(colour[1], 0.f, 1.f) * 255.f));
     const unsigned cb = static_cast<unsigned>(std::lround(std::clamp(colour[2], 0.f, 1.f) * 255.f));
-    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY)
+        return;
     for (unsigned row = 0; row < bm.rows; ++row) {
         int y = top + static_cast<int>(row);
-        if (y < 0 || y >= lh) continue;
+        if (y < 0 || y >= lh)
+            continue;
         const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
         for (unsigned col = 0; col < bm.width; ++col) {
             int x = left + static_cast<int>(col);
-            if (x < 0 || x >= lw) continue;
+            if (x < 0 || x >= lw)
+                continue;
             unsigned a = src[col];
-            if (a == 0) continue;
+            if (a == 0)
+                continue;
             unsigned char* d = &layer[(static_cast<size_t>(y) * lw + x) * 4];
             unsigned inv = 255 - a;
             d[0] = static_cast<unsigned char>((cr * a + d[0] * inv + 127) / 255);
@@ -416,28 +446,35 @@ void blendCoverage(std::vector<unsigned char>& layer, int lw, int lh, const FT_B
 
 // One horizontal then one vertical running-sum pass of the given radius over an alpha plane.
 void boxBlur(std::vector<float>& plane, int w, int h, int r) {
-    if (r <= 0) return;
+    if (r <= 0)
+        return;
     std::vector<float> tmp(plane.size());
     const float norm = 1.f / static_cast<float>(2 * r + 1);
     for (int y = 0; y < h; ++y) {
         float sum = 0.f;
         const float* row = &plane[static_cast<size_t>(y) * w];
-        for (int x = -r; x <= r; ++x) sum += (x >= 0 && x < w) ? row[x] : 0.f;
+        for (int x = -r; x <= r; ++x)
+            sum += (x >= 0 && x < w) ? row[x] : 0.f;
         for (int x = 0; x < w; ++x) {
             tmp[static_cast<size_t>(y) * w + x] = sum * norm;
             int out = x - r, in = x + r + 1;
-            if (out >= 0) sum -= row[out];
-            if (in < w) sum += row[in];
+            if (out >= 0)
+                sum -= row[out];
+            if (in < w)
+                sum += row[in];
         }
     }
     for (int x = 0; x < w; ++x) {
         float sum = 0.f;
-        for (int y = -r; y <= r; ++y) sum += (y >= 0 && y < h) ? tmp[static_cast<size_t>(y) * w + x] : 0.f;
+        for (int y = -r; y <= r; ++y)
+            sum += (y >= 0 && y < h) ? tmp[static_cast<size_t>(y) * w + x] : 0.f;
         for (int y = 0; y < h; ++y) {
             plane[static_cast<size_t>(y) * w + x] = sum * norm;
             int out = y - r, in = y + r + 1;
-            if (out >= 0) sum -= tmp[static_cast<size_t>(out) * w + x];
-            if (in < h) sum += tmp[static_cast<size_t>(in) * w + x];
+            if (out >= 0)
+                sum -= tmp[static_cast<size_t>(out) * w + x];
+            if (in < h)
+                sum += tmp[static_cast<size_t>(in) * w + x];
         }
     }
 }
@@ -453,9 +490,10 @@ void over(unsigned char* d, unsigned r, unsigned g, unsigned b, unsigned a) {
 }  // namespace
 
 void CCFreeTypeTextRasterizer::drawInRect(const std::string& text, const CCTextFont* font, float x, float y,
-                                          float width, float height, CCTextHAlign align, const CCTextStyle& style,
-                                          CCTextCanvas& canvas) {
-    if (!font || !canvas.pixels || canvas.width <= 0 || canvas.height <= 0) return;
+                                          float width, float height, CCTextHAlign align,
+                                          const CCTextStyle& style, CCTextCanvas& canvas) {
+    if (!font || !canvas.pixels || canvas.width <= 0 || canvas.height <= 0)
+        return;
     CCTextFont& f = const_cast<CCTextFont&>(*font);
     const int cw = canvas.width, ch = canvas.height;
     Layout lay = m_impl->layout(text, f, static_cast<FT_Pos>(std::max(0.f, width) * 64.f));
@@ -464,36 +502,45 @@ void CCFreeTypeTextRasterizer::drawInRect(const std::string& text, const CCTextF
     std::vector<unsigned char> layer(static_cast<size_t>(cw) * ch * 4, 0);
     const bool stroking = style.stroke && style.strokeWidth > 0.f && m_impl->stroker;
     if (stroking)
-        FT_Stroker_Set(m_impl->stroker, static_cast<FT_Fixed>(style.strokeWidth * 32.f), FT_STROKER_LINECAP_ROUND,
-                       FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Stroker_Set(m_impl->stroker, static_cast<FT_Fixed>(style.strokeWidth * 32.f),
+                       FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
 
     for (int pass = 0; pass < (stroking ? 2 : 1); ++pass) {
         for (size_t li = 0; li < lay.lines.size(); ++li) {
             const Line& line = lay.lines[li];
             float bottom = static_cast<float>((li + 1) * f.lineHeight);
-            if (li > 0 && bottom > height) break;
+            if (li > 0 && bottom > height)
+                break;
             int lineWidth = ceilPixels(line.width);
             float lx = x;
-            if (align == CCTextHAlign::Center) lx += std::floor((width - lineWidth) / 2.f);
-            if (align == CCTextHAlign::Right) lx += width - lineWidth;
+            if (align == CCTextHAlign::Center)
+                lx += std::floor((width - lineWidth) / 2.f);
+            if (align == CCTextHAlign::Right)
+                lx += width - lineWidth;
             FT_Pos pen = static_cast<FT_Pos>(std::lround(lx * 64.f));
-            int baseline = static_cast<int>(std::lround(y)) + static_cast<int>(li) * f.lineHeight + f.ascender;
+            int baseline =
+                static_cast<int>(std::lround(y)) + static_cast<int>(li) * f.lineHeight + f.ascender;
             for (size_t gi = line.begin; gi < line.end; ++gi) {
                 const GlyphInfo& g = lay.glyphs[gi];
-                if (!g.face) continue;
+                if (!g.face)
+                    continue;
                 int originX = static_cast<int>((pen + 32) >> 6);
                 pen += g.advance;
-                if (isSpace(lay.codes[gi])) continue;
+                if (isSpace(lay.codes[gi]))
+                    continue;
                 Impl::setSize(g.face, f.size);
                 FT_Face face = g.face->face;
-                if (FT_Load_Glyph(face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
+                if (FT_Load_Glyph(face, g.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+                    continue;
                 if (pass == 0) {
-                    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
+                    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+                        continue;
                     blendCoverage(layer, cw, ch, face->glyph->bitmap, originX + face->glyph->bitmap_left,
                                   baseline - face->glyph->bitmap_top, style.fill);
                 } else {
                     FT_Glyph glyph = nullptr;
-                    if (FT_Get_Glyph(face->glyph, &glyph) != 0) continue;
+                    if (FT_Get_Glyph(face->glyph, &glyph) != 0)
+                        continue;
                     if (FT_Glyph_Stroke(&glyph, m_impl->stroker, 1) == 0 &&
                         FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
                         FT_BitmapGlyph bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
@@ -509,23 +556,28 @@ void CCFreeTypeTextRasterizer::drawInRect(const std::string& text, const CCTextF
     if (style.shadow) {
         // The platform's default shadow: black at one third opacity, blurred by about half the blur value.
         std::vector<float> plane(static_cast<size_t>(cw) * ch, 0.f);
-        int dx = static_cast<int>(std::lround(style.shadowDx)), dy = static_cast<int>(std::lround(style.shadowDy));
+        int dx = static_cast<int>(std::lround(style.shadowDx)),
+            dy = static_cast<int>(std::lround(style.shadowDy));
         for (int py = 0; py < ch; ++py)
             for (int px = 0; px < cw; ++px) {
                 int sx = px - dx, sy = py - dy;
                 if (sx >= 0 && sx < cw && sy >= 0 && sy < ch)
-                    plane[static_cast<size_t>(py) * cw + px] = layer[(static_cast<size_t>(sy) * cw + sx) * 4 + 3];
+                    plane[static_cast<size_t>(py) * cw + px] =
+                        layer[(static_cast<size_t>(sy) * cw + sx) * 4 + 3];
             }
         int r = static_cast<int>(std::lround(std::max(0.f, style.shadowBlur) / 2.f));
-        for (int k = 0; k < 3; ++k) boxBlur(plane, cw, ch, r);
+        for (int k = 0; k < 3; ++k)
+            boxBlur(plane, cw, ch, r);
         for (size_t i = 0; i < plane.size(); ++i) {
             unsigned a = static_cast<unsigned>(std::lround(std::min(255.f, plane[i]) / 3.f));
-            if (a) over(&canvas.pixels[i * 4], 0, 0, 0, a);
+            if (a)
+                over(&canvas.pixels[i * 4], 0, 0, 0, a);
         }
     }
     for (size_t i = 0; i < static_cast<size_t>(cw) * ch; ++i) {
         const unsigned char* s = &layer[i * 4];
-        if (s[3]) over(&canvas.pixels[i * 4], s[0], s[1], s[2], s[3]);
+        if (s[3])
+            over(&canvas.pixels[i * 4], s[0], s[1], s[2], s[3]);
     }
 }
 

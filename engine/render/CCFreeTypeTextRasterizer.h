@@ -18,8 +18,9 @@ public:
     const CCTextFont* systemFontOfSize(float pixelSize) override;
     void sizeWithFont(const std::string& text, const CCTextFont* font, float maxWidth, float maxHeight,
                       float* width, float* height) override;
-    void drawInRect(const std::string& text, const CCTextFont* font, float x, float y, float width, float height,
-                    CCTextHAlign align, const CCTextStyle& style, CCTextCanvas& canvas) override;
+    void drawInRect(const std::string& text, const CCTextFont* font, float x, float y, float width,
+                    float height, CCTextHAlign align, const CCTextStyle& style,
+                    CCTextCanvas& canvas) override;
 
     struct Impl;
 

@@ -16,15 +16,14 @@ namespace tessera {
 
 namespace {
 
-const char* const kUniformPreamble =
-    "uniform mat4 CC_PMatrix;\n"
-    "uniform mat4 CC_MVMatrix;\n"
-    "uniform mat4 CC_MVPMatrix;\n"
-    "uniform vec4 CC_Time;\n"
-    "uniform vec4 CC_SinTime;\n"
-    "uniform vec4 CC_CosTime;\n"
-    "uniform vec4 CC_Random01;\n"
-    "//CC INCLUDES END\n\n";
+const char* const kUniformPreamble = "uniform mat4 CC_PMatrix;\n"
+                                     "uniform mat4 CC_MVMatrix;\n"
+                                     "uniform mat4 CC_MVPMatrix;\n"
+                                     "uniform vec4 CC_Time;\n"
+                                     "uniform vec4 CC_SinTime;\n"
+                                     "uniform vec4 CC_CosTime;\n"
+                                     "uniform vec4 CC_Random01;\n"
+                                     "//CC INCLUDES END\n\n";
 
 }  // namespace
 
@@ -32,8 +31,10 @@ CCGLProgram::~CCGLProgram() {
     if (m_uProgram)
         ccGLDeleteProgram(m_uProgram);
     // Shaders left over from a program that was never linked.
-    if (m_uVertShader) ccGLFunctions().deleteShader(m_uVertShader);
-    if (m_uFragShader) ccGLFunctions().deleteShader(m_uFragShader);
+    if (m_uVertShader)
+        ccGLFunctions().deleteShader(m_uVertShader);
+    if (m_uFragShader)
+        ccGLFunctions().deleteShader(m_uFragShader);
     freeUniformCache();
 }
 
@@ -50,7 +51,8 @@ CCGLProgram* CCGLProgram::createWithVertexShaderByteArray(const char* vShaderByt
     return program;
 }
 
-CCGLProgram* CCGLProgram::createWithVertexShaderFilename(const char* vShaderFilename, const char* fShaderFilename) {
+CCGLProgram* CCGLProgram::createWithVertexShaderFilename(const char* vShaderFilename,
+                                                         const char* fShaderFilename) {
     CCGLProgram* program = create();
     program->initWithVertexShaderFilename(vShaderFilename, fShaderFilename);
     return program;
@@ -61,7 +63,8 @@ bool CCGLProgram::initWithVertexShaderByteArray(const char* vShaderByteArray, co
     m_uVertShader = 0;
     m_uFragShader = 0;
     if (vShaderByteArray && !compileShader(&m_uVertShader, GL_VERTEX_SHADER, vShaderByteArray))
-        CCLog("CCGLProgram: vertex shader did not compile: %s", vertexShaderLog() ? vertexShaderLog() : "(no log)");
+        CCLog("CCGLProgram: vertex shader did not compile: %s",
+              vertexShaderLog() ? vertexShaderLog() : "(no log)");
     if (fShaderByteArray && !compileShader(&m_uFragShader, GL_FRAGMENT_SHADER, fShaderByteArray))
         CCLog("CCGLProgram: fragment shader did not compile: %s",
               fragmentShaderLog() ? fragmentShaderLog() : "(no log)");
@@ -69,12 +72,14 @@ bool CCGLProgram::initWithVertexShaderByteArray(const char* vShaderByteArray, co
     if (m_uVertShader) {
         GLint ok = 0;
         ccGLFunctions().getShaderiv(m_uVertShader, GL_COMPILE_STATUS, &ok);
-        if (ok == GL_TRUE) ccGLFunctions().attachShader(m_uProgram, m_uVertShader);
+        if (ok == GL_TRUE)
+            ccGLFunctions().attachShader(m_uProgram, m_uVertShader);
     }
     if (m_uFragShader) {
         GLint ok = 0;
         ccGLFunctions().getShaderiv(m_uFragShader, GL_COMPILE_STATUS, &ok);
-        if (ok == GL_TRUE) ccGLFunctions().attachShader(m_uProgram, m_uFragShader);
+        if (ok == GL_TRUE)
+            ccGLFunctions().attachShader(m_uProgram, m_uFragShader);
     }
     freeUniformCache();
     return true;
@@ -113,8 +118,10 @@ void CCGLProgram::addAttribute(const char* attributeName, GLuint index) {
 
 bool CCGLProgram::link() {
     ccGLFunctions().linkProgram(m_uProgram);
-    if (m_uVertShader) ccGLFunctions().deleteShader(m_uVertShader);
-    if (m_uFragShader) ccGLFunctions().deleteShader(m_uFragShader);
+    if (m_uVertShader)
+        ccGLFunctions().deleteShader(m_uVertShader);
+    if (m_uFragShader)
+        ccGLFunctions().deleteShader(m_uFragShader);
     m_uVertShader = 0;
     m_uFragShader = 0;
     return true;
@@ -218,7 +225,8 @@ void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, GLfloat* matri
                                                   unsigned int numberOfMatrices) {
     if (matrixArray && numberOfMatrices &&
         updateUniformLocation(location, matrixArray, sizeof(GLfloat) * 16 * numberOfMatrices))
-        ccGLFunctions().uniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
+        ccGLFunctions().uniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE,
+                                         matrixArray);
 }
 
 void CCGLProgram::setUniformsForBuiltins() {

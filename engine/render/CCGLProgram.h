@@ -58,8 +58,10 @@ public:
 
     static CCGLProgram* create();
     // Not linked. Either source may be null (that stage is left out).
-    static CCGLProgram* createWithVertexShaderByteArray(const char* vShaderByteArray, const char* fShaderByteArray);
-    static CCGLProgram* createWithVertexShaderFilename(const char* vShaderFilename, const char* fShaderFilename);
+    static CCGLProgram* createWithVertexShaderByteArray(const char* vShaderByteArray,
+                                                        const char* fShaderByteArray);
+    static CCGLProgram* createWithVertexShaderFilename(const char* vShaderFilename,
+                                                       const char* fShaderFilename);
 
     // A stage that fails to compile is logged with its info log and left out; returns true in any case.
     bool initWithVertexShaderByteArray(const char* vShaderByteArray, const char* fShaderByteArray);

@@ -30,17 +30,20 @@ void CCImage::adopt(unsigned char* pixels, unsigned width, unsigned height, int 
 }
 
 bool CCImage::initWithImageFile(const char* path, EImageFormat format) {
-    if (!path) return false;
+    if (!path)
+        return false;
     const std::string full = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
     return initWithImageFileThreadSafe(full.c_str(), format);
 }
 
 bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat format) {
-    if (!fullpath) return false;
+    if (!fullpath)
+        return false;
     unsigned long size = 0;
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileDataUnscrambled(fullpath, "rb", &size);
     bool ok = false;
-    if (data && size == 0) CCLog("CCImage: %s is empty", fullpath);
+    if (data && size == 0)
+        CCLog("CCImage: %s is empty", fullpath);
     if (data && size > 0) {
         if (size > static_cast<unsigned long>(INT32_MAX))
             CCLog("CCImage: %s is too large to decode", fullpath);
@@ -63,13 +66,14 @@ bool CCImage::initWithImageData(const void* data, int length, EImageFormat forma
             CCLog("CCImage: raw data needs a width and height above 0 (got %dx%d)", width, height);
             return false;
         }
-        if (!ccImageSizeAllowed("CCImage: raw data", static_cast<unsigned>(width), static_cast<unsigned>(height)))
+        if (!ccImageSizeAllowed("CCImage: raw data", static_cast<unsigned>(width),
+                                static_cast<unsigned>(height)))
             return false;
         const size_t need = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
         // The length is checked so a short buffer from a script cannot be read past its end.
         if (static_cast<size_t>(length) < need) {
-            CCLog("CCImage: raw data of %d bytes is shorter than %dx%d pixels need (%zu)", length, width, height,
-                  need);
+            CCLog("CCImage: raw data of %d bytes is shorter than %dx%d pixels need (%zu)", length, width,
+                  height, need);
             return false;
         }
         unsigned char* px = new unsigned char[need];
@@ -81,7 +85,8 @@ bool CCImage::initWithImageData(const void* data, int length, EImageFormat forma
     CCDecodedImage decoded;
     bool ok = format == kFmtWebp ? ccDecodeWebp(bytes, static_cast<size_t>(length), decoded)
                                  : ccDecodeRecognisedImage(bytes, static_cast<size_t>(length), decoded);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     unsigned char* px = new unsigned char[decoded.pixels.size()];
     std::memcpy(px, decoded.pixels.data(), decoded.pixels.size());
     adopt(px, decoded.width, decoded.height, 8, decoded.premultiplied);
@@ -90,8 +95,8 @@ bool CCImage::initWithImageData(const void* data, int length, EImageFormat forma
 
 bool CCImage::initWithString(const char* text, int width, int height, ETextAlign align, const char* fontName,
                              int size) {
-    return initWithStringShadowStroke(text, width, height, align, fontName, size, 1, 1, 1, false, 0, 0, 0, 0, false,
-                                      1, 1, 1, 1);
+    return initWithStringShadowStroke(text, width, height, align, fontName, size, 1, 1, 1, false, 0, 0, 0, 0,
+                                      false, 1, 1, 1, 1);
 }
 
 namespace {
@@ -99,9 +104,11 @@ namespace {
 std::string bareFontName(const char* fontName) {
     std::string name = fontName ? fontName : "";
     size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
     size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    if (dot != std::string::npos && dot > 0)
+        name = name.substr(0, dot);
     return name;
 }
 
@@ -109,9 +116,10 @@ std::string bareFontName(const char* fontName) {
 
 bool CCImage::initWithStringShadowStroke(const char* text, int width, int height, ETextAlign align,
                                          const char* fontName, int size, float textTintR, float textTintG,
-                                         float textTintB, bool shadow, float shadowOffsetX, float shadowOffsetY,
-                                         float shadowOpacity, float shadowBlur, bool stroke, float strokeR,
-                                         float strokeG, float strokeB, float strokeSize) {
+                                         float textTintB, bool shadow, float shadowOffsetX,
+                                         float shadowOffsetY, float shadowOpacity, float shadowBlur,
+                                         bool stroke, float strokeR, float strokeG, float strokeB,
+                                         float strokeSize) {
     if (!text) {
         CCLog("CCImage: no text to render");
         return false;
@@ -120,7 +128,8 @@ bool CCImage::initWithStringShadowStroke(const char* text, int width, int height
     const std::string name = bareFontName(fontName);
     const CCTextFont* font = rasterizer->fontWithName(name, static_cast<float>(size));
     if (!font) {
-        if (!name.empty()) CCLog("CCImage: no font named \"%s\"; using the system font", name.c_str());
+        if (!name.empty())
+            CCLog("CCImage: no font named \"%s\"; using the system font", name.c_str());
         font = rasterizer->systemFontOfSize(static_cast<float>(size));
     }
     if (!font) {
@@ -141,7 +150,8 @@ bool CCImage::initWithStringShadowStroke(const char* text, int width, int height
         rasterizer->sizeWithFont(line, font, constraintW, constraintH, &lw, &lh);
         textW = std::max(textW, lw);
         textH += lh;
-        if (nl == std::string::npos) break;
+        if (nl == std::string::npos)
+            break;
         from = nl + 1;
     }
 
@@ -220,15 +230,18 @@ bool CCImage::saveToFile(const char* path, bool toRGB) {
         if (m_bPreMulti) {
             for (size_t i = 0; i < count * 4; i += 4) {
                 unsigned a = rgba[i + 3];
-                if (a == 0 || a == 255) continue;
+                if (a == 0 || a == 255)
+                    continue;
                 for (int c = 0; c < 3; ++c)
-                    rgba[i + c] = static_cast<unsigned char>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
+                    rgba[i + c] =
+                        static_cast<unsigned char>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
             }
         }
         ok = ccEncodePng(rgba.data(), m_nWidth, m_nHeight, 4, encoded);
     } else {
         std::vector<unsigned char> rgb(count * 3);
-        for (size_t i = 0; i < count; ++i) std::memcpy(&rgb[i * 3], &m_pData[i * 4], 3);
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(&rgb[i * 3], &m_pData[i * 4], 3);
         ok = png ? ccEncodePng(rgb.data(), m_nWidth, m_nHeight, 3, encoded)
                  : ccEncodeJpeg(rgb.data(), m_nWidth, m_nHeight, 100, encoded);
     }

@@ -38,9 +38,10 @@ public:
     bool initWithImageFile(const char* path, EImageFormat format = kFmtPng);
     // As initWithImageFile with the path used as given.
     bool initWithImageFileThreadSafe(const char* fullpath, EImageFormat format = kFmtPng);
-    // PNG, JPEG and TIFF are recognised from the data whatever the format says; WebP and raw data are taken as
-    // named. Raw data must hold width × height × 4 bytes (length is checked). Colours are premultiplied when the
-    // source has alpha (not for WebP or raw data). Bad data: false, one log line, the image unchanged.
+    // PNG, JPEG and TIFF are recognised from the data whatever the format says; WebP and raw data are taken
+    // as named. Raw data must hold width × height × 4 bytes (length is checked). Colours are premultiplied
+    // when the source has alpha (not for WebP or raw data). Bad data: false, one log line, the image
+    // unchanged.
     bool initWithImageData(const void* data, int length, EImageFormat format = kFmtUnKnown, int width = 0,
                            int height = 0, int bitsPerComponent = 8);
     // Text rendered in white without shadow or stroke.
@@ -53,8 +54,8 @@ public:
                                     const char* fontName, int size, float textTintR = 1, float textTintG = 1,
                                     float textTintB = 1, bool shadow = false, float shadowOffsetX = 0,
                                     float shadowOffsetY = 0, float shadowOpacity = 0, float shadowBlur = 0,
-                                    bool stroke = false, float strokeR = 1, float strokeG = 1, float strokeB = 1,
-                                    float strokeSize = 1);
+                                    bool stroke = false, float strokeR = 1, float strokeG = 1,
+                                    float strokeB = 1, float strokeSize = 1);
 
     // PNG when the path contains ".png", else JPEG (quality 100). PNG keeps alpha (stored straight) unless
     // toRGB; JPEG is always RGB. Written atomically; false and a log line when the file cannot be written.

@@ -37,7 +37,8 @@ namespace {
 void premultiply(std::vector<unsigned char>& px) {
     for (size_t i = 0; i + 3 < px.size(); i += 4) {
         unsigned a = px[i + 3];
-        if (a == 255) continue;
+        if (a == 255)
+            continue;
         px[i] = static_cast<unsigned char>((px[i] * a + 127) / 255);
         px[i + 1] = static_cast<unsigned char>((px[i + 1] * a + 127) / 255);
         px[i + 2] = static_cast<unsigned char>((px[i + 2] * a + 127) / 255);
@@ -59,7 +60,8 @@ struct PngError {
 
 void pngRead(png_structp png, png_bytep out, png_size_t n) {
     PngSource* src = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (n > src->size - src->pos) png_error(png, "data ends early");
+    if (n > src->size - src->pos)
+        png_error(png, "data ends early");
     std::memcpy(out, src->data + src->pos, n);
     src->pos += n;
 }
@@ -77,7 +79,8 @@ void pngWarn(png_structp, png_const_charp) {}
 bool decodePngInto(const unsigned char* data, size_t length, CCDecodedImage& out, PngError& err) {
     PngSource src{data, length, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, pngFail, pngWarn);
-    if (!png) return false;
+    if (!png)
+        return false;
     png_infop info = png_create_info_struct(png);
     unsigned char* volatile buffer = nullptr;
     png_bytep* volatile rows = nullptr;
@@ -99,19 +102,27 @@ bool decodePngInto(const unsigned char* data, size_t length, CCDecodedImage& out
         return false;
     }
     const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (depth == 16) png_set_scale_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    if (depth == 16)
+        png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row layout");
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4)
+        png_error(png, "unexpected row layout");
     buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(w) * h * 4));
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
-    if (!buffer || !rows) png_error(png, "no memory");
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = buffer + static_cast<size_t>(y) * w * 4;
+    if (!buffer || !rows)
+        png_error(png, "no memory");
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = buffer + static_cast<size_t>(y) * w * 4;
     png_read_image(png, rows);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -121,7 +132,8 @@ bool decodePngInto(const unsigned char* data, size_t length, CCDecodedImage& out
     out.width = w;
     out.height = h;
     out.sourceHasAlpha = alpha;
-    if (alpha) premultiply(out.pixels);
+    if (alpha)
+        premultiply(out.pixels);
     out.premultiplied = alpha;
     return true;
 }
@@ -150,7 +162,8 @@ void jpegErrorExit(j_common_ptr cinfo) {
 void jpegEmitMessage(j_common_ptr cinfo, int level) {
     JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
     // The library pads a cut stream with grey and only warns; a cut file is refused instead.
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) err->truncated = true;
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        err->truncated = true;
 }
 
 // Runs the whole decode; kept free of C++ objects with destructors because of the longjmp.
@@ -188,11 +201,13 @@ bool decodeJpegInto(const unsigned char* data, size_t length, CCDecodedImage& ou
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         rows[0] = buffer + static_cast<size_t>(cinfo.output_scanline) * w * 4;
-        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break;
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1)
+            break;
     }
     bool complete = cinfo.output_scanline == cinfo.output_height && !err.truncated;
     bool adobeInverted = cinfo.saw_Adobe_marker;
-    if (complete) jpeg_finish_decompress(&cinfo);
+    if (complete)
+        jpeg_finish_decompress(&cinfo);
     complete = complete && !err.truncated;
     jpeg_destroy_decompress(&cinfo);
     if (!complete) {
@@ -274,7 +289,8 @@ struct TiffSource {
 
 tmsize_t tiffRead(thandle_t h, void* buf, tmsize_t n) {
     TiffSource* s = static_cast<TiffSource*>(h);
-    if (n <= 0 || s->pos >= s->size) return 0;
+    if (n <= 0 || s->pos >= s->size)
+        return 0;
     toff_t left = s->size - s->pos;
     toff_t take = static_cast<toff_t>(n) < left ? static_cast<toff_t>(n) : left;
     std::memcpy(buf, s->data + s->pos, take);
@@ -288,7 +304,8 @@ toff_t tiffSeek(thandle_t h, toff_t off, int whence) {
     TiffSource* s = static_cast<TiffSource*>(h);
     toff_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->size : 0;
     toff_t target = base + off;
-    if (target > s->size) return static_cast<toff_t>(-1);
+    if (target > s->size)
+        return static_cast<toff_t>(-1);
     s->pos = target;
     return s->pos;
 }
@@ -366,8 +383,10 @@ bool ccDecodeRecognisedImage(const unsigned char* data, size_t length, CCDecoded
         CCLog("CCImage: no image data");
         return false;
     }
-    if (length >= 8 && std::memcmp(data, kPng, 8) == 0) return decodePng(data, length, out);
-    if (length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return decodeJpeg(data, length, out);
+    if (length >= 8 && std::memcmp(data, kPng, 8) == 0)
+        return decodePng(data, length, out);
+    if (length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return decodeJpeg(data, length, out);
     if (length >= 4 && ((data[0] == 'I' && data[1] == 'I' && data[2] == 42 && data[3] == 0) ||
                         (data[0] == 'M' && data[1] == 'M' && data[2] == 0 && data[3] == 42)))
         return decodeTiff(data, length, out);
@@ -385,7 +404,8 @@ bool ccDecodeWebp(const unsigned char* data, size_t length, CCDecodedImage& out)
         CCLog("CCImage: WebP header unreadable");
         return false;
     }
-    if (!ccImageSizeAllowed("CCImage: WebP", config.input.width, config.input.height)) return false;
+    if (!ccImageSizeAllowed("CCImage: WebP", config.input.width, config.input.height))
+        return false;
     const size_t w = config.input.width, h = config.input.height;
     std::vector<unsigned char> px(w * h * 4);
     config.output.colorspace = MODE_RGBA;
@@ -431,8 +451,8 @@ bool ccEncodePng(const unsigned char* pixels, unsigned width, unsigned height, i
 
 namespace {
 
-bool encodeJpegInto(const unsigned char* rgb, unsigned width, unsigned height, int quality, unsigned char** mem,
-                    unsigned long* memSize, JpegError& err) {
+bool encodeJpegInto(const unsigned char* rgb, unsigned width, unsigned height, int quality,
+                    unsigned char** mem, unsigned long* memSize, JpegError& err) {
     jpeg_compress_struct cinfo;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
@@ -467,7 +487,8 @@ bool ccEncodeJpeg(const unsigned char* rgb, unsigned width, unsigned height, int
     unsigned char* mem = nullptr;
     unsigned long memSize = 0;
     bool ok = encodeJpegInto(rgb, width, height, quality, &mem, &memSize, err);
-    if (ok) out.assign(mem, mem + memSize);
+    if (ok)
+        out.assign(mem, mem + memSize);
     std::free(mem);
     return ok;
 }
@@ -484,14 +505,17 @@ bool ccWriteFileAtomically(const std::string& path, const std::vector<unsigned c
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         done += static_cast<size_t>(n);
     }
     // mkstemp makes the file private; a saved picture is an ordinary file.
     fchmod(fd, 0644);
     bool ok = done == bytes.size() && ::close(fd) == 0;
-    if (ok && std::rename(name.data(), path.c_str()) == 0) return true;
-    if (!ok && done != bytes.size()) ::close(fd);
+    if (ok && std::rename(name.data(), path.c_str()) == 0)
+        return true;
+    if (!ok && done != bytes.size())
+        ::close(fd);
     ::unlink(name.data());
     CCLog("CCImage: cannot write %s", path.c_str());
     return false;

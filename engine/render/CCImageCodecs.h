@@ -24,8 +24,8 @@ struct CCDecodedImage {
     bool premultiplied = false;
 };
 
-// Recognises PNG, JPEG and TIFF by their leading bytes and decodes them. Colours come out premultiplied when the
-// source has alpha. Bad, truncated or oversized data: false and one log line.
+// Recognises PNG, JPEG and TIFF by their leading bytes and decodes them. Colours come out premultiplied when
+// the source has alpha. Bad, truncated or oversized data: false and one log line.
 bool ccDecodeRecognisedImage(const unsigned char* data, size_t length, CCDecodedImage& out);
 
 // WebP into straight (not premultiplied) RGBA.

@@ -40,14 +40,16 @@ CCLabelAtlas* CCLabelAtlas::create(const char* string, const char* fntFile) {
 
 bool CCLabelAtlas::initWithString(const char* string, const char* charMapFile, unsigned int itemWidth,
                                   unsigned int itemHeight, unsigned int startCharMap) {
-    CCTexture2D* texture = charMapFile ? CCTextureCache::sharedTextureCache()->addImage(charMapFile) : nullptr;
+    CCTexture2D* texture =
+        charMapFile ? CCTextureCache::sharedTextureCache()->addImage(charMapFile) : nullptr;
     return initWithString(string, texture, itemWidth, itemHeight, startCharMap);
 }
 
 bool CCLabelAtlas::initWithString(const char* string, CCTexture2D* texture, unsigned int itemWidth,
                                   unsigned int itemHeight, unsigned int startCharMap) {
     const char* text = string ? string : "";
-    if (!CCAtlasNode::initWithTexture(texture, itemWidth, itemHeight, static_cast<unsigned int>(strlen(text))))
+    if (!CCAtlasNode::initWithTexture(texture, itemWidth, itemHeight,
+                                      static_cast<unsigned int>(strlen(text))))
         return false;
     m_uMapStartChar = startCharMap;
     setString(text);
@@ -62,7 +64,8 @@ bool CCLabelAtlas::initWithString(const char* string, const char* fntFile) {
     }
     const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(fntFile);
     const size_t slash = fullPath.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : fullPath.substr(0, slash) + "/";
+    const std::string directory =
+        slash == std::string::npos ? std::string() : fullPath.substr(0, slash) + "/";
 
     CCDictionary* dict = CCDictionary::createWithContentsOfFile(fullPath.c_str());
     if (!dict) {
@@ -76,20 +79,23 @@ bool CCLabelAtlas::initWithString(const char* string, const char* fntFile) {
             return false;
         }
     }
-    const std::string texturePath = directory + dict->valueForKey(std::string("textureFilename"))->getCString();
+    const std::string texturePath =
+        directory + dict->valueForKey(std::string("textureFilename"))->getCString();
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
-    const float widthPoints = static_cast<float>(dict->valueForKey(std::string("itemWidth"))->intValue()) / scale;
-    const float heightPoints = static_cast<float>(dict->valueForKey(std::string("itemHeight"))->intValue()) / scale;
+    const float widthPoints =
+        static_cast<float>(dict->valueForKey(std::string("itemWidth"))->intValue()) / scale;
+    const float heightPoints =
+        static_cast<float>(dict->valueForKey(std::string("itemHeight"))->intValue()) / scale;
     // Negative or absurd sizes would make the conversion to unsigned undefined.
     if (!(widthPoints >= 0.0f && widthPoints < 65536.0f && heightPoints >= 0.0f && heightPoints < 65536.0f)) {
         CCLogTagged(LogLevel::Error, "Label atlas", "%s: cell size %g x %g points is out of range", fntFile,
-                    static_cast<double>(widthPoints),
-              static_cast<double>(heightPoints));
+                    static_cast<double>(widthPoints), static_cast<double>(heightPoints));
         return false;
     }
     const unsigned int width = static_cast<unsigned int>(widthPoints);
     const unsigned int height = static_cast<unsigned int>(heightPoints);
-    const unsigned int startChar = static_cast<unsigned int>(dict->valueForKey(std::string("firstChar"))->intValue());
+    const unsigned int startChar =
+        static_cast<unsigned int>(dict->valueForKey(std::string("firstChar"))->intValue());
 
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
     if (!texture) {
@@ -101,21 +107,24 @@ bool CCLabelAtlas::initWithString(const char* string, const char* fntFile) {
 }
 
 void CCLabelAtlas::updateAtlasValues() {
-    if (!m_pTextureAtlas || !m_pTextureAtlas->getTexture()) return;
+    if (!m_pTextureAtlas || !m_pTextureAtlas->getTexture())
+        return;
     // The atlas may have refused to grow (see setString): only what it holds is filled.
     unsigned int n = static_cast<unsigned int>(m_sString.length());
-    if (n > m_pTextureAtlas->getCapacity()) n = m_pTextureAtlas->getCapacity();
+    if (n > m_pTextureAtlas->getCapacity())
+        n = m_pTextureAtlas->getCapacity();
 
     const unsigned char* s = reinterpret_cast<const unsigned char*>(m_sString.c_str());
     CCTexture2D* texture = m_pTextureAtlas->getTexture();
     const float textureWide = static_cast<float>(texture->getPixelsWide());
     const float textureHigh = static_cast<float>(texture->getPixelsHigh());
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
-    const float itemWidthInPixels =
-        m_bIgnoreContentScaleFactor ? static_cast<float>(m_uItemWidth) : static_cast<float>(m_uItemWidth) * scale;
-    const float itemHeightInPixels =
-        m_bIgnoreContentScaleFactor ? static_cast<float>(m_uItemHeight) : static_cast<float>(m_uItemHeight) * scale;
-    if (n == 0) return;
+    const float itemWidthInPixels = m_bIgnoreContentScaleFactor ? static_cast<float>(m_uItemWidth)
+                                                                : static_cast<float>(m_uItemWidth) * scale;
+    const float itemHeightInPixels = m_bIgnoreContentScaleFactor ? static_cast<float>(m_uItemHeight)
+                                                                 : static_cast<float>(m_uItemHeight) * scale;
+    if (n == 0)
+        return;
 
     // A map narrower than one cell still maps every byte somewhere instead of dividing by zero.
     const unsigned int perRow = m_uItemsPerRow > 0 ? static_cast<unsigned int>(m_uItemsPerRow) : 1u;
@@ -146,7 +155,8 @@ void CCLabelAtlas::updateAtlasValues() {
     }
     m_pTextureAtlas->setDirty(true);
     const unsigned int totalQuads = m_pTextureAtlas->getTotalQuads();
-    if (n > totalQuads) m_pTextureAtlas->increaseTotalQuadsWith(n - totalQuads);
+    if (n > totalQuads)
+        m_pTextureAtlas->increaseTotalQuadsWith(n - totalQuads);
 }
 
 void CCLabelAtlas::setString(const char* label) {
@@ -160,8 +170,8 @@ void CCLabelAtlas::setString(const char* label) {
     m_sString = text;
     updateAtlasValues();
 
-    const unsigned int shown = m_pTextureAtlas && len > m_pTextureAtlas->getCapacity() ? m_pTextureAtlas->getCapacity()
-                                                                                       : len;
+    const unsigned int shown =
+        m_pTextureAtlas && len > m_pTextureAtlas->getCapacity() ? m_pTextureAtlas->getCapacity() : len;
     setContentSize(CCSize(static_cast<float>(len * m_uItemWidth), static_cast<float>(m_uItemHeight)));
     m_uQuadsToDraw = shown;
 }

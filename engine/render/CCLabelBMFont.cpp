@@ -23,7 +23,8 @@ namespace {
 unsigned short* copyUTF16(const unsigned short* text) {
     const int length = ccUTF16Length(text);
     auto* copy = new unsigned short[static_cast<size_t>(length) + 1];
-    if (length > 0) std::memcpy(copy, text, static_cast<size_t>(length) * sizeof(unsigned short));
+    if (length > 0)
+        std::memcpy(copy, text, static_cast<size_t>(length) * sizeof(unsigned short));
     copy[length] = 0;
     return copy;
 }
@@ -41,10 +42,10 @@ float scaleFactor() { return CCDirector::sharedDirector()->getContentScaleFactor
 
 CCLabelBMFont::CCLabelBMFont()
     : m_sString(nullptr), m_sFntFile(), m_sInitialString(nullptr), m_sInitialStringUTF8(),
-      m_pAlignment(kCCTextAlignmentCenter), m_fWidth(-1.0f),
-      m_bLineBreakWithoutSpaces(false), m_tImageOffset(CCPointZero), m_cDisplayedOpacity(255), m_cRealOpacity(255),
-      m_tDisplayedColor{255, 255, 255}, m_tRealColor{255, 255, 255}, m_bCascadeColorEnabled(true),
-      m_bCascadeOpacityEnabled(true), m_bIsOpacityModifyRGB(false) {}
+      m_pAlignment(kCCTextAlignmentCenter), m_fWidth(-1.0f), m_bLineBreakWithoutSpaces(false),
+      m_tImageOffset(CCPointZero), m_cDisplayedOpacity(255),
+      m_cRealOpacity(255), m_tDisplayedColor{255, 255, 255}, m_tRealColor{255, 255, 255},
+      m_bCascadeColorEnabled(true), m_bCascadeOpacityEnabled(true), m_bIsOpacityModifyRGB(false) {}
 
 CCLabelBMFont::~CCLabelBMFont() {
     delete[] m_sString;
@@ -63,12 +64,13 @@ CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile) {
     return create(str, fntFile, kCCLabelAutomaticWidth, kCCTextAlignmentLeft, CCPointZero);
 }
 
-CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile, float width, CCTextAlignment alignment) {
+CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile, float width,
+                                     CCTextAlignment alignment) {
     return create(str, fntFile, width, alignment, CCPointZero);
 }
 
-CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile, float width, CCTextAlignment alignment,
-                                     CCPoint imageOffset) {
+CCLabelBMFont* CCLabelBMFont::create(const char* str, const char* fntFile, float width,
+                                     CCTextAlignment alignment, CCPoint imageOffset) {
     return ccCreate<CCLabelBMFont>([&](CCLabelBMFont* label) {
         return label->initWithString(str, fntFile, width, alignment, imageOffset);
     });
@@ -96,8 +98,8 @@ bool CCLabelBMFont::initWithString(const char* theString, const char* fntFile, f
         m_sFntFile = fntFile;
         texture = CCTextureCache::sharedTextureCache()->addImage(m_pConfiguration->getAtlasName());
         if (!texture) {
-            CCLog("Bitmap-font label: cannot load the page %s of the font %s", m_pConfiguration->getAtlasName(),
-                  fntFile);
+            CCLog("Bitmap-font label: cannot load the page %s of the font %s",
+                  m_pConfiguration->getAtlasName(), fntFile);
             return false;
         }
     } else {
@@ -106,7 +108,8 @@ bool CCLabelBMFont::initWithString(const char* theString, const char* fntFile, f
     }
 
     const char* text = theString ? theString : "";
-    if (!CCSpriteBatchNode::initWithTexture(texture, static_cast<unsigned int>(strlen(text)))) return false;
+    if (!CCSpriteBatchNode::initWithTexture(texture, static_cast<unsigned int>(strlen(text))))
+        return false;
 
     m_fWidth = width;
     m_pAlignment = alignment;
@@ -124,24 +127,29 @@ bool CCLabelBMFont::initWithString(const char* theString, const char* fntFile, f
 }
 
 int CCLabelBMFont::kerningAmountForFirst(unsigned short first, unsigned short second) {
-    if (!m_pConfiguration || !m_pConfiguration->m_pKerningDictionary) return 0;
+    if (!m_pConfiguration || !m_pConfiguration->m_pKerningDictionary)
+        return 0;
     const int key = static_cast<int>((static_cast<unsigned int>(first) << 16) | (second & 0xFFFFu));
     return m_pConfiguration->kerningAmountFor(key);
 }
 
 void CCLabelBMFont::createFontChars() {
-    if (!m_sString || !m_pConfiguration) return;
+    if (!m_sString || !m_pConfiguration)
+        return;
     const int stringLen = ccUTF16Length(m_sString);
-    if (stringLen == 0) return;
+    if (stringLen == 0)
+        return;
     const float scale = scaleFactor();
     const int commonHeight = m_pConfiguration->m_nCommonHeight;
 
     int quantityOfLines = 1;
     for (int i = 0; i < stringLen - 1; ++i)
-        if (m_sString[i] == '\n') ++quantityOfLines;
+        if (m_sString[i] == '\n')
+            ++quantityOfLines;
     // int arithmetic in pixels; a hostile line height must not overflow it.
     const long long total = static_cast<long long>(commonHeight) * quantityOfLines;
-    const int totalHeight = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total)));
+    const int totalHeight =
+        static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total)));
     long long nextFontPositionX = 0;
     long long nextFontPositionY = static_cast<long long>(totalHeight) - commonHeight;
     unsigned short prev = 0xFFFF;
@@ -156,13 +164,15 @@ void CCLabelBMFont::createFontChars() {
             nextFontPositionY -= commonHeight;
             continue;
         }
-        if (!m_pConfiguration->hasCharacter(c)) continue;
+        if (!m_pConfiguration->hasCharacter(c))
+            continue;
         const ccBMFontDef* fontDef = m_pConfiguration->definitionFor(c);
-        if (!fontDef) continue;
+        if (!fontDef)
+            continue;
 
         const int kerningAmount = kerningAmountForFirst(prev, c);
-        CCRect rect(fontDef->rect.origin.x / scale, fontDef->rect.origin.y / scale, fontDef->rect.size.width / scale,
-                    fontDef->rect.size.height / scale);
+        CCRect rect(fontDef->rect.origin.x / scale, fontDef->rect.origin.y / scale,
+                    fontDef->rect.size.width / scale, fontDef->rect.size.height / scale);
         rect.origin.x += m_tImageOffset.x;
         rect.origin.y += m_tImageOffset.y;
 
@@ -191,7 +201,8 @@ void CCLabelBMFont::createFontChars() {
         const int yOffset = commonHeight - fontDef->yOffset;
         const CCPoint fontPos(static_cast<float>(nextFontPositionX) + fontDef->xOffset +
                                   fontDef->rect.size.width * 0.5f + kerningAmount,
-                              static_cast<float>(nextFontPositionY) + yOffset - rect.size.height * 0.5f * scale);
+                              static_cast<float>(nextFontPositionY) + yOffset -
+                                  rect.size.height * 0.5f * scale);
         fontChar->setPosition(CCPoint(fontPos.x / scale, fontPos.y / scale));
 
         nextFontPositionX += fontDef->xAdvance + kerningAmount;
@@ -211,7 +222,8 @@ void CCLabelBMFont::setString(const char* newString) { setString(newString, true
 
 void CCLabelBMFont::setString(const char* newString, bool needUpdateLabel) {
     const char* text = newString ? newString : "";
-    if (needUpdateLabel) m_sInitialStringUTF8 = text;
+    if (needUpdateLabel)
+        m_sInitialStringUTF8 = text;
     unsigned short* utf16String = ccUTF8ToUTF16(text);
     setString(utf16String, needUpdateLabel);
     delete[] utf16String;
@@ -230,7 +242,8 @@ void CCLabelBMFont::setString(const unsigned short* newString, bool needUpdateLa
         forEachChild([](CCNode* child) { child->setVisible(false); });
     }
     createFontChars();
-    if (needUpdateLabel) updateLabel();
+    if (needUpdateLabel)
+        updateLabel();
 }
 
 const char* CCLabelBMFont::getString() { return m_sInitialStringUTF8.c_str(); }
@@ -270,23 +283,28 @@ void CCLabelBMFont::updateLabel() {
         for (unsigned int j = 0; j < childCount;) {
             CCSprite* characterSprite = nullptr;
             unsigned int justSkipped = 0;
-            while (!(characterSprite = static_cast<CCSprite*>(getChildByTag(static_cast<int>(j + skip + justSkipped))))) {
+            while (!(characterSprite =
+                         static_cast<CCSprite*>(getChildByTag(static_cast<int>(j + skip + justSkipped))))) {
                 ++justSkipped;
-                if (static_cast<long long>(j) + skip + justSkipped > static_cast<long long>(maxTag)) break;
+                if (static_cast<long long>(j) + skip + justSkipped > static_cast<long long>(maxTag))
+                    break;
             }
-            if (!characterSprite) break;
+            if (!characterSprite)
+                break;
             skip += static_cast<int>(justSkipped);
 
             if (!characterSprite->isSelfVisible()) {
                 ++j;
                 continue;
             }
-            if (i >= stringLength) break;
+            if (i >= stringLength)
+                break;
 
             unsigned short character = str_whole[i];
             bool noNewline = true;
 
-            if (!start_word) startOfWord = left(characterSprite);
+            if (!start_word)
+                startOfWord = left(characterSprite);
             float effectiveLineStart = start_line ? startOfLine : startOfWord;
 
             if (character == '\n') {
@@ -298,7 +316,8 @@ void CCLabelBMFont::updateLabel() {
                 effectiveLineStart = -1;
                 noNewline = false;
                 i += justSkipped;
-                if (i >= stringLength) break;
+                if (i >= stringLength)
+                    break;
                 character = str_whole[i];
             }
 
@@ -326,8 +345,9 @@ void CCLabelBMFont::updateLabel() {
                         ccUTF16TrimTrailingSpace(multiline_string);
                     else
                         multiline_string.clear();
-                    if (!multiline_string.empty()) multiline_string.push_back('\n');
-                        start_line = false;
+                    if (!multiline_string.empty())
+                        multiline_string.push_back('\n');
+                    start_line = false;
                     startOfLine = -1;
                     start_word = noNewline;
                     ++i;
@@ -338,7 +358,8 @@ void CCLabelBMFont::updateLabel() {
                 last_word.push_back('\n');
                 multiline_string.insert(multiline_string.end(), last_word.begin(), last_word.end());
                 last_word.clear();
-                if (i >= stringLength) break;
+                if (i >= stringLength)
+                    break;
                 startOfWord = -1;
                 startOfLine = -1;
                 start_word = false;
@@ -374,16 +395,23 @@ void CCLabelBMFont::updateLabel() {
                     continue;
                 }
                 const int index = static_cast<int>(i + line_length - 1 + lineNumber);
-                if (index < 0) continue;
+                if (index < 0)
+                    continue;
                 auto* lastChar = static_cast<CCSprite*>(getChildByTag(index));
-                if (!lastChar) continue;
+                if (!lastChar)
+                    continue;
                 lineWidth = lastChar->getPosition().x + lastChar->getContentSize().width / 2.0f;
 
                 float shift = 0;
                 switch (m_pAlignment) {
-                    case kCCTextAlignmentCenter: shift = getContentSize().width / 2.0f - lineWidth / 2.0f; break;
-                    case kCCTextAlignmentRight: shift = getContentSize().width - lineWidth; break;
-                    default: break;
+                case kCCTextAlignmentCenter:
+                    shift = getContentSize().width / 2.0f - lineWidth / 2.0f;
+                    break;
+                case kCCTextAlignmentRight:
+                    shift = getContentSize().width - lineWidth;
+                    break;
+                default:
+                    break;
                 }
                 if (shift != 0) {
                     for (unsigned int j = 0; j < line_length; ++j) {
@@ -391,7 +419,7 @@ void CCLabelBMFont::updateLabel() {
                         CCNode* characterSprite = getChildByTag(tag);
                         if (characterSprite)
                             characterSprite->setPosition(CCPoint(characterSprite->getPosition().x + shift,
-                                                              characterSprite->getPosition().y));
+                                                                 characterSprite->getPosition().y));
                     }
                 }
                 i += static_cast<int>(line_length);
@@ -435,7 +463,8 @@ void CCLabelBMFont::setScaleY(float scaleY) {
 }
 
 void CCLabelBMFont::setAnchorPoint(const CCPoint& point) {
-    if (point.equals(m_obAnchorPoint)) return;
+    if (point.equals(m_obAnchorPoint))
+        return;
     CCSpriteBatchNode::setAnchorPoint(point);
     updateLabel();
 }
@@ -447,7 +476,8 @@ bool CCLabelBMFont::isOpacityModifyRGB() { return m_bIsOpacityModifyRGB; }
 void CCLabelBMFont::setOpacityModifyRGB(bool isOpacityModifyRGB) {
     m_bIsOpacityModifyRGB = isOpacityModifyRGB;
     forEachChild([isOpacityModifyRGB](CCNode* child) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->setOpacityModifyRGB(isOpacityModifyRGB);
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+            rgba->setOpacityModifyRGB(isOpacityModifyRGB);
     });
 }
 
@@ -459,7 +489,8 @@ void CCLabelBMFont::setOpacity(unsigned char opacity) {
     if (m_bCascadeOpacityEnabled) {
         unsigned char parentOpacity = 255;
         auto* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity();
+        if (parent && parent->isCascadeOpacityEnabled())
+            parentOpacity = parent->getDisplayedOpacity();
         updateDisplayedOpacity(parentOpacity);
     }
 }
@@ -467,7 +498,8 @@ void CCLabelBMFont::setOpacity(unsigned char opacity) {
 void CCLabelBMFont::updateDisplayedOpacity(unsigned char parentOpacity) {
     m_cDisplayedOpacity = static_cast<unsigned char>(m_cRealOpacity * parentOpacity / 255);
     forEachChild([this](CCNode* child) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->updateDisplayedOpacity(m_cDisplayedOpacity);
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+            rgba->updateDisplayedOpacity(m_cDisplayedOpacity);
     });
 }
 
@@ -484,7 +516,8 @@ void CCLabelBMFont::setColor(const ccColor3B& color) {
     if (m_bCascadeColorEnabled) {
         ccColor3B parentColor{255, 255, 255};
         auto* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
+        if (parent && parent->isCascadeColorEnabled())
+            parentColor = parent->getDisplayedColor();
         updateDisplayedColor(parentColor);
     }
 }
@@ -494,17 +527,21 @@ void CCLabelBMFont::updateDisplayedColor(const ccColor3B& parentColor) {
     m_tDisplayedColor.g = static_cast<unsigned char>(m_tRealColor.g * parentColor.g / 255);
     m_tDisplayedColor.b = static_cast<unsigned char>(m_tRealColor.b * parentColor.b / 255);
     forEachChild([this](CCNode* child) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->updateDisplayedColor(m_tDisplayedColor);
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+            rgba->updateDisplayedColor(m_tDisplayedColor);
     });
 }
 
 bool CCLabelBMFont::isCascadeColorEnabled() { return false; }
-void CCLabelBMFont::setCascadeColorEnabled(bool cascadeColorEnabled) { m_bCascadeColorEnabled = cascadeColorEnabled; }
+void CCLabelBMFont::setCascadeColorEnabled(bool cascadeColorEnabled) {
+    m_bCascadeColorEnabled = cascadeColorEnabled;
+}
 
 // ---- font
 
 void CCLabelBMFont::setFntFile(const char* fntFile) {
-    if (!fntFile || m_sFntFile == fntFile) return;
+    if (!fntFile || m_sFntFile == fntFile)
+        return;
     CCBMFontConfiguration* newConf = ccLoadFontConfiguration(fntFile);
     if (!newConf) {
         CCLog("Bitmap-font label: cannot load the font %s; the label keeps %s", fntFile, m_sFntFile.c_str());

@@ -15,11 +15,11 @@ class CCBMFontConfiguration;
 // The wrap width that means no wrapping.
 const float kCCLabelAutomaticWidth = -1.0f;
 
-// A UTF-8 text in a bitmap font: a batch node over the font's page texture whose children are one glyph sprite
-// per laid-out character, the sprite for string index i having tag i. Lays the text out with the font's line
-// height, offsets, advances and kerning, wraps it at a width (at spaces or anywhere), aligns the lines, and hands
-// its colour and opacity to the glyphs. Glyph sprites are reused across text changes. Font metrics are pixels;
-// positions and sizes given to nodes are points. Main thread only.
+// A UTF-8 text in a bitmap font: a batch node over the font's page texture whose children are one glyph
+// sprite per laid-out character, the sprite for string index i having tag i. Lays the text out with the
+// font's line height, offsets, advances and kerning, wraps it at a width (at spaces or anywhere), aligns the
+// lines, and hands its colour and opacity to the glyphs. Glyph sprites are reused across text changes. Font
+// metrics are pixels; positions and sizes given to nodes are points. Main thread only.
 class CCLabelBMFont : public CCSpriteBatchNode, public CCLabelProtocol, public CCRGBAProtocol {
 public:
     CCLabelBMFont();
@@ -31,7 +31,8 @@ public:
     // Autoreleased, or null when the font cannot be loaded.
     static CCLabelBMFont* create();
     static CCLabelBMFont* create(const char* str, const char* fntFile);
-    static CCLabelBMFont* create(const char* str, const char* fntFile, float width, CCTextAlignment alignment);
+    static CCLabelBMFont* create(const char* str, const char* fntFile, float width,
+                                 CCTextAlignment alignment);
     // width in points (0 or less: no wrapping); imageOffset in points, added to every glyph's rectangle.
     static CCLabelBMFont* create(const char* str, const char* fntFile, float width, CCTextAlignment alignment,
                                  CCPoint imageOffset);

@@ -26,16 +26,18 @@ CCLabelTTF* CCLabelTTF::create() {
 }
 
 CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize) {
-    return create(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentCenter, kCCVerticalTextAlignmentTop);
+    return create(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentCenter,
+                  kCCVerticalTextAlignmentTop);
 }
 
-CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                               CCTextAlignment hAlignment) {
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize,
+                               const CCSize& dimensions, CCTextAlignment hAlignment) {
     return create(string, fontName, fontSize, dimensions, hAlignment, kCCVerticalTextAlignmentTop);
 }
 
-CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                               CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment) {
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize,
+                               const CCSize& dimensions, CCTextAlignment hAlignment,
+                               CCVerticalTextAlignment vAlignment) {
     auto* label = new CCLabelTTF();
     if (label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
         label->autorelease();
@@ -50,17 +52,20 @@ bool CCLabelTTF::init() {
 }
 
 bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize) {
-    return initWithString(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop);
+    return initWithString(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentLeft,
+                          kCCVerticalTextAlignmentTop);
 }
 
-bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                                CCTextAlignment hAlignment) {
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize,
+                                const CCSize& dimensions, CCTextAlignment hAlignment) {
     return initWithString(string, fontName, fontSize, dimensions, hAlignment, kCCVerticalTextAlignmentTop);
 }
 
-bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                                CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment) {
-    if (!CCSprite::init()) return false;
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize,
+                                const CCSize& dimensions, CCTextAlignment hAlignment,
+                                CCVerticalTextAlignment vAlignment) {
+    if (!CCSprite::init())
+        return false;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     m_tDimensions = dimensions;
     m_hAlignment = hAlignment;
@@ -74,7 +79,8 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
 
 void CCLabelTTF::setString(const char* label) {
     const char* text = label ? label : "";
-    if (m_string.compare(text) == 0) return;
+    if (m_string.compare(text) == 0)
+        return;
     m_string = text;
     updateTexture();
 }
@@ -82,37 +88,47 @@ void CCLabelTTF::setString(const char* label) {
 const char* CCLabelTTF::getString() { return m_string.c_str(); }
 
 void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment) {
-    if (alignment == m_hAlignment) return;
+    if (alignment == m_hAlignment)
+        return;
     m_hAlignment = alignment;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty())
+        updateTexture();
 }
 
 void CCLabelTTF::setVerticalAlignment(CCVerticalTextAlignment verticalAlignment) {
-    if (verticalAlignment == m_vAlignment) return;
+    if (verticalAlignment == m_vAlignment)
+        return;
     m_vAlignment = verticalAlignment;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty())
+        updateTexture();
 }
 
 void CCLabelTTF::setDimensions(const CCSize& dim) {
-    if (dim.width == m_tDimensions.width && dim.height == m_tDimensions.height) return;
+    if (dim.width == m_tDimensions.width && dim.height == m_tDimensions.height)
+        return;
     m_tDimensions = dim;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty())
+        updateTexture();
 }
 
 void CCLabelTTF::setFontSize(float fontSize) {
-    if (m_fFontSize == fontSize) return;
+    if (m_fFontSize == fontSize)
+        return;
     m_fFontSize = fontSize;
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty())
+        updateTexture();
 }
 
 const char* CCLabelTTF::getFontName() { return m_pFontName ? m_pFontName->c_str() : ""; }
 
 void CCLabelTTF::setFontName(const char* fontName) {
     const char* name = fontName ? fontName : "";
-    if (m_pFontName && m_pFontName->compare(name) == 0) return;
+    if (m_pFontName && m_pFontName->compare(name) == 0)
+        return;
     delete m_pFontName;
     m_pFontName = new std::string(name);
-    if (!m_string.empty()) updateTexture();
+    if (!m_string.empty())
+        updateTexture();
 }
 
 ccFontDefinition CCLabelTTF::textDefinition() {
@@ -122,8 +138,9 @@ ccFontDefinition CCLabelTTF::textDefinition() {
     // Truncated toward zero, not rounded: 12.9 points at scale 1 render at 12 pixels. Sizes beyond the int
     // range would make the conversion undefined; they saturate.
     const float pixels = m_fFontSize * scale;
-    def.m_fontSize = pixels >= 2147483520.0f ? 2147483647 : (pixels <= -2147483648.0f ? (-2147483647 - 1)
-                                                                                       : static_cast<int>(pixels));
+    def.m_fontSize = pixels >= 2147483520.0f
+                         ? 2147483647
+                         : (pixels <= -2147483648.0f ? (-2147483647 - 1) : static_cast<int>(pixels));
     def.m_alignment = m_hAlignment;
     def.m_vertAlignment = m_vAlignment;
     def.m_dimensions = CCSize(m_tDimensions.width * scale, m_tDimensions.height * scale);
@@ -147,7 +164,8 @@ bool CCLabelTTF::updateTexture() {
     ccFontDefinition def = textDefinition();
     // A failed rendering leaves an empty texture: the label then shows nothing, as an empty text would.
     tex->initWithString(m_string.c_str(), &def);
-    // Measured before the release: a sprite in a batch node keeps the batch's texture and never takes this one.
+    // Measured before the release: a sprite in a batch node keeps the batch's texture and never takes this
+    // one.
     CCRect rect(0, 0, tex->getContentSize().width, tex->getContentSize().height);
     setTexture(tex);
     tex->release();

@@ -8,10 +8,11 @@
 
 namespace tessera {
 
-// A sprite whose texture is its text set in a system font. Each change of the text or of a font setting renders
-// a new texture through CCTexture2D::initWithString (glyphs, line breaking inside the dimensions and alignment are
-// the text rasteriser's); the label only scales its settings to pixels and decides when to render again. The
-// rendering is always white: the colour a user sees is the sprite's colour and opacity. Main thread only.
+// A sprite whose texture is its text set in a system font. Each change of the text or of a font setting
+// renders a new texture through CCTexture2D::initWithString (glyphs, line breaking inside the dimensions and
+// alignment are the text rasteriser's); the label only scales its settings to pixels and decides when to
+// render again. The rendering is always white: the colour a user sees is the sprite's colour and opacity.
+// Main thread only.
 class CCLabelTTF : public CCSprite, public CCLabelProtocol {
 public:
     CCLabelTTF();
@@ -21,10 +22,11 @@ public:
     static CCLabelTTF* create();
     // Centre, top. Sizes in points. Autoreleased, or null when initialisation fails.
     static CCLabelTTF* create(const char* string, const char* fontName, float fontSize);
-    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                              CCTextAlignment hAlignment);
-    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                              CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment);
+    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize,
+                              const CCSize& dimensions, CCTextAlignment hAlignment);
+    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize,
+                              const CCSize& dimensions, CCTextAlignment hAlignment,
+                              CCVerticalTextAlignment vAlignment);
 
     bool init() override;
     // Left, top.

@@ -20,17 +20,18 @@ namespace tessera {
 
 namespace {
 
-// One sample per frame at 60 frames a second for a whole day is far beyond any trail; a longer fade would only
-// ask for absurd allocations.
+// One sample per frame at 60 frames a second for a whole day is far beyond any trail; a longer fade would
+// only ask for absurd allocations.
 const float kMaxFadeSeconds = 86400.0f;
 
 }  // namespace
 
 CCMotionStreak::CCMotionStreak()
-    : m_bFastMode(false), m_bStartingPositionInitialized(false), m_pTexture(nullptr),
-      m_tBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, m_tPositionR(), m_fStroke(0.0f), m_fFadeDelta(0.0f),
-      m_fMinSeg(0.0f), m_uMaxPoints(0), m_uNuPoints(0), m_uPreviousNuPoints(0), m_pPointVertexes(nullptr),
-      m_pPointState(nullptr), m_pVertices(nullptr), m_pColorPointer(nullptr), m_pTexCoords(nullptr) {}
+    : m_bFastMode(false), m_bStartingPositionInitialized(false),
+      m_pTexture(nullptr), m_tBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, m_tPositionR(),
+      m_fStroke(0.0f), m_fFadeDelta(0.0f), m_fMinSeg(0.0f), m_uMaxPoints(0), m_uNuPoints(0),
+      m_uPreviousNuPoints(0), m_pPointVertexes(nullptr), m_pPointState(nullptr), m_pVertices(nullptr),
+      m_pColorPointer(nullptr), m_pTexCoords(nullptr) {}
 
 CCMotionStreak::~CCMotionStreak() {
     free(m_pPointState);
@@ -126,9 +127,7 @@ void CCMotionStreak::reset() { m_uNuPoints = 0; }
 
 CCTexture2D* CCMotionStreak::getTexture() { return m_pTexture; }
 
-void CCMotionStreak::setTexture(CCTexture2D* texture) {
-    m_pTexture = texture;
-}
+void CCMotionStreak::setTexture(CCTexture2D* texture) { m_pTexture = texture; }
 
 void CCMotionStreak::setBlendFunc(ccBlendFunc blendFunc) { m_tBlendFunc = blendFunc; }
 ccBlendFunc CCMotionStreak::getBlendFunc() { return m_tBlendFunc; }
@@ -139,7 +138,8 @@ void CCMotionStreak::setOpacityModifyRGB(bool) {}
 bool CCMotionStreak::isOpacityModifyRGB() { return false; }
 
 void CCMotionStreak::update(float delta) {
-    if (!m_bStartingPositionInitialized) return;
+    if (!m_bStartingPositionInitialized)
+        return;
 
     delta *= m_fFadeDelta;
     unsigned int mov = 0;
@@ -159,7 +159,8 @@ void CCMotionStreak::update(float delta) {
             std::memcpy(&m_pColorPointer[newIdx * 8], &m_pColorPointer[i * 8], 3);
             std::memcpy(&m_pColorPointer[newIdx * 8 + 4], &m_pColorPointer[i * 8 + 4], 3);
         }
-        const unsigned char alpha = static_cast<unsigned char>(static_cast<int>(m_pPointState[newIdx] * 255.0f));
+        const unsigned char alpha =
+            static_cast<unsigned char>(static_cast<int>(m_pPointState[newIdx] * 255.0f));
         m_pColorPointer[newIdx * 8 + 3] = alpha;
         m_pColorPointer[newIdx * 8 + 7] = alpha;
     }
@@ -170,9 +171,11 @@ void CCMotionStreak::update(float delta) {
         appendNewPoint = false;
     } else if (m_uNuPoints > 0) {
         bool a1 = ccpDistanceSQ(m_pPointVertexes[m_uNuPoints - 1], m_tPositionR) < m_fMinSeg;
-        bool a2 = m_uNuPoints == 1 ? false
-                                   : ccpDistanceSQ(m_pPointVertexes[m_uNuPoints - 2], m_tPositionR) < m_fMinSeg * 2.0f;
-        if (a1 || a2) appendNewPoint = false;
+        bool a2 = m_uNuPoints == 1
+                      ? false
+                      : ccpDistanceSQ(m_pPointVertexes[m_uNuPoints - 2], m_tPositionR) < m_fMinSeg * 2.0f;
+        if (a1 || a2)
+            appendNewPoint = false;
     }
 
     if (appendNewPoint) {
@@ -193,7 +196,8 @@ void CCMotionStreak::update(float delta) {
         ++m_uNuPoints;
     }
 
-    if (!m_bFastMode) ccVertexLineToPolygon(m_pPointVertexes, m_fStroke, m_pVertices, 0, m_uNuPoints);
+    if (!m_bFastMode)
+        ccVertexLineToPolygon(m_pPointVertexes, m_fStroke, m_pVertices, 0, m_uNuPoints);
 
     if (m_uNuPoints && m_uPreviousNuPoints != m_uNuPoints) {
         const float texDelta = 1.0f / static_cast<float>(m_uNuPoints);
@@ -206,11 +210,14 @@ void CCMotionStreak::update(float delta) {
 }
 
 void CCMotionStreak::draw() {
-    if (m_uNuPoints <= 1) return;
+    if (m_uNuPoints <= 1)
+        return;
     // Without a texture there is nothing to stretch along the strip.
-    if (!m_pTexture) return;
+    if (!m_pTexture)
+        return;
     CCGLProgram* program = getShaderProgram();
-    if (!program) return;
+    if (!program)
+        return;
     ccDrawSetup(program)
         .node(this, m_eGLServerState)
         .blend(m_tBlendFunc)

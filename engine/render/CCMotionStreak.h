@@ -23,7 +23,8 @@ public:
                                   const char* imagePath);
     static CCMotionStreak* create(float fade, float minSeg, float stroke, const ccColor3B& color,
                                   CCTexture2D* texture);
-    // minSeg -1 means stroke / 5. False (with a log line) for a fade that is not positive or is absurdly long.
+    // minSeg -1 means stroke / 5. False (with a log line) for a fade that is not positive or is absurdly
+    // long.
     bool initWithFade(float fade, float minSeg, float stroke, const ccColor3B& color, const char* imagePath);
     bool initWithFade(float fade, float minSeg, float stroke, const ccColor3B& color, CCTexture2D* texture);
 

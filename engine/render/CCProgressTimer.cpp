@@ -28,9 +28,7 @@ CCProgressTimer::CCProgressTimer()
     : m_eType(kCCProgressTimerTypeRadial), m_fPercentage(0.0f), m_pSprite(nullptr), m_nVertexDataCount(0),
       m_pVertexData(nullptr), m_tMidpoint(0, 0), m_tBarChangeRate(0, 0), m_bReverseDirection(false) {}
 
-CCProgressTimer::~CCProgressTimer() {
-    freeVertexData();
-}
+CCProgressTimer::~CCProgressTimer() { freeVertexData(); }
 
 CCProgressTimer* CCProgressTimer::create(CCSprite* sp) {
     auto* timer = new CCProgressTimer();
@@ -70,26 +68,30 @@ void CCProgressTimer::setPercentage(float percentage) {
 }
 
 void CCProgressTimer::setSprite(CCSprite* sprite) {
-    if (m_pSprite == sprite) return;
+    if (m_pSprite == sprite)
+        return;
     m_pSprite = sprite;
     setContentSize(m_pSprite ? m_pSprite->getContentSize() : CCSizeZero);
     freeVertexData();
 }
 
 void CCProgressTimer::setType(CCProgressTimerType type) {
-    if (type == m_eType) return;
+    if (type == m_eType)
+        return;
     freeVertexData();
     m_eType = type;
 }
 
 void CCProgressTimer::setReverseProgress(bool reverse) {
-    if (m_bReverseDirection == reverse) return;
+    if (m_bReverseDirection == reverse)
+        return;
     m_bReverseDirection = reverse;
     freeVertexData();
 }
 
 void CCProgressTimer::setReverseDirection(bool value) {
-    if (m_bReverseDirection == value) return;
+    if (m_bReverseDirection == value)
+        return;
     m_bReverseDirection = value;
     freeVertexData();
 }
@@ -98,14 +100,17 @@ void CCProgressTimer::setAnchorPoint(const CCPoint& anchorPoint) { CCNode::setAn
 
 CCPoint CCProgressTimer::getMidpoint() { return m_tMidpoint; }
 
-void CCProgressTimer::setMidpoint(CCPoint point) { m_tMidpoint = ccpClamp(point, CCPointZero, CCPoint(1, 1)); }
+void CCProgressTimer::setMidpoint(CCPoint point) {
+    m_tMidpoint = ccpClamp(point, CCPointZero, CCPoint(1, 1));
+}
 
 void CCProgressTimer::setOpacityModifyRGB(bool) {}
 bool CCProgressTimer::isOpacityModifyRGB() { return false; }
 
 ccTex2F CCProgressTimer::textureCoordFromAlphaPoint(CCPoint alpha) {
     ccTex2F ret{0.0f, 0.0f};
-    if (!m_pSprite) return ret;
+    if (!m_pSprite)
+        return ret;
     ccV3F_C4B_T2F_Quad quad = m_pSprite->getQuad();
     CCPoint min(quad.bl.texCoords.u, quad.bl.texCoords.v);
     CCPoint max(quad.tr.texCoords.u, quad.tr.texCoords.v);
@@ -120,7 +125,8 @@ ccTex2F CCProgressTimer::textureCoordFromAlphaPoint(CCPoint alpha) {
 
 ccVertex2F CCProgressTimer::vertexFromAlphaPoint(CCPoint alpha) {
     ccVertex2F ret{0.0f, 0.0f};
-    if (!m_pSprite) return ret;
+    if (!m_pSprite)
+        return ret;
     ccV3F_C4B_T2F_Quad quad = m_pSprite->getQuad();
     CCPoint min(quad.bl.vertices.x, quad.bl.vertices.y);
     CCPoint max(quad.tr.vertices.x, quad.tr.vertices.y);
@@ -130,16 +136,23 @@ ccVertex2F CCProgressTimer::vertexFromAlphaPoint(CCPoint alpha) {
 }
 
 void CCProgressTimer::updateColor() {
-    if (!m_pSprite || !m_pVertexData) return;
+    if (!m_pSprite || !m_pVertexData)
+        return;
     ccColor4B sc = m_pSprite->getQuad().tl.colors;
-    for (int i = 0; i < m_nVertexDataCount; ++i) m_pVertexData[i].colors = sc;
+    for (int i = 0; i < m_nVertexDataCount; ++i)
+        m_pVertexData[i].colors = sc;
 }
 
 void CCProgressTimer::updateProgress() {
     switch (m_eType) {
-        case kCCProgressTimerTypeRadial: updateRadial(); break;
-        case kCCProgressTimerTypeBar: updateBar(); break;
-        default: break;
+    case kCCProgressTimerTypeRadial:
+        updateRadial();
+        break;
+    case kCCProgressTimerTypeBar:
+        updateBar();
+        break;
+    default:
+        break;
     }
 }
 
@@ -156,7 +169,8 @@ CCPoint CCProgressTimer::boundaryTexCoord(char index) {
 }
 
 void CCProgressTimer::updateRadial() {
-    if (!m_pSprite) return;
+    if (!m_pSprite)
+        return;
     const float alpha = m_fPercentage / 100.f;
     const float angle = 2.f * static_cast<float>(M_PI) * (m_bReverseDirection ? alpha : 1.0f - alpha);
     const CCPoint topMid(m_tMidpoint.x, 1.f);
@@ -184,7 +198,8 @@ void CCProgressTimer::updateRadial() {
             }
             float s = 0, t = 0;
             if (ccpLineIntersect(edgePtA, edgePtB, m_tMidpoint, percentagePt, &s, &t)) {
-                if ((i == 0 || i == 4) && !(0.f <= s && s <= 1.f)) continue;
+                if ((i == 0 || i == 4) && !(0.f <= s && s <= 1.f))
+                    continue;
                 if (t >= 0.f && t < min_t) {
                     min_t = t;
                     index = i;
@@ -197,8 +212,10 @@ void CCProgressTimer::updateRadial() {
     const int count = index + 3;
     if (count != m_nVertexDataCount) {
         freeVertexData();
-        m_pVertexData = static_cast<ccV2F_C4B_T2F*>(calloc(static_cast<size_t>(count), sizeof(ccV2F_C4B_T2F)));
-        if (!m_pVertexData) return;
+        m_pVertexData =
+            static_cast<ccV2F_C4B_T2F*>(calloc(static_cast<size_t>(count), sizeof(ccV2F_C4B_T2F)));
+        if (!m_pVertexData)
+            return;
         m_nVertexDataCount = count;
     }
     // Every vertex is written, not only the last: the midpoint may have moved since the array was filled.
@@ -217,12 +234,12 @@ void CCProgressTimer::updateRadial() {
 }
 
 void CCProgressTimer::updateBar() {
-    if (!m_pSprite) return;
+    if (!m_pSprite)
+        return;
     const float alpha = m_fPercentage / 100.0f;
-    CCPoint alphaOffset =
-        ccpMult(CCPoint(1.0f * (1.0f - m_tBarChangeRate.x) + alpha * m_tBarChangeRate.x,
-                        1.0f * (1.0f - m_tBarChangeRate.y) + alpha * m_tBarChangeRate.y),
-                0.5f);
+    CCPoint alphaOffset = ccpMult(CCPoint(1.0f * (1.0f - m_tBarChangeRate.x) + alpha * m_tBarChangeRate.x,
+                                          1.0f * (1.0f - m_tBarChangeRate.y) + alpha * m_tBarChangeRate.y),
+                                  0.5f);
     CCPoint min = ccpSub(m_tMidpoint, alphaOffset);
     CCPoint max = ccpAdd(m_tMidpoint, alphaOffset);
 
@@ -250,7 +267,8 @@ void CCProgressTimer::updateBar() {
     if (!m_bReverseDirection) {
         if (!m_pVertexData) {
             m_pVertexData = static_cast<ccV2F_C4B_T2F*>(calloc(4, sizeof(ccV2F_C4B_T2F)));
-            if (!m_pVertexData) return;
+            if (!m_pVertexData)
+                return;
             m_nVertexDataCount = 4;
         }
         set(0, CCPoint(min.x, max.y));
@@ -260,7 +278,8 @@ void CCProgressTimer::updateBar() {
     } else {
         if (!m_pVertexData) {
             m_pVertexData = static_cast<ccV2F_C4B_T2F*>(calloc(8, sizeof(ccV2F_C4B_T2F)));
-            if (!m_pVertexData) return;
+            if (!m_pVertexData)
+                return;
             m_nVertexDataCount = 8;
             set(0, CCPoint(0, 1));
             set(1, CCPoint(0, 0));
@@ -276,9 +295,11 @@ void CCProgressTimer::updateBar() {
 }
 
 void CCProgressTimer::draw() {
-    if (!m_pVertexData || !m_pSprite) return;
+    if (!m_pVertexData || !m_pSprite)
+        return;
     CCGLProgram* program = getShaderProgram();
-    if (!program) return;
+    if (!program)
+        return;
     CCTexture2D* texture = m_pSprite->getTexture();
     ccDrawSetup(program)
         .node(this, m_eGLServerState)

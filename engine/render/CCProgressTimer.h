@@ -14,9 +14,10 @@ enum CCProgressTimerType {
 };
 
 // Shows part of a sprite by a percentage: a sector sweeping clockwise from twelve o'clock around the midpoint
-// (radial; counter-clockwise when reversed) or a band growing from the midpoint along the axes the bar change rate
-// selects (bar). It draws its own vertices cut from the sprite's quad, with the sprite's texture, blend function
-// and colour at the last rebuild; the timer's own colour and opacity do not reach the drawing. Main thread only.
+// (radial; counter-clockwise when reversed) or a band growing from the midpoint along the axes the bar change
+// rate selects (bar). It draws its own vertices cut from the sprite's quad, with the sprite's texture, blend
+// function and colour at the last rebuild; the timer's own colour and opacity do not reach the drawing. Main
+// thread only.
 class CCProgressTimer : public CCNodeRGBA {
 public:
     CCProgressTimer();

@@ -17,7 +17,9 @@ const GLsizei kVertexStride = sizeof(ccV3F_C4B_T2F);
 
 static_assert(sizeof(ccV3F_C4B_T2F_Quad) == 96, "a quad is 96 bytes as GL reads it");
 
-const void* bufferOffset(size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
+const void* bufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+}
 }  // namespace
 
 CCQuadBuffer::CCQuadBuffer(GLint positionComponents)
@@ -56,14 +58,17 @@ bool CCQuadBuffer::resize(unsigned int capacity) {
         quads = static_cast<ccV3F_C4B_T2F_Quad*>(calloc(capacity, kQuadBytes));
     } else {
         quads = static_cast<ccV3F_C4B_T2F_Quad*>(realloc(m_pQuads, capacity * kQuadBytes));
-        if (quads && capacity > oldCapacity) memset(quads + oldCapacity, 0, (capacity - oldCapacity) * kQuadBytes);
+        if (quads && capacity > oldCapacity)
+            memset(quads + oldCapacity, 0, (capacity - oldCapacity) * kQuadBytes);
     }
-    if (quads || capacity == 0) m_pQuads = quads;  // realloc keeps the old block on failure
+    if (quads || capacity == 0)
+        m_pQuads = quads;  // realloc keeps the old block on failure
     if (!m_pIndices)
         indices = static_cast<GLushort*>(calloc(capacity, kIndexBytesPerQuad));
     else
         indices = static_cast<GLushort*>(realloc(m_pIndices, capacity * kIndexBytesPerQuad));
-    if (indices || capacity == 0) m_pIndices = indices;
+    if (indices || capacity == 0)
+        m_pIndices = indices;
 
     if (capacity != 0 && !(quads && indices)) {
         free(m_pQuads);
@@ -101,23 +106,26 @@ void CCQuadBuffer::fillIndices() {
 
 // Attribute pointers into the bound vertex buffer.
 void CCQuadBuffer::pointAttributes() const {
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, m_nPositionComponents, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, vertices)));
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, m_nPositionComponents, GL_FLOAT, GL_FALSE,
+                                        kVertexStride, bufferOffset(offsetof(ccV3F_C4B_T2F, vertices)));
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, colors)));
+                                        bufferOffset(offsetof(ccV3F_C4B_T2F, colors)));
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(ccV3F_C4B_T2F, texCoords)));
+                                        bufferOffset(offsetof(ccV3F_C4B_T2F, texCoords)));
 }
 
 void CCQuadBuffer::setupGL() {
     releaseGL();
     ccGLFunctionTable& gl = ccGLFunctions();
-    if (gl.genVertexArraysOES && gl.bindVertexArrayOES) gl.genVertexArraysOES(1, &m_uVAOname);
-    if (m_uVAOname) ccGLBindVAO(m_uVAOname);
+    if (gl.genVertexArraysOES && gl.bindVertexArrayOES)
+        gl.genVertexArraysOES(1, &m_uVAOname);
+    if (m_uVAOname)
+        ccGLBindVAO(m_uVAOname);
 
     ccGLFunctions().genBuffers(2, m_pBuffersVBO);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads, GL_DYNAMIC_DRAW);
+    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads,
+                               GL_DYNAMIC_DRAW);
     if (m_uVAOname) {
         ccGLFunctions().enableVertexAttribArray(kCCVertexAttrib_Position);
         ccGLFunctions().enableVertexAttribArray(kCCVertexAttrib_Color);
@@ -125,10 +133,12 @@ void CCQuadBuffer::setupGL() {
         pointAttributes();
     }
     ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    ccGLFunctions().bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
-                 GL_STATIC_DRAW);
+    ccGLFunctions().bufferData(GL_ELEMENT_ARRAY_BUFFER,
+                               static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
+                               GL_STATIC_DRAW);
 
-    if (m_uVAOname) ccGLBindVAO(0);
+    if (m_uVAOname)
+        ccGLBindVAO(0);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
     ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -136,18 +146,22 @@ void CCQuadBuffer::setupGL() {
 void CCQuadBuffer::refillGL() {
     ccGLBindVAO(0);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads, GL_DYNAMIC_DRAW);
+    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads,
+                               GL_DYNAMIC_DRAW);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
     ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    ccGLFunctions().bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
-                 GL_STATIC_DRAW);
+    ccGLFunctions().bufferData(GL_ELEMENT_ARRAY_BUFFER,
+                               static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
+                               GL_STATIC_DRAW);
     ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void CCQuadBuffer::releaseGL() {
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) ccGLFunctions().deleteBuffers(2, m_pBuffersVBO);
+    if (m_pBuffersVBO[0] || m_pBuffersVBO[1])
+        ccGLFunctions().deleteBuffers(2, m_pBuffersVBO);
     m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-    if (m_uVAOname && ccGLFunctions().deleteVertexArraysOES) ccGLFunctions().deleteVertexArraysOES(1, &m_uVAOname);
+    if (m_uVAOname && ccGLFunctions().deleteVertexArraysOES)
+        ccGLFunctions().deleteVertexArraysOES(1, &m_uVAOname);
     m_uVAOname = 0;
     ccGLBindVAO(0);
 }
@@ -164,7 +178,8 @@ void CCQuadBuffer::upload(unsigned int count) {
             written = gl.unmapBufferOES(GL_ARRAY_BUFFER) == GL_TRUE;
         }
     }
-    if (!written) ccGLFunctions().bufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
+    if (!written)
+        ccGLFunctions().bufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

@@ -24,15 +24,17 @@ namespace tessera {
 
 CCRenderTexture::CCRenderTexture()
     : m_uFBO(0), m_uDepthRenderBufffer(0), m_nOldFBO(0), m_nBeginDepth(0), m_pTexture(nullptr),
-      m_pTextureCopy(nullptr), m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888), m_uClearFlags(0),
-      m_sClearColor{0, 0, 0, 0}, m_fClearDepth(0.0f), m_nClearStencil(0), m_bAutoDraw(false) {}
+      m_pTextureCopy(nullptr), m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888),
+      m_uClearFlags(0), m_sClearColor{0, 0, 0, 0}, m_fClearDepth(0.0f), m_nClearStencil(0),
+      m_bAutoDraw(false) {}
 
 CCRenderTexture::~CCRenderTexture() {
     // A bracket left open (a script stopped by an error between its begin and end) would leave later drawing
     // in a deleted framebuffer and the matrix stacks pushed.
     if (m_nBeginDepth > 0) {
         CCLog("CCRenderTexture: destroyed between begin and end; ending it");
-        while (m_nBeginDepth > 0) end();
+        while (m_nBeginDepth > 0)
+            end();
     }
     CC_SAFE_RELEASE(m_pTextureCopy);
     releaseGLObjects();
@@ -40,8 +42,10 @@ CCRenderTexture::~CCRenderTexture() {
 }
 
 void CCRenderTexture::releaseGLObjects() {
-    if (m_uFBO) ccGLFunctions().deleteFramebuffers(1, &m_uFBO);
-    if (m_uDepthRenderBufffer) ccGLFunctions().deleteRenderbuffers(1, &m_uDepthRenderBufffer);
+    if (m_uFBO)
+        ccGLFunctions().deleteFramebuffers(1, &m_uFBO);
+    if (m_uDepthRenderBufffer)
+        ccGLFunctions().deleteRenderbuffers(1, &m_uDepthRenderBufffer);
     m_uFBO = 0;
     m_uDepthRenderBufffer = 0;
 }
@@ -54,7 +58,8 @@ CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eF
     return create(w, h, eFormat, 0);
 }
 
-CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat) {
+CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat,
+                                         GLuint uDepthStencilFormat) {
     auto* rt = new CCRenderTexture();
     if (rt->initWithWidthAndHeight(w, h, eFormat, uDepthStencilFormat)) {
         rt->autorelease();
@@ -72,8 +77,8 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     CCConfiguration* conf = CCConfiguration::sharedConfiguration();
     const double maxSize = conf->getMaxTextureSize() > 0 ? conf->getMaxTextureSize() : 4096;
     if (!(pw >= 1.0 && ph >= 1.0 && pw <= maxSize && ph <= maxSize)) {
-        CCLog("Render texture: %d x %d points (%.0f x %.0f pixels) is not between 1 and %.0f pixels a side", w, h, pw,
-              ph, maxSize);
+        CCLog("Render texture: %d x %d points (%.0f x %.0f pixels) is not between 1 and %.0f pixels a side",
+              w, h, pw, ph, maxSize);
         return false;
     }
     const int pixelW = static_cast<int>(pw);
@@ -135,11 +140,12 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
                                                     m_uDepthRenderBufffer);
     }
 
-    // A framebuffer GL cannot draw into (a format that is not colour-renderable, a refused depth format) would
-    // make every later begin draw nowhere: refuse it here.
+    // A framebuffer GL cannot draw into (a format that is not colour-renderable, a refused depth format)
+    // would make every later begin draw nowhere: refuse it here.
     const GLenum status = ccGLFunctions().checkFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        CCLog("Render texture: framebuffer incomplete (status 0x%04X) for %s %u x %u, depth-stencil format 0x%04X",
+        CCLog("Render texture: framebuffer incomplete (status 0x%04X) for %s %u x %u, depth-stencil format "
+              "0x%04X",
               status, texture->stringForFormat(), powW, powH, uDepthStencilFormat);
         ccGLFunctions().bindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
         ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
@@ -167,7 +173,8 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
 
     m_bAutoDraw = false;
-    if (m_pSprite) addChild(m_pSprite);
+    if (m_pSprite)
+        addChild(m_pSprite);
     free(data);
     return true;
 }
@@ -181,7 +188,8 @@ void CCRenderTexture::setSprite(CCSprite* sprite) {
 }
 
 void CCRenderTexture::appendOtherDrawnNodes(std::vector<CCNode*>& drawn) {
-    if (m_pSprite) drawn.push_back(m_pSprite);
+    if (m_pSprite)
+        drawn.push_back(m_pSprite);
 }
 
 void CCRenderTexture::begin() {
@@ -207,11 +215,14 @@ void CCRenderTexture::begin() {
         kmGLMultMatrix(&orthoMatrix);
     }
 
-    if (m_nBeginDepth++ == 0) ccGLFunctions().getIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
+    if (m_nBeginDepth++ == 0)
+        ccGLFunctions().getIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
     ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
 
-    if (m_pTextureCopy && m_pTexture && CCConfiguration::sharedConfiguration()->checkForGLExtension("GL_QCOM")) {
-        // Some Qualcomm drivers keep stale tiles unless the attachment is cleared through another texture first.
+    if (m_pTextureCopy && m_pTexture &&
+        CCConfiguration::sharedConfiguration()->checkForGLExtension("GL_QCOM")) {
+        // Some Qualcomm drivers keep stale tiles unless the attachment is cleared through another texture
+        // first.
         ccGLFunctions().framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                              m_pTextureCopy->getName(), 0);
         ccGLFunctions().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -254,8 +265,10 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float d
     ccGLFunctions().clear(flags);
     if (flags & GL_COLOR_BUFFER_BIT)
         ccGLFunctions().clearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-    if (flags & GL_DEPTH_BUFFER_BIT) ccGLFunctions().clearDepthf(depthClearValue);
-    if (flags & GL_STENCIL_BUFFER_BIT) ccGLFunctions().clearStencil(stencilClearValue);
+    if (flags & GL_DEPTH_BUFFER_BIT)
+        ccGLFunctions().clearDepthf(depthClearValue);
+    if (flags & GL_STENCIL_BUFFER_BIT)
+        ccGLFunctions().clearStencil(stencilClearValue);
 }
 
 void CCRenderTexture::end() {
@@ -305,14 +318,16 @@ void CCRenderTexture::clearStencil(int stencilValue) {
 
 void CCRenderTexture::visit() {
     visitFrame(GridPlacement::kOnScreen, [this] {
-        if (m_pSprite) m_pSprite->visit();
+        if (m_pSprite)
+            m_pSprite->visit();
         draw();
     });
     m_uOrderOfArrival = 0;
 }
 
 void CCRenderTexture::draw() {
-    if (!m_bAutoDraw) return;
+    if (!m_bAutoDraw)
+        return;
     begin();
     if (m_uClearFlags) {
         GLfloat oldClearColor[4] = {0, 0, 0, 0};
@@ -334,15 +349,18 @@ void CCRenderTexture::draw() {
         if (m_uClearFlags & GL_COLOR_BUFFER_BIT)
             ccGLFunctions().clearColor(oldClearColor[0], oldClearColor[1], oldClearColor[2],
                                        oldClearColor[3]);
-        if (m_uClearFlags & GL_DEPTH_BUFFER_BIT) ccGLFunctions().clearDepthf(oldDepthClearValue);
-        if (m_uClearFlags & GL_STENCIL_BUFFER_BIT) ccGLFunctions().clearStencil(oldStencilClearValue);
+        if (m_uClearFlags & GL_DEPTH_BUFFER_BIT)
+            ccGLFunctions().clearDepthf(oldDepthClearValue);
+        if (m_uClearFlags & GL_STENCIL_BUFFER_BIT)
+            ccGLFunctions().clearStencil(oldStencilClearValue);
     }
     sortAllChildren();
     if (m_pChildren) {
         // Re-read at every step: a child's visit may change the list. Each child is kept alive for its visit.
         for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
             auto* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-            if (child == m_pSprite) continue;
+            if (child == m_pSprite)
+                continue;
             child->retain();
             child->visit();
             child->release();
@@ -352,11 +370,13 @@ void CCRenderTexture::draw() {
 }
 
 CCImage* CCRenderTexture::newCCImage(bool flipImage) {
-    if (!m_pTexture) return nullptr;
+    if (!m_pTexture)
+        return nullptr;
     const CCSize s = m_pTexture->getContentSizeInPixels();
     const int savedBufferWidth = static_cast<int>(s.width);
     const int savedBufferHeight = static_cast<int>(s.height);
-    if (savedBufferWidth <= 0 || savedBufferHeight <= 0) return nullptr;
+    if (savedBufferWidth <= 0 || savedBufferHeight <= 0)
+        return nullptr;
     const size_t rowBytes = static_cast<size_t>(savedBufferWidth) * 4;
     const size_t bytes = rowBytes * static_cast<size_t>(savedBufferHeight);
 
@@ -393,9 +413,11 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage) {
 }
 
 bool CCRenderTexture::saveToFile(const char* szFilePath) {
-    if (!szFilePath) return false;
+    if (!szFilePath)
+        return false;
     CCImage* image = newCCImage(true);
-    if (!image) return false;
+    if (!image)
+        return false;
     const bool ok = image->saveToFile(szFilePath, false);
     image->release();
     return ok;
@@ -405,12 +427,15 @@ namespace {
 
 // The named form writes inside the writable folder only: an absolute name or a ".." step would leave it.
 bool staysInsideFolder(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
+    if (name.empty() || name[0] == '/')
+        return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        if (slash == std::string::npos) slash = name.size();
-        if (name.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+        if (slash == std::string::npos)
+            slash = name.size();
+        if (name.compare(start, slash - start, "..") == 0 && slash - start == 2)
+            return false;
         start = slash + 1;
     }
     return true;
@@ -420,13 +445,15 @@ bool staysInsideFolder(const std::string& name) {
 
 bool CCRenderTexture::saveToFile(const char* name, tCCImageFormat format) {
     (void)format;  // the image writer decides the encoding from the name
-    if (!name) return false;
+    if (!name)
+        return false;
     if (!staysInsideFolder(name)) {
         CCLog("CCRenderTexture: \"%s\" is no file name inside the writable folder; nothing saved", name);
         return false;
     }
     CCImage* image = newCCImage(true);
-    if (!image) return false;
+    if (!image)
+        return false;
     const std::string fullpath = CCFileUtils::sharedFileUtils()->getWritablePath() + name;
     const bool ok = image->saveToFile(fullpath.c_str(), true);
     image->release();

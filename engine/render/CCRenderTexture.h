@@ -18,9 +18,10 @@ enum tCCImageFormat : int {
     kCCImageFormatPNG = 1,
 };
 
-// An off-screen render target: a framebuffer whose colour attachment is a texture. Between begin and end whatever
-// is drawn goes into the texture; a vertically flipped sprite child shows it. The contents can be read back into
-// an image and saved. Needs a current GL context and a director with a window size; main thread only.
+// An off-screen render target: a framebuffer whose colour attachment is a texture. Between begin and end
+// whatever is drawn goes into the texture; a vertically flipped sprite child shows it. The contents can be
+// read back into an image and saved. Needs a current GL context and a director with a window size; main
+// thread only.
 class CCRenderTexture : public CCNode {
 public:
     CCRenderTexture();
@@ -31,8 +32,9 @@ public:
     static CCRenderTexture* create(int w, int h, CCTexture2DPixelFormat eFormat);
     // depthStencilFormat: a renderbuffer format (0: none).
     static CCRenderTexture* create(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat);
-    // False with a log line for a size that is not positive or exceeds the GL's texture size, when memory runs
-    // out, or when the framebuffer is incomplete; the GL bindings found on entry are restored either way.
+    // False with a log line for a size that is not positive or exceeds the GL's texture size, when memory
+    // runs out, or when the framebuffer is incomplete; the GL bindings found on entry are restored either
+    // way.
     bool initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat = 0);
 
     // Each begin needs its end. Nesting different render textures works, and so does nesting the same one (a
@@ -47,8 +49,8 @@ public:
     // Clears the stencil of whatever framebuffer is bound (no begin or end).
     void clearStencil(int stencilValue);
 
-    // RGBA, w x h of the content in pixels; top row first when flipImage, else bottom-up as GL reads. The caller
-    // releases it. Null without a texture.
+    // RGBA, w x h of the content in pixels; top row first when flipImage, else bottom-up as GL reads. The
+    // caller releases it. Null without a texture.
     CCImage* newCCImage(bool flipImage = true);
     // At exactly that path, with alpha.
     bool saveToFile(const char* szFilePath);
@@ -80,7 +82,8 @@ public:
     CCTexture2D* getTexture() const { return m_pTexture; }
 
 protected:
-    void beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue, GLbitfield flags);
+    void beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue,
+                        GLbitfield flags);
     void releaseGLObjects();
 
     CCRefPtr<CCSprite> m_pSprite;

@@ -17,9 +17,9 @@ CCShaderCache* s_sharedShaderCache = nullptr;
 bool s_defaultsOnFirstUse = false;
 
 const char* const kKeys[kCCShaderType_MAX] = {
-    kCCShader_PositionTextureColor,   kCCShader_PositionTextureColorAlphaTest, kCCShader_PositionColor,
-    kCCShader_PositionTexture,        kCCShader_PositionTexture_uColor,        kCCShader_PositionTextureA8Color,
-    kCCShader_Position_uColor,        kCCShader_PositionLengthTexureColor,
+    kCCShader_PositionTextureColor, kCCShader_PositionTextureColorAlphaTest, kCCShader_PositionColor,
+    kCCShader_PositionTexture,      kCCShader_PositionTexture_uColor,        kCCShader_PositionTextureA8Color,
+    kCCShader_Position_uColor,      kCCShader_PositionLengthTexureColor,
 };
 
 }  // namespace
@@ -60,7 +60,8 @@ void CCShaderCache::reloadDefaultShaders() {
     for (int type = 0; type < kCCShaderType_MAX; ++type) {
         // A program never used yet is built on its first use, in the new context.
         CCGLProgram* program =
-            m_pPrograms ? static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(kKeys[type]))) : nullptr;
+            m_pPrograms ? static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(kKeys[type])))
+                        : nullptr;
         if (!program)
             continue;
         program->reset();
@@ -108,7 +109,8 @@ void CCShaderCache::loadDefaultShader(CCGLProgram* p, int type) {
         p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
         break;
     case kCCShaderType_PositionLengthTexureColor:
-        p->initWithVertexShaderByteArray(ccPositionColorLengthTexture_vert, ccPositionColorLengthTexture_frag);
+        p->initWithVertexShaderByteArray(ccPositionColorLengthTexture_vert,
+                                         ccPositionColorLengthTexture_frag);
         p->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
         p->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
         p->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);

@@ -33,7 +33,8 @@ CCRect rectToPixels(const CCRect& r) {
     return CCRect(r.origin.x * f, r.origin.y * f, r.size.width * f, r.size.height * f);
 }
 
-template <typename Sprite, typename Init> Sprite* made(Sprite* sprite, Init init) {
+template <typename Sprite, typename Init>
+Sprite* made(Sprite* sprite, Init init) {
     if (!init(sprite)) {
         sprite->release();
         return nullptr;
@@ -47,12 +48,10 @@ const GLsizei kVertexStride = sizeof(ccV3F_C4B_T2F);
 }  // namespace
 
 CCSprite::CCSprite()
-    : m_uAtlasIndex(0xFFFFFFFFu),
-      m_pobParentSprite(nullptr), m_bDirty(false),
-      m_bRecursiveDirty(false), m_bHasChildren(false), m_bShouldBeHidden(false),
+    : m_uAtlasIndex(0xFFFFFFFFu), m_pobParentSprite(nullptr), m_bDirty(false), m_bRecursiveDirty(false),
+      m_bHasChildren(false), m_bShouldBeHidden(false),
       m_transformToBatch(CCAffineTransformIdentity), m_sBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
-      m_bRectRotated(false), m_sQuad(), m_bOpacityModifyRGB(true), m_bFlipX(false),
-      m_bFlipY(false) {}
+      m_bRectRotated(false), m_sQuad(), m_bOpacityModifyRGB(true), m_bFlipX(false), m_bFlipY(false) {}
 
 CCSprite::~CCSprite() = default;
 
@@ -79,7 +78,8 @@ CCSprite* CCSprite::createWithTexture(CCTexture2D* texture, const CCRect& rect) 
 }
 
 CCSprite* CCSprite::createWithSpriteFrame(CCSpriteFrame* frame) {
-    if (!frame) return nullptr;
+    if (!frame)
+        return nullptr;
     return made(new CCSprite(), [&](CCSprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
@@ -109,7 +109,8 @@ bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
 }
 
 bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated) {
-    if (!CCNodeRGBA::init()) return false;
+    if (!CCNodeRGBA::init())
+        return false;
     m_pobBatchNode = nullptr;
     m_bRecursiveDirty = false;
     setDirty(false);
@@ -133,7 +134,8 @@ bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool ro
 
 bool CCSprite::initWithFile(const char* file) {
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(file);
-    if (!texture) return false;
+    if (!texture)
+        return false;
     CCRect rect = CCRectZero;
     rect.size = texture->getContentSize();
     return initWithTexture(texture, rect);
@@ -141,7 +143,8 @@ bool CCSprite::initWithFile(const char* file) {
 
 bool CCSprite::initWithFile(const char* file, const CCRect& rect) {
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(file);
-    if (!texture) return false;
+    if (!texture)
+        return false;
     return initWithTexture(texture, rect);
 }
 
@@ -168,7 +171,8 @@ bool CCSprite::initWithSpriteFrameName(const char* name) {
 
 CCTexture2D* CCSprite::whiteTexture() {
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    if (CCTexture2D* texture = cache->textureForKey(CC_2x2_WHITE_IMAGE_KEY)) return texture;
+    if (CCTexture2D* texture = cache->textureForKey(CC_2x2_WHITE_IMAGE_KEY))
+        return texture;
     static const unsigned char kWhite[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     CCImage* image = new CCImage();
@@ -180,8 +184,10 @@ CCTexture2D* CCSprite::whiteTexture() {
 }
 
 void CCSprite::setTexture(CCTexture2D* texture) {
-    if (!texture) texture = whiteTexture();
-    if (m_pobBatchNode || m_pobTexture == texture) return;
+    if (!texture)
+        texture = whiteTexture();
+    if (m_pobBatchNode || m_pobTexture == texture)
+        return;
     m_pobTexture = texture;
     updateBlendFunc();
 }
@@ -209,8 +215,10 @@ void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& un
     setTextureCoords(rect);
 
     CCPoint relativeOffset = m_obUnflippedOffsetPositionFromCenter;
-    if (m_bFlipX) relativeOffset.x = -relativeOffset.x;
-    if (m_bFlipY) relativeOffset.y = -relativeOffset.y;
+    if (m_bFlipX)
+        relativeOffset.x = -relativeOffset.x;
+    if (m_bFlipY)
+        relativeOffset.y = -relativeOffset.y;
     m_obOffsetPosition.x = relativeOffset.x + (m_obContentSize.width - m_obRect.size.width) / 2;
     m_obOffsetPosition.y = relativeOffset.y + (m_obContentSize.height - m_obRect.size.height) / 2;
 
@@ -233,12 +241,15 @@ void CCSprite::setVertexRect(const CCRect& rect) { m_obRect = rect; }
 void CCSprite::setTextureCoords(CCRect rect) {
     rect = rectToPixels(rect);
     // A batch node that was never given an atlas has no texture to map into.
-    CCTexture2D* texture = m_pobBatchNode ? (m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr) : m_pobTexture.get();
-    if (!texture) return;
+    CCTexture2D* texture =
+        m_pobBatchNode ? (m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr) : m_pobTexture.get();
+    if (!texture)
+        return;
     const float atlasWidth = static_cast<float>(texture->getPixelsWide());
     const float atlasHeight = static_cast<float>(texture->getPixelsHigh());
     // An empty texture would give infinite coordinates; leave them as they are.
-    if (atlasWidth <= 0 || atlasHeight <= 0) return;
+    if (atlasWidth <= 0 || atlasHeight <= 0)
+        return;
 
     float left, right, top, bottom;
     if (m_bRectRotated) {
@@ -246,8 +257,10 @@ void CCSprite::setTextureCoords(CCRect rect) {
         right = (rect.origin.x + rect.size.height) / atlasWidth;
         top = rect.origin.y / atlasHeight;
         bottom = (rect.origin.y + rect.size.width) / atlasHeight;
-        if (m_bFlipX) std::swap(top, bottom);
-        if (m_bFlipY) std::swap(left, right);
+        if (m_bFlipX)
+            std::swap(top, bottom);
+        if (m_bFlipY)
+            std::swap(left, right);
         m_sQuad.bl.texCoords = {left, top};
         m_sQuad.br.texCoords = {left, bottom};
         m_sQuad.tl.texCoords = {right, top};
@@ -257,8 +270,10 @@ void CCSprite::setTextureCoords(CCRect rect) {
         right = (rect.origin.x + rect.size.width) / atlasWidth;
         top = rect.origin.y / atlasHeight;
         bottom = (rect.origin.y + rect.size.height) / atlasHeight;
-        if (m_bFlipX) std::swap(left, right);
-        if (m_bFlipY) std::swap(top, bottom);
+        if (m_bFlipX)
+            std::swap(left, right);
+        if (m_bFlipY)
+            std::swap(top, bottom);
         m_sQuad.bl.texCoords = {left, bottom};
         m_sQuad.br.texCoords = {right, bottom};
         m_sQuad.tl.texCoords = {left, top};
@@ -267,13 +282,15 @@ void CCSprite::setTextureCoords(CCRect rect) {
 }
 
 void CCSprite::setFlipX(bool flipX) {
-    if (m_bFlipX == flipX) return;
+    if (m_bFlipX == flipX)
+        return;
     m_bFlipX = flipX;
     setTextureRect(m_obRect, m_bRectRotated, m_obContentSize);
 }
 
 void CCSprite::setFlipY(bool flipY) {
-    if (m_bFlipY == flipY) return;
+    if (m_bFlipY == flipY)
+        return;
     m_bFlipY = flipY;
     setTextureRect(m_obRect, m_bRectRotated, m_obContentSize);
 }
@@ -285,13 +302,15 @@ void CCSprite::setDisplayFrame(CCSpriteFrame* frame) {
     }
     m_obUnflippedOffsetPositionFromCenter = frame->getOffset();
     CCTexture2D* texture = frame->getTexture();
-    if (texture != m_pobTexture) setTexture(texture);
+    if (texture != m_pobTexture)
+        setTexture(texture);
     m_bRectRotated = frame->isRotated();
     setTextureRect(frame->getRect(), m_bRectRotated, frame->getOriginalSize());
 }
 
 bool CCSprite::isFrameDisplayed(CCSpriteFrame* frame) {
-    if (!frame) return false;
+    if (!frame)
+        return false;
     CCTexture2D* texture = frame->getTexture();
     GLuint frameName = texture ? texture->getName() : 0;
     GLuint ownName = m_pobTexture ? m_pobTexture->getName() : 0;
@@ -318,7 +337,8 @@ void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int f
         CCLog("CCSprite: animation \"%s\" has no frame %d", animationName, frameIndex);
         return;
     }
-    auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(static_cast<unsigned int>(frameIndex)));
+    auto* frame =
+        static_cast<CCAnimationFrame*>(frames->objectAtIndex(static_cast<unsigned int>(frameIndex)));
     setDisplayFrame(frame->getSpriteFrame());
 }
 
@@ -354,7 +374,8 @@ void CCSprite::setDirtyRecursively(bool value) {
     setDirty(value);
     if (m_bHasChildren) {
         forEachChild([](CCNode* child) {
-            if (auto* sprite = dynamic_cast<CCSprite*>(child)) sprite->setDirtyRecursively(true);
+            if (auto* sprite = dynamic_cast<CCSprite*>(child))
+                sprite->setDirtyRecursively(true);
         });
     }
 }
@@ -363,15 +384,19 @@ void CCSprite::setDirtyAfterTransformChange() {
     if (m_pobBatchNode && !m_bRecursiveDirty) {
         m_bRecursiveDirty = true;
         setDirty(true);
-        if (m_bHasChildren) setDirtyRecursively(true);
+        if (m_bHasChildren)
+            setDirtyRecursively(true);
     }
 }
 
 void CCSprite::setReorderChildDirtyRecursively() {
-    if (m_bReorderChildDirty) return;
+    if (m_bReorderChildDirty)
+        return;
     m_bReorderChildDirty = true;
-    for (CCNode* node = m_pParent; node && node != static_cast<CCNode*>(m_pobBatchNode); node = node->getParent()) {
-        if (auto* sprite = dynamic_cast<CCSprite*>(node)) sprite->setReorderChildDirtyRecursively();
+    for (CCNode* node = m_pParent; node && node != static_cast<CCNode*>(m_pobBatchNode);
+         node = node->getParent()) {
+        if (auto* sprite = dynamic_cast<CCSprite*>(node))
+            sprite->setReorderChildDirtyRecursively();
     }
 }
 
@@ -464,22 +489,26 @@ void CCSprite::addChild(CCNode* child, int zOrder, int tag) {
         return;
     }
     if (m_pobBatchNode) {
-        if (!acceptsBatchedChild(child)) return;
+        if (!acceptsBatchedChild(child))
+            return;
         auto* sprite = static_cast<CCSprite*>(child);
         if (!m_pobBatchNode->appendChild(sprite)) {
             m_pobBatchNode->removeSpriteFromAtlas(sprite);
             return;
         }
-        if (!m_bReorderChildDirty) setReorderChildDirtyRecursively();
+        if (!m_bReorderChildDirty)
+            setReorderChildDirtyRecursively();
     }
     CCNode::addChild(child, zOrder, tag);
     m_bHasChildren = true;
 }
 
 void CCSprite::removeChild(CCNode* child, bool cleanup) {
-    if (!child || !m_pChildren || !m_pChildren->containsObject(child)) return;
+    if (!child || !m_pChildren || !m_pChildren->containsObject(child))
+        return;
     if (m_pobBatchNode) {
-        if (auto* sprite = dynamic_cast<CCSprite*>(child)) m_pobBatchNode->removeSpriteFromAtlas(sprite);
+        if (auto* sprite = dynamic_cast<CCSprite*>(child))
+            m_pobBatchNode->removeSpriteFromAtlas(sprite);
     }
     CCNode::removeChild(child, cleanup);
 }
@@ -496,7 +525,8 @@ void CCSprite::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void CCSprite::reorderChild(CCNode* child, int zOrder) {
-    if (!child || zOrder == child->getZOrder()) return;
+    if (!child || zOrder == child->getZOrder())
+        return;
     if (m_pobBatchNode && !m_bReorderChildDirty) {
         setReorderChildDirtyRecursively();
         m_pobBatchNode->reorderBatch(true);
@@ -505,9 +535,11 @@ void CCSprite::reorderChild(CCNode* child, int zOrder) {
 }
 
 void CCSprite::sortAllChildren() {
-    if (!m_bReorderChildDirty) return;
+    if (!m_bReorderChildDirty)
+        return;
     CCNode::sortAllChildren();
-    if (m_pobBatchNode) forEachChild([](CCNode* child) { child->sortAllChildren(); });
+    if (m_pobBatchNode)
+        forEachChild([](CCNode* child) { child->sortAllChildren(); });
 }
 
 // ---- drawing
@@ -517,14 +549,16 @@ void CCSprite::updateTransform() {
         CCSprite* parentSprite = m_pobParentSprite;
         bool parentIsBatch = !m_pParent || m_pParent == static_cast<CCNode*>(m_pobBatchNode);
         if (!m_bVisible || (!parentIsBatch && parentSprite && parentSprite->m_bShouldBeHidden)) {
-            m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = vertex3(0, 0, 0);
+            m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices =
+                vertex3(0, 0, 0);
             m_bShouldBeHidden = true;
         } else {
             m_bShouldBeHidden = false;
             if (parentIsBatch || !parentSprite)
                 m_transformToBatch = nodeToParentTransform();
             else
-                m_transformToBatch = CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
+                m_transformToBatch =
+                    CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
 
             const CCAffineTransform& t = m_transformToBatch;
             const float x1 = m_obOffsetPosition.x;
@@ -537,7 +571,8 @@ void CCSprite::updateTransform() {
             m_sQuad.tl.vertices = vertex3(x1 * t.a + y2 * t.c + t.tx, x1 * t.b + y2 * t.d + t.ty, z);
             m_sQuad.tr.vertices = vertex3(x2 * t.a + y2 * t.c + t.tx, x2 * t.b + y2 * t.d + t.ty, z);
         }
-        if (m_pobTextureAtlas) m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        if (m_pobTextureAtlas)
+            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
         m_bRecursiveDirty = false;
         setDirty(false);
     }
@@ -547,7 +582,8 @@ void CCSprite::updateTransform() {
 void CCSprite::draw() {
     CCGLProgram* program = getShaderProgram();
     // A batched sprite is drawn by its batch node.
-    if (!program || m_pobBatchNode) return;
+    if (!program || m_pobBatchNode)
+        return;
     ccDrawSetup(program)
         .node(this, m_eGLServerState)
         .blend(m_sBlendFunc)
@@ -608,7 +644,8 @@ void CCSprite::updateDisplayedColor(const ccColor3B& parentColor) {
 }
 
 void CCSprite::setOpacityModifyRGB(bool modify) {
-    if (m_bOpacityModifyRGB == modify) return;
+    if (m_bOpacityModifyRGB == modify)
+        return;
     m_bOpacityModifyRGB = modify;
     updateColor();
 }

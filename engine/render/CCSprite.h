@@ -111,7 +111,8 @@ public:
     // Also notes whether the new parent is a sprite, which every quad update asks.
     void setParent(CCNode* parent) override;
 
-    // Inside a batch node a child must be a CCSprite of the batch's texture; others are refused with a log line.
+    // Inside a batch node a child must be a CCSprite of the batch's texture; others are refused with a log
+    // line.
     void addChild(CCNode* child) override;
     void addChild(CCNode* child, int zOrder) override;
     void addChild(CCNode* child, int zOrder, int tag) override;

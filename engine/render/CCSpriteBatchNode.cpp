@@ -22,13 +22,17 @@ CCSprite* spriteAt(CCArray* array, unsigned int i) { return static_cast<CCSprite
 
 // The sprite children of a batched sprite or of the batch node, in order. A plain node that was a sprite's
 // child before the sprite joined the batch has no quad and is passed over.
-template <typename Fn> void forEachSpriteChild(CCNode* node, Fn fn) {
+template <typename Fn>
+void forEachSpriteChild(CCNode* node, Fn fn) {
     CCArray* children = node->getChildren();
-    if (!children) return;
+    if (!children)
+        return;
     for (unsigned int i = 0; i < children->count(); ++i) {
         CCObject* object = children->array->items[i];
-        if (!object) break;
-        if (auto* sprite = dynamic_cast<CCSprite*>(object)) fn(sprite);
+        if (!object)
+            break;
+        if (auto* sprite = dynamic_cast<CCSprite*>(object))
+            fn(sprite);
     }
 }
 
@@ -49,7 +53,8 @@ CCSpriteBatchNode::~CCSpriteBatchNode() {
         for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
             static_cast<CCSprite*>(m_pobDescendants->objectAtIndex(i))->setBatchNode(nullptr);
     }
-    if (m_pobTextureAtlas && m_pobTextureAtlas->getOwner() == this) m_pobTextureAtlas->setOwner(nullptr);
+    if (m_pobTextureAtlas && m_pobTextureAtlas->getOwner() == this)
+        m_pobTextureAtlas->setOwner(nullptr);
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
@@ -68,7 +73,8 @@ CCSpriteBatchNode* CCSpriteBatchNode::create(const char* imageFile, unsigned int
 
 bool CCSpriteBatchNode::initWithFile(const char* imageFile, unsigned int capacity) {
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(imageFile);
-    if (!texture) CCLog("CCSpriteBatchNode: cannot load the texture \"%s\"", imageFile ? imageFile : "(null)");
+    if (!texture)
+        CCLog("CCSpriteBatchNode: cannot load the texture \"%s\"", imageFile ? imageFile : "(null)");
     return initWithTexture(texture, capacity);
 }
 
@@ -79,17 +85,20 @@ bool CCSpriteBatchNode::init() {
 }
 
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capacity) {
-    if (!texture) return false;
+    if (!texture)
+        return false;
     // Sprites hold indices into the atlas this node has; a second init would pull it from under them.
     if (m_pobTextureAtlas) {
         CCLog("CCSpriteBatchNode: refused to initialise a batch node that is already initialised");
         return false;
     }
     m_blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    if (capacity == 0) capacity = kDefaultCapacity;
+    if (capacity == 0)
+        capacity = kDefaultCapacity;
     CCRefPtr<CCTextureAtlas> atlas;
     atlas.adopt(new CCTextureAtlas());
-    if (!atlas->initWithTexture(texture, capacity)) return false;
+    if (!atlas->initWithTexture(texture, capacity))
+        return false;
     m_pobTextureAtlas = atlas;
     m_pobTextureAtlas->setOwner(this);
     updateBlendFunc();
@@ -109,15 +118,18 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capac
 CCTextureAtlas* CCSpriteBatchNode::getTextureAtlas() { return m_pobTextureAtlas; }
 
 void CCSpriteBatchNode::setTextureAtlas(CCTextureAtlas* atlas) {
-    if (atlas == m_pobTextureAtlas) return;
+    if (atlas == m_pobTextureAtlas)
+        return;
     CCObject* owner = atlas ? atlas->getOwner() : nullptr;
     if (owner && owner != this) {
         CCLog("CCSpriteBatchNode::setTextureAtlas: refused an atlas another node keeps its quads in");
         return;
     }
-    if (m_pobTextureAtlas && m_pobTextureAtlas->getOwner() == this) m_pobTextureAtlas->setOwner(nullptr);
+    if (m_pobTextureAtlas && m_pobTextureAtlas->getOwner() == this)
+        m_pobTextureAtlas->setOwner(nullptr);
     m_pobTextureAtlas = atlas;
-    if (atlas) atlas->setOwner(this);
+    if (atlas)
+        atlas->setOwner(this);
     if (m_pobDescendants)
         for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
             spriteAt(m_pobDescendants, i)->setTextureAtlas(atlas);
@@ -127,18 +139,24 @@ void CCSpriteBatchNode::setTextureAtlas(CCTextureAtlas* atlas) {
 unsigned int CCSpriteBatchNode::quadsKept() { return m_pobDescendants ? m_pobDescendants->count() : 0; }
 
 void CCSpriteBatchNode::rewriteQuads() {
-    if (!m_pobDescendants) return;
-    for (unsigned int i = 0; i < m_pobDescendants->count(); ++i) spriteAt(m_pobDescendants, i)->setDirty(true);
+    if (!m_pobDescendants)
+        return;
+    for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
+        spriteAt(m_pobDescendants, i)->setDirty(true);
 }
 
 bool CCSpriteBatchNode::reclaimAtlas() {
-    if (!m_pobTextureAtlas) return false;
+    if (!m_pobTextureAtlas)
+        return false;
     const unsigned int kept = quadsKept();
-    if (m_pobTextureAtlas->getTotalQuads() == kept && m_pobTextureAtlas->getCapacity() >= kept) return true;
-    CCLog("CCSpriteBatchNode: the atlas no longer holds the node's %u quads (it has %u of %u); they are written "
+    if (m_pobTextureAtlas->getTotalQuads() == kept && m_pobTextureAtlas->getCapacity() >= kept)
+        return true;
+    CCLog("CCSpriteBatchNode: the atlas no longer holds the node's %u quads (it has %u of %u); they are "
+          "written "
           "again",
           kept, m_pobTextureAtlas->getTotalQuads(), m_pobTextureAtlas->getCapacity());
-    if (m_pobTextureAtlas->getCapacity() < kept && !m_pobTextureAtlas->resizeCapacity(kept)) return false;
+    if (m_pobTextureAtlas->getCapacity() < kept && !m_pobTextureAtlas->resizeCapacity(kept))
+        return false;
     m_pobTextureAtlas->removeAllQuads();
     m_pobTextureAtlas->fillWithEmptyQuadsFromIndex(0, kept);
     m_pobTextureAtlas->increaseTotalQuadsWith(kept);
@@ -153,10 +171,13 @@ void CCSpriteBatchNode::updateBlendFunc() {
         m_blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
 
-CCTexture2D* CCSpriteBatchNode::getTexture() { return m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr; }
+CCTexture2D* CCSpriteBatchNode::getTexture() {
+    return m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr;
+}
 
 void CCSpriteBatchNode::setTexture(CCTexture2D* texture) {
-    if (!m_pobTextureAtlas || !texture) return;
+    if (!m_pobTextureAtlas || !texture)
+        return;
     m_pobTextureAtlas->setTexture(texture);
     updateBlendFunc();
 }
@@ -164,12 +185,15 @@ void CCSpriteBatchNode::setTexture(CCTexture2D* texture) {
 // ---- capacity
 
 bool CCSpriteBatchNode::increaseAtlasCapacity() {
-    if (!m_pobTextureAtlas) return false;
+    if (!m_pobTextureAtlas)
+        return false;
     unsigned int capacity = m_pobTextureAtlas->getCapacity();
-    if (capacity >= CCTextureAtlas::kMaxQuads) return false;
+    if (capacity >= CCTextureAtlas::kMaxQuads)
+        return false;
     unsigned int grown = (capacity + 1) * 4 / 3;
     // The last step stops at the largest atlas 16-bit indices can address.
-    if (grown > CCTextureAtlas::kMaxQuads) grown = CCTextureAtlas::kMaxQuads;
+    if (grown > CCTextureAtlas::kMaxQuads)
+        grown = CCTextureAtlas::kMaxQuads;
     m_pobTextureAtlas->resizeCapacity(grown);
     return m_pobTextureAtlas->getCapacity() == grown;
 }
@@ -180,9 +204,12 @@ bool CCSpriteBatchNode::makeRoomForQuad() {
         CCLog("CCSpriteBatchNode: refused a sprite: the batch node has no atlas");
         return false;
     }
-    if (!reclaimAtlas()) return false;
-    if (m_pobTextureAtlas->getTotalQuads() < m_pobTextureAtlas->getCapacity()) return true;
-    if (increaseAtlasCapacity()) return true;
+    if (!reclaimAtlas())
+        return false;
+    if (m_pobTextureAtlas->getTotalQuads() < m_pobTextureAtlas->getCapacity())
+        return true;
+    if (increaseAtlasCapacity())
+        return true;
     CCLog("CCSpriteBatchNode: refused a sprite: the batch holds %u quads, the most 16-bit indices address",
           m_pobTextureAtlas->getTotalQuads());
     return false;
@@ -217,20 +244,24 @@ void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag) {
         CCNode::addChild(child, zOrder, tag);
         return;
     }
-    if (!acceptsChild(child)) return;
+    if (!acceptsChild(child))
+        return;
     auto* sprite = static_cast<CCSprite*>(child);
     // The whole subtree needs room; a batch at the limit refuses before anything changes.
     if (m_pobTextureAtlas->getTotalQuads() + quadsOf(sprite) > CCTextureAtlas::kMaxQuads) {
-        CCLog("CCSpriteBatchNode: refused a sprite: the batch holds %u quads, the most 16-bit indices address",
-              m_pobTextureAtlas->getTotalQuads());
+        CCLog(
+            "CCSpriteBatchNode: refused a sprite: the batch holds %u quads, the most 16-bit indices address",
+            m_pobTextureAtlas->getTotalQuads());
         return;
     }
     CCNode::addChild(child, zOrder, tag);
-    if (child->getParent() == this) appendChild(sprite);
+    if (child->getParent() == this)
+        appendChild(sprite);
 }
 
 bool CCSpriteBatchNode::appendChild(CCSprite* sprite) {
-    if (!makeRoomForQuad()) return false;
+    if (!makeRoomForQuad())
+        return false;
     m_bReorderChildDirty = true;
     sprite->setBatchNode(this);
     sprite->setDirty(true);
@@ -247,8 +278,10 @@ bool CCSpriteBatchNode::appendChild(CCSprite* sprite) {
 }
 
 bool CCSpriteBatchNode::insertChild(CCSprite* sprite, unsigned int index) {
-    if (!makeRoomForQuad()) return false;
-    if (index > m_pobDescendants->count()) index = m_pobDescendants->count();
+    if (!makeRoomForQuad())
+        return false;
+    if (index > m_pobDescendants->count())
+        index = m_pobDescendants->count();
     sprite->setBatchNode(this);
     sprite->setAtlasIndex(index);
     sprite->setDirty(true);
@@ -269,9 +302,11 @@ bool CCSpriteBatchNode::insertChild(CCSprite* sprite, unsigned int index) {
 }
 
 void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
-    if (!m_pobTextureAtlas || !sprite) return;
+    if (!m_pobTextureAtlas || !sprite)
+        return;
     unsigned int atlasIndex = sprite->getAtlasIndex();
-    if (atlasIndex < m_pobTextureAtlas->getTotalQuads()) m_pobTextureAtlas->removeQuadAtIndex(atlasIndex);
+    if (atlasIndex < m_pobTextureAtlas->getTotalQuads())
+        m_pobTextureAtlas->removeQuadAtIndex(atlasIndex);
     sprite->setBatchNode(nullptr);
 
     unsigned int index = m_pobDescendants ? m_pobDescendants->indexOfObject(sprite) : CC_INVALID_INDEX;
@@ -286,7 +321,8 @@ void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
 }
 
 void CCSpriteBatchNode::removeChild(CCNode* child, bool cleanup) {
-    if (!child || !m_pChildren || !m_pChildren->containsObject(child)) return;
+    if (!child || !m_pChildren || !m_pChildren->containsObject(child))
+        return;
     removeSpriteFromAtlas(static_cast<CCSprite*>(child));
     CCNode::removeChild(child, cleanup);
 }
@@ -303,22 +339,27 @@ void CCSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     if (m_pobDescendants) {
         for (unsigned int i = 0; i < m_pobDescendants->count(); ++i) {
             CCObject* object = m_pobDescendants->array->items[i];
-            if (!object) break;
+            if (!object)
+                break;
             static_cast<CCSprite*>(object)->setBatchNode(nullptr);
         }
     }
     CCNode::removeAllChildrenWithCleanup(cleanup);
-    if (m_pobDescendants) m_pobDescendants->removeAllObjects();
-    if (m_pobTextureAtlas) m_pobTextureAtlas->removeAllQuads();
+    if (m_pobDescendants)
+        m_pobDescendants->removeAllObjects();
+    if (m_pobTextureAtlas)
+        m_pobTextureAtlas->removeAllQuads();
 }
 
 void CCSpriteBatchNode::reorderChild(CCNode* child, int zOrder) {
-    if (!child || zOrder == child->getZOrder()) return;
+    if (!child || zOrder == child->getZOrder())
+        return;
     CCNode::reorderChild(child, zOrder);
 }
 
 void CCSpriteBatchNode::sortAllChildren() {
-    if (!m_bReorderChildDirty) return;
+    if (!m_bReorderChildDirty)
+        return;
     // The plain node sort is the insertion sort by z-order, ties by arrival.
     CCNode::sortAllChildren();
     if (m_pChildren && m_pChildren->count() > 0) {
@@ -333,7 +374,8 @@ void CCSpriteBatchNode::placeSprite(CCSprite* sprite, unsigned int* runningIndex
     unsigned int oldIndex = sprite->getAtlasIndex();
     sprite->setAtlasIndex(*runningIndex);
     sprite->setOrderOfArrival(0);
-    if (oldIndex != *runningIndex) swap(oldIndex, *runningIndex);
+    if (oldIndex != *runningIndex)
+        swap(oldIndex, *runningIndex);
     ++*runningIndex;
 }
 
@@ -355,13 +397,16 @@ void CCSpriteBatchNode::assignAtlasIndices(CCSprite* sprite, unsigned int* runni
         }
         assignAtlasIndices(child, runningIndex);
     });
-    if (!placed) placeSprite(sprite, runningIndex);
+    if (!placed)
+        placeSprite(sprite, runningIndex);
 }
 
 void CCSpriteBatchNode::swap(unsigned int oldIndex, unsigned int newIndex) {
-    if (!m_pobDescendants || !m_pobTextureAtlas) return;
+    if (!m_pobDescendants || !m_pobTextureAtlas)
+        return;
     const unsigned int total = std::min(m_pobDescendants->count(), m_pobTextureAtlas->getTotalQuads());
-    if (oldIndex >= total || newIndex >= total) return;
+    if (oldIndex >= total || newIndex >= total)
+        return;
     CCObject** items = m_pobDescendants->array->items;
     ccV3F_C4B_T2F_Quad* quads = m_pobTextureAtlas->getQuads();
     static_cast<CCSprite*>(items[newIndex])->setAtlasIndex(oldIndex);
@@ -375,12 +420,14 @@ unsigned int CCSpriteBatchNode::rebuildIndexInOrder(CCSprite* parent, unsigned i
         return index;
     }
     forEachSpriteChild(parent, [&](CCSprite* child) {
-        if (child->getZOrder() < 0) index = rebuildIndexInOrder(child, index);
+        if (child->getZOrder() < 0)
+            index = rebuildIndexInOrder(child, index);
     });
     parent->setAtlasIndex(index);
     ++index;
     forEachSpriteChild(parent, [&](CCSprite* child) {
-        if (child->getZOrder() >= 0) index = rebuildIndexInOrder(child, index);
+        if (child->getZOrder() >= 0)
+            index = rebuildIndexInOrder(child, index);
     });
     return index;
 }
@@ -390,7 +437,8 @@ unsigned int CCSpriteBatchNode::highestAtlasIndexInChild(CCSprite* sprite) {
     for (;;) {
         CCSprite* last = nullptr;
         forEachSpriteChild(sprite, [&](CCSprite* child) { last = child; });
-        if (!last) return sprite->getAtlasIndex();
+        if (!last)
+            return sprite->getAtlasIndex();
         sprite = last;
     }
 }
@@ -399,9 +447,11 @@ unsigned int CCSpriteBatchNode::lowestAtlasIndexInChild(CCSprite* sprite) {
     for (;;) {
         CCSprite* first = nullptr;
         forEachSpriteChild(sprite, [&](CCSprite* child) {
-            if (!first) first = child;
+            if (!first)
+                first = child;
         });
-        if (!first) return sprite->getAtlasIndex();
+        if (!first)
+            return sprite->getAtlasIndex();
         sprite = first;
     }
 }
@@ -411,26 +461,32 @@ unsigned int CCSpriteBatchNode::atlasIndexForChild(CCSprite* sprite, int z) {
     CCArray* siblings = parent ? parent->getChildren() : nullptr;
     unsigned int childIndex = siblings ? siblings->indexOfObject(sprite) : CC_INVALID_INDEX;
     // A sprite that is not among its parent's children goes at the end.
-    if (childIndex == CC_INVALID_INDEX) return m_pobDescendants ? m_pobDescendants->count() : 0;
+    if (childIndex == CC_INVALID_INDEX)
+        return m_pobDescendants ? m_pobDescendants->count() : 0;
     bool ignoreParent = parent == this;
     auto* parentSprite = ignoreParent ? nullptr : dynamic_cast<CCSprite*>(parent);
-    if (!ignoreParent && !parentSprite) return m_pobDescendants ? m_pobDescendants->count() : 0;
+    if (!ignoreParent && !parentSprite)
+        return m_pobDescendants ? m_pobDescendants->count() : 0;
     // The nearest earlier sibling that is a sprite: plain nodes have no quad to place after.
     CCSprite* previous = nullptr;
-    while (childIndex > 0 && !previous) previous = dynamic_cast<CCSprite*>(siblings->objectAtIndex(--childIndex));
+    while (childIndex > 0 && !previous)
+        previous = dynamic_cast<CCSprite*>(siblings->objectAtIndex(--childIndex));
 
     if (ignoreParent) {
-        if (!previous) return 0;
+        if (!previous)
+            return 0;
         return highestAtlasIndexInChild(previous) + 1;
     }
-    if (!previous) return z < 0 ? parentSprite->getAtlasIndex() : parentSprite->getAtlasIndex() + 1;
+    if (!previous)
+        return z < 0 ? parentSprite->getAtlasIndex() : parentSprite->getAtlasIndex() + 1;
     if ((previous->getZOrder() < 0 && z < 0) || (previous->getZOrder() >= 0 && z >= 0))
         return highestAtlasIndexInChild(previous) + 1;
     return parentSprite->getAtlasIndex() + 1;
 }
 
 void CCSpriteBatchNode::insertSpriteQuad(CCSprite* sprite, unsigned int index) {
-    if (!m_pobTextureAtlas || !sprite) return;
+    if (!m_pobTextureAtlas || !sprite)
+        return;
     while (index >= m_pobTextureAtlas->getCapacity() ||
            m_pobTextureAtlas->getCapacity() == m_pobTextureAtlas->getTotalQuads()) {
         if (!increaseAtlasCapacity()) {
@@ -447,11 +503,13 @@ void CCSpriteBatchNode::insertSpriteQuad(CCSprite* sprite, unsigned int index) {
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::addChildAtAtlasIndex(CCSprite* sprite, unsigned int z, int tag) {
-    if (!m_pobDescendants || !sprite) return this;
+    if (!m_pobDescendants || !sprite)
+        return this;
     sprite->setAtlasIndex(z);
     // Kept in ascending atlas-index order, which removeSpriteFromAtlas relies on.
     unsigned int at = 0;
-    while (at < m_pobDescendants->count() && spriteAt(m_pobDescendants, at)->getAtlasIndex() < z) ++at;
+    while (at < m_pobDescendants->count() && spriteAt(m_pobDescendants, at)->getAtlasIndex() < z)
+        ++at;
     ccArrayInsertObjectAtIndex(m_pobDescendants->array, sprite, at);
     CCNode::addChild(sprite, static_cast<int>(z), tag);
     reorderBatch(false);
@@ -461,7 +519,8 @@ CCSpriteBatchNode* CCSpriteBatchNode::addChildAtAtlasIndex(CCSprite* sprite, uns
 // ---- drawing
 
 void CCSpriteBatchNode::visit() {
-    if (!m_bVisible) return;
+    if (!m_bVisible)
+        return;
     // The sort below moves quads by the sprites' indices.
     reclaimAtlas();
     visitFrame(GridPlacement::kOnScreen, [this] {
@@ -472,7 +531,8 @@ void CCSpriteBatchNode::visit() {
 }
 
 void CCSpriteBatchNode::updateQuads() {
-    if (!m_pChildren) return;
+    if (!m_pChildren)
+        return;
     // Every child is a sprite (addChild admits nothing else): no type test per child and frame. The sprites
     // a few places on are fetched from memory meanwhile; after a frame's drawing they are rarely in the
     // caches, and waiting for each in turn cost more than the quad updates.
@@ -481,18 +541,22 @@ void CCSpriteBatchNode::updateQuads() {
         CCObject** items = m_pChildren->array->items;
         if (i + kFetchAhead < m_pChildren->count()) {
             const char* ahead = reinterpret_cast<const char*>(items[i + kFetchAhead]);
-            for (unsigned int at = 0; at < sizeof(CCSprite); at += 64) __builtin_prefetch(ahead + at);
+            for (unsigned int at = 0; at < sizeof(CCSprite); at += 64)
+                __builtin_prefetch(ahead + at);
         }
         CCObject* child = items[i];
-        if (!child) break;
+        if (!child)
+            break;
         static_cast<CCNode*>(child)->updateTransform();
     }
 }
 
 void CCSpriteBatchNode::draw() {
-    if (!m_pobTextureAtlas || !reclaimAtlas() || m_pobTextureAtlas->getTotalQuads() == 0) return;
+    if (!m_pobTextureAtlas || !reclaimAtlas() || m_pobTextureAtlas->getTotalQuads() == 0)
+        return;
     CCGLProgram* program = getShaderProgram();
-    if (!program) return;
+    if (!program)
+        return;
     updateQuads();
     ccDrawSetup(program).node(this, m_eGLServerState).blend(m_blendFunc).apply();
     m_pobTextureAtlas->drawQuads();

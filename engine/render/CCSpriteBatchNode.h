@@ -25,7 +25,8 @@ public:
     // Autoreleased whatever the initialiser gave: a node made from a missing texture has no atlas, draws
     // nothing and refuses children with a log line. A node that already has its atlas is not initialised
     // again (log line, false): its sprites point into that atlas.
-    static CCSpriteBatchNode* createWithTexture(CCTexture2D* texture, unsigned int capacity = kDefaultCapacity);
+    static CCSpriteBatchNode* createWithTexture(CCTexture2D* texture,
+                                                unsigned int capacity = kDefaultCapacity);
     static CCSpriteBatchNode* create(const char* imageFile, unsigned int capacity = kDefaultCapacity);
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
     bool initWithFile(const char* imageFile, unsigned int capacity);

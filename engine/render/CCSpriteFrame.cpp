@@ -20,7 +20,8 @@ CCRect toPoints(const CCRect& r, float f) {
 CCPoint toPoints(const CCPoint& p, float f) { return CCPoint(p.x / f, p.y / f); }
 CCSize toPoints(const CCSize& s, float f) { return CCSize(s.width / f, s.height / f); }
 
-template <typename Init> CCSpriteFrame* made(Init init) {
+template <typename Init>
+CCSpriteFrame* made(Init init) {
     CCSpriteFrame* frame = new CCSpriteFrame();
     init(frame);
     frame->autorelease();
@@ -43,7 +44,9 @@ CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* texture, const CCRe
 
 CCSpriteFrame* CCSpriteFrame::create(const char* textureFile, const CCRect& rect, bool rotated,
                                      const CCPoint& offset, const CCSize& originalSize) {
-    return made([&](CCSpriteFrame* f) { f->initWithTextureFilename(textureFile, rect, rotated, offset, originalSize); });
+    return made([&](CCSpriteFrame* f) {
+        f->initWithTextureFilename(textureFile, rect, rotated, offset, originalSize);
+    });
 }
 
 CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated,
@@ -61,8 +64,8 @@ bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& 
     return initWithTextureFilename(filename, rectInPixels, false, CCPointZero, rectInPixels.size);
 }
 
-bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                    const CCSize& originalSize) {
+bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated,
+                                    const CCPoint& offset, const CCSize& originalSize) {
     setTexture(texture);
     const float f = contentScale();
     m_obRectInPixels = rect;
@@ -84,15 +87,14 @@ bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& 
 }
 
 CCTexture2D* CCSpriteFrame::getTexture() {
-    if (m_pobTexture) return m_pobTexture;
+    if (m_pobTexture)
+        return m_pobTexture;
     if (!m_strTextureFilename.empty())
         return CCTextureCache::sharedTextureCache()->addImage(m_strTextureFilename.c_str());
     return nullptr;
 }
 
-void CCSpriteFrame::setTexture(CCTexture2D* texture) {
-    m_pobTexture = texture;
-}
+void CCSpriteFrame::setTexture(CCTexture2D* texture) { m_pobTexture = texture; }
 
 void CCSpriteFrame::setRect(const CCRect& rect) {
     m_obRect = rect;
@@ -117,12 +119,14 @@ void CCSpriteFrame::setOffsetInPixels(const CCPoint& offsetInPixels) {
 // Unlike the rect and offset setters, the two original-size setters each write only their own form.
 void CCSpriteFrame::setOriginalSize(const CCSize& size) { m_obOriginalSize = size; }
 
-void CCSpriteFrame::setOriginalSizeInPixels(const CCSize& sizeInPixels) { m_obOriginalSizeInPixels = sizeInPixels; }
+void CCSpriteFrame::setOriginalSizeInPixels(const CCSize& sizeInPixels) {
+    m_obOriginalSizeInPixels = sizeInPixels;
+}
 
 CCObject* CCSpriteFrame::copyWithZone(CCZone*) {
     CCSpriteFrame* copy = new CCSpriteFrame();
-    copy->initWithTextureFilename(m_strTextureFilename.c_str(), m_obRectInPixels, m_bRotated, m_obOffsetInPixels,
-                                  m_obOriginalSizeInPixels);
+    copy->initWithTextureFilename(m_strTextureFilename.c_str(), m_obRectInPixels, m_bRotated,
+                                  m_obOffsetInPixels, m_obOriginalSizeInPixels);
     copy->setTexture(m_pobTexture);
     return copy;
 }

@@ -23,8 +23,8 @@ public:
     static CCSpriteFrame* create(const char* textureFile, const CCRect& rect);
     static CCSpriteFrame* createWithTexture(CCTexture2D* texture, const CCRect& rect);
     // Rect, offset and original size in pixels. Autoreleased.
-    static CCSpriteFrame* create(const char* textureFile, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                 const CCSize& originalSize);
+    static CCSpriteFrame* create(const char* textureFile, const CCRect& rect, bool rotated,
+                                 const CCPoint& offset, const CCSize& originalSize);
     static CCSpriteFrame* createWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated,
                                             const CCPoint& offset, const CCSize& originalSize);
     // Rect-only forms take points; the long forms take pixels. Always true.
@@ -32,8 +32,8 @@ public:
     bool initWithTextureFilename(const char* filename, const CCRect& rect);
     bool initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
                          const CCSize& originalSize);
-    bool initWithTextureFilename(const char* filename, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                 const CCSize& originalSize);
+    bool initWithTextureFilename(const char* filename, const CCRect& rect, bool rotated,
+                                 const CCPoint& offset, const CCSize& originalSize);
 
     // The texture, or the texture cache's image of the file name (not stored), or null.
     CCTexture2D* getTexture();

@@ -19,8 +19,12 @@ namespace {
 
 CCSpriteFrameCache* s_sharedSpriteFrameCache = nullptr;
 
-const char* text(CCDictionary* dict, const char* key) { return dict->valueForKey(std::string(key))->getCString(); }
-float floatOf(CCDictionary* dict, const char* key) { return dict->valueForKey(std::string(key))->floatValue(); }
+const char* text(CCDictionary* dict, const char* key) {
+    return dict->valueForKey(std::string(key))->getCString();
+}
+float floatOf(CCDictionary* dict, const char* key) {
+    return dict->valueForKey(std::string(key))->floatValue();
+}
 int intOf(CCDictionary* dict, const char* key) { return dict->valueForKey(std::string(key))->intValue(); }
 bool boolOf(CCDictionary* dict, const char* key) { return dict->valueForKey(std::string(key))->boolValue(); }
 CCDictionary* dictOf(CCDictionary* dict, const char* key) {
@@ -57,16 +61,19 @@ CCDictionary* CCSpriteFrameCache::readPlist(const char* plist) {
     }
     std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
     CCDictionary* dict = CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
-    if (!dict) CCLog("CCSpriteFrameCache: cannot read the sprite sheet \"%s\"", plist);
+    if (!dict)
+        CCLog("CCSpriteFrameCache: cannot read the sprite sheet \"%s\"", plist);
     return dict;
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary, CCTexture2D* texture) {
-    if (!dictionary) return;
+    if (!dictionary)
+        return;
     CCDictionary* metadata = dictOf(dictionary, "metadata");
     CCDictionary* frames = dictOf(dictionary, "frames");
     int format = metadata ? intOf(metadata, "format") : 0;
-    if (!frames || frames->count() == 0) return;
+    if (!frames || frames->count() == 0)
+        return;
     if (format < 0 || format > 3) {
         CCLog("CCSpriteFrameCache: sprite-sheet format %d is not one of 0 to 3; no frames added", format);
         return;
@@ -80,7 +87,8 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
             CCLog("CCSpriteFrameCache: frame \"%s\" is not a dictionary; skipped", name.c_str());
             continue;
         }
-        if (m_pSpriteFrames->objectForKey(name)) continue;
+        if (m_pSpriteFrames->objectForKey(name))
+            continue;
 
         CCRect rect;
         CCPoint offset;
@@ -91,8 +99,9 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
                           floatOf(frameDict, "height"));
             offset = CCPoint(floatOf(frameDict, "offsetX"), floatOf(frameDict, "offsetY"));
             // The widths are read as integers and their sign dropped, as the sheets' tools expect.
-            originalSize = CCSize(static_cast<float>(std::abs(static_cast<long long>(intOf(frameDict, "originalWidth")))),
-                                  static_cast<float>(std::abs(static_cast<long long>(intOf(frameDict, "originalHeight")))));
+            originalSize = CCSize(
+                static_cast<float>(std::abs(static_cast<long long>(intOf(frameDict, "originalWidth")))),
+                static_cast<float>(std::abs(static_cast<long long>(intOf(frameDict, "originalHeight")))));
         } else if (format == 1 || format == 2) {
             rect = CCRectFromText(text(frameDict, "frame"));
             rotated = format == 2 && boolOf(frameDict, "rotated");
@@ -107,7 +116,8 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
             if (auto* aliases = dynamic_cast<CCArray*>(frameDict->objectForKey(std::string("aliases")))) {
                 for (unsigned int i = 0; i < aliases->count(); ++i) {
                     auto* alias = dynamic_cast<CCString*>(aliases->objectAtIndex(i));
-                    if (!alias) break;
+                    if (!alias)
+                        break;
                     m_pSpriteFramesAliases->setObject(CCString::create(name), alias->getCString());
                 }
             }
@@ -122,7 +132,8 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, CCTexture2D* texture) {
     CCDictionary* dict = readPlist(plist);
-    if (!dict) return;
+    if (!dict)
+        return;
     addSpriteFramesWithDictionary(dict, texture);
     dict->release();
 }
@@ -138,20 +149,24 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* 
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
-    if (plist && m_pLoadedFileNames->count(plist)) return;
+    if (plist && m_pLoadedFileNames->count(plist))
+        return;
     CCDictionary* dict = readPlist(plist);
-    if (!dict) return;
+    if (!dict)
+        return;
 
     std::string texturePath;
     if (CCDictionary* metadata = dictOf(dict, "metadata")) {
         const char* name = text(metadata, "textureFileName");
-        if (*name) texturePath = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name, plist);
+        if (*name)
+            texturePath = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name, plist);
     }
     if (texturePath.empty()) {
         texturePath = plist;
         size_t dot = texturePath.rfind('.');
         // A name without an extension gets ".png" appended.
-        if (dot != std::string::npos) texturePath.erase(dot);
+        if (dot != std::string::npos)
+            texturePath.erase(dot);
         texturePath += ".png";
     }
 
@@ -160,8 +175,8 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
         addSpriteFramesWithDictionary(dict, texture);
         m_pLoadedFileNames->insert(plist);
     } else {
-        CCLog("CCSpriteFrameCache: cannot load the texture \"%s\" of the sprite sheet \"%s\"", texturePath.c_str(),
-              plist);
+        CCLog("CCSpriteFrameCache: cannot load the texture \"%s\" of the sprite sheet \"%s\"",
+              texturePath.c_str(), plist);
     }
     dict->release();
 }
@@ -175,10 +190,13 @@ void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* frame, const char* frameN
 }
 
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* name) {
-    if (!name) return nullptr;
-    if (auto* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(std::string(name)))) return frame;
+    if (!name)
+        return nullptr;
+    if (auto* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(std::string(name))))
+        return frame;
     auto* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(std::string(name)));
-    if (!key) return nullptr;
+    if (!key)
+        return nullptr;
     return static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(std::string(key->getCString())));
 }
 
@@ -192,14 +210,18 @@ void CCSpriteFrameCache::removeUnusedSpriteFrames() {
     std::vector<std::string> unused;
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(m_pSpriteFrames, element) {
-        if (element->getObject()->retainCount() == 1) unused.emplace_back(element->getKeyText());
+        if (element->getObject()->retainCount() == 1)
+            unused.emplace_back(element->getKeyText());
     }
-    for (const std::string& name : unused) m_pSpriteFrames->removeObjectForKey(name);
-    if (!unused.empty()) m_pLoadedFileNames->clear();
+    for (const std::string& name : unused)
+        m_pSpriteFrames->removeObjectForKey(name);
+    if (!unused.empty())
+        m_pLoadedFileNames->clear();
 }
 
 void CCSpriteFrameCache::removeSpriteFrameByName(const char* name) {
-    if (!name) return;
+    if (!name)
+        return;
     if (auto* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(std::string(name)))) {
         std::string frameName = key->getCString();
         m_pSpriteFrames->removeObjectForKey(frameName);
@@ -212,7 +234,8 @@ void CCSpriteFrameCache::removeSpriteFrameByName(const char* name) {
 
 void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist) {
     CCDictionary* dict = readPlist(plist);
-    if (!dict) return;
+    if (!dict)
+        return;
     removeSpriteFramesFromDictionary(dict);
     m_pLoadedFileNames->erase(plist);
     dict->release();
@@ -220,7 +243,8 @@ void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist) {
 
 void CCSpriteFrameCache::removeSpriteFramesFromDictionary(CCDictionary* dictionary) {
     CCDictionary* frames = dictionary ? dictOf(dictionary, "frames") : nullptr;
-    if (!frames) return;
+    if (!frames)
+        return;
     CCArray* keys = CCArray::create();
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(frames, element) {
@@ -235,7 +259,8 @@ void CCSpriteFrameCache::removeSpriteFramesFromTexture(CCTexture2D* texture) {
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(m_pSpriteFrames, element) {
         auto* frame = static_cast<CCSpriteFrame*>(element->getObject());
-        if (frame->getTexture() == texture) keys->addObject(CCString::create(element->getKeyText()));
+        if (frame->getTexture() == texture)
+            keys->addObject(CCString::create(element->getKeyText()));
     }
     m_pSpriteFrames->removeObjectsForKeys(keys);
 }

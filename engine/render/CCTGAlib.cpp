@@ -17,14 +17,16 @@ constexpr size_t kHeaderSize = 18;
 // Pixels start after the header, the image ID and any colour map the file carries; files written with an ID
 // field would otherwise decode shifted. Returns false when those fields pass the end of the data.
 bool pixelOffset(const unsigned char* data, size_t length, size_t* offset) {
-    if (length < kHeaderSize) return false;
+    if (length < kHeaderSize)
+        return false;
     size_t off = kHeaderSize + data[0];
     if (data[1] == 1) {
         size_t entries = static_cast<size_t>(data[5]) | (static_cast<size_t>(data[6]) << 8);
         size_t entryBytes = (static_cast<size_t>(data[7]) + 7) / 8;
         off += entries * entryBytes;
     }
-    if (off > length) return false;
+    if (off > length)
+        return false;
     *offset = off;
     return true;
 }
@@ -49,11 +51,13 @@ void loadRunLength(const unsigned char* data, size_t length, size_t offset, ccTG
     unsigned counter = 0;
     bool repeat = false;
     unsigned char pixel[4] = {0, 0, 0, 0};
-    // Each pass produces one pixel or stops; running out of data ends the picture early (the rest stays clear).
+    // Each pass produces one pixel or stops; running out of data ends the picture early (the rest stays
+    // clear).
     for (size_t produced = 0; produced < total; ++produced) {
         bool readPixel;
         if (counter == 0) {
-            if (pos >= length) return;
+            if (pos >= length)
+                return;
             unsigned char header = data[pos++];
             repeat = (header & 0x80) != 0;
             counter = header & 0x7F;
@@ -63,10 +67,12 @@ void loadRunLength(const unsigned char* data, size_t length, size_t offset, ccTG
             readPixel = !repeat;
         }
         if (readPixel) {
-            if (pos + bpp > length) return;
+            if (pos + bpp > length)
+                return;
             std::memcpy(pixel, data + pos, bpp);
             pos += bpp;
-            if (bpp >= 3) std::swap(pixel[0], pixel[2]);
+            if (bpp >= 3)
+                std::swap(pixel[0], pixel[2]);
         }
         std::memcpy(info->imageData + produced * bpp, pixel, bpp);
     }
@@ -75,33 +81,41 @@ void loadRunLength(const unsigned char* data, size_t length, size_t offset, ccTG
 }  // namespace
 
 bool ccTGALoadHeader(const unsigned char* data, size_t length, ccTGAImage* info) {
-    if (!data || !info || length < 3) return false;
+    if (!data || !info || length < 3)
+        return false;
     info->type = data[2];
-    if (length < 17) return false;
+    if (length < 17)
+        return false;
     info->width = static_cast<short>(data[12] | (data[13] << 8));
     info->height = static_cast<short>(data[14] | (data[15] << 8));
     info->pixelDepth = data[16];
-    if (length < kHeaderSize) return false;
+    if (length < kHeaderSize)
+        return false;
     info->flipped = (data[17] & 0x20) ? 1 : 0;
     return true;
 }
 
 bool ccTGALoadPixels(const unsigned char* data, size_t length, ccTGAImage* info) {
     size_t offset = 0;
-    if (!data || !info || !info->imageData || !pixelOffset(data, length, &offset)) return false;
+    if (!data || !info || !info->imageData || !pixelOffset(data, length, &offset))
+        return false;
     const size_t bytes = pixelBytes(info);
-    if (bytes > length - offset) return false;
+    if (bytes > length - offset)
+        return false;
     std::memcpy(info->imageData, data + offset, bytes);
     const int bpp = info->pixelDepth / 8;
-    if (bpp >= 3) swapRedBlue(info->imageData, bytes / bpp, bpp);
+    if (bpp >= 3)
+        swapRedBlue(info->imageData, bytes / bpp, bpp);
     return true;
 }
 
 void ccTGAFlip(ccTGAImage* info) {
-    if (!info || !info->imageData || info->width <= 0 || info->height <= 0) return;
+    if (!info || !info->imageData || info->width <= 0 || info->height <= 0)
+        return;
     const size_t row = static_cast<size_t>(info->width) * (info->pixelDepth / 8);
     unsigned char* tmp = new (std::nothrow) unsigned char[row];
-    if (!tmp) return;
+    if (!tmp)
+        return;
     for (int y = 0; y < info->height / 2; ++y) {
         unsigned char* a = info->imageData + static_cast<size_t>(y) * row;
         unsigned char* b = info->imageData + static_cast<size_t>(info->height - 1 - y) * row;
@@ -114,7 +128,8 @@ void ccTGAFlip(ccTGAImage* info) {
 }
 
 void ccTGADestroy(ccTGAImage* info) {
-    if (!info) return;
+    if (!info)
+        return;
     delete[] info->imageData;
     delete info;
 }
@@ -132,7 +147,8 @@ ccTGAImage* ccTGALoadFromData(const unsigned char* data, size_t length) {
         return info;
     }
     const unsigned depth = info->pixelDepth;
-    const bool depthOk = info->type == 3 ? (depth == 8 || depth == 16) : (depth == 16 || depth == 24 || depth == 32);
+    const bool depthOk =
+        info->type == 3 ? (depth == 8 || depth == 16) : (depth == 16 || depth == 24 || depth == 32);
     if (!depthOk || info->width <= 0 || info->height <= 0) {
         CCLog("TGA: type %d with depth %u and size %dx%d is not supported", info->type, depth, info->width,
               info->height);
@@ -165,7 +181,8 @@ ccTGAImage* ccTGALoadFromData(const unsigned char* data, size_t length) {
     info->status = TGA_OK;
     if (info->flipped) {
         ccTGAFlip(info);
-        if (info->flipped) info->status = TGA_ERROR_MEMORY;
+        if (info->flipped)
+            info->status = TGA_ERROR_MEMORY;
     }
     return info;
 }
@@ -175,7 +192,8 @@ ccTGAImage* ccTGALoadFromData(const unsigned char* data, size_t length) {
 namespace tessera {
 
 ccTGAImage* ccTGALoad(const char* fileName) {
-    if (!fileName) return nullptr;
+    if (!fileName)
+        return nullptr;
     unsigned long size = 0;
     // The plain read: map pictures are not stored scrambled.
     unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(fileName, "rb", &size);

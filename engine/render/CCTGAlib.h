@@ -14,8 +14,8 @@ enum {
     TGA_ERROR_COMPRESSED_FILE = 5,  // any other type, or a depth or size this reader does not take
 };
 
-// A TGA picture: rows from the bottom, red-green-blue(-alpha) for depths of 24 bits and more, 16-bit pixels as
-// stored. Made by the loaders, freed by ccTGADestroy. Only status TGA_OK has valid pixels.
+// A TGA picture: rows from the bottom, red-green-blue(-alpha) for depths of 24 bits and more, 16-bit pixels
+// as stored. Made by the loaders, freed by ccTGADestroy. Only status TGA_OK has valid pixels.
 struct ccTGAImage {
     int status = TGA_OK;
     unsigned char type = 0;
@@ -26,8 +26,8 @@ struct ccTGAImage {
     int flipped = 0;                     // set while the rows are stored top-down
 };
 
-// Reads the file with the plain (not descrambling) read. Null when it cannot be read; otherwise a record whose
-// status tells the result.
+// Reads the file with the plain (not descrambling) read. Null when it cannot be read; otherwise a record
+// whose status tells the result.
 ccTGAImage* ccTGALoad(const char* fileName);
 // The same from bytes in memory (not kept). Never null.
 ccTGAImage* ccTGALoadFromData(const unsigned char* data, size_t length);

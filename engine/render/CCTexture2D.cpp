@@ -23,7 +23,7 @@ namespace {
 CCTexture2DPixelFormat g_defaultAlphaPixelFormat = kCCTexture2DPixelFormat_Default;
 bool g_PVRHaveAlphaPremultiplied = false;
 
-const char* const kFormatNames[] = {"RGBA8888", "RGB888", "RGB565", "A8",     "I8",
+const char* const kFormatNames[] = {"RGBA8888", "RGB888",   "RGB565", "A8",     "I8",
                                     "AI88",     "RGBA4444", "RGB5A1", "PVRTC4", "PVRTC2"};
 const unsigned int kFormatBits[] = {32, 32, 16, 8, 8, 16, 16, 16, 4, 2};
 
@@ -33,10 +33,10 @@ struct GLUpload {
 };
 
 const GLUpload kUploads[] = {
-    {GL_RGBA, GL_UNSIGNED_BYTE},           {GL_RGB, GL_UNSIGNED_BYTE},
-    {GL_RGB, GL_UNSIGNED_SHORT_5_6_5},     {GL_ALPHA, GL_UNSIGNED_BYTE},
-    {GL_LUMINANCE, GL_UNSIGNED_BYTE},      {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
-    {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},  {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+    {GL_RGBA, GL_UNSIGNED_BYTE},          {GL_RGB, GL_UNSIGNED_BYTE},
+    {GL_RGB, GL_UNSIGNED_SHORT_5_6_5},    {GL_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_LUMINANCE, GL_UNSIGNED_BYTE},     {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4}, {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
 };
 
 // Drops errors left by earlier calls so the check after an upload sees only the upload's own.
@@ -54,7 +54,8 @@ unsigned char luma(const unsigned char* p) {
 CCTexture2D::CCTexture2D() = default;
 
 CCTexture2D::~CCTexture2D() {
-    if (m_uName) ccGLDeleteTexture(m_uName);
+    if (m_uName)
+        ccGLDeleteTexture(m_uName);
 }
 
 bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
@@ -68,7 +69,8 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     GLint alignment = rowBytes % 8 == 0 ? 8 : rowBytes % 4 == 0 ? 4 : rowBytes % 2 == 0 ? 2 : 1;
     ccGLFunctions().pixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 
-    if (m_uName) ccGLDeleteTexture(m_uName);
+    if (m_uName)
+        ccGLDeleteTexture(m_uName);
     m_uName = 0;
     ccGLFunctions().genTextures(1, &m_uName);
     ccGLBindTexture2D(m_uName);
@@ -122,7 +124,8 @@ bool CCTexture2D::initWithImage(CCImage* image) {
     if (image->hasAlpha())
         format = g_defaultAlphaPixelFormat;
     else
-        format = image->getBitsPerComponent() >= 8 ? kCCTexture2DPixelFormat_RGB888 : kCCTexture2DPixelFormat_RGB565;
+        format = image->getBitsPerComponent() >= 8 ? kCCTexture2DPixelFormat_RGB888
+                                                   : kCCTexture2DPixelFormat_RGB565;
 
     const unsigned char* src = image->getData();
     const size_t count = static_cast<size_t>(w) * h;
@@ -132,94 +135,107 @@ bool CCTexture2D::initWithImage(CCImage* image) {
     std::vector<unsigned short> shorts;
     const void* upload = src;
     switch (format) {
-        case kCCTexture2DPixelFormat_RGB565:
-            shorts.resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                const unsigned char* p = src + i * srcBytes;
-                shorts[i] = static_cast<unsigned short>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
-            }
-            upload = shorts.data();
-            break;
-        case kCCTexture2DPixelFormat_RGBA4444:
-            shorts.resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                const unsigned char* p = src + i * 4;
-                shorts[i] = static_cast<unsigned short>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) |
-                                                        ((p[2] >> 4) << 4) | (p[3] >> 4));
-            }
-            upload = shorts.data();
-            break;
-        case kCCTexture2DPixelFormat_RGB5A1:
-            shorts.resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                const unsigned char* p = src + i * 4;
-                shorts[i] = static_cast<unsigned short>(((p[0] >> 3) << 11) | ((p[1] >> 3) << 6) |
-                                                        ((p[2] >> 3) << 1) | (p[3] >> 7));
-            }
-            upload = shorts.data();
-            break;
-        case kCCTexture2DPixelFormat_A8:
-            bytes.resize(count);
-            for (size_t i = 0; i < count; ++i) bytes[i] = src[i * 4 + 3];
+    case kCCTexture2DPixelFormat_RGB565:
+        shorts.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char* p = src + i * srcBytes;
+            shorts[i] = static_cast<unsigned short>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+        }
+        upload = shorts.data();
+        break;
+    case kCCTexture2DPixelFormat_RGBA4444:
+        shorts.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char* p = src + i * 4;
+            shorts[i] = static_cast<unsigned short>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) |
+                                                    ((p[2] >> 4) << 4) | (p[3] >> 4));
+        }
+        upload = shorts.data();
+        break;
+    case kCCTexture2DPixelFormat_RGB5A1:
+        shorts.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char* p = src + i * 4;
+            shorts[i] = static_cast<unsigned short>(((p[0] >> 3) << 11) | ((p[1] >> 3) << 6) |
+                                                    ((p[2] >> 3) << 1) | (p[3] >> 7));
+        }
+        upload = shorts.data();
+        break;
+    case kCCTexture2DPixelFormat_A8:
+        bytes.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] = src[i * 4 + 3];
+        upload = bytes.data();
+        break;
+    case kCCTexture2DPixelFormat_RGB888:
+        if (srcBytes == 4) {
+            bytes.resize(count * 3);
+            for (size_t i = 0; i < count; ++i)
+                for (int c = 0; c < 3; ++c)
+                    bytes[i * 3 + c] = src[i * 4 + c];
             upload = bytes.data();
-            break;
-        case kCCTexture2DPixelFormat_RGB888:
-            if (srcBytes == 4) {
-                bytes.resize(count * 3);
-                for (size_t i = 0; i < count; ++i)
-                    for (int c = 0; c < 3; ++c) bytes[i * 3 + c] = src[i * 4 + c];
-                upload = bytes.data();
-            }
-            break;
-        // RGBA pixels handed to a luminance upload would show a smeared picture; they are converted instead.
-        case kCCTexture2DPixelFormat_I8:
-            bytes.resize(count);
-            for (size_t i = 0; i < count; ++i) bytes[i] = luma(src + i * 4);
-            upload = bytes.data();
-            break;
-        case kCCTexture2DPixelFormat_AI88:
-            bytes.resize(count * 2);
-            for (size_t i = 0; i < count; ++i) {
-                bytes[i * 2] = luma(src + i * 4);
-                bytes[i * 2 + 1] = src[i * 4 + 3];
-            }
-            upload = bytes.data();
-            break;
-        default:
-            break;
+        }
+        break;
+    // RGBA pixels handed to a luminance upload would show a smeared picture; they are converted instead.
+    case kCCTexture2DPixelFormat_I8:
+        bytes.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] = luma(src + i * 4);
+        upload = bytes.data();
+        break;
+    case kCCTexture2DPixelFormat_AI88:
+        bytes.resize(count * 2);
+        for (size_t i = 0; i < count; ++i) {
+            bytes[i * 2] = luma(src + i * 4);
+            bytes[i * 2 + 1] = src[i * 4 + 3];
+        }
+        upload = bytes.data();
+        break;
+    default:
+        break;
     }
-    if (!initWithData(upload, format, w, h, CCSize(static_cast<float>(w), static_cast<float>(h)))) return false;
+    if (!initWithData(upload, format, w, h, CCSize(static_cast<float>(w), static_cast<float>(h))))
+        return false;
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
     return true;
 }
 
 bool CCTexture2D::initWithString(const char* text, const ccFontDefinition* def) {
-    if (!def) return false;
+    if (!def)
+        return false;
     int vertical;
     switch (def->m_vertAlignment) {
-        case kCCVerticalTextAlignmentTop: vertical = 1; break;
-        case kCCVerticalTextAlignmentCenter: vertical = 3; break;
-        case kCCVerticalTextAlignmentBottom: vertical = 2; break;
-        default:
-            CCLog("CCTexture2D: vertical alignment %d is not 0-2", static_cast<int>(def->m_vertAlignment));
-            return false;
+    case kCCVerticalTextAlignmentTop:
+        vertical = 1;
+        break;
+    case kCCVerticalTextAlignmentCenter:
+        vertical = 3;
+        break;
+    case kCCVerticalTextAlignmentBottom:
+        vertical = 2;
+        break;
+    default:
+        CCLog("CCTexture2D: vertical alignment %d is not 0-2", static_cast<int>(def->m_vertAlignment));
+        return false;
     }
     const int horizontal = def->m_alignment == kCCTextAlignmentLeft     ? 1
                            : def->m_alignment == kCCTextAlignmentCenter ? 3
-                                                                         : 2;
+                                                                        : 2;
     const CCImage::ETextAlign align = static_cast<CCImage::ETextAlign>((vertical << 4) | horizontal);
     const bool shadow = def->m_shadow.m_shadowEnabled;
     const bool stroke = def->m_stroke.m_strokeEnabled;
     CCImage* image = new CCImage();
     bool ok = image->initWithStringShadowStroke(
         text, static_cast<int>(def->m_dimensions.width), static_cast<int>(def->m_dimensions.height), align,
-        def->m_fontName.c_str(), def->m_fontSize, def->m_fontFillColor.r / 255.f, def->m_fontFillColor.g / 255.f,
-        def->m_fontFillColor.b / 255.f, shadow, shadow ? def->m_shadow.m_shadowOffset.width : 0.f,
-        shadow ? def->m_shadow.m_shadowOffset.height : 0.f, shadow ? def->m_shadow.m_shadowOpacity : 0.f,
-        shadow ? def->m_shadow.m_shadowBlur : 0.f, stroke, stroke ? def->m_stroke.m_strokeColor.r / 255.f : 0.f,
-        stroke ? def->m_stroke.m_strokeColor.g / 255.f : 0.f, stroke ? def->m_stroke.m_strokeColor.b / 255.f : 0.f,
-        stroke ? def->m_stroke.m_strokeSize : 0.f);
-    if (ok) ok = initWithImage(image);
+        def->m_fontName.c_str(), def->m_fontSize, def->m_fontFillColor.r / 255.f,
+        def->m_fontFillColor.g / 255.f, def->m_fontFillColor.b / 255.f, shadow,
+        shadow ? def->m_shadow.m_shadowOffset.width : 0.f, shadow ? def->m_shadow.m_shadowOffset.height : 0.f,
+        shadow ? def->m_shadow.m_shadowOpacity : 0.f, shadow ? def->m_shadow.m_shadowBlur : 0.f, stroke,
+        stroke ? def->m_stroke.m_strokeColor.r / 255.f : 0.f,
+        stroke ? def->m_stroke.m_strokeColor.g / 255.f : 0.f,
+        stroke ? def->m_stroke.m_strokeColor.b / 255.f : 0.f, stroke ? def->m_stroke.m_strokeSize : 0.f);
+    if (ok)
+        ok = initWithImage(image);
     image->release();
     return ok;
 }
@@ -227,9 +243,11 @@ bool CCTexture2D::initWithString(const char* text, const ccFontDefinition* def) 
 bool CCTexture2D::initWithPVRFile(const char* file) {
     CCTexturePVR* pvr = new CCTexturePVR();
     // On failure the loader has released itself.
-    if (!pvr->initWithContentsOfFile(file)) return false;
+    if (!pvr->initWithContentsOfFile(file))
+        return false;
     pvr->setRetainName(true);
-    if (m_uName) ccGLDeleteTexture(m_uName);
+    if (m_uName)
+        ccGLDeleteTexture(m_uName);
     m_uName = pvr->getName();
     m_fMaxS = 1.f;
     m_fMaxT = 1.f;
@@ -249,7 +267,8 @@ bool CCTexture2D::initWithETCFile(const char* file) {
     CCTextureETC* etc = new CCTextureETC();
     bool ok = etc->initWithFile(file);
     if (ok) {
-        if (m_uName) ccGLDeleteTexture(m_uName);
+        if (m_uName)
+            ccGLDeleteTexture(m_uName);
         m_uName = etc->getName();
         m_fMaxS = 1.f;
         m_fMaxT = 1.f;
@@ -282,7 +301,8 @@ void CCTexture2D::drawInRect(const CCRect& rect) {
 }
 
 void CCTexture2D::setTexParameters(ccTexParams* texParams) {
-    if (!texParams) return;
+    if (!texParams)
+        return;
     ccGLBindTexture2D(m_uName);
     ccGLFunctions().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                                   static_cast<GLint>(texParams->minFilter));
@@ -313,8 +333,9 @@ void CCTexture2D::generateMipmap() {
 }
 
 const char* CCTexture2D::stringForFormat() const {
-    return static_cast<unsigned>(m_ePixelFormat) <= kCCTexture2DPixelFormat_PVRTC2 ? kFormatNames[m_ePixelFormat]
-                                                                                   : nullptr;
+    return static_cast<unsigned>(m_ePixelFormat) <= kCCTexture2DPixelFormat_PVRTC2
+               ? kFormatNames[m_ePixelFormat]
+               : nullptr;
 }
 
 unsigned int CCTexture2D::bitsPerPixelForFormat() const { return bitsPerPixelForFormat(m_ePixelFormat); }
@@ -333,11 +354,11 @@ CCSize CCTexture2D::getContentSize() {
     return CCSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
 }
 
-void CCTexture2D::setShaderProgram(CCGLProgram* program) {
-    m_pShaderProgram = program;
-}
+void CCTexture2D::setShaderProgram(CCGLProgram* program) { m_pShaderProgram = program; }
 
-void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) { g_defaultAlphaPixelFormat = format; }
+void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) {
+    g_defaultAlphaPixelFormat = format;
+}
 
 CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }
 

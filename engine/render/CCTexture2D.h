@@ -42,8 +42,9 @@ public:
     CCTexture2D();
     ~CCTexture2D() override;
 
-    // Uploads pixels of the format (formats 0-7; PVRTC uploads nothing here); null pixels make an uninitialised
-    // texture. contentSize in pixels. False with a log line when GL refuses the upload (too large, no memory).
+    // Uploads pixels of the format (formats 0-7; PVRTC uploads nothing here); null pixels make an
+    // uninitialised texture. contentSize in pixels. False with a log line when GL refuses the upload (too
+    // large, no memory).
     bool initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                       unsigned int pixelsHigh, const CCSize& contentSize);
     // Converts to the default alpha pixel format (images with alpha). False for null or an image larger than

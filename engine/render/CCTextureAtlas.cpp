@@ -22,7 +22,8 @@ CCTextureAtlas::CCTextureAtlas() : m_quads(3), m_bDirty(false), m_uTotalQuads(0)
 CCTextureAtlas::~CCTextureAtlas() = default;
 
 CCTextureAtlas* CCTextureAtlas::create(const char* file, unsigned int capacity) {
-    return ccCreate<CCTextureAtlas>([&](CCTextureAtlas* atlas) { return atlas->initWithFile(file, capacity); });
+    return ccCreate<CCTextureAtlas>(
+        [&](CCTextureAtlas* atlas) { return atlas->initWithFile(file, capacity); });
 }
 
 CCTextureAtlas* CCTextureAtlas::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
@@ -46,7 +47,8 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
     }
     // Quads past this limit would need vertex indices that do not fit in 16 bits.
     if (capacity > kMaxQuads) {
-        CCLog("CCTextureAtlas: refused a capacity of %u quads (at most %u fit 16-bit indices)", capacity, kMaxQuads);
+        CCLog("CCTextureAtlas: refused a capacity of %u quads (at most %u fit 16-bit indices)", capacity,
+              kMaxQuads);
         return false;
     }
     m_uTotalQuads = 0;
@@ -77,7 +79,8 @@ void CCTextureAtlas::updateQuad(ccV3F_C4B_T2F_Quad* quad, unsigned int index) {
         CCLog("CCTextureAtlas: refused a quad at index %u (capacity %u)", index, m_quads.capacity());
         return;
     }
-    if (index + 1 > m_uTotalQuads) m_uTotalQuads = index + 1;
+    if (index + 1 > m_uTotalQuads)
+        m_uTotalQuads = index + 1;
     quads[index] = *quad;
     m_bDirty = true;
 }
@@ -91,13 +94,15 @@ void CCTextureAtlas::insertQuad(ccV3F_C4B_T2F_Quad* quad, unsigned int index) {
     }
     ++m_uTotalQuads;
     unsigned int remaining = m_uTotalQuads - 1 - index;
-    if (remaining > 0) memmove(&quads[index + 1], &quads[index], kQuadBytes * remaining);
+    if (remaining > 0)
+        memmove(&quads[index + 1], &quads[index], kQuadBytes * remaining);
     quads[index] = *quad;
     m_bDirty = true;
 }
 
 void CCTextureAtlas::insertQuadFromIndex(unsigned int oldIndex, unsigned int newIndex) {
-    if (oldIndex == newIndex) return;
+    if (oldIndex == newIndex)
+        return;
     ccV3F_C4B_T2F_Quad* quads = m_quads.quads();
     ccV3F_C4B_T2F_Quad moving = quads[oldIndex];
     if (newIndex < oldIndex)
@@ -113,24 +118,29 @@ void CCTextureAtlas::removeQuadAtIndex(unsigned int index) { removeQuadsAtIndex(
 void CCTextureAtlas::removeQuadsAtIndex(unsigned int index, unsigned int amount) {
     ccV3F_C4B_T2F_Quad* quads = m_quads.quads();
     if (index > m_uTotalQuads || amount > m_uTotalQuads - index) {
-        CCLog("CCTextureAtlas: refused to remove %u quads at index %u (%u quads)", amount, index, m_uTotalQuads);
+        CCLog("CCTextureAtlas: refused to remove %u quads at index %u (%u quads)", amount, index,
+              m_uTotalQuads);
         return;
     }
     unsigned int after = m_uTotalQuads - index - amount;
     m_uTotalQuads -= amount;
-    if (after > 0) memmove(&quads[index], &quads[index + amount], kQuadBytes * after);
+    if (after > 0)
+        memmove(&quads[index], &quads[index + amount], kQuadBytes * after);
     m_bDirty = true;
 }
 
 void CCTextureAtlas::removeAllQuads() { m_uTotalQuads = 0; }
 
 bool CCTextureAtlas::resizeCapacity(unsigned int capacity) {
-    if (capacity == m_quads.capacity()) return true;
+    if (capacity == m_quads.capacity())
+        return true;
     if (capacity > kMaxQuads) {
-        CCLog("CCTextureAtlas: refused a capacity of %u quads (at most %u fit 16-bit indices)", capacity, kMaxQuads);
+        CCLog("CCTextureAtlas: refused a capacity of %u quads (at most %u fit 16-bit indices)", capacity,
+              kMaxQuads);
         return false;
     }
-    if (m_uTotalQuads > capacity) m_uTotalQuads = capacity;
+    if (m_uTotalQuads > capacity)
+        m_uTotalQuads = capacity;
     if (!m_quads.resize(capacity)) {
         CCLog("CCTextureAtlas: out of memory resizing to %u quads", capacity);
         m_uTotalQuads = 0;
@@ -144,7 +154,8 @@ bool CCTextureAtlas::resizeCapacity(unsigned int capacity) {
 void CCTextureAtlas::increaseTotalQuadsWith(unsigned int amount) { m_uTotalQuads += amount; }
 
 void CCTextureAtlas::moveQuadsFromIndex(unsigned int oldIndex, unsigned int amount, unsigned int newIndex) {
-    if (oldIndex == newIndex) return;
+    if (oldIndex == newIndex)
+        return;
     ccV3F_C4B_T2F_Quad* quads = m_quads.quads();
     size_t blockBytes = amount * kQuadBytes;
     ccV3F_C4B_T2F_Quad* block = static_cast<ccV3F_C4B_T2F_Quad*>(malloc(blockBytes));
@@ -177,7 +188,8 @@ void CCTextureAtlas::drawQuads() { drawNumberOfQuads(m_uTotalQuads, 0); }
 void CCTextureAtlas::drawNumberOfQuads(unsigned int n) { drawNumberOfQuads(n, 0); }
 
 void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
-    if (n == 0) return;
+    if (n == 0)
+        return;
     ccGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
     if (m_bDirty) {
         m_quads.upload(start + n);

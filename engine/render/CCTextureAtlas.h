@@ -49,7 +49,8 @@ public:
     void removeQuadsAtIndex(unsigned int index, unsigned int amount);
     // Leaves the dirty flag as it is.
     void removeAllQuads();
-    // False (and an empty atlas) when memory runs out; false with a log line above kMaxQuads, atlas unchanged.
+    // False (and an empty atlas) when memory runs out; false with a log line above kMaxQuads, atlas
+    // unchanged.
     bool resizeCapacity(unsigned int capacity);
     void increaseTotalQuadsWith(unsigned int amount);
     // The block of `amount` quads at oldIndex ends up at newIndex.
@@ -58,7 +59,8 @@ public:
     void moveQuadsFromIndex(unsigned int index, unsigned int newIndex);
     void fillWithEmptyQuadsFromIndex(unsigned int index, unsigned int amount);
 
-    // One draw call of `n` quads starting at `start`; uploads the quads first when dirty. n = 0 draws nothing.
+    // One draw call of `n` quads starting at `start`; uploads the quads first when dirty. n = 0 draws
+    // nothing.
     void drawNumberOfQuads(unsigned int n, unsigned int start);
     void drawNumberOfQuads(unsigned int n);
     void drawQuads();

@@ -18,7 +18,8 @@ CCTextureCache* s_sharedTextureCache = nullptr;
 }
 
 CCTextureCache* CCTextureCache::sharedTextureCache() {
-    if (!s_sharedTextureCache) s_sharedTextureCache = new CCTextureCache();
+    if (!s_sharedTextureCache)
+        s_sharedTextureCache = new CCTextureCache();
     return s_sharedTextureCache;
 }
 
@@ -33,17 +34,22 @@ std::string CCTextureCache::fullPathOf(const char* key) const {
 }
 
 CCTexture2D* CCTextureCache::addImage(const char* path) {
-    if (!path) return nullptr;
+    if (!path)
+        return nullptr;
     const std::string full = fullPathOf(path);
-    if (full.empty()) return nullptr;
-    if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(full))) return cached;
+    if (full.empty())
+        return nullptr;
+    if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(full)))
+        return cached;
 
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto has = [&](const char* part) { return lower.find(part) != std::string::npos; };
-    if (has(".pvr")) return addPVRImage(full.c_str());
-    if (has(".pkm")) return addETCImage(full.c_str());
+    if (has(".pvr"))
+        return addPVRImage(full.c_str());
+    if (has(".pkm"))
+        return addETCImage(full.c_str());
 
     CCImage::EImageFormat format = CCImage::kFmtUnKnown;
     if (has(".png"))
@@ -73,20 +79,26 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
 }
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
-    if (!path) return nullptr;
-    if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path))) return cached;
-    CCTexture2D* texture =
-        ccCreate<CCTexture2D>([&](CCTexture2D* made) { return made->initWithPVRFile(fullPathOf(path).c_str()); });
-    if (texture) m_pTextures->setObject(texture, path);
+    if (!path)
+        return nullptr;
+    if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path)))
+        return cached;
+    CCTexture2D* texture = ccCreate<CCTexture2D>(
+        [&](CCTexture2D* made) { return made->initWithPVRFile(fullPathOf(path).c_str()); });
+    if (texture)
+        m_pTextures->setObject(texture, path);
     return texture;
 }
 
 CCTexture2D* CCTextureCache::addETCImage(const char* path) {
-    if (!path) return nullptr;
-    if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path))) return cached;
-    CCTexture2D* texture =
-        ccCreate<CCTexture2D>([&](CCTexture2D* made) { return made->initWithETCFile(fullPathOf(path).c_str()); });
-    if (texture) m_pTextures->setObject(texture, path);
+    if (!path)
+        return nullptr;
+    if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path)))
+        return cached;
+    CCTexture2D* texture = ccCreate<CCTexture2D>(
+        [&](CCTexture2D* made) { return made->initWithETCFile(fullPathOf(path).c_str()); });
+    if (texture)
+        m_pTextures->setObject(texture, path);
     return texture;
 }
 
@@ -94,42 +106,51 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key) {
     std::string full;
     if (key) {
         full = fullPathOf(key);
-        if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(full))) return cached;
+        if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(full)))
+            return cached;
     }
     CCTexture2D* texture = ccCreate<CCTexture2D>([&](CCTexture2D* made) {
         made->initWithImage(image);
         return true;
     });
-    if (key) m_pTextures->setObject(texture, full);
+    if (key)
+        m_pTextures->setObject(texture, full);
     return texture;
 }
 
 CCTexture2D* CCTextureCache::textureForKey(const char* key) {
-    if (!key) return nullptr;
+    if (!key)
+        return nullptr;
     return static_cast<CCTexture2D*>(m_pTextures->objectForKey(fullPathOf(key)));
 }
 
 void CCTextureCache::removeAllTextures() { m_pTextures->removeAllObjects(); }
 
 void CCTextureCache::removeUnusedTextures() {
-    if (m_pTextures->count() == 0) return;
+    if (m_pTextures->count() == 0)
+        return;
     // Collected first, removed after: removing while walking the dictionary would cut the walk.
     std::vector<std::string> unused;
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(m_pTextures, element) {
-        if (element->getObject()->retainCount() == 1) unused.emplace_back(element->getKeyText());
+        if (element->getObject()->retainCount() == 1)
+            unused.emplace_back(element->getKeyText());
     }
-    for (const std::string& key : unused) m_pTextures->removeObjectForKey(key);
+    for (const std::string& key : unused)
+        m_pTextures->removeObjectForKey(key);
 }
 
 void CCTextureCache::removeTexture(CCTexture2D* texture) {
-    if (!texture) return;
+    if (!texture)
+        return;
     CCArray* keys = m_pTextures->allKeysForObject(texture);
-    if (keys) m_pTextures->removeObjectsForKeys(keys);
+    if (keys)
+        m_pTextures->removeObjectsForKeys(keys);
 }
 
 void CCTextureCache::removeTextureForKey(const char* key) {
-    if (!key) return;
+    if (!key)
+        return;
     m_pTextures->removeObjectForKey(fullPathOf(key));
 }
 

@@ -6,8 +6,8 @@
 
 namespace tessera {
 
-// Loader of ETC texture files (".pkm"). The drivers this engine runs on are not asked for ETC, so every file is
-// refused (one log line) without being read.
+// Loader of ETC texture files (".pkm"). The drivers this engine runs on are not asked for ETC, so every file
+// is refused (one log line) without being read.
 class CCTextureETC : public CCObject {
 public:
     CCTextureETC();

@@ -40,15 +40,28 @@ const ccPVRPixelFormatInfo kInfo[] = {
     {0x8C00, kNone, kNone, 4, true, false, kCCTexture2DPixelFormat_PVRTC4},
     {0x8C02, kNone, kNone, 4, true, true, kCCTexture2DPixelFormat_PVRTC4},
 };
-enum { kBGRA8888, kRGBA8888, kRGBA4444, kRGBA5551, kRGB565, kRGB888, kA8, kL8, kLA88, kPVRTC2RGB, kPVRTC2RGBA,
-       kPVRTC4RGB, kPVRTC4RGBA };
+enum {
+    kBGRA8888,
+    kRGBA8888,
+    kRGBA4444,
+    kRGBA5551,
+    kRGB565,
+    kRGB888,
+    kA8,
+    kL8,
+    kLA88,
+    kPVRTC2RGB,
+    kPVRTC2RGBA,
+    kPVRTC4RGB,
+    kPVRTC4RGBA
+};
 
 struct V2Row {
     uint32_t code;
     int info;
 };
-const V2Row kV2Table[] = {{0x1A, kBGRA8888}, {0x12, kRGBA8888}, {0x10, kRGBA4444}, {0x11, kRGBA5551},
-                          {0x13, kRGB565},   {0x15, kRGB888},   {0x1B, kA8},       {0x16, kL8},
+const V2Row kV2Table[] = {{0x1A, kBGRA8888}, {0x12, kRGBA8888},   {0x10, kRGBA4444},  {0x11, kRGBA5551},
+                          {0x13, kRGB565},   {0x15, kRGB888},     {0x1B, kA8},        {0x16, kL8},
                           {0x17, kLA88},     {0x18, kPVRTC2RGBA}, {0x19, kPVRTC4RGBA}};
 
 // Channel names in the low four bytes (first channel lowest), bits per channel in the high four.
@@ -58,23 +71,33 @@ struct V3Row {
     int info;
 };
 const V3Row kV3Table[] = {
-    {v3(0x61726762, 0x08080808), kBGRA8888}, {v3(0x61626772, 0x08080808), kRGBA8888},
-    {v3(0x61626772, 0x04040404), kRGBA4444}, {v3(0x61626772, 0x01050505), kRGBA5551},
-    {v3(0x00626772, 0x00050605), kRGB565},   {v3(0x00626772, 0x00080808), kRGB888},
-    {v3(0x00000061, 0x00000008), kA8},       {v3(0x0000006C, 0x00000008), kL8},
-    {v3(0x0000616C, 0x00000808), kLA88},     {0, kPVRTC2RGB}, {1, kPVRTC2RGBA}, {2, kPVRTC4RGB}, {3, kPVRTC4RGBA},
+    {v3(0x61726762, 0x08080808), kBGRA8888},
+    {v3(0x61626772, 0x08080808), kRGBA8888},
+    {v3(0x61626772, 0x04040404), kRGBA4444},
+    {v3(0x61626772, 0x01050505), kRGBA5551},
+    {v3(0x00626772, 0x00050605), kRGB565},
+    {v3(0x00626772, 0x00080808), kRGB888},
+    {v3(0x00000061, 0x00000008), kA8},
+    {v3(0x0000006C, 0x00000008), kL8},
+    {v3(0x0000616C, 0x00000808), kLA88},
+    {0, kPVRTC2RGB},
+    {1, kPVRTC2RGBA},
+    {2, kPVRTC4RGB},
+    {3, kPVRTC4RGBA},
 };
 
 // Larger sides than any driver takes; refusing them keeps the level arithmetic far from overflow.
 bool sizeAllowed(uint64_t width, uint64_t height) {
-    if (width <= 65535 && height <= 65535) return true;
-    CCLog("PVR: %llux%llu is too large", static_cast<unsigned long long>(width), static_cast<unsigned long long>(height));
+    if (width <= 65535 && height <= 65535)
+        return true;
+    CCLog("PVR: %llux%llu is too large", static_cast<unsigned long long>(width),
+          static_cast<unsigned long long>(height));
     return false;
 }
 
 uint32_t le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 struct Blocks {
@@ -83,8 +106,10 @@ struct Blocks {
 
 Blocks blocksFor(const ccPVRPixelFormatInfo* info, uint64_t width, uint64_t height) {
     Blocks b{1, width, height};
-    if (info == &kInfo[kPVRTC2RGB] || info == &kInfo[kPVRTC2RGBA]) b = {8 * 4, width / 8, height / 4};
-    if (info == &kInfo[kPVRTC4RGB] || info == &kInfo[kPVRTC4RGBA]) b = {4 * 4, width / 4, height / 4};
+    if (info == &kInfo[kPVRTC2RGB] || info == &kInfo[kPVRTC2RGBA])
+        b = {8 * 4, width / 8, height / 4};
+    if (info == &kInfo[kPVRTC4RGB] || info == &kInfo[kPVRTC4RGBA])
+        b = {4 * 4, width / 4, height / 4};
     b.across = std::max<uint64_t>(b.across, 2);
     b.down = std::max<uint64_t>(b.down, 2);
     return b;
@@ -95,7 +120,8 @@ Blocks blocksFor(const ccPVRPixelFormatInfo* info, uint64_t width, uint64_t heig
 CCTexturePVR::CCTexturePVR() { reset(); }
 
 CCTexturePVR::~CCTexturePVR() {
-    if (m_uName != 0 && !m_bRetainName) ccGLDeleteTexture(m_uName);
+    if (m_uName != 0 && !m_bRetainName)
+        ccGLDeleteTexture(m_uName);
 }
 
 void CCTexturePVR::reset() {
@@ -108,10 +134,12 @@ void CCTexturePVR::reset() {
 }
 
 bool CCTexturePVR::readPVRv2(const unsigned char* data, size_t length) {
-    if (!data || length < kHeaderSize || le32(data + 44) != kPVR2Tag) return false;
+    if (!data || length < kHeaderSize || le32(data + 44) != kPVR2Tag)
+        return false;
     CCConfiguration* conf = CCConfiguration::sharedConfiguration();
     uint32_t height = le32(data + 4), width = le32(data + 8);
-    if (!sizeAllowed(width, height)) return false;
+    if (!sizeAllowed(width, height))
+        return false;
     if (!conf->supportsNPOT() && (width != ccNextPOT(width) || height != ccNextPOT(height))) {
         CCLog("PVR: %ux%u is not a power of two and the driver needs one", width, height);
         return false;
@@ -120,10 +148,12 @@ bool CCTexturePVR::readPVRv2(const unsigned char* data, size_t length) {
     const size_t rows = conf->supportsPVRTC() ? 11 : 9;
     const ccPVRPixelFormatInfo* info = nullptr;
     for (size_t i = 0; i < rows; ++i)
-        if (kV2Table[i].code == code) info = &kInfo[kV2Table[i].info];
+        if (kV2Table[i].code == code)
+            info = &kInfo[kV2Table[i].info];
     if (!info) {
         bool pvrtc = false;
-        for (size_t i = rows; i < 11; ++i) pvrtc = pvrtc || kV2Table[i].code == code;
+        for (size_t i = rows; i < 11; ++i)
+            pvrtc = pvrtc || kV2Table[i].code == code;
         if (pvrtc)
             CCLog("PVR: version 2 pixel format 0x%02X is PVRTC, which the GL driver does not support", code);
         else
@@ -164,22 +194,27 @@ bool CCTexturePVR::readPVRv2(const unsigned char* data, size_t length) {
 }
 
 bool CCTexturePVR::readPVRv3(const unsigned char* data, size_t length) {
-    if (!data || length < kHeaderSize || le32(data) != kPVR3Version) return false;
+    if (!data || length < kHeaderSize || le32(data) != kPVR3Version)
+        return false;
     CCConfiguration* conf = CCConfiguration::sharedConfiguration();
-    const uint64_t code = static_cast<uint64_t>(le32(data + 8)) | (static_cast<uint64_t>(le32(data + 12)) << 32);
+    const uint64_t code =
+        static_cast<uint64_t>(le32(data + 8)) | (static_cast<uint64_t>(le32(data + 12)) << 32);
     const size_t rows = conf->supportsPVRTC() ? 13 : 9;
     const ccPVRPixelFormatInfo* info = nullptr;
     for (size_t i = 0; i < rows; ++i)
-        if (kV3Table[i].code == code) info = &kInfo[kV3Table[i].info];
+        if (kV3Table[i].code == code)
+            info = &kInfo[kV3Table[i].info];
     if (!info) {
         bool pvrtc = false;
-        for (size_t i = rows; i < 13; ++i) pvrtc = pvrtc || kV3Table[i].code == code;
+        for (size_t i = rows; i < 13; ++i)
+            pvrtc = pvrtc || kV3Table[i].code == code;
         CCLog(pvrtc ? "PVR: version 3 pixel format 0x%016llX is PVRTC, which the GL driver does not support"
                     : "PVR: version 3 pixel format 0x%016llX is not supported here",
               static_cast<unsigned long long>(code));
         return false;
     }
-    if (!sizeAllowed(le32(data + 28), le32(data + 24))) return false;
+    if (!sizeAllowed(le32(data + 28), le32(data + 24)))
+        return false;
     const uint32_t levels = le32(data + 44);
     if (levels > kCCPVRMipmapMax) {
         CCLog("PVR: %u levels announced, at most %u are taken", levels, kCCPVRMipmapMax);
@@ -208,7 +243,8 @@ bool CCTexturePVR::readPVRv3(const unsigned char* data, size_t length) {
         Blocks b = blocksFor(info, w, h);
         // Version 3 writers store uncompressed levels at their exact size; only PVRTC pads small levels to
         // 2 x 2 blocks. Padding them too would shift every later level (non-square pictures end up short).
-        if (!info->compressed) b = {1, w, h};
+        if (!info->compressed)
+            b = {1, w, h};
         uint64_t size = b.across * b.down * (b.size * info->bpp / 8);
         uint64_t len = std::min<uint64_t>(size, length - offset);
         m_asMipmaps[i].address = data + offset;
@@ -221,7 +257,8 @@ bool CCTexturePVR::readPVRv3(const unsigned char* data, size_t length) {
 }
 
 bool CCTexturePVR::uploadMipmaps() {
-    if (m_uNumberOfMipmaps == 0 || !m_pPixelFormatInfo) return true;
+    if (m_uNumberOfMipmaps == 0 || !m_pPixelFormatInfo)
+        return true;
     const ccPVRPixelFormatInfo* info = m_pPixelFormatInfo;
     if (info->compressed && !CCConfiguration::sharedConfiguration()->supportsPVRTC()) {
         CCLog("PVR: PVRTC textures are not supported by the driver");
@@ -232,15 +269,17 @@ bool CCTexturePVR::uploadMipmaps() {
     for (unsigned int i = 0; i < m_uNumberOfMipmaps; ++i) {
         uint64_t need = info->compressed ? 1 : w * h * (info->bpp / 8);
         if (m_asMipmaps[i].len < need) {
-            CCLog("PVR: level %u of %llux%llu holds %u bytes, needs %llu", i, static_cast<unsigned long long>(w),
-                  static_cast<unsigned long long>(h), m_asMipmaps[i].len, static_cast<unsigned long long>(need));
+            CCLog("PVR: level %u of %llux%llu holds %u bytes, needs %llu", i,
+                  static_cast<unsigned long long>(w), static_cast<unsigned long long>(h), m_asMipmaps[i].len,
+                  static_cast<unsigned long long>(need));
             return false;
         }
         w = std::max<uint64_t>(w / 2, 1);
         h = std::max<uint64_t>(h / 2, 1);
     }
 
-    if (m_uName != 0) ccGLDeleteTexture(m_uName);
+    if (m_uName != 0)
+        ccGLDeleteTexture(m_uName);
     ccGLFunctions().pixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ccGLFunctions().genTextures(1, &m_uName);
     ccGLBindTexture2D(m_uName);
@@ -308,15 +347,18 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path) {
     reset();
     const size_t size = static_cast<size_t>(length);
     bool ok = readPVRv2(data, size) || readPVRv3(data, size);
-    if (!ok) CCLog("PVR: %s is not a PVR texture this engine can read", path);
+    if (!ok)
+        CCLog("PVR: %s is not a PVR texture this engine can read", path);
     if (ok && !uploadMipmaps()) {
         CCLog("PVR: %s cannot be uploaded", path);
         ok = false;
     }
     // The levels pointed into the file's bytes.
-    for (ccPVRMipmap& m : m_asMipmaps) m.address = nullptr;
+    for (ccPVRMipmap& m : m_asMipmaps)
+        m.address = nullptr;
     freeData();
-    if (!ok) release();
+    if (!ok)
+        release();
     return ok;
 }
 

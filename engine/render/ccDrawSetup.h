@@ -51,4 +51,4 @@ private:
     bool m_hasAttributes = false;
 };
 
-} // namespace tessera
+}  // namespace tessera

@@ -107,7 +107,8 @@ void ccGLEnableVertexAttribs(unsigned int flags) {
     }
     setAttrib(s_state.attribPosition, (flags & kCCVertexAttribFlag_Position) != 0, kCCVertexAttrib_Position);
     setAttrib(s_state.attribColor, (flags & kCCVertexAttribFlag_Color) != 0, kCCVertexAttrib_Color);
-    setAttrib(s_state.attribTexCoords, (flags & kCCVertexAttribFlag_TexCoords) != 0, kCCVertexAttrib_TexCoords);
+    setAttrib(s_state.attribTexCoords, (flags & kCCVertexAttribFlag_TexCoords) != 0,
+              kCCVertexAttrib_TexCoords);
 }
 
 void ccGLEnable(ccGLServerState flags) {}

@@ -9,7 +9,8 @@ namespace tessera {
 void ccVertexLineToPolygon(CCPoint* points, float stroke, ccVertex2F* vertices, unsigned int offset,
                            unsigned int count) {
     const unsigned int n = offset + count;
-    if (n <= 1) return;
+    if (n <= 1)
+        return;
     const float half = stroke * 0.5f;
 
     for (unsigned int i = offset; i < n; ++i) {
@@ -45,7 +46,8 @@ void ccVertexLineToPolygon(CCPoint* points, float stroke, ccVertex2F* vertices, 
         ccVertex2F p4 = vertices[2 * i + 3];
         float t = 0.0f;
         bool fixVertex = !ccVertexLineCross(p1.x, p1.y, p4.x, p4.y, p2.x, p2.y, p3.x, p3.y, &t);
-        if (!fixVertex && (t < 0.0f || t > 1.0f)) fixVertex = true;
+        if (!fixVertex && (t < 0.0f || t > 1.0f))
+            fixVertex = true;
         if (fixVertex) {
             vertices[2 * i + 2] = p4;
             vertices[2 * i + 3] = p3;
@@ -53,8 +55,10 @@ void ccVertexLineToPolygon(CCPoint* points, float stroke, ccVertex2F* vertices, 
     }
 }
 
-bool ccVertexLineCross(float Ax, float Ay, float Bx, float By, float Cx, float Cy, float Dx, float Dy, float* T) {
-    if ((Ax == Bx && Ay == By) || (Cx == Dx && Cy == Dy)) return false;
+bool ccVertexLineCross(float Ax, float Ay, float Bx, float By, float Cx, float Cy, float Dx, float Dy,
+                       float* T) {
+    if ((Ax == Bx && Ay == By) || (Cx == Dx && Cy == Dy))
+        return false;
 
     Bx -= Ax;
     By -= Ay;
@@ -73,7 +77,8 @@ bool ccVertexLineCross(float Ax, float Ay, float Bx, float By, float Cx, float C
     Dy = Dy * theCos - Dx * theSin;
     Dx = newX;
 
-    if (Cy == Dy) return false;
+    if (Cy == Dy)
+        return false;
     const float ABpos = Dx + (Cx - Dx) * Dy / (Dy - Cy);
     *T = ABpos / distAB;
     return true;

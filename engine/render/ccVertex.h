@@ -12,6 +12,7 @@ void ccVertexLineToPolygon(CCPoint* points, float stroke, ccVertex2F* vertices, 
                            unsigned int count);
 
 // Where line AB meets line CD, as T along AB (A at 0, B at 1). False for a degenerate or parallel pair.
-bool ccVertexLineCross(float Ax, float Ay, float Bx, float By, float Cx, float Cy, float Dx, float Dy, float* T);
+bool ccVertexLineCross(float Ax, float Ay, float Bx, float By, float Cx, float Cy, float Dx, float Dy,
+                       float* T);
 
 }  // namespace tessera

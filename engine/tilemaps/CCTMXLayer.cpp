@@ -21,36 +21,36 @@
 namespace tessera {
 
 CCTMXLayer::CCTMXLayer()
-    : m_tLayerSize(CCSizeZero),
-      m_tMapTileSize(CCSizeZero),
-      m_uLayerOrientation(CCTMXOrientationOrtho),
-      m_cOpacity(255),
-      m_nVertexZvalue(0),
-      m_bUseAutomaticVertexZ(false),
-      m_fContentScaleFactor(1.0f) {}
+    : m_tLayerSize(CCSizeZero), m_tMapTileSize(CCSizeZero), m_uLayerOrientation(CCTMXOrientationOrtho),
+      m_cOpacity(255), m_nVertexZvalue(0), m_bUseAutomaticVertexZ(false), m_fContentScaleFactor(1.0f) {}
 
 CCTMXLayer::~CCTMXLayer() = default;
 
-CCTMXLayer* CCTMXLayer::create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo) {
+CCTMXLayer* CCTMXLayer::create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo,
+                               CCTMXMapInfo* mapInfo) {
     return ccCreate<CCTMXLayer>(
         [&](CCTMXLayer* layer) { return layer->initWithTileset(tilesetInfo, layerInfo, mapInfo); });
 }
 
-bool CCTMXLayer::initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo) {
-    if (!layerInfo || !mapInfo) return false;
+bool CCTMXLayer::initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo,
+                                 CCTMXMapInfo* mapInfo) {
+    if (!layerInfo || !mapInfo)
+        return false;
     const CCSize size = layerInfo->m_tLayerSize;
     const double cells = static_cast<double>(size.width) * static_cast<double>(size.height);
     unsigned int capacity = cells > 0 ? static_cast<unsigned int>(std::min(cells * 0.35 + 1, 1e9)) : 1u;
     capacity = std::min(capacity, CCTextureAtlas::kMaxQuads);
 
     CCTexture2D* texture =
-        tilesetInfo ? CCTextureCache::sharedTextureCache()->addImage(tilesetInfo->m_sSourceImage.c_str()) : nullptr;
+        tilesetInfo ? CCTextureCache::sharedTextureCache()->addImage(tilesetInfo->m_sSourceImage.c_str())
+                    : nullptr;
     if (!texture) {
         CCLog("CCTMXLayer: layer \"%s\": no tileset image (%s)", layerInfo->m_sName.c_str(),
               tilesetInfo ? tilesetInfo->m_sSourceImage.c_str() : "no tileset");
         return false;
     }
-    if (!CCSpriteBatchNode::initWithTexture(texture, capacity)) return false;
+    if (!CCSpriteBatchNode::initWithTexture(texture, capacity))
+        return false;
 
     m_sLayerName = layerInfo->m_sName;
     m_tLayerSize = size;
@@ -95,7 +95,8 @@ void CCTMXLayer::setLayerSize(const CCSize& size) {
 }
 
 void CCTMXLayer::setTiles(unsigned int* tiles) {
-    if (tiles == m_pTiles.get()) return;
+    if (tiles == m_pTiles.get())
+        return;
     m_pTiles.reset(tiles);
 }
 
@@ -106,7 +107,8 @@ CCDictionary* CCTMXLayer::getProperties() { return m_pProperties; }
 void CCTMXLayer::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
 CCString* CCTMXLayer::propertyNamed(const char* propertyName) {
-    if (!m_pProperties || !propertyName) return nullptr;
+    if (!m_pProperties || !propertyName)
+        return nullptr;
     return dynamic_cast<CCString*>(m_pProperties->objectForKey(std::string(propertyName)));
 }
 
@@ -114,13 +116,16 @@ CCString* CCTMXLayer::propertyNamed(const char* propertyName) {
 
 void CCTMXLayer::parseInternalProperties() {
     CCString* vertexZ = propertyNamed("cc_vertexz");
-    if (!vertexZ) return;
+    if (!vertexZ)
+        return;
     if (vertexZ->text == "automatic") {
         m_bUseAutomaticVertexZ = true;
         CCString* alphaFunc = propertyNamed("cc_alpha_func");
         const float alpha = alphaFunc ? alphaFunc->floatValue() : 0.0f;
-        CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColorAlphaTest);
-        if (!program) return;
+        CCGLProgram* program =
+            CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColorAlphaTest);
+        if (!program)
+            return;
         setShaderProgram(program);
         program->use();
         program->setUniformLocationWith1f(program->getUniformLocation(kCCUniformAlphaTestValue), alpha);
@@ -130,17 +135,20 @@ void CCTMXLayer::parseInternalProperties() {
 }
 
 void CCTMXLayer::setupTiles() {
-    if (!m_pobTextureAtlas || !m_pTileSet) return;
+    if (!m_pobTextureAtlas || !m_pTileSet)
+        return;
     // A second pass would append every tile again behind the first.
     if (!m_atlasIndexArray.empty()) {
-        CCLog("CCTMXLayer::setupTiles: refused for layer \"%s\": its tiles are set up already", m_sLayerName.c_str());
+        CCLog("CCTMXLayer::setupTiles: refused for layer \"%s\": its tiles are set up already",
+              m_sLayerName.c_str());
         return;
     }
     CCTexture2D* texture = m_pobTextureAtlas->getTexture();
     m_pTileSet->m_tImageSize = texture->getContentSizeInPixels();
     texture->setAliasTexParameters();
     parseInternalProperties();
-    if (!m_pTiles) return;
+    if (!m_pTiles)
+        return;
     if (m_pTileSet->columns() <= 0)
         CCLog("CCTMXLayer: layer \"%s\": tileset \"%s\" has no whole tile across its image; tiles are empty",
               m_sLayerName.c_str(), m_pTileSet->m_sName.c_str());
@@ -151,7 +159,8 @@ void CCTMXLayer::setupTiles() {
     for (unsigned int y = 0; y < height; ++y) {
         for (unsigned int x = 0; x < width; ++x) {
             unsigned int& gid = m_pTiles[x + y * width];
-            if (gid == 0) continue;
+            if (gid == 0)
+                continue;
             // A cell that names no tile of the tileset, or that the atlas cannot take, is left empty.
             if (!tileInTileset(gid, nullptr)) {
                 ++refused;
@@ -163,29 +172,32 @@ void CCTMXLayer::setupTiles() {
         }
     }
     if (refused)
-        CCLog("CCTMXLayer: layer \"%s\": %u cells name tiles beyond tileset \"%s\"; left empty", m_sLayerName.c_str(),
-              refused, m_pTileSet->m_sName.c_str());
+        CCLog("CCTMXLayer: layer \"%s\": %u cells name tiles beyond tileset \"%s\"; left empty",
+              m_sLayerName.c_str(), refused, m_pTileSet->m_sName.c_str());
     if (dropped)
-        CCLog("CCTMXLayer: layer \"%s\": %u cells do not fit the atlas (at most %u tiles a layer); left empty",
-              m_sLayerName.c_str(), dropped, CCTextureAtlas::kMaxQuads);
+        CCLog(
+            "CCTMXLayer: layer \"%s\": %u cells do not fit the atlas (at most %u tiles a layer); left empty",
+            m_sLayerName.c_str(), dropped, CCTextureAtlas::kMaxQuads);
 }
 
 bool CCTMXLayer::tileInTileset(unsigned int gid, const char* operation) {
-    if (!m_pTileSet) return false;
+    if (!m_pTileSet)
+        return false;
     const unsigned int id = (gid & kCCFlippedMask) - m_pTileSet->m_uFirstGid;
     // With no whole tile across the image every tile is drawn empty, see setupTiles.
     const bool inside = (gid & kCCFlippedMask) >= m_pTileSet->m_uFirstGid &&
                         (m_pTileSet->columns() <= 0 || id < m_pTileSet->tileCount());
     if (!inside && operation)
-        CCLog("CCTMXLayer::%s: GID %u is not a tile of tileset \"%s\"; refused", operation, gid & kCCFlippedMask,
-              m_pTileSet->m_sName.c_str());
+        CCLog("CCTMXLayer::%s: GID %u is not a tile of tileset \"%s\"; refused", operation,
+              gid & kCCFlippedMask, m_pTileSet->m_sName.c_str());
     return inside;
 }
 
 CCRect CCTMXLayer::rectInPoints(unsigned int gid) {
     CCRect rect = m_pTileSet ? m_pTileSet->rectForGID(gid) : CCRectZero;
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
-    return CCRect(rect.origin.x / scale, rect.origin.y / scale, rect.size.width / scale, rect.size.height / scale);
+    return CCRect(rect.origin.x / scale, rect.origin.y / scale, rect.size.width / scale,
+                  rect.size.height / scale);
 }
 
 CCSprite* CCTMXLayer::reusableTileSprite(const CCRect& rect) {
@@ -227,8 +239,10 @@ void CCTMXLayer::configureTileSprite(CCSprite* sprite, const CCPoint& pos, unsig
             sprite->setFlipX(true);
         }
     } else {
-        if (gid & kCCTMXTileHorizontalFlag) sprite->setFlipX(true);
-        if (gid & kCCTMXTileVerticalFlag) sprite->setFlipY(true);
+        if (gid & kCCTMXTileHorizontalFlag)
+            sprite->setFlipX(true);
+        if (gid & kCCTMXTileVerticalFlag)
+            sprite->setFlipY(true);
     }
 }
 
@@ -237,7 +251,8 @@ bool CCTMXLayer::appendTile(unsigned int gid, const CCPoint& pos) {
     configureTileSprite(tile, pos, gid);
     const unsigned int n = static_cast<unsigned int>(m_atlasIndexArray.size());
     insertSpriteQuad(tile, n);
-    if (m_pobTextureAtlas->getTotalQuads() != n + 1) return false;
+    if (m_pobTextureAtlas->getTotalQuads() != n + 1)
+        return false;
     const unsigned int z = static_cast<unsigned int>(pos.x + pos.y * m_tLayerSize.width);
     m_atlasIndexArray.push_back(z);
     return true;
@@ -247,7 +262,8 @@ bool CCTMXLayer::appendTile(unsigned int gid, const CCPoint& pos) {
 
 bool CCTMXLayer::cellIndex(const CCPoint& pos, const char* operation, unsigned int* z) {
     if (!m_pTiles) {
-        CCLog("CCTMXLayer::%s: layer \"%s\" has no tiles (released, or never read)", operation, m_sLayerName.c_str());
+        CCLog("CCTMXLayer::%s: layer \"%s\" has no tiles (released, or never read)", operation,
+              m_sLayerName.c_str());
         return false;
     }
     if (!(pos.x >= 0 && pos.x < m_tLayerSize.width && pos.y >= 0 && pos.y < m_tLayerSize.height)) {
@@ -255,7 +271,8 @@ bool CCTMXLayer::cellIndex(const CCPoint& pos, const char* operation, unsigned i
               m_sLayerName.c_str(), m_tLayerSize.width, m_tLayerSize.height);
         return false;
     }
-    *z = static_cast<unsigned int>(pos.x) + static_cast<unsigned int>(pos.y) * static_cast<unsigned int>(m_tLayerSize.width);
+    *z = static_cast<unsigned int>(pos.x) +
+         static_cast<unsigned int>(pos.y) * static_cast<unsigned int>(m_tLayerSize.width);
     // Cell operations move quads by the indices the layer tracks.
     if (!reclaimAtlas()) {
         CCLog("CCTMXLayer::%s: layer \"%s\" has no atlas for its tiles", operation, m_sLayerName.c_str());
@@ -265,12 +282,14 @@ bool CCTMXLayer::cellIndex(const CCPoint& pos, const char* operation, unsigned i
 }
 
 unsigned int CCTMXLayer::quadsKept() {
-    if (!m_pTiles) return m_pobTextureAtlas ? m_pobTextureAtlas->getTotalQuads() : 0;
+    if (!m_pTiles)
+        return m_pobTextureAtlas ? m_pobTextureAtlas->getTotalQuads() : 0;
     return static_cast<unsigned int>(m_atlasIndexArray.size());
 }
 
 void CCTMXLayer::rewriteQuads() {
-    if (!m_pTiles) return;
+    if (!m_pTiles)
+        return;
     const unsigned int width = static_cast<unsigned int>(m_tLayerSize.width);
     for (unsigned int i = 0; i < m_atlasIndexArray.size(); ++i) {
         const unsigned int z = m_atlasIndexArray[i];
@@ -289,13 +308,18 @@ void CCTMXLayer::rewriteQuads() {
     }
 }
 
-unsigned int CCTMXLayer::tileGIDAt(const CCPoint& tileCoordinate) { return tileGIDAt(tileCoordinate, nullptr); }
+unsigned int CCTMXLayer::tileGIDAt(const CCPoint& tileCoordinate) {
+    return tileGIDAt(tileCoordinate, nullptr);
+}
 
 unsigned int CCTMXLayer::tileGIDAt(const CCPoint& tileCoordinate, unsigned int* flags) {
-    if (flags) *flags = 0;
+    if (flags)
+        *flags = 0;
     unsigned int z = 0;
-    if (!cellIndex(tileCoordinate, "tileGIDAt", &z)) return 0;
-    if (flags) *flags = m_pTiles[z] & kCCFlipedAll;
+    if (!cellIndex(tileCoordinate, "tileGIDAt", &z))
+        return 0;
+    if (flags)
+        *flags = m_pTiles[z] & kCCFlipedAll;
     return m_pTiles[z] & kCCFlippedMask;
 }
 
@@ -305,18 +329,21 @@ CCSprite* CCTMXLayer::childForCell(unsigned int z) {
 
 int CCTMXLayer::atlasIndexForExistingZ(unsigned int z) {
     auto it = std::lower_bound(m_atlasIndexArray.begin(), m_atlasIndexArray.end(), z);
-    if (it == m_atlasIndexArray.end() || *it != z) return -1;
+    if (it == m_atlasIndexArray.end() || *it != z)
+        return -1;
     return static_cast<int>(it - m_atlasIndexArray.begin());
 }
 
 unsigned int CCTMXLayer::atlasIndexForNewZ(unsigned int z) {
     unsigned int i = 0;
-    while (i < m_atlasIndexArray.size() && m_atlasIndexArray[i] <= z) ++i;
+    while (i < m_atlasIndexArray.size() && m_atlasIndexArray[i] <= z)
+        ++i;
     return i;
 }
 
 void CCTMXLayer::shiftChildAtlasIndices(unsigned int from, int by) {
-    if (!m_pChildren) return;
+    if (!m_pChildren)
+        return;
     CCObject* item = nullptr;
     CCARRAY_FOREACH(m_pChildren, item) {
         auto* child = static_cast<CCSprite*>(item);
@@ -327,12 +354,16 @@ void CCTMXLayer::shiftChildAtlasIndices(unsigned int from, int by) {
 
 CCSprite* CCTMXLayer::tileAt(const CCPoint& tileCoordinate) {
     unsigned int z = 0;
-    if (!cellIndex(tileCoordinate, "tileAt", &z)) return nullptr;
+    if (!cellIndex(tileCoordinate, "tileAt", &z))
+        return nullptr;
     const unsigned int gid = m_pTiles[z] & kCCFlippedMask;
-    if (gid == 0) return nullptr;
-    if (CCSprite* existing = childForCell(z)) return existing;
+    if (gid == 0)
+        return nullptr;
+    if (CCSprite* existing = childForCell(z))
+        return existing;
     const int index = atlasIndexForExistingZ(z);
-    if (index < 0) return nullptr;
+    if (index < 0)
+        return nullptr;
 
     auto* tile = new CCSprite();
     tile->initWithTexture(m_pobTextureAtlas->getTexture(), rectInPoints(gid), false);
@@ -346,15 +377,20 @@ CCSprite* CCTMXLayer::tileAt(const CCPoint& tileCoordinate) {
     return tile;
 }
 
-void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& tileCoordinate) { setTileGID(gid, tileCoordinate, 0); }
+void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& tileCoordinate) {
+    setTileGID(gid, tileCoordinate, 0);
+}
 
 void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& tileCoordinate, unsigned int flags) {
     unsigned int z = 0;
-    if (!cellIndex(tileCoordinate, "setTileGID", &z)) return;
+    if (!cellIndex(tileCoordinate, "setTileGID", &z))
+        return;
     flags &= kCCFlipedAll;
-    if (gid != 0 && !tileInTileset(gid, "setTileGID")) return;
+    if (gid != 0 && !tileInTileset(gid, "setTileGID"))
+        return;
     const unsigned int current = m_pTiles[z];
-    if ((current & kCCFlippedMask) == gid && (current & kCCFlipedAll) == flags) return;
+    if ((current & kCCFlippedMask) == gid && (current & kCCFlipedAll) == flags)
+        return;
     const unsigned int gidAndFlags = gid | flags;
 
     if (gid == 0) {
@@ -364,7 +400,8 @@ void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& tileCoordinate, uns
     } else if (CCSprite* sprite = childForCell(z)) {
         const CCRect rect = rectInPoints(gid);
         sprite->setTextureRect(rect, false, rect.size);
-        if (flags) configureTileSprite(sprite, tileCoordinate, gidAndFlags);
+        if (flags)
+            configureTileSprite(sprite, tileCoordinate, gidAndFlags);
         m_pTiles[z] = gidAndFlags;
     } else {
         updateTile(gidAndFlags, tileCoordinate);
@@ -392,7 +429,8 @@ void CCTMXLayer::insertTile(unsigned int gid, const CCPoint& pos) {
 void CCTMXLayer::updateTile(unsigned int gid, const CCPoint& pos) {
     const unsigned int z = static_cast<unsigned int>(pos.x + pos.y * m_tLayerSize.width);
     const int index = atlasIndexForExistingZ(z);
-    if (index < 0) return;
+    if (index < 0)
+        return;
     CCSprite* tile = reusableTileSprite(rectInPoints(gid));
     configureTileSprite(tile, pos, gid);
     tile->setAtlasIndex(static_cast<unsigned int>(index));
@@ -403,11 +441,14 @@ void CCTMXLayer::updateTile(unsigned int gid, const CCPoint& pos) {
 
 void CCTMXLayer::removeTileAt(const CCPoint& tileCoordinate) {
     unsigned int z = 0;
-    if (!cellIndex(tileCoordinate, "removeTileAt", &z)) return;
-    if ((m_pTiles[z] & kCCFlippedMask) == 0) return;
+    if (!cellIndex(tileCoordinate, "removeTileAt", &z))
+        return;
+    if ((m_pTiles[z] & kCCFlippedMask) == 0)
+        return;
     const int index = atlasIndexForExistingZ(z);
     m_pTiles[z] = 0;
-    if (index < 0) return;
+    if (index < 0)
+        return;
     m_atlasIndexArray.erase(m_atlasIndexArray.begin() + index);
     if (CCSprite* sprite = childForCell(z)) {
         CCSpriteBatchNode::removeChild(sprite, true);
@@ -422,13 +463,15 @@ void CCTMXLayer::addChild(CCNode*, int, int) {
 }
 
 void CCTMXLayer::removeChild(CCNode* child, bool cleanup) {
-    if (!child || !m_pChildren || !m_pChildren->containsObject(child)) return;
+    if (!child || !m_pChildren || !m_pChildren->containsObject(child))
+        return;
     auto* sprite = dynamic_cast<CCSprite*>(child);
     if (sprite) {
         const unsigned int index = sprite->getAtlasIndex();
         if (index < m_atlasIndexArray.size()) {
             const unsigned int z = m_atlasIndexArray[index];
-            if (m_pTiles) m_pTiles[z] = 0;
+            if (m_pTiles)
+                m_pTiles[z] = 0;
             m_atlasIndexArray.erase(m_atlasIndexArray.begin() + index);
         }
     }
@@ -439,13 +482,13 @@ void CCTMXLayer::removeChild(CCNode* child, bool cleanup) {
 
 CCPoint CCTMXLayer::calculateLayerOffset(const CCPoint& offset) {
     switch (m_uLayerOrientation) {
-        case CCTMXOrientationOrtho:
-            return CCPoint(offset.x * m_tMapTileSize.width, -offset.y * m_tMapTileSize.height);
-        case CCTMXOrientationIso:
-            return CCPoint(m_tMapTileSize.width / 2 * (offset.x - offset.y),
-                           m_tMapTileSize.height / 2 * (-offset.x - offset.y));
-        default:
-            return CCPointZero;
+    case CCTMXOrientationOrtho:
+        return CCPoint(offset.x * m_tMapTileSize.width, -offset.y * m_tMapTileSize.height);
+    case CCTMXOrientationIso:
+        return CCPoint(m_tMapTileSize.width / 2 * (offset.x - offset.y),
+                       m_tMapTileSize.height / 2 * (-offset.x - offset.y));
+    default:
+        return CCPointZero;
     }
 }
 
@@ -467,32 +510,34 @@ CCPoint CCTMXLayer::positionForHexAt(const CCPoint& pos) {
 CCPoint CCTMXLayer::positionAt(const CCPoint& tileCoordinate) {
     CCPoint at = CCPointZero;
     switch (m_uLayerOrientation) {
-        case CCTMXOrientationOrtho:
-            at = positionForOrthoAt(tileCoordinate);
-            break;
-        case CCTMXOrientationIso:
-            at = positionForIsoAt(tileCoordinate);
-            break;
-        case CCTMXOrientationHex:
-            at = positionForHexAt(tileCoordinate);
-            break;
-        default:
-            break;
+    case CCTMXOrientationOrtho:
+        at = positionForOrthoAt(tileCoordinate);
+        break;
+    case CCTMXOrientationIso:
+        at = positionForIsoAt(tileCoordinate);
+        break;
+    case CCTMXOrientationHex:
+        at = positionForHexAt(tileCoordinate);
+        break;
+    default:
+        break;
     }
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     return CCPoint(at.x / scale, at.y / scale);
 }
 
 int CCTMXLayer::vertexZForTile(const CCPoint& pos) {
-    if (!m_bUseAutomaticVertexZ) return m_nVertexZvalue;
-    const float maxVal = static_cast<float>(static_cast<unsigned int>(m_tLayerSize.width + m_tLayerSize.height));
+    if (!m_bUseAutomaticVertexZ)
+        return m_nVertexZvalue;
+    const float maxVal =
+        static_cast<float>(static_cast<unsigned int>(m_tLayerSize.width + m_tLayerSize.height));
     switch (m_uLayerOrientation) {
-        case CCTMXOrientationIso:
-            return static_cast<int>(-(maxVal - (pos.x + pos.y)));
-        case CCTMXOrientationOrtho:
-            return static_cast<int>(-(m_tLayerSize.height - pos.y));
-        default:
-            return 0;
+    case CCTMXOrientationIso:
+        return static_cast<int>(-(maxVal - (pos.x + pos.y)));
+    case CCTMXOrientationOrtho:
+        return static_cast<int>(-(m_tLayerSize.height - pos.y));
+    default:
+        return 0;
     }
 }
 

@@ -28,7 +28,8 @@ public:
     ~CCTMXLayer() override;
 
     // Autoreleased; null when the tileset image cannot be loaded (or no tileset is given).
-    static CCTMXLayer* create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
+    static CCTMXLayer* create(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo,
+                              CCTMXMapInfo* mapInfo);
     // Copies the record's GIDs; the record keeps its own.
     bool initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo);
     // Fills the atlas from the tiles; called once by the map (a later call is refused with a log line).

@@ -9,11 +9,10 @@ CCTMXLayerInfo::CCTMXLayerInfo() : m_tLayerSize(CCSizeZero), m_tOffset(CCPointZe
 }
 
 CCTMXLayerInfo::~CCTMXLayerInfo() {
-    if (m_bOwnTiles) delete[] m_pTiles;
+    if (m_bOwnTiles)
+        delete[] m_pTiles;
 }
 
-void CCTMXLayerInfo::setProperties(CCDictionary* properties) {
-    m_pProperties = properties;
-}
+void CCTMXLayerInfo::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
 }  // namespace tessera

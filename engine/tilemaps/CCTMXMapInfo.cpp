@@ -31,7 +31,8 @@ using Attributes = std::map<std::string, std::string>;
 // An absent attribute reads as ""; the first of two with one name wins.
 Attributes readAttributes(const char** atts) {
     Attributes out;
-    for (int i = 0; atts && atts[i] && atts[i + 1]; i += 2) out.emplace(atts[i], atts[i + 1]);
+    for (int i = 0; atts && atts[i] && atts[i + 1]; i += 2)
+        out.emplace(atts[i], atts[i + 1]);
     return out;
 }
 
@@ -48,9 +49,12 @@ float toFloat(const std::string& text) { return static_cast<float>(CCString(text
 // A document's float as a whole number: truncated and clamped to the int range, NaN as 0 (casting a value
 // outside the range is undefined). Sums of these are made in long long, where they cannot overflow.
 long long wholeOf(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483648LL;
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483648LL;
     return static_cast<long long>(value);
 }
 
@@ -62,19 +66,10 @@ T* lastOf(CCArray* array) {
 }  // namespace
 
 CCTMXMapInfo::CCTMXMapInfo()
-    : m_nOrientation(CCTMXOrientationOrtho),
-      m_tMapSize(CCSizeZero),
-      m_tTileSize(CCSizeZero),
-      m_pLayers(nullptr),
-      m_pTilesets(nullptr),
-      m_pObjectGroups(nullptr),
-      m_nParentElement(TMXPropertyNone),
-      m_uParentGID(0),
-      m_nLayerAttribs(TMXLayerAttribNone),
-      m_bStoringCharacters(false),
-      m_pProperties(nullptr),
-      m_pTileProperties(nullptr),
-      m_uCurrentFirstGID(0) {}
+    : m_nOrientation(CCTMXOrientationOrtho), m_tMapSize(CCSizeZero), m_tTileSize(CCSizeZero),
+      m_pLayers(nullptr), m_pTilesets(nullptr), m_pObjectGroups(nullptr), m_nParentElement(TMXPropertyNone),
+      m_uParentGID(0), m_nLayerAttribs(TMXLayerAttribNone), m_bStoringCharacters(false),
+      m_pProperties(nullptr), m_pTileProperties(nullptr), m_uCurrentFirstGID(0) {}
 
 CCTMXMapInfo::~CCTMXMapInfo() = default;
 
@@ -102,8 +97,10 @@ void CCTMXMapInfo::initMapInfo(const char* tmxFile, const char* resourcePath) {
     setTilesets(CCArray::create());
     setLayers(CCArray::create());
     setObjectGroups(CCArray::createWithCapacity(4));
-    if (tmxFile) m_sTMXFileName = CCFileUtils::sharedFileUtils()->fullPathForFilename(tmxFile);
-    if (resourcePath) m_sResources = resourcePath;
+    if (tmxFile)
+        m_sTMXFileName = CCFileUtils::sharedFileUtils()->fullPathForFilename(tmxFile);
+    if (resourcePath)
+        m_sResources = resourcePath;
     setProperties(CCDictionary::create());
     setTileProperties(CCDictionary::create());
     m_sCurrentString.clear();
@@ -115,7 +112,8 @@ void CCTMXMapInfo::initMapInfo(const char* tmxFile, const char* resourcePath) {
 }
 
 bool CCTMXMapInfo::initWithTMXFile(const char* tmxFile) {
-    if (!tmxFile) return false;
+    if (!tmxFile)
+        return false;
     initMapInfo(tmxFile, nullptr);
     return parseXMLFile(m_sTMXFileName.c_str());
 }
@@ -126,7 +124,8 @@ bool CCTMXMapInfo::initWithXML(const char* tmxString, const char* resourcePath) 
 }
 
 bool CCTMXMapInfo::parseXMLFile(const char* xmlFilename) {
-    if (!xmlFilename) return false;
+    if (!xmlFilename)
+        return false;
     CCSAXParser parser;
     parser.init("UTF-8");
     parser.setDelegator(this);
@@ -134,49 +133,47 @@ bool CCTMXMapInfo::parseXMLFile(const char* xmlFilename) {
 }
 
 bool CCTMXMapInfo::parseXMLString(const char* xmlString) {
-    if (!xmlString || !*xmlString) return false;
+    if (!xmlString || !*xmlString)
+        return false;
     CCSAXParser parser;
     parser.init("UTF-8");
     parser.setDelegator(this);
     return parser.parse(xmlString, static_cast<unsigned int>(std::strlen(xmlString)));
 }
 
-void CCTMXMapInfo::setLayers(CCArray* layers) {
-    m_pLayers = layers;
-}
+void CCTMXMapInfo::setLayers(CCArray* layers) { m_pLayers = layers; }
 
-void CCTMXMapInfo::setTilesets(CCArray* tilesets) {
-    m_pTilesets = tilesets;
-}
+void CCTMXMapInfo::setTilesets(CCArray* tilesets) { m_pTilesets = tilesets; }
 
-void CCTMXMapInfo::setObjectGroups(CCArray* groups) {
-    m_pObjectGroups = groups;
-}
+void CCTMXMapInfo::setObjectGroups(CCArray* groups) { m_pObjectGroups = groups; }
 
-void CCTMXMapInfo::setProperties(CCDictionary* properties) {
-    m_pProperties = properties;
-}
+void CCTMXMapInfo::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
-void CCTMXMapInfo::setTileProperties(CCDictionary* tileProperties) {
-    m_pTileProperties = tileProperties;
-}
+void CCTMXMapInfo::setTileProperties(CCDictionary* tileProperties) { m_pTileProperties = tileProperties; }
 
 std::string CCTMXMapInfo::pathFromMap(const std::string& name, bool tileset) const {
     const size_t slash = m_sTMXFileName.rfind('/');
-    if (slash != std::string::npos) return m_sTMXFileName.substr(0, slash + 1) + name;
-    if (tileset || !m_sResources.empty()) return m_sResources + "/" + name;
+    if (slash != std::string::npos)
+        return m_sTMXFileName.substr(0, slash + 1) + name;
+    if (tileset || !m_sResources.empty())
+        return m_sResources + "/" + name;
     return name;
 }
 
 void CCTMXMapInfo::startElement(void*, const char* elementName, const char** atts) {
-    if (!elementName) return;
+    if (!elementName)
+        return;
     const std::string element = elementName;
     const Attributes a = readAttributes(atts);
     // Scripts may have cleared a container before driving events by hand.
-    if (!m_pLayers) setLayers(CCArray::create());
-    if (!m_pTilesets) setTilesets(CCArray::create());
-    if (!m_pObjectGroups) setObjectGroups(CCArray::create());
-    if (!m_pTileProperties) setTileProperties(CCDictionary::create());
+    if (!m_pLayers)
+        setLayers(CCArray::create());
+    if (!m_pTilesets)
+        setTilesets(CCArray::create());
+    if (!m_pObjectGroups)
+        setObjectGroups(CCArray::create());
+    if (!m_pTileProperties)
+        setTileProperties(CCDictionary::create());
 
     if (element == "map") {
         const std::string& orientation = get(a, "orientation");
@@ -187,13 +184,16 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
         else if (orientation == "hexagonal")
             m_nOrientation = CCTMXOrientationHex;
         else
-            CCLog("TMX: orientation \"%s\" is not read (orthogonal, isometric or hexagonal); drawn as orthogonal",
+            CCLog("TMX: orientation \"%s\" is not read (orthogonal, isometric or hexagonal); drawn as "
+                  "orthogonal",
                   orientation.c_str());
         m_tMapSize = CCSize(toFloat(get(a, "width")), toFloat(get(a, "height")));
         m_tTileSize = CCSize(toFloat(get(a, "tilewidth")), toFloat(get(a, "tileheight")));
         m_nParentElement = TMXPropertyMap;
         m_bInfinite = get(a, "infinite") == "1";
-        if (m_bInfinite) CCLog("TMX: the map is infinite (chunked layer data), which is not read; its layers have no tiles");
+        if (m_bInfinite)
+            CCLog(
+                "TMX: the map is infinite (chunked layer data), which is not read; its layers have no tiles");
     } else if (element == "tileset") {
         const std::string& source = get(a, "source");
         if (!source.empty()) {
@@ -211,7 +211,8 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
             // The parse below runs this delegate on the other document, nested inside this event.
             m_externalFiles.push_back(path);
             const bool storing = m_bStoringCharacters;
-            if (!parseXMLFile(path.c_str())) CCLog("TMX: cannot read tileset %s", path.c_str());
+            if (!parseXMLFile(path.c_str()))
+                CCLog("TMX: cannot read tileset %s", path.c_str());
             m_bStoringCharacters = storing;
             m_externalFiles.pop_back();
             m_uCurrentFirstGID = 0;
@@ -306,26 +307,30 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
         CCString* value = CCString::create(get(a, "value"));
         CCDictionary* target = nullptr;
         switch (m_nParentElement) {
-            case TMXPropertyMap:
-                target = m_pProperties;
-                break;
-            case TMXPropertyLayer:
-                if (auto* layer = lastOf<CCTMXLayerInfo>(m_pLayers)) target = layer->getProperties();
-                break;
-            case TMXPropertyObjectGroup:
-                if (auto* group = lastOf<CCTMXObjectGroup>(m_pObjectGroups)) target = group->getProperties();
-                break;
-            case TMXPropertyObject:
-                if (auto* group = lastOf<CCTMXObjectGroup>(m_pObjectGroups))
-                    target = lastOf<CCDictionary>(group->getObjects());
-                break;
-            case TMXPropertyTile:
-                target = dynamic_cast<CCDictionary*>(m_pTileProperties->objectForKey(static_cast<intptr_t>(m_uParentGID)));
-                break;
-            default:
-                break;
+        case TMXPropertyMap:
+            target = m_pProperties;
+            break;
+        case TMXPropertyLayer:
+            if (auto* layer = lastOf<CCTMXLayerInfo>(m_pLayers))
+                target = layer->getProperties();
+            break;
+        case TMXPropertyObjectGroup:
+            if (auto* group = lastOf<CCTMXObjectGroup>(m_pObjectGroups))
+                target = group->getProperties();
+            break;
+        case TMXPropertyObject:
+            if (auto* group = lastOf<CCTMXObjectGroup>(m_pObjectGroups))
+                target = lastOf<CCDictionary>(group->getObjects());
+            break;
+        case TMXPropertyTile:
+            target = dynamic_cast<CCDictionary*>(
+                m_pTileProperties->objectForKey(static_cast<intptr_t>(m_uParentGID)));
+            break;
+        default:
+            break;
         }
-        if (target) target->setObject(value, name);
+        if (target)
+            target->setObject(value, name);
     } else if (element == "polygon") {
         auto* group = lastOf<CCTMXObjectGroup>(m_pObjectGroups);
         CCDictionary* object = group ? lastOf<CCDictionary>(group->getObjects()) : nullptr;
@@ -339,19 +344,23 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
         size_t start = 0;
         while (start <= text.size()) {
             size_t end = text.find(' ', start);
-            if (end == std::string::npos) end = text.size();
+            if (end == std::string::npos)
+                end = text.size();
             const std::string pair = text.substr(start, end - start);
             start = end + 1;
-            if (pair.empty()) continue;
+            if (pair.empty())
+                continue;
             auto* point = CCDictionary::create();
             const size_t comma = pair.find(',');
-            point->setObject(CCString::createWithFormat("%lld", toInt(pair.substr(0, comma)) + wholeOf(offset.x)),
-                             std::string("x"));
+            point->setObject(
+                CCString::createWithFormat("%lld", toInt(pair.substr(0, comma)) + wholeOf(offset.x)),
+                std::string("x"));
             if (comma != std::string::npos) {
                 const size_t next = pair.find(',', comma + 1);
-                point->setObject(CCString::createWithFormat(
-                                     "%lld", toInt(pair.substr(comma + 1, next - comma - 1)) + wholeOf(offset.y)),
-                                 std::string("y"));
+                point->setObject(
+                    CCString::createWithFormat("%lld", toInt(pair.substr(comma + 1, next - comma - 1)) +
+                                                           wholeOf(offset.y)),
+                    std::string("y"));
             }
             points->addObject(point);
         }
@@ -361,7 +370,8 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
 }
 
 void CCTMXMapInfo::endElement(void*, const char* elementName) {
-    if (!elementName) return;
+    if (!elementName)
+        return;
     const std::string element = elementName;
     if (element == "data" && (m_nLayerAttribs & TMXLayerAttribBase64)) {
         endLayerData();
@@ -383,8 +393,8 @@ void CCTMXMapInfo::endLayerData() {
     if (!(width >= 1.0) || !(height >= 1.0) || width * height > kMaxLayerCells ||
         width != static_cast<double>(static_cast<long long>(width)) ||
         height != static_cast<double>(static_cast<long long>(height))) {
-        CCLog("TMX: layer \"%s\" has a size of %g x %g tiles; its data is not read", layer->m_sName.c_str(), width,
-              height);
+        CCLog("TMX: layer \"%s\" has a size of %g x %g tiles; its data is not read", layer->m_sName.c_str(),
+              width, height);
         m_sCurrentString.clear();
         return;
     }
@@ -422,7 +432,8 @@ void CCTMXMapInfo::endLayerData() {
         layer->m_pTiles = new unsigned int[expected / 4];
         // Little-endian on disk, whatever the machine.
         for (unsigned int i = 0; i < expected / 4; ++i)
-            layer->m_pTiles[i] = static_cast<unsigned int>(bytes[4 * i]) | static_cast<unsigned int>(bytes[4 * i + 1]) << 8 |
+            layer->m_pTiles[i] = static_cast<unsigned int>(bytes[4 * i]) |
+                                 static_cast<unsigned int>(bytes[4 * i + 1]) << 8 |
                                  static_cast<unsigned int>(bytes[4 * i + 2]) << 16 |
                                  static_cast<unsigned int>(bytes[4 * i + 3]) << 24;
         layer->m_bOwnTiles = true;
@@ -435,7 +446,8 @@ void CCTMXMapInfo::endLayerData() {
 }
 
 void CCTMXMapInfo::textHandler(void*, const char* text, int len) {
-    if (m_bStoringCharacters && text && len > 0) m_sCurrentString.append(text, static_cast<size_t>(len));
+    if (m_bStoringCharacters && text && len > 0)
+        m_sCurrentString.append(text, static_cast<size_t>(len));
 }
 
 }  // namespace tessera

@@ -6,35 +6,34 @@
 
 namespace tessera {
 
-CCTMXObjectGroup::CCTMXObjectGroup()
-    : m_tPositionOffset(CCPointZero) {
+CCTMXObjectGroup::CCTMXObjectGroup() : m_tPositionOffset(CCPointZero) {
     m_pProperties.adopt(new CCDictionary());
     m_pObjects = CCArray::create();
 }
 
 CCTMXObjectGroup::~CCTMXObjectGroup() = default;
 
-void CCTMXObjectGroup::setProperties(CCDictionary* properties) {
-    m_pProperties = properties;
-}
+void CCTMXObjectGroup::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
-void CCTMXObjectGroup::setObjects(CCArray* objects) {
-    m_pObjects = objects;
-}
+void CCTMXObjectGroup::setObjects(CCArray* objects) { m_pObjects = objects; }
 
 CCString* CCTMXObjectGroup::propertyNamed(const char* propertyName) {
-    if (!m_pProperties || !propertyName) return nullptr;
+    if (!m_pProperties || !propertyName)
+        return nullptr;
     return dynamic_cast<CCString*>(m_pProperties->objectForKey(std::string(propertyName)));
 }
 
 CCDictionary* CCTMXObjectGroup::objectNamed(const char* objectName) {
-    if (!m_pObjects || !objectName) return nullptr;
+    if (!m_pObjects || !objectName)
+        return nullptr;
     CCObject* item = nullptr;
     CCARRAY_FOREACH(m_pObjects, item) {
         auto* object = dynamic_cast<CCDictionary*>(item);
-        if (!object) continue;
+        if (!object)
+            continue;
         auto* name = dynamic_cast<CCString*>(object->objectForKey(std::string("name")));
-        if (name && name->text == objectName) return object;
+        if (name && name->text == objectName)
+            return object;
     }
     return nullptr;
 }

@@ -16,12 +16,8 @@
 namespace tessera {
 
 CCTMXTiledMap::CCTMXTiledMap()
-    : m_tMapSize(CCSizeZero),
-      m_tTileSize(CCSizeZero),
-      m_nMapOrientation(CCTMXOrientationOrtho),
-      m_pObjectGroups(nullptr),
-      m_pProperties(nullptr),
-      m_pTileProperties(nullptr) {}
+    : m_tMapSize(CCSizeZero), m_tTileSize(CCSizeZero), m_nMapOrientation(CCTMXOrientationOrtho),
+      m_pObjectGroups(nullptr), m_pProperties(nullptr), m_pTileProperties(nullptr) {}
 
 CCTMXTiledMap::~CCTMXTiledMap() = default;
 
@@ -67,26 +63,25 @@ bool CCTMXTiledMap::initWithXML(const char* tmxString, const char* resourcePath)
     return true;
 }
 
-void CCTMXTiledMap::setObjectGroups(CCArray* groups) {
-    m_pObjectGroups = groups;
-}
+void CCTMXTiledMap::setObjectGroups(CCArray* groups) { m_pObjectGroups = groups; }
 
-void CCTMXTiledMap::setProperties(CCDictionary* properties) {
-    m_pProperties = properties;
-}
+void CCTMXTiledMap::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
 CCTMXTilesetInfo* CCTMXTiledMap::tilesetForLayer(CCTMXLayerInfo* layerInfo, CCTMXMapInfo* mapInfo) {
     CCArray* tilesets = mapInfo->getTilesets();
-    if (!tilesets || !layerInfo->m_pTiles) return nullptr;
+    if (!tilesets || !layerInfo->m_pTiles)
+        return nullptr;
     const unsigned int width = static_cast<unsigned int>(layerInfo->m_tLayerSize.width);
     const unsigned int height = static_cast<unsigned int>(layerInfo->m_tLayerSize.height);
     for (unsigned int i = tilesets->count(); i-- > 0;) {
         auto* tileset = dynamic_cast<CCTMXTilesetInfo*>(tilesets->objectAtIndex(i));
-        if (!tileset) continue;
+        if (!tileset)
+            continue;
         for (unsigned int y = 0; y < height; ++y)
             for (unsigned int x = 0; x < width; ++x) {
                 const unsigned int gid = layerInfo->m_pTiles[x + y * width] & kCCFlippedMask;
-                if (gid != 0 && gid >= tileset->m_uFirstGid) return tileset;
+                if (gid != 0 && gid >= tileset->m_uFirstGid)
+                    return tileset;
             }
     }
     return nullptr;
@@ -103,7 +98,8 @@ CCTMXLayer* CCTMXTiledMap::parseLayer(CCTMXLayerInfo* layerInfo, CCTMXMapInfo* m
         return nullptr;
     }
     CCTMXLayer* layer = CCTMXLayer::create(tileset, layerInfo, mapInfo);
-    if (!layer) return nullptr;
+    if (!layer)
+        return nullptr;
     layer->setupTiles();
     return layer;
 }
@@ -117,14 +113,17 @@ void CCTMXTiledMap::buildWithMapInfo(CCTMXMapInfo* mapInfo) {
     m_pTileProperties = mapInfo->getTileProperties();
 
     CCArray* layers = mapInfo->getLayers();
-    if (!layers) return;
+    if (!layers)
+        return;
     int index = 0;
     CCObject* item = nullptr;
     CCARRAY_FOREACH(layers, item) {
         auto* layerInfo = dynamic_cast<CCTMXLayerInfo*>(item);
-        if (!layerInfo || !layerInfo->m_bVisible) continue;
+        if (!layerInfo || !layerInfo->m_bVisible)
+            continue;
         CCTMXLayer* layer = parseLayer(layerInfo, mapInfo);
-        if (!layer) continue;
+        if (!layer)
+            continue;
         CCNode::addChild(layer, index, index);
         const CCSize mine = getContentSize();
         const CCSize theirs = layer->getContentSize();
@@ -134,32 +133,38 @@ void CCTMXTiledMap::buildWithMapInfo(CCTMXMapInfo* mapInfo) {
 }
 
 CCTMXLayer* CCTMXTiledMap::layerNamed(const char* layerName) {
-    if (!layerName || !m_pChildren) return nullptr;
+    if (!layerName || !m_pChildren)
+        return nullptr;
     CCObject* item = nullptr;
     CCARRAY_FOREACH(m_pChildren, item) {
         auto* layer = dynamic_cast<CCTMXLayer*>(item);
-        if (layer && std::strcmp(layer->getLayerName(), layerName) == 0) return layer;
+        if (layer && std::strcmp(layer->getLayerName(), layerName) == 0)
+            return layer;
     }
     return nullptr;
 }
 
 CCTMXObjectGroup* CCTMXTiledMap::objectGroupNamed(const char* groupName) {
-    if (!groupName || !m_pObjectGroups) return nullptr;
+    if (!groupName || !m_pObjectGroups)
+        return nullptr;
     CCObject* item = nullptr;
     CCARRAY_FOREACH(m_pObjectGroups, item) {
         auto* group = dynamic_cast<CCTMXObjectGroup*>(item);
-        if (group && std::strcmp(group->getGroupName(), groupName) == 0) return group;
+        if (group && std::strcmp(group->getGroupName(), groupName) == 0)
+            return group;
     }
     return nullptr;
 }
 
 CCString* CCTMXTiledMap::propertyNamed(const char* propertyName) {
-    if (!propertyName || !m_pProperties) return nullptr;
+    if (!propertyName || !m_pProperties)
+        return nullptr;
     return dynamic_cast<CCString*>(m_pProperties->objectForKey(std::string(propertyName)));
 }
 
 CCDictionary* CCTMXTiledMap::propertiesForGID(int gid) {
-    if (!m_pTileProperties) return nullptr;
+    if (!m_pTileProperties)
+        return nullptr;
     return dynamic_cast<CCDictionary*>(m_pTileProperties->objectForKey(static_cast<intptr_t>(gid)));
 }
 

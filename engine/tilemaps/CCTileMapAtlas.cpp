@@ -46,10 +46,12 @@ bool CCTileMapAtlas::isUsableMap(const ccTGAImage* info) {
 }
 
 int CCTileMapAtlas::countItems(const ccTGAImage* info) {
-    if (!isUsableMap(info)) return 0;
+    if (!isUsableMap(info))
+        return 0;
     const auto* pixels = reinterpret_cast<const ccColor3B*>(info->imageData);
     int count = 0;
-    for (int i = 0, n = info->width * info->height; i < n; ++i) count += pixels[i].r != 0;
+    for (int i = 0, n = info->width * info->height; i < n; ++i)
+        count += pixels[i].r != 0;
     return count;
 }
 
@@ -77,7 +79,8 @@ bool CCTileMapAtlas::initWithTileFile(const char* tile, const char* mapFile, int
               CCTextureAtlas::kMaxQuads);
         return false;
     }
-    if (!CCAtlasNode::initWithTileFile(tile, static_cast<unsigned int>(tileWidth), static_cast<unsigned int>(tileHeight),
+    if (!CCAtlasNode::initWithTileFile(tile, static_cast<unsigned int>(tileWidth),
+                                       static_cast<unsigned int>(tileHeight),
                                        static_cast<unsigned int>(m_nItemsToRender)))
         return false;
     CC_SAFE_RELEASE(m_pPosToAtlasIndex);
@@ -93,13 +96,15 @@ ccColor3B* CCTileMapAtlas::cellAt(const CCPoint& position, const char* operation
         CCLog("CCTileMapAtlas::%s: the map is released", operation);
         return nullptr;
     }
-    if (!(position.x >= 0 && position.x < m_pTGAInfo->width && position.y >= 0 && position.y < m_pTGAInfo->height)) {
+    if (!(position.x >= 0 && position.x < m_pTGAInfo->width && position.y >= 0 &&
+          position.y < m_pTGAInfo->height)) {
         CCLog("CCTileMapAtlas::%s: (%g, %g) is outside the map of %d x %d", operation, position.x, position.y,
               m_pTGAInfo->width, m_pTGAInfo->height);
         return nullptr;
     }
     auto* pixels = reinterpret_cast<ccColor3B*>(m_pTGAInfo->imageData);
-    return &pixels[static_cast<unsigned int>(position.x) + static_cast<unsigned int>(position.y) * m_pTGAInfo->width];
+    return &pixels[static_cast<unsigned int>(position.x) +
+                   static_cast<unsigned int>(position.y) * m_pTGAInfo->width];
 }
 
 ccColor3B CCTileMapAtlas::tileAt(const CCPoint& position) {
@@ -109,17 +114,21 @@ ccColor3B CCTileMapAtlas::tileAt(const CCPoint& position) {
 
 void CCTileMapAtlas::setTile(const ccColor3B& tile, const CCPoint& position) {
     ccColor3B* cell = cellAt(position, "setTile");
-    if (!cell || cell->r == 0) return;
+    if (!cell || cell->r == 0)
+        return;
     if (tile.r == 0) {
         // Emptying a cell would keep its quad with nothing to draw and never let it be filled again.
-        CCLog("CCTileMapAtlas::setTile: a red value of 0 would empty (%g, %g); refused", position.x, position.y);
+        CCLog("CCTileMapAtlas::setTile: a red value of 0 would empty (%g, %g); refused", position.x,
+              position.y);
         return;
     }
     *cell = tile;
-    auto* index = dynamic_cast<CCInteger*>(m_pPosToAtlasIndex ? m_pPosToAtlasIndex->objectForKey(cellKey(
-                                                                    static_cast<int>(position.x), static_cast<int>(position.y)))
-                                                              : nullptr);
-    if (index) updateAtlasValueAt(position, tile, static_cast<unsigned int>(index->getValue()));
+    auto* index = dynamic_cast<CCInteger*>(
+        m_pPosToAtlasIndex ? m_pPosToAtlasIndex->objectForKey(
+                                 cellKey(static_cast<int>(position.x), static_cast<int>(position.y)))
+                           : nullptr);
+    if (index)
+        updateAtlasValueAt(position, tile, static_cast<unsigned int>(index->getValue()));
 }
 
 void CCTileMapAtlas::releaseMap() {
@@ -129,7 +138,8 @@ void CCTileMapAtlas::releaseMap() {
 }
 
 void CCTileMapAtlas::updateAtlasValueAt(const CCPoint& pos, const ccColor3B& value, unsigned int index) {
-    if (!m_pTextureAtlas || index >= m_pTextureAtlas->getCapacity()) return;
+    if (!m_pTextureAtlas || index >= m_pTextureAtlas->getCapacity())
+        return;
     CCTexture2D* texture = m_pTextureAtlas->getTexture();
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     const float textureWide = static_cast<float>(texture->getPixelsWide());
@@ -165,17 +175,20 @@ void CCTileMapAtlas::updateAtlasValueAt(const CCPoint& pos, const ccColor3B& val
 
     m_pTextureAtlas->setDirty(true);
     const unsigned int total = m_pTextureAtlas->getTotalQuads();
-    if (index + 1 > total) m_pTextureAtlas->increaseTotalQuadsWith(index + 1 - total);
+    if (index + 1 > total)
+        m_pTextureAtlas->increaseTotalQuadsWith(index + 1 - total);
 }
 
 void CCTileMapAtlas::updateAtlasValues() {
-    if (!isUsableMap(m_pTGAInfo) || !m_pPosToAtlasIndex) return;
+    if (!isUsableMap(m_pTGAInfo) || !m_pPosToAtlasIndex)
+        return;
     const auto* pixels = reinterpret_cast<const ccColor3B*>(m_pTGAInfo->imageData);
     int total = 0;
     for (int x = 0; x < m_pTGAInfo->width; ++x) {
         for (int y = 0; y < m_pTGAInfo->height && total < m_nItemsToRender; ++y) {
             const ccColor3B value = pixels[x + y * m_pTGAInfo->width];
-            if (value.r == 0) continue;
+            if (value.r == 0)
+                continue;
             updateAtlasValueAt(CCPoint(static_cast<float>(x), static_cast<float>(y)), value,
                                static_cast<unsigned int>(total));
             auto* index = new CCInteger(total);

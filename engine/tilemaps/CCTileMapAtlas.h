@@ -23,7 +23,8 @@ public:
 
     // The cell's value; black outside the map or after releaseMap.
     ccColor3B tileAt(const CCPoint& position);
-    // Changes a non-empty cell in place; an empty cell, a red value of 0 or a cell outside the map is refused.
+    // Changes a non-empty cell in place; an empty cell, a red value of 0 or a cell outside the map is
+    // refused.
     void setTile(const ccColor3B& tile, const CCPoint& position);
     // Frees the map image and the cell index; cells can no longer be read or changed.
     void releaseMap();

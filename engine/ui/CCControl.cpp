@@ -33,7 +33,8 @@ CCControl::CCControl() = default;
 CCControl::~CCControl() { m_mapHandleOfControlEvent.clear(); }
 
 bool CCControl::init() {
-    if (!CCLayer::init()) return false;
+    if (!CCLayer::init())
+        return false;
     m_eState = CCControlStateNormal;
     setEnabled(true);
     setSelected(false);
@@ -50,7 +51,8 @@ void CCControl::onExit() { CCLayer::onExit(); }
 
 void CCControl::registerWithTouchDispatcher() {
     CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
-    if (!dispatcher) return;
+    if (!dispatcher)
+        return;
     // A control always takes single touches; the multi-touch flag of a script entry has no effect here.
     if (CCTouchScriptHandlerEntry* entry = getScriptTouchHandlerEntry()) {
         dispatcher->addTargetedDelegate(this, entry->getPriority(), entry->getSwallowsTouches());
@@ -62,7 +64,8 @@ void CCControl::registerWithTouchDispatcher() {
 void CCControl::setOpacityModifyRGB(bool opacityModifyRGB) {
     m_bOpacityModifyRGB = opacityModifyRGB;
     CCArray* children = getChildren();
-    if (!children) return;
+    if (!children)
+        return;
     for (unsigned int i = 0; i < children->count(); ++i) {
         if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(children->objectAtIndex(i))) {
             rgba->setOpacityModifyRGB(opacityModifyRGB);
@@ -88,7 +91,8 @@ void CCControl::setHighlighted(bool highlighted) {
 
 bool CCControl::hasVisibleParents() {
     for (CCNode* parent = getParent(); parent; parent = parent->getParent()) {
-        if (!parent->isVisible()) return false;
+        if (!parent->isVisible())
+            return false;
     }
     return true;
 }
@@ -99,14 +103,16 @@ void CCControl::sendActionsForControlEvents(CCControlEvent controlEvents) {
     CCRefPtr<CCControl> keepAlive(this);
     for (int i = 0; i < kControlEventTotalNumber; ++i) {
         const int bit = 1 << i;
-        if (!(controlEvents & bit)) continue;
+        if (!(controlEvents & bit))
+            continue;
         if (CCArray* list = invocationListForEvent(bit)) {
-            // Walked over a retained copy: an action may add or remove registrations of this event, which then
-            // take effect at the next send.
+            // Walked over a retained copy: an action may add or remove registrations of this event, which
+            // then take effect at the next send.
             std::vector<CCRefPtr<CCInvocation>> invocations;
             for (unsigned int k = 0; k < list->count(); ++k)
                 invocations.emplace_back(static_cast<CCInvocation*>(list->objectAtIndex(k)));
-            for (CCInvocation* invocation : invocations) invocation->invoke(this);
+            for (CCInvocation* invocation : invocations)
+                invocation->invoke(this);
         }
         if (getScriptType() != kScriptTypeNone) {
             auto entry = m_mapHandleOfControlEvent.find(controlEvents);
@@ -123,7 +129,8 @@ void CCControl::addTargetWithActionForControlEvents(CCObject* target, SEL_CCCont
     warnUnknownBits("addTargetWithActionForControlEvents", controlEvents);
     for (int i = 0; i < kControlEventTotalNumber; ++i) {
         const int bit = 1 << i;
-        if (controlEvents & bit) addTargetWithActionForControlEvent(target, action, bit);
+        if (controlEvents & bit)
+            addTargetWithActionForControlEvent(target, action, bit);
     }
 }
 
@@ -142,14 +149,16 @@ void CCControl::removeTargetWithActionForControlEvents(CCObject* target, SEL_CCC
     warnUnknownBits("removeTargetWithActionForControlEvents", controlEvents);
     for (int i = 0; i < kControlEventTotalNumber; ++i) {
         const int bit = 1 << i;
-        if (controlEvents & bit) removeTargetWithActionForControlEvent(target, action, bit);
+        if (controlEvents & bit)
+            removeTargetWithActionForControlEvent(target, action, bit);
     }
 }
 
 void CCControl::removeTargetWithActionForControlEvent(CCObject* target, SEL_CCControlHandler action,
                                                       CCControlEvent controlEvent) {
     CCArray* list = invocationListForEvent(controlEvent);
-    if (!list) return;
+    if (!list)
+        return;
     if (!target && !action) {
         list->removeAllObjects();
         return;
@@ -158,15 +167,18 @@ void CCControl::removeTargetWithActionForControlEvent(CCObject* target, SEL_CCCo
     std::vector<CCObject*> matches;
     for (unsigned int i = 0; i < list->count(); ++i) {
         auto* invocation = static_cast<CCInvocation*>(list->objectAtIndex(i));
-        if ((!target || invocation->getTarget() == target) && (!action || invocation->getAction() == action)) {
+        if ((!target || invocation->getTarget() == target) &&
+            (!action || invocation->getAction() == action)) {
             matches.push_back(invocation);
         }
     }
-    for (CCObject* match : matches) list->removeObject(match);
+    for (CCObject* match : matches)
+        list->removeObject(match);
 }
 
 CCArray* CCControl::invocationListForEvent(CCControlEvent controlEvent) {
-    if (!m_pDispatchTable) return nullptr;
+    if (!m_pDispatchTable)
+        return nullptr;
     auto* list = static_cast<CCArray*>(m_pDispatchTable->objectForKey(static_cast<intptr_t>(controlEvent)));
     if (!list) {
         list = CCArray::createWithCapacity(1);
@@ -189,15 +201,18 @@ int CCControl::getHandleOfControlEvent(CCControlEvent controlEvent) const {
 }
 
 CCPoint CCControl::getTouchLocation(CCTouch* touch) {
-    if (!touch) return CCPointZero;
+    if (!touch)
+        return CCPointZero;
     return convertToNodeSpace(touch->getLocation());
 }
 
 bool CCControl::isTouchInside(CCTouch* touch) {
-    if (!touch) return false;
+    if (!touch)
+        return false;
     CCPoint location = touch->getLocation();
     // Without a parent the bounding box is already in world space.
-    if (CCNode* parent = getParent()) location = parent->convertToNodeSpace(location);
+    if (CCNode* parent = getParent())
+        location = parent->convertToNodeSpace(location);
     CCRect box = boundingBox();
     if (box.size.height < kMinimumHitSide) {
         box.origin.y -= (kMinimumHitSide - box.size.height) / 2;

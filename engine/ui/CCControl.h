@@ -39,8 +39,8 @@ enum {
 
 // The base of the control family: a colour layer with a state (enabled, selected, highlighted), native
 // target-actions per event bit and script handlers per event mask. Subclasses detect events and call
-// sendActionsForControlEvents; they rebuild their look in needsLayout. Touches count as inside within a box of
-// at least 80 x 80 points around the control. Main thread only.
+// sendActionsForControlEvents; they rebuild their look in needsLayout. Touches count as inside within a box
+// of at least 80 x 80 points around the control. Main thread only.
 class CCControl : public CCLayerRGBA {
 public:
     CCControl();

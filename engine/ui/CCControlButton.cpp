@@ -20,10 +20,12 @@ namespace {
 // Calls the operation on every background of the table.
 template <class Operation>
 void forEachBackground(CCDictionary* table, Operation operation) {
-    if (!table) return;
+    if (!table)
+        return;
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(table, element) {
-        if (auto* sprite = dynamic_cast<CCScale9Sprite*>(element->getObject())) operation(sprite);
+        if (auto* sprite = dynamic_cast<CCScale9Sprite*>(element->getObject()))
+            operation(sprite);
     }
 }
 
@@ -60,10 +62,12 @@ CCControlButton* CCControlButton::create(CCScale9Sprite* sprite) {
 }
 
 bool CCControlButton::init() {
-    return initWithLabelAndBackgroundSprite(CCLabelTTF::create("", "Helvetica", 12), CCScale9Sprite::create());
+    return initWithLabelAndBackgroundSprite(CCLabelTTF::create("", "Helvetica", 12),
+                                            CCScale9Sprite::create());
 }
 
-bool CCControlButton::initWithTitleAndFontNameAndFontSize(std::string title, const char* fontName, float fontSize) {
+bool CCControlButton::initWithTitleAndFontNameAndFontSize(std::string title, const char* fontName,
+                                                          float fontSize) {
     if (!fontName) {
         CCLog("CCControlButton::initWithTitleAndFontNameAndFontSize: no font name");
         return false;
@@ -83,7 +87,8 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
         CCLog("CCControlButton: needs a label with a colour and a background sprite");
         return false;
     }
-    if (!CCControl::init()) return false;
+    if (!CCControl::init())
+        return false;
     m_parentInited = true;
 
     setTitleDispatchTable(CCDictionary::create());
@@ -140,7 +145,8 @@ void CCControlButton::setSelected(bool selected) {
 void CCControlButton::setHighlighted(bool highlighted) {
     m_eState = highlighted ? CCControlStateHighlighted : CCControlStateNormal;
     CCControl::setHighlighted(highlighted);
-    if (CCAction* running = getActionByTag(kZoomActionTag)) stopAction(running);
+    if (CCAction* running = getActionByTag(kZoomActionTag))
+        stopAction(running);
     needsLayout();
     const float scale = isHighlighted() && isEnabled() && !isSelected() ? 0.9f : 1.0f;
     // The action manager holds the node of every action, paused ones included: a zoom queued on a button that
@@ -179,9 +185,8 @@ void CCControlButton::setPreferredSize(const CCSize& size) {
         m_doesAdjustBackgroundImage = true;
     } else {
         m_doesAdjustBackgroundImage = false;
-        forEachBackground(m_backgroundSpriteDispatchTable, [&size](CCScale9Sprite* sprite) {
-            sprite->setPreferredSize(size);
-        });
+        forEachBackground(m_backgroundSpriteDispatchTable,
+                          [&size](CCScale9Sprite* sprite) { sprite->setPreferredSize(size); });
     }
     m_preferredSize = size;
     needsLayout();
@@ -189,26 +194,34 @@ void CCControlButton::setPreferredSize(const CCSize& size) {
 
 void CCControlButton::setLabelAnchorPoint(const CCPoint& point) {
     m_labelAnchorPoint = point;
-    if (m_titleLabel) m_titleLabel->setAnchorPoint(point);
+    if (m_titleLabel)
+        m_titleLabel->setAnchorPoint(point);
 }
 
 CCString* CCControlButton::getTitleForState(CCControlState state) {
-    if (!m_titleDispatchTable) return CCString::create("");
+    if (!m_titleDispatchTable)
+        return CCString::create("");
     auto* title = dynamic_cast<CCString*>(m_titleDispatchTable->objectForKey(static_cast<intptr_t>(state)));
-    if (title) return title;
-    return dynamic_cast<CCString*>(m_titleDispatchTable->objectForKey(static_cast<intptr_t>(CCControlStateNormal)));
+    if (title)
+        return title;
+    return dynamic_cast<CCString*>(
+        m_titleDispatchTable->objectForKey(static_cast<intptr_t>(CCControlStateNormal)));
 }
 
 void CCControlButton::setTitleForState(CCString* title, CCControlState state) {
-    if (!m_titleDispatchTable) return;
+    if (!m_titleDispatchTable)
+        return;
     m_titleDispatchTable->removeObjectForKey(static_cast<intptr_t>(state));
-    if (title) m_titleDispatchTable->setObject(title, static_cast<intptr_t>(state));
-    if (getState() == state) needsLayout();
+    if (title)
+        m_titleDispatchTable->setObject(title, static_cast<intptr_t>(state));
+    if (getState() == state)
+        needsLayout();
 }
 
 const ccColor3B CCControlButton::getTitleColorForState(CCControlState state) {
     ccColor3B white{255, 255, 255};
-    if (!m_titleColorDispatchTable) return white;
+    if (!m_titleColorDispatchTable)
+        return white;
     auto* colour =
         dynamic_cast<CCColor3bObject*>(m_titleColorDispatchTable->objectForKey(static_cast<intptr_t>(state)));
     if (!colour) {
@@ -219,24 +232,30 @@ const ccColor3B CCControlButton::getTitleColorForState(CCControlState state) {
 }
 
 void CCControlButton::setTitleColorForState(ccColor3B color, CCControlState state) {
-    if (!m_titleColorDispatchTable) return;
+    if (!m_titleColorDispatchTable)
+        return;
     auto* boxed = new CCColor3bObject(color);
     boxed->autorelease();
     m_titleColorDispatchTable->removeObjectForKey(static_cast<intptr_t>(state));
     m_titleColorDispatchTable->setObject(boxed, static_cast<intptr_t>(state));
-    if (getState() == state) needsLayout();
+    if (getState() == state)
+        needsLayout();
 }
 
 CCNode* CCControlButton::getTitleLabelForState(CCControlState state) {
-    if (!m_titleLabelDispatchTable) return nullptr;
-    auto* label = dynamic_cast<CCNode*>(m_titleLabelDispatchTable->objectForKey(static_cast<intptr_t>(state)));
-    if (label) return label;
+    if (!m_titleLabelDispatchTable)
+        return nullptr;
+    auto* label =
+        dynamic_cast<CCNode*>(m_titleLabelDispatchTable->objectForKey(static_cast<intptr_t>(state)));
+    if (label)
+        return label;
     return dynamic_cast<CCNode*>(
         m_titleLabelDispatchTable->objectForKey(static_cast<intptr_t>(CCControlStateNormal)));
 }
 
 void CCControlButton::setTitleLabelForState(CCNode* titleLabel, CCControlState state) {
-    if (!m_titleLabelDispatchTable) return;
+    if (!m_titleLabelDispatchTable)
+        return;
     if (!titleLabel) {
         CCLog("CCControlButton::setTitleLabelForState: refused a null label");
         return;
@@ -251,8 +270,10 @@ void CCControlButton::setTitleLabelForState(CCNode* titleLabel, CCControlState s
     m_titleLabelDispatchTable->setObject(titleLabel, static_cast<intptr_t>(state));
     titleLabel->setVisible(false);
     titleLabel->setAnchorPoint(ccp(0.5f, 0.5f));
-    if (!titleLabel->getParent()) addChild(titleLabel, 1);
-    if (getState() == state) needsLayout();
+    if (!titleLabel->getParent())
+        addChild(titleLabel, 1);
+    if (getState() == state)
+        needsLayout();
 }
 
 void CCControlButton::setTitleTTFForState(const char* fontName, CCControlState state) {
@@ -270,7 +291,8 @@ const char* CCControlButton::getTitleTTFForState(CCControlState state) {
 }
 
 void CCControlButton::setTitleTTFSizeForState(float size, CCControlState state) {
-    if (auto* label = dynamic_cast<CCLabelTTF*>(getTitleLabelForState(state))) label->setFontSize(size);
+    if (auto* label = dynamic_cast<CCLabelTTF*>(getTitleLabelForState(state)))
+        label->setFontSize(size);
 }
 
 float CCControlButton::getTitleTTFSizeForState(CCControlState state) {
@@ -298,16 +320,19 @@ const char* CCControlButton::getTitleBMFontForState(CCControlState state) {
 }
 
 CCScale9Sprite* CCControlButton::getBackgroundSpriteForState(CCControlState state) {
-    if (!m_backgroundSpriteDispatchTable) return nullptr;
-    auto* sprite =
-        dynamic_cast<CCScale9Sprite*>(m_backgroundSpriteDispatchTable->objectForKey(static_cast<intptr_t>(state)));
-    if (sprite) return sprite;
+    if (!m_backgroundSpriteDispatchTable)
+        return nullptr;
+    auto* sprite = dynamic_cast<CCScale9Sprite*>(
+        m_backgroundSpriteDispatchTable->objectForKey(static_cast<intptr_t>(state)));
+    if (sprite)
+        return sprite;
     return dynamic_cast<CCScale9Sprite*>(
         m_backgroundSpriteDispatchTable->objectForKey(static_cast<intptr_t>(CCControlStateNormal)));
 }
 
 void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCControlState state) {
-    if (!m_backgroundSpriteDispatchTable) return;
+    if (!m_backgroundSpriteDispatchTable)
+        return;
     if (!sprite) {
         CCLog("CCControlButton::setBackgroundSpriteForState: refused a null sprite");
         return;
@@ -322,7 +347,8 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
     m_backgroundSpriteDispatchTable->setObject(sprite, static_cast<intptr_t>(state));
     sprite->setVisible(false);
     sprite->setAnchorPoint(ccp(0.5f, 0.5f));
-    if (!sprite->getParent()) addChild(sprite);
+    if (!sprite->getParent())
+        addChild(sprite);
 
     if (m_preferredSize.width != 0 || m_preferredSize.height != 0) {
         if (m_preferredSize.equals(oldPreferredSize)) {
@@ -331,7 +357,8 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
         }
         sprite->setPreferredSize(m_preferredSize);
     }
-    if (getState() == state) needsLayout();
+    if (getState() == state)
+        needsLayout();
 }
 
 void CCControlButton::setBackgroundSpriteFrameForState(CCSpriteFrame* spriteFrame, CCControlState state) {
@@ -344,9 +371,12 @@ void CCControlButton::setBackgroundSpriteFrameForState(CCSpriteFrame* spriteFram
 }
 
 void CCControlButton::needsLayout() {
-    if (!m_parentInited) return;
-    if (m_titleLabel) m_titleLabel->setVisible(false);
-    if (m_backgroundSprite) m_backgroundSprite->setVisible(false);
+    if (!m_parentInited)
+        return;
+    if (m_titleLabel)
+        m_titleLabel->setVisible(false);
+    if (m_backgroundSprite)
+        m_backgroundSprite->setVisible(false);
     setLabelAnchorPoint(m_labelAnchorPoint);
 
     const CCControlState state = getState();
@@ -356,24 +386,31 @@ void CCControlButton::needsLayout() {
     const CCPoint centre = ccp(m_obContentSize.width / 2, m_obContentSize.height / 2);
     setTitleLabel(getTitleLabelForState(state));
     if (auto* label = dynamic_cast<CCLabelProtocol*>(m_titleLabel.get())) {
-        if (m_currentTitle) label->setString(m_currentTitle->getCString());
+        if (m_currentTitle)
+            label->setString(m_currentTitle->getCString());
     }
-    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_titleLabel.get())) rgba->setColor(m_currentTitleColor);
-    if (m_titleLabel) m_titleLabel->setPosition(centre);
+    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_titleLabel.get()))
+        rgba->setColor(m_currentTitleColor);
+    if (m_titleLabel)
+        m_titleLabel->setPosition(centre);
 
     setBackgroundSprite(getBackgroundSpriteForState(state));
-    if (m_backgroundSprite) m_backgroundSprite->setPosition(centre);
+    if (m_backgroundSprite)
+        m_backgroundSprite->setPosition(centre);
 
     const CCSize titleSize = m_titleLabel ? m_titleLabel->boundingBox().size : CCSizeZero;
     if (m_backgroundSprite) {
         if (m_doesAdjustBackgroundImage) {
             // Doubled as floats: a margin near the int range would overflow doubled as an int.
-            m_backgroundSprite->setContentSize(CCSize(titleSize.width + 2.0f * static_cast<float>(m_marginH),
-                                                      titleSize.height + 2.0f * static_cast<float>(m_marginV)));
+            m_backgroundSprite->setContentSize(
+                CCSize(titleSize.width + 2.0f * static_cast<float>(m_marginH),
+                       titleSize.height + 2.0f * static_cast<float>(m_marginV)));
         } else {
             CCSize preferred = m_backgroundSprite->getPreferredSize();
-            if (preferred.width <= 0) preferred.width = titleSize.width;
-            if (preferred.height <= 0) preferred.height = titleSize.height;
+            if (preferred.width <= 0)
+                preferred.width = titleSize.width;
+            if (preferred.height <= 0)
+                preferred.height = titleSize.height;
             m_backgroundSprite->setContentSize(preferred);
         }
     }
@@ -395,14 +432,17 @@ void CCControlButton::needsLayout() {
 }
 
 bool CCControlButton::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isTouchInside(touch) || !isEnabled() || !isVisible() || !hasVisibleParents()) return false;
+    if (!isTouchInside(touch) || !isEnabled() || !isVisible() || !hasVisibleParents())
+        return false;
     for (CCNode* c = m_pParent; c; c = c->getParent()) {
-        if (!c->isVisible()) return false;
+        if (!c->isVisible())
+            return false;
     }
     CCRefPtr<CCControlButton> keepAlive(this);
     m_eState = CCControlStateHighlighted;
     m_isPushed = true;
-    if (!CCLayer::ccTouchBegan(touch, event)) return false;
+    if (!CCLayer::ccTouchBegan(touch, event))
+        return false;
     setHighlighted(true);
     sendActionsForControlEvents(CCControlEventTouchDown);
     return true;
@@ -411,7 +451,8 @@ bool CCControlButton::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 void CCControlButton::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     CCRefPtr<CCControlButton> keepAlive(this);
     if (!isEnabled() || !isPushed() || isSelected()) {
-        if (isHighlighted()) setHighlighted(false);
+        if (isHighlighted())
+            setHighlighted(false);
         return;
     }
     const bool inside = isTouchInside(touch);
@@ -440,8 +481,10 @@ void CCControlButton::ccTouchEnded(CCTouch* touch, CCEvent* event) {
     } else {
         CCLayer::ccTouchCancelled(touch, event);
     }
-    if (m_buttonMode == CCControlButtonModeNormal) setHighlighted(false);
-    sendActionsForControlEvents(isTouchInside(touch) ? CCControlEventTouchUpInside : CCControlEventTouchUpOutside);
+    if (m_buttonMode == CCControlButtonModeNormal)
+        setHighlighted(false);
+    sendActionsForControlEvents(isTouchInside(touch) ? CCControlEventTouchUpInside
+                                                     : CCControlEventTouchUpOutside);
 }
 
 void CCControlButton::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
@@ -457,16 +500,16 @@ unsigned char CCControlButton::getOpacity() { return m_realOpacity; }
 
 void CCControlButton::setOpacity(unsigned char opacity) {
     CCLayerRGBA::setOpacity(opacity);
-    forEachBackground(m_backgroundSpriteDispatchTable, [opacity](CCScale9Sprite* sprite) {
-        sprite->setOpacity(opacity);
-    });
+    forEachBackground(m_backgroundSpriteDispatchTable,
+                      [opacity](CCScale9Sprite* sprite) { sprite->setOpacity(opacity); });
 }
 
 const ccColor3B& CCControlButton::getColor() { return m_realColor; }
 
 void CCControlButton::setColor(const ccColor3B& color) {
     CCLayerRGBA::setColor(color);
-    forEachBackground(m_backgroundSpriteDispatchTable, [&color](CCScale9Sprite* sprite) { sprite->setColor(color); });
+    forEachBackground(m_backgroundSpriteDispatchTable,
+                      [&color](CCScale9Sprite* sprite) { sprite->setColor(color); });
 }
 
 }  // namespace tessera::extension

@@ -31,11 +31,13 @@ CCControlColourPicker::~CCControlColourPicker() {
     // A picker someone else still holds must not call back into this one.
     if (m_huePicker) {
         m_huePicker->removeTargetWithActionForControlEvents(
-            this, cccontrol_selector(CCControlColourPicker::hueSliderValueChanged), CCControlEventValueChanged);
+            this, cccontrol_selector(CCControlColourPicker::hueSliderValueChanged),
+            CCControlEventValueChanged);
     }
     if (m_colourPicker) {
         m_colourPicker->removeTargetWithActionForControlEvents(
-            this, cccontrol_selector(CCControlColourPicker::colourSliderValueChanged), CCControlEventValueChanged);
+            this, cccontrol_selector(CCControlColourPicker::colourSliderValueChanged),
+            CCControlEventValueChanged);
     }
 }
 
@@ -51,7 +53,8 @@ bool CCControlColourPicker::init() {
         CCLog("CCControlColourPicker::init: the picker is built already; refused");
         return false;
     }
-    if (!CCControl::init()) return false;
+    if (!CCControl::init())
+        return false;
     setTouchEnabled(true);
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheetPlist);
     CCSpriteBatchNode* sheet = CCSpriteBatchNode::create(kSheetTexture, kSheetCapacity);
@@ -59,13 +62,14 @@ bool CCControlColourPicker::init() {
         addChild(sheet);
     } else {
         sheet = nullptr;
-        CCLog("CCControlColourPicker: the sprite sheet \"%s\" could not be loaded; the picker shows no images",
-              kSheetTexture);
+        CCLog(
+            "CCControlColourPicker: the sprite sheet \"%s\" could not be loaded; the picker shows no images",
+            kSheetTexture);
     }
     m_hsv = HSVColour{0.0, 0.0, 0.0};
 
-    setBackground(sheet ? CCControlUtilities::addSpriteToTarget("menuColourPanelBackground.png", sheet, CCPointZero,
-                                                                ccp(0.5f, 0.5f))
+    setBackground(sheet ? CCControlUtilities::addSpriteToTarget("menuColourPanelBackground.png", sheet,
+                                                                CCPointZero, ccp(0.5f, 0.5f))
                         : nullptr);
     CCPoint panelOrigin = CCPointZero;
     if (m_background) {
@@ -81,7 +85,8 @@ bool CCControlColourPicker::init() {
     m_huePicker->addTargetWithActionForControlEvents(
         this, cccontrol_selector(CCControlColourPicker::hueSliderValueChanged), CCControlEventValueChanged);
     m_colourPicker->addTargetWithActionForControlEvents(
-        this, cccontrol_selector(CCControlColourPicker::colourSliderValueChanged), CCControlEventValueChanged);
+        this, cccontrol_selector(CCControlColourPicker::colourSliderValueChanged),
+        CCControlEventValueChanged);
     updateHueAndControlPicker();
     addChild(m_huePicker);
     addChild(m_colourPicker);
@@ -89,7 +94,9 @@ bool CCControlColourPicker::init() {
     return true;
 }
 
-void CCControlColourPicker::setcolourPicker(CCControlSaturationBrightnessPicker* picker) { m_colourPicker = picker; }
+void CCControlColourPicker::setcolourPicker(CCControlSaturationBrightnessPicker* picker) {
+    m_colourPicker = picker;
+}
 
 void CCControlColourPicker::setHuePicker(CCControlHuePicker* picker) { m_huePicker = picker; }
 
@@ -97,14 +104,17 @@ void CCControlColourPicker::setBackground(CCSprite* sprite) { m_background = spr
 
 void CCControlColourPicker::setColor(const ccColor3B& colour) {
     CCLayerRGBA::setColor(colour);
-    m_hsv = CCControlUtilities::hsvFromRgb(RGBAColour{colour.r / 255.0, colour.g / 255.0, colour.b / 255.0, 1.0});
+    m_hsv =
+        CCControlUtilities::hsvFromRgb(RGBAColour{colour.r / 255.0, colour.g / 255.0, colour.b / 255.0, 1.0});
     updateHueAndControlPicker();
 }
 
 void CCControlColourPicker::setEnabled(bool enabled) {
     CCControl::setEnabled(enabled);
-    if (m_huePicker) m_huePicker->setEnabled(enabled);
-    if (m_colourPicker) m_colourPicker->setEnabled(enabled);
+    if (m_huePicker)
+        m_huePicker->setEnabled(enabled);
+    if (m_colourPicker)
+        m_colourPicker->setEnabled(enabled);
 }
 
 void CCControlColourPicker::hueSliderValueChanged(CCObject* sender, CCControlEvent controlEvent) {
@@ -122,7 +132,8 @@ void CCControlColourPicker::hueSliderValueChanged(CCObject* sender, CCControlEve
 void CCControlColourPicker::colourSliderValueChanged(CCObject* sender, CCControlEvent controlEvent) {
     auto* colourPicker = dynamic_cast<CCControlSaturationBrightnessPicker*>(sender);
     if (!colourPicker) {
-        CCLog("CCControlColourPicker::colourSliderValueChanged: the sender is not a saturation-brightness picker; "
+        CCLog("CCControlColourPicker::colourSliderValueChanged: the sender is not a saturation-brightness "
+              "picker; "
               "ignored");
         return;
     }
@@ -133,12 +144,15 @@ void CCControlColourPicker::colourSliderValueChanged(CCObject* sender, CCControl
 }
 
 void CCControlColourPicker::updateControlPicker() {
-    if (m_huePicker) m_huePicker->setHue(static_cast<float>(m_hsv.h));
-    if (m_colourPicker) m_colourPicker->updateWithHSV(m_hsv);
+    if (m_huePicker)
+        m_huePicker->setHue(static_cast<float>(m_hsv.h));
+    if (m_colourPicker)
+        m_colourPicker->updateWithHSV(m_hsv);
 }
 
 void CCControlColourPicker::updateHueAndControlPicker() {
-    if (m_huePicker) m_huePicker->setHue(static_cast<float>(m_hsv.h));
+    if (m_huePicker)
+        m_huePicker->setHue(static_cast<float>(m_hsv.h));
     if (m_colourPicker) {
         m_colourPicker->updateWithHSV(m_hsv);
         m_colourPicker->updateDraggerWithHSV(m_hsv);

@@ -9,10 +9,10 @@
 namespace tessera::extension {
 
 // A colour picker: a hue ring and a saturation-brightness disc on a panel, all drawn from the sprite sheet
-// "extensions/CCControlColourPickerSpriteSheet.plist" (texture "extensions/CCControlColourPickerSpriteSheet.png")
-// through one batch node. It keeps the colour as HSV and as the layer's colour and sends
-// CCControlEventValueChanged when a picker changes it; the picker itself never claims a touch. A missing sheet
-// is logged and leaves a picker without images. Main thread only.
+// "extensions/CCControlColourPickerSpriteSheet.plist" (texture
+// "extensions/CCControlColourPickerSpriteSheet.png") through one batch node. It keeps the colour as HSV and
+// as the layer's colour and sends CCControlEventValueChanged when a picker changes it; the picker itself
+// never claims a touch. A missing sheet is logged and leaves a picker without images. Main thread only.
 class CCControlColourPicker : public CCControl {
 public:
     CCControlColourPicker();

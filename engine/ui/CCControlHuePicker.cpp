@@ -22,14 +22,14 @@ constexpr float kMarkerInset = 15.0f;
 
 CCControlHuePicker::CCControlHuePicker() = default;
 
-CCControlHuePicker::~CCControlHuePicker() {
-    removeAllChildrenWithCleanup(true);
-}
+CCControlHuePicker::~CCControlHuePicker() { removeAllChildrenWithCleanup(true); }
 
 bool CCControlHuePicker::initWithTargetAndPosition(CCNode* target, CCPoint pos) {
-    if (!CCControl::init()) return false;
+    if (!CCControl::init())
+        return false;
     setTouchEnabled(true);
-    setBackground(CCControlUtilities::addSpriteToTarget("huePickerBackground.png", target, pos, ccp(0.0f, 0.0f)));
+    setBackground(
+        CCControlUtilities::addSpriteToTarget("huePickerBackground.png", target, pos, ccp(0.0f, 0.0f)));
     setSlider(CCControlUtilities::addSpriteToTarget("colourPicker.png", target, pos, ccp(0.5f, 0.5f)));
     if (m_slider && m_background) {
         m_slider->setPosition(ccp(pos.x, pos.y + m_background->boundingBox().size.height * 0.5f));
@@ -52,7 +52,8 @@ void CCControlHuePicker::setHue(float hueValue) {
 void CCControlHuePicker::setHuePercentage(float hueValueInPercent) {
     m_huePercentage = hueValueInPercent;
     m_hue = m_huePercentage * 360.0f;
-    if (!m_background || !m_slider) return;
+    if (!m_background || !m_slider)
+        return;
     const CCRect box = m_background->boundingBox();
     const CCPoint centre = ccp(m_startPos.x + box.size.width * 0.5f, m_startPos.y + box.size.height * 0.5f);
     const float limit = box.size.width * 0.5f - kMarkerInset;
@@ -62,11 +63,13 @@ void CCControlHuePicker::setHuePercentage(float hueValueInPercent) {
 
 void CCControlHuePicker::setEnabled(bool enabled) {
     CCControl::setEnabled(enabled);
-    if (m_slider) m_slider->setOpacity(enabled ? 255 : 128);
+    if (m_slider)
+        m_slider->setOpacity(enabled ? 255 : 128);
 }
 
 void CCControlHuePicker::updateSliderPosition(CCPoint location) {
-    if (!m_background) return;
+    if (!m_background)
+        return;
     const CCRect box = m_background->boundingBox();
     const CCPoint centre = ccp(m_startPos.x + box.size.width * 0.5f, m_startPos.y + box.size.height * 0.5f);
     const float angleDeg =
@@ -87,10 +90,13 @@ bool CCControlHuePicker::checkSliderPosition(CCPoint location) {
 }
 
 bool CCControlHuePicker::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isEnabled() || !isVisible()) return false;
+    if (!isEnabled() || !isVisible())
+        return false;
     return checkSliderPosition(getTouchLocation(touch));
 }
 
-void CCControlHuePicker::ccTouchMoved(CCTouch* touch, CCEvent* event) { checkSliderPosition(getTouchLocation(touch)); }
+void CCControlHuePicker::ccTouchMoved(CCTouch* touch, CCEvent* event) {
+    checkSliderPosition(getTouchLocation(touch));
+}
 
 }  // namespace tessera::extension

@@ -14,8 +14,9 @@ public:
     CCControlHuePicker();
     ~CCControlHuePicker() override;
 
-    // Images "huePickerBackground.png" and "colourPicker.png" of the sprite-frame cache, the ring's bottom-left
-    // corner at the position; a missing frame leaves that image out (operations on it do nothing).
+    // Images "huePickerBackground.png" and "colourPicker.png" of the sprite-frame cache, the ring's
+    // bottom-left corner at the position; a missing frame leaves that image out (operations on it do
+    // nothing).
     virtual bool initWithTargetAndPosition(CCNode* target, CCPoint pos);
 
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;

@@ -38,11 +38,13 @@ CCControlPotentiometer* CCControlPotentiometer::create(const char* backgroundFil
 }
 
 bool CCControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(CCSprite* trackSprite,
-                                                                         CCProgressTimer* progressTimer,
-                                                                         CCSprite* thumbSprite) {
-    if (!CCControl::init()) return false;
+                                                                           CCProgressTimer* progressTimer,
+                                                                           CCSprite* thumbSprite) {
+    if (!CCControl::init())
+        return false;
     if (!trackSprite || !progressTimer || !thumbSprite) {
-        CCLog("CCControlPotentiometer: needs a track sprite, a progress timer and a thumb sprite (one is missing)");
+        CCLog("CCControlPotentiometer: needs a track sprite, a progress timer and a thumb sprite (one is "
+              "missing)");
         return false;
     }
     setTouchEnabled(true);
@@ -59,17 +61,14 @@ bool CCControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(CCSpr
     return true;
 }
 
-void CCControlPotentiometer::setThumbSprite(CCSprite* sprite) {
-    m_thumbSprite = sprite;
-}
+void CCControlPotentiometer::setThumbSprite(CCSprite* sprite) { m_thumbSprite = sprite; }
 
-void CCControlPotentiometer::setProgressTimer(CCProgressTimer* timer) {
-    m_progressTimer = timer;
-}
+void CCControlPotentiometer::setProgressTimer(CCProgressTimer* timer) { m_progressTimer = timer; }
 
 void CCControlPotentiometer::setEnabled(bool enabled) {
     CCControl::setEnabled(enabled);
-    if (m_thumbSprite) m_thumbSprite->setOpacity(enabled ? 255 : 128);
+    if (m_thumbSprite)
+        m_thumbSprite->setOpacity(enabled ? 255 : 128);
 }
 
 void CCControlPotentiometer::setValue(float value) {
@@ -77,12 +76,16 @@ void CCControlPotentiometer::setValue(float value) {
         CCLog("CCControlPotentiometer::setValue: refused a value that is not a number");
         return;
     }
-    if (value < m_minimumValue) value = m_minimumValue;
-    if (value > m_maximumValue) value = m_maximumValue;
+    if (value < m_minimumValue)
+        value = m_minimumValue;
+    if (value > m_maximumValue)
+        value = m_maximumValue;
     m_value = value;
     const float percent = (m_value - m_minimumValue) / (m_maximumValue - m_minimumValue);
-    if (m_progressTimer) m_progressTimer->setPercentage(percent * 100.0f);
-    if (m_thumbSprite) m_thumbSprite->setRotation(percent * 360.0f);
+    if (m_progressTimer)
+        m_progressTimer->setPercentage(percent * 100.0f);
+    if (m_thumbSprite)
+        m_thumbSprite->setRotation(percent * 360.0f);
     sendActionsForControlEvents(CCControlEventValueChanged);
 }
 
@@ -93,7 +96,8 @@ void CCControlPotentiometer::setMinimumValue(float minimumValue) {
         return;
     }
     m_minimumValue = minimumValue;
-    if (m_maximumValue <= m_minimumValue) m_maximumValue = m_minimumValue + 1.0f;
+    if (m_maximumValue <= m_minimumValue)
+        m_maximumValue = m_minimumValue + 1.0f;
     setValue(m_maximumValue);
 }
 
@@ -104,12 +108,14 @@ void CCControlPotentiometer::setMaximumValue(float maximumValue) {
         return;
     }
     m_maximumValue = maximumValue;
-    if (m_minimumValue >= m_maximumValue) m_minimumValue = m_maximumValue - 1.0f;
+    if (m_minimumValue >= m_maximumValue)
+        m_minimumValue = m_maximumValue - 1.0f;
     setValue(m_minimumValue);
 }
 
 bool CCControlPotentiometer::isTouchInside(CCTouch* touch) {
-    if (!touch || !m_progressTimer) return false;
+    if (!touch || !m_progressTimer)
+        return false;
     const CCPoint location = getTouchLocation(touch);
     const float distance = distanceBetweenPointAndPoint(m_progressTimer->getPosition(), location);
     const CCSize size = getContentSize();
@@ -117,7 +123,8 @@ bool CCControlPotentiometer::isTouchInside(CCTouch* touch) {
 }
 
 bool CCControlPotentiometer::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isTouchInside(touch) || !isEnabled() || !isVisible()) return false;
+    if (!isTouchInside(touch) || !isEnabled() || !isVisible())
+        return false;
     m_previousLocation = getTouchLocation(touch);
     potentiometerBegan(m_previousLocation);
     return true;
@@ -131,22 +138,27 @@ void CCControlPotentiometer::ccTouchEnded(CCTouch* touch, CCEvent* event) { pote
 
 void CCControlPotentiometer::potentiometerBegan(CCPoint location) {
     setSelected(true);
-    if (m_thumbSprite) m_thumbSprite->setColor(kThumbPressed);
+    if (m_thumbSprite)
+        m_thumbSprite->setColor(kThumbPressed);
 }
 
 void CCControlPotentiometer::potentiometerMoved(CCPoint location) {
-    if (!m_progressTimer) return;
+    if (!m_progressTimer)
+        return;
     const CCPoint centre = m_progressTimer->getPosition();
     float angle = angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(centre, location, centre,
                                                                                      m_previousLocation);
-    if (angle > 180) angle -= 360;
-    if (angle < -180) angle += 360;
+    if (angle > 180)
+        angle -= 360;
+    if (angle < -180)
+        angle += 360;
     setValue(m_value + angle / 360.0f * (m_maximumValue - m_minimumValue));
     m_previousLocation = location;
 }
 
 void CCControlPotentiometer::potentiometerEnded(CCPoint location) {
-    if (m_thumbSprite) m_thumbSprite->setColor(kThumbIdle);
+    if (m_thumbSprite)
+        m_thumbSprite->setColor(kThumbIdle);
     setSelected(false);
 }
 

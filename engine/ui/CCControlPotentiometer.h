@@ -43,8 +43,8 @@ public:
     virtual CCPoint getPreviousLocation() const { return m_previousLocation; }
     virtual void setPreviousLocation(CCPoint location) { m_previousLocation = location; }
 
-    // Clamped into [minimum, maximum]; progress = percent x 100, thumb rotation = percent x 360 degrees; sends
-    // value-changed on every call. A value that is not a number is refused with a log line.
+    // Clamped into [minimum, maximum]; progress = percent x 100, thumb rotation = percent x 360 degrees;
+    // sends value-changed on every call. A value that is not a number is refused with a log line.
     void setValue(float value);
     float getValue() const { return m_value; }
     // The maximum moves to v + 1 when not above v; then the value becomes the maximum. Not finite: refused.
@@ -62,8 +62,10 @@ public:
 
     float distanceBetweenPointAndPoint(CCPoint point1, CCPoint point2);
     // Degrees from line B to line A, each measured from +y toward +x (clockwise in y-up space).
-    float angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(CCPoint beginLineA, CCPoint endLineA,
-                                                                           CCPoint beginLineB, CCPoint endLineB);
+    float angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(CCPoint beginLineA,
+                                                                             CCPoint endLineA,
+                                                                             CCPoint beginLineB,
+                                                                             CCPoint endLineB);
 
 protected:
     CCRefPtr<CCSprite> m_thumbSprite;

@@ -17,13 +17,18 @@ constexpr int kBoxPosition = 35;
 CCControlSaturationBrightnessPicker::CCControlSaturationBrightnessPicker() = default;
 
 // The images belong to the target they were added to; the picker only forgets them.
-CCControlSaturationBrightnessPicker::~CCControlSaturationBrightnessPicker() { removeAllChildrenWithCleanup(true); }
+CCControlSaturationBrightnessPicker::~CCControlSaturationBrightnessPicker() {
+    removeAllChildrenWithCleanup(true);
+}
 
 bool CCControlSaturationBrightnessPicker::initWithTargetAndPosition(CCNode* target, CCPoint pos) {
-    if (!CCControl::init()) return false;
+    if (!CCControl::init())
+        return false;
     setTouchEnabled(true);
-    m_background = CCControlUtilities::addSpriteToTarget("colourPickerBackground.png", target, pos, ccp(0.0f, 0.0f));
-    m_overlay = CCControlUtilities::addSpriteToTarget("colourPickerOverlay.png", target, pos, ccp(0.0f, 0.0f));
+    m_background =
+        CCControlUtilities::addSpriteToTarget("colourPickerBackground.png", target, pos, ccp(0.0f, 0.0f));
+    m_overlay =
+        CCControlUtilities::addSpriteToTarget("colourPickerOverlay.png", target, pos, ccp(0.0f, 0.0f));
     m_shadow = CCControlUtilities::addSpriteToTarget("colourPickerShadow.png", target, pos, ccp(0.0f, 0.0f));
     m_slider = CCControlUtilities::addSpriteToTarget("colourPicker.png", target, pos, ccp(0.5f, 0.5f));
     m_startPos = pos;
@@ -34,13 +39,16 @@ bool CCControlSaturationBrightnessPicker::initWithTargetAndPosition(CCNode* targ
 
 void CCControlSaturationBrightnessPicker::setEnabled(bool enabled) {
     CCControl::setEnabled(enabled);
-    if (m_slider) m_slider->setOpacity(enabled ? 255 : 128);
+    if (m_slider)
+        m_slider->setOpacity(enabled ? 255 : 128);
 }
 
 void CCControlSaturationBrightnessPicker::updateWithHSV(HSVColour hsv) {
-    if (!m_background) return;
+    if (!m_background)
+        return;
     const RGBAColour hue = CCControlUtilities::rgbFromHsv(HSVColour{hsv.h, 1.0, 1.0});
-    m_background->setColor(ccColor3B{colourChannelByte(hue.r), colourChannelByte(hue.g), colourChannelByte(hue.b)});
+    m_background->setColor(
+        ccColor3B{colourChannelByte(hue.r), colourChannelByte(hue.g), colourChannelByte(hue.b)});
 }
 
 void CCControlSaturationBrightnessPicker::updateDraggerWithHSV(HSVColour hsv) {
@@ -51,7 +59,8 @@ void CCControlSaturationBrightnessPicker::updateDraggerWithHSV(HSVColour hsv) {
 
 void CCControlSaturationBrightnessPicker::updateSliderPosition(CCPoint location) {
     // Without the field there is no square to pick from.
-    if (!m_background || m_boxSize <= 0) return;
+    if (!m_background || m_boxSize <= 0)
+        return;
     const CCSize size = m_background->boundingBox().size;
     const CCPoint centre = ccp(m_startPos.x + size.width * 0.5f, m_startPos.y + size.height * 0.5f);
     const float limit = size.width * 0.5f;
@@ -61,21 +70,27 @@ void CCControlSaturationBrightnessPicker::updateSliderPosition(CCPoint location)
         const float angle = std::atan2(dy, dx);
         location = ccp(centre.x + limit * std::cos(angle), centre.y + limit * std::sin(angle));
     }
-    if (m_slider) m_slider->setPosition(location);
+    if (m_slider)
+        m_slider->setPosition(location);
 
     // The values come from the point held inside the square (one point more room on y than on x).
     const float left = m_startPos.x + m_boxPos;
     const float bottom = m_startPos.y + m_boxPos;
-    if (location.x < left) location.x = left;
-    if (location.x > left + m_boxSize - 1) location.x = left + m_boxSize - 1;
-    if (location.y < bottom) location.y = bottom;
-    if (location.y > bottom + m_boxSize) location.y = bottom + m_boxSize;
+    if (location.x < left)
+        location.x = left;
+    if (location.x > left + m_boxSize - 1)
+        location.x = left + m_boxSize - 1;
+    if (location.y < bottom)
+        location.y = bottom;
+    if (location.y > bottom + m_boxSize)
+        location.y = bottom + m_boxSize;
     m_saturation = 1.0f - std::fabs((left - location.x) / static_cast<float>(m_boxSize));
     m_brightness = std::fabs((bottom - location.y) / static_cast<float>(m_boxSize));
 }
 
 bool CCControlSaturationBrightnessPicker::checkSliderPosition(CCPoint location) {
-    if (!m_background) return false;
+    if (!m_background)
+        return false;
     const CCSize size = m_background->boundingBox().size;
     const float dx = location.x - (m_startPos.x + size.width * 0.5f);
     const float dy = location.y - (m_startPos.y + size.height * 0.5f);
@@ -88,7 +103,8 @@ bool CCControlSaturationBrightnessPicker::checkSliderPosition(CCPoint location) 
 }
 
 bool CCControlSaturationBrightnessPicker::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isEnabled() || !isVisible()) return false;
+    if (!isEnabled() || !isVisible())
+        return false;
     return checkSliderPosition(getTouchLocation(touch));
 }
 

@@ -8,16 +8,17 @@ namespace tessera::extension {
 
 // A disc over a square colour field: the marker picks saturation (full at the square's left edge, none at its
 // right) and brightness (none at the bottom, full at the top). The four images are children of the target
-// node given at init and are not held: the picker's pointers to them read null once the target lets them go. Touches inside the disc send CCControlEventValueChanged.
-// Main thread only.
+// node given at init and are not held: the picker's pointers to them read null once the target lets them go.
+// Touches inside the disc send CCControlEventValueChanged. Main thread only.
 class CCControlSaturationBrightnessPicker : public CCControl {
 public:
     CCControlSaturationBrightnessPicker();
     ~CCControlSaturationBrightnessPicker() override;
 
     // Images "colourPickerBackground.png", "colourPickerOverlay.png", "colourPickerShadow.png" and
-    // "colourPicker.png" of the sprite-frame cache at the position (their bottom-left corner); a missing frame
-    // leaves that image out. Without the background the picking square has no size and touches change nothing.
+    // "colourPicker.png" of the sprite-frame cache at the position (their bottom-left corner); a missing
+    // frame leaves that image out. Without the background the picking square has no size and touches change
+    // nothing.
     virtual bool initWithTargetAndPosition(CCNode* target, CCPoint pos);
 
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;

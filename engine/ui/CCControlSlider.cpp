@@ -21,7 +21,8 @@ CCControlSlider::CCControlSlider() = default;
 
 CCControlSlider::~CCControlSlider() = default;
 
-CCControlSlider* CCControlSlider::create(const char* bgFile, const char* progressFile, const char* thumbFile) {
+CCControlSlider* CCControlSlider::create(const char* bgFile, const char* progressFile,
+                                         const char* thumbFile) {
     return create(CCSprite::create(bgFile), CCSprite::create(progressFile), CCSprite::create(thumbFile));
 }
 
@@ -35,7 +36,8 @@ CCControlSlider* CCControlSlider::create(CCSprite* backgroundSprite, CCSprite* p
 
 bool CCControlSlider::initWithSprites(CCSprite* backgroundSprite, CCSprite* progressSprite,
                                       CCSprite* thumbSprite) {
-    if (!CCControl::init()) return false;
+    if (!CCControl::init())
+        return false;
     if (!backgroundSprite || !progressSprite || !thumbSprite) {
         CCLog("CCControlSlider: needs background, progress and thumb sprites (a sprite is missing)");
         return false;
@@ -46,7 +48,8 @@ bool CCControlSlider::initWithSprites(CCSprite* backgroundSprite, CCSprite* prog
     setProgressSprite(progressSprite);
     setThumbSprite(thumbSprite);
 
-    const CCRect bounds = CCControlUtilities::rectUnion(backgroundSprite->boundingBox(), thumbSprite->boundingBox());
+    const CCRect bounds =
+        CCControlUtilities::rectUnion(backgroundSprite->boundingBox(), thumbSprite->boundingBox());
     setContentSize(bounds.size);
     const CCSize size = getContentSize();
     backgroundSprite->setAnchorPoint(ccp(0.5f, 0.5f));
@@ -65,21 +68,16 @@ bool CCControlSlider::initWithSprites(CCSprite* backgroundSprite, CCSprite* prog
     return true;
 }
 
-void CCControlSlider::setThumbSprite(CCSprite* sprite) {
-    m_thumbSprite = sprite;
-}
+void CCControlSlider::setThumbSprite(CCSprite* sprite) { m_thumbSprite = sprite; }
 
-void CCControlSlider::setProgressSprite(CCSprite* sprite) {
-    m_progressSprite = sprite;
-}
+void CCControlSlider::setProgressSprite(CCSprite* sprite) { m_progressSprite = sprite; }
 
-void CCControlSlider::setBackgroundSprite(CCSprite* sprite) {
-    m_backgroundSprite = sprite;
-}
+void CCControlSlider::setBackgroundSprite(CCSprite* sprite) { m_backgroundSprite = sprite; }
 
 void CCControlSlider::setEnabled(bool enabled) {
     CCControl::setEnabled(enabled);
-    if (m_thumbSprite) m_thumbSprite->setOpacity(enabled ? 255 : 128);
+    if (m_thumbSprite)
+        m_thumbSprite->setOpacity(enabled ? 255 : 128);
 }
 
 void CCControlSlider::setValue(float value) {
@@ -87,8 +85,10 @@ void CCControlSlider::setValue(float value) {
         CCLog("CCControlSlider::setValue: refused a value that is not a number");
         return;
     }
-    if (value < m_minimumValue) value = m_minimumValue;
-    if (value > m_maximumValue) value = m_maximumValue;
+    if (value < m_minimumValue)
+        value = m_minimumValue;
+    if (value > m_maximumValue)
+        value = m_maximumValue;
     m_value = value;
     needsLayout();
     sendActionsForControlEvents(CCControlEventValueChanged);
@@ -96,28 +96,33 @@ void CCControlSlider::setValue(float value) {
 
 void CCControlSlider::setMinimumValue(float minimumValue) {
     if (!std::isfinite(minimumValue)) {
-        CCLog("CCControlSlider::setMinimumValue: refused %f (the ends of the range must be finite)", minimumValue);
+        CCLog("CCControlSlider::setMinimumValue: refused %f (the ends of the range must be finite)",
+              minimumValue);
         return;
     }
     m_minimumValue = minimumValue;
     m_minimumAllowedValue = minimumValue;
-    if (m_maximumValue <= m_minimumValue) m_maximumValue = m_minimumValue + 1.0f;
+    if (m_maximumValue <= m_minimumValue)
+        m_maximumValue = m_minimumValue + 1.0f;
     setValue(m_value);
 }
 
 void CCControlSlider::setMaximumValue(float maximumValue) {
     if (!std::isfinite(maximumValue)) {
-        CCLog("CCControlSlider::setMaximumValue: refused %f (the ends of the range must be finite)", maximumValue);
+        CCLog("CCControlSlider::setMaximumValue: refused %f (the ends of the range must be finite)",
+              maximumValue);
         return;
     }
     m_maximumValue = maximumValue;
     m_maximumAllowedValue = maximumValue;
-    if (m_minimumValue >= m_maximumValue) m_minimumValue = m_maximumValue - 1.0f;
+    if (m_minimumValue >= m_maximumValue)
+        m_minimumValue = m_maximumValue - 1.0f;
     setValue(m_value);
 }
 
 void CCControlSlider::needsLayout() {
-    if (!m_thumbSprite || !m_progressSprite || !m_backgroundSprite) return;
+    if (!m_thumbSprite || !m_progressSprite || !m_backgroundSprite)
+        return;
     const float percent = (m_value - m_minimumValue) / (m_maximumValue - m_minimumValue);
     CCPoint position = m_thumbSprite->getPosition();
     position.x = percent * m_backgroundSprite->getContentSize().width;
@@ -129,9 +134,11 @@ void CCControlSlider::needsLayout() {
 }
 
 bool CCControlSlider::isTouchInside(CCTouch* touch) {
-    if (!touch) return false;
+    if (!touch)
+        return false;
     CCPoint location = touch->getLocation();
-    if (CCNode* parent = getParent()) location = parent->convertToNodeSpace(location);
+    if (CCNode* parent = getParent())
+        location = parent->convertToNodeSpace(location);
     CCRect box = boundingBox();
     if (m_thumbSprite) {
         const float thumbWidth = m_thumbSprite->getContentSize().width;
@@ -156,13 +163,16 @@ float CCControlSlider::valueForLocation(CCPoint location) {
     const float width = m_backgroundSprite ? m_backgroundSprite->getContentSize().width : 0.0f;
     const float percent = location.x / width;
     float value = m_minimumValue + percent * (m_maximumValue - m_minimumValue);
-    if (value > m_maximumAllowedValue) value = m_maximumAllowedValue;
-    if (value < m_minimumAllowedValue) value = m_minimumAllowedValue;
+    if (value > m_maximumAllowedValue)
+        value = m_maximumAllowedValue;
+    if (value < m_minimumAllowedValue)
+        value = m_minimumAllowedValue;
     return value;
 }
 
 bool CCControlSlider::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isTouchInside(touch) || !isEnabled() || !isVisible()) return false;
+    if (!isTouchInside(touch) || !isEnabled() || !isVisible())
+        return false;
     sliderBegan(locationFromTouch(touch));
     return true;
 }
@@ -173,15 +183,18 @@ void CCControlSlider::ccTouchEnded(CCTouch* touch, CCEvent* event) { sliderEnded
 
 void CCControlSlider::sliderBegan(CCPoint location) {
     setSelected(true);
-    if (m_thumbSprite) m_thumbSprite->setColor(kThumbPressed);
+    if (m_thumbSprite)
+        m_thumbSprite->setColor(kThumbPressed);
     setValue(valueForLocation(location));
 }
 
 void CCControlSlider::sliderMoved(CCPoint location) { setValue(valueForLocation(location)); }
 
 void CCControlSlider::sliderEnded(CCPoint location) {
-    if (isSelected() && m_thumbSprite) setValue(valueForLocation(m_thumbSprite->getPosition()));
-    if (m_thumbSprite) m_thumbSprite->setColor(kThumbIdle);
+    if (isSelected() && m_thumbSprite)
+        setValue(valueForLocation(m_thumbSprite->getPosition()));
+    if (m_thumbSprite)
+        m_thumbSprite->setColor(kThumbIdle);
     setSelected(false);
 }
 

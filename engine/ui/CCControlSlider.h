@@ -20,7 +20,8 @@ public:
 
     // Sprites from the three image files. Both forms return the slider whatever its init answered.
     static CCControlSlider* create(const char* bgFile, const char* progressFile, const char* thumbFile);
-    static CCControlSlider* create(CCSprite* backgroundSprite, CCSprite* progressSprite, CCSprite* thumbSprite);
+    static CCControlSlider* create(CCSprite* backgroundSprite, CCSprite* progressSprite,
+                                   CCSprite* thumbSprite);
 
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;
     void ccTouchMoved(CCTouch* touch, CCEvent* event) override;
@@ -29,7 +30,8 @@ public:
     void setEnabled(bool enabled) override;
     // Places the thumb and cuts the progress sprite at the value; nothing until all three sprites are set.
     void needsLayout() override;
-    // The bounding box (in the parent's space) widened by half the thumb's width on each side, edges included.
+    // The bounding box (in the parent's space) widened by half the thumb's width on each side, edges
+    // included.
     bool isTouchInside(CCTouch* touch) override;
 
     virtual float getValue() const { return m_value; }
@@ -37,8 +39,8 @@ public:
     // number is refused with a log line.
     virtual void setValue(float value);
     virtual float getMinimumValue() const { return m_minimumValue; }
-    // Also the minimum allowed value; the maximum moves to value + 1 when it is not above; then setValue(value).
-    // Values that are not finite are refused with a log line.
+    // Also the minimum allowed value; the maximum moves to value + 1 when it is not above; then
+    // setValue(value). Values that are not finite are refused with a log line.
     virtual void setMinimumValue(float minimumValue);
     virtual float getMaximumValue() const { return m_maximumValue; }
     virtual void setMaximumValue(float maximumValue);
@@ -59,7 +61,8 @@ public:
 
     // The touch in the slider's space, x clamped to [0, track width].
     CCPoint locationFromTouch(CCTouch* touch);
-    // Linear over the track's width, then clamped to the allowed range (the lower limit wins when they cross).
+    // Linear over the track's width, then clamped to the allowed range (the lower limit wins when they
+    // cross).
     float valueForLocation(CCPoint location);
 
 protected:

@@ -28,9 +28,7 @@ constexpr int kAutorepeatIncreaseTimeIncrement = 12;
 
 CCControlStepper::CCControlStepper() = default;
 
-CCControlStepper::~CCControlStepper() {
-    unscheduleAllSelectors();
-}
+CCControlStepper::~CCControlStepper() { unscheduleAllSelectors(); }
 
 CCControlStepper* CCControlStepper::create(CCSprite* minusSprite, CCSprite* plusSprite) {
     auto* stepper = new CCControlStepper();
@@ -43,7 +41,8 @@ CCControlStepper* CCControlStepper::create(CCSprite* minusSprite, CCSprite* plus
 }
 
 bool CCControlStepper::initWithMinusSpriteAndPlusSprite(CCSprite* minusSprite, CCSprite* plusSprite) {
-    if (!CCControl::init()) return false;
+    if (!CCControl::init())
+        return false;
     if (!minusSprite || !plusSprite) {
         CCLog("CCControlStepper: needs a minus and a plus sprite (one is missing)");
         return false;
@@ -80,32 +79,27 @@ bool CCControlStepper::initWithMinusSpriteAndPlusSprite(CCSprite* minusSprite, C
         plusSprite->addChild(m_plusLabel);
     }
 
-    const CCRect bounds = CCControlUtilities::rectUnion(minusSprite->boundingBox(), plusSprite->boundingBox());
+    const CCRect bounds =
+        CCControlUtilities::rectUnion(minusSprite->boundingBox(), plusSprite->boundingBox());
     setContentSize(CCSize(minusSize.width + plusSize.width, bounds.size.height));
     return true;
 }
 
-void CCControlStepper::setMinusSprite(CCSprite* sprite) {
-    m_minusSprite = sprite;
-}
+void CCControlStepper::setMinusSprite(CCSprite* sprite) { m_minusSprite = sprite; }
 
-void CCControlStepper::setPlusSprite(CCSprite* sprite) {
-    m_plusSprite = sprite;
-}
+void CCControlStepper::setPlusSprite(CCSprite* sprite) { m_plusSprite = sprite; }
 
-void CCControlStepper::setMinusLabel(CCLabelTTF* label) {
-    m_minusLabel = label;
-}
+void CCControlStepper::setMinusLabel(CCLabelTTF* label) { m_minusLabel = label; }
 
-void CCControlStepper::setPlusLabel(CCLabelTTF* label) {
-    m_plusLabel = label;
-}
+void CCControlStepper::setPlusLabel(CCLabelTTF* label) { m_plusLabel = label; }
 
 void CCControlStepper::setWraps(bool wraps) {
     m_wraps = wraps;
     if (m_wraps) {
-        if (m_minusLabel) m_minusLabel->setColor(kLabelActive);
-        if (m_plusLabel) m_plusLabel->setColor(kLabelActive);
+        if (m_minusLabel)
+            m_minusLabel->setColor(kLabelActive);
+        if (m_plusLabel)
+            m_plusLabel->setColor(kLabelActive);
     }
     setValue(m_value);
 }
@@ -141,7 +135,8 @@ void CCControlStepper::setStepValue(double stepValue) {
         CCLog("CCControlStepper::setStepValue: refused %g (a step must be finite)", stepValue);
         return;
     }
-    if (stepValue == 0) CCLog("CCControlStepper::setStepValue: a step of 0 leaves the value where it is");
+    if (stepValue == 0)
+        CCLog("CCControlStepper::setStepValue: a step of 0 leaves the value where it is");
     m_stepValue = stepValue;
 }
 
@@ -159,39 +154,50 @@ void CCControlStepper::setValueWithSendingEvent(double value, bool send) {
     }
     m_value = value;
     if (!m_wraps) {
-        if (m_minusLabel) m_minusLabel->setColor(value == m_minimumValue ? kLabelAtEnd : kLabelActive);
-        if (m_plusLabel) m_plusLabel->setColor(value == m_maximumValue ? kLabelAtEnd : kLabelActive);
+        if (m_minusLabel)
+            m_minusLabel->setColor(value == m_minimumValue ? kLabelAtEnd : kLabelActive);
+        if (m_plusLabel)
+            m_plusLabel->setColor(value == m_maximumValue ? kLabelAtEnd : kLabelActive);
     }
-    if (send) sendActionsForControlEvents(CCControlEventValueChanged);
+    if (send)
+        sendActionsForControlEvents(CCControlEventValueChanged);
 }
 
 void CCControlStepper::updateLayoutUsingTouchLocation(CCPoint location) {
     const float minusWidth = m_minusSprite ? m_minusSprite->getContentSize().width : 0.0f;
     if (location.x < minusWidth && m_value > m_minimumValue) {
         m_touchedPart = kCCControlStepperPartMinus;
-        if (m_minusSprite) m_minusSprite->setColor(kImagePressed);
-        if (m_plusSprite) m_plusSprite->setColor(kImageIdle);
+        if (m_minusSprite)
+            m_minusSprite->setColor(kImagePressed);
+        if (m_plusSprite)
+            m_plusSprite->setColor(kImageIdle);
     } else if (location.x >= minusWidth && m_value < m_maximumValue) {
         m_touchedPart = kCCControlStepperPartPlus;
-        if (m_minusSprite) m_minusSprite->setColor(kImageIdle);
-        if (m_plusSprite) m_plusSprite->setColor(kImagePressed);
+        if (m_minusSprite)
+            m_minusSprite->setColor(kImageIdle);
+        if (m_plusSprite)
+            m_plusSprite->setColor(kImagePressed);
     } else {
         m_touchedPart = kCCControlStepperPartNone;
-        if (m_minusSprite) m_minusSprite->setColor(kImageIdle);
-        if (m_plusSprite) m_plusSprite->setColor(kImageIdle);
+        if (m_minusSprite)
+            m_minusSprite->setColor(kImageIdle);
+        if (m_plusSprite)
+            m_plusSprite->setColor(kImageIdle);
     }
 }
 
 void CCControlStepper::startAutorepeat() {
     m_autorepeatCount = -1;
-    schedule(schedule_selector(CCControlStepper::update), kAutorepeatInterval, kCCRepeatForever, kAutorepeatDelay);
+    schedule(schedule_selector(CCControlStepper::update), kAutorepeatInterval, kCCRepeatForever,
+             kAutorepeatDelay);
 }
 
 void CCControlStepper::stopAutorepeat() { unschedule(schedule_selector(CCControlStepper::update)); }
 
 void CCControlStepper::update(float dt) {
     ++m_autorepeatCount;
-    if (m_autorepeatCount < kAutorepeatIncreaseTimeIncrement && m_autorepeatCount % 3 != 0) return;
+    if (m_autorepeatCount < kAutorepeatIncreaseTimeIncrement && m_autorepeatCount % 3 != 0)
+        return;
     if (m_touchedPart == kCCControlStepperPartMinus) {
         setValueWithSendingEvent(m_value - m_stepValue, m_continuous);
     } else if (m_touchedPart == kCCControlStepperPartPlus) {
@@ -200,10 +206,12 @@ void CCControlStepper::update(float dt) {
 }
 
 bool CCControlStepper::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isTouchInside(touch) || !isEnabled() || !isVisible()) return false;
+    if (!isTouchInside(touch) || !isEnabled() || !isVisible())
+        return false;
     updateLayoutUsingTouchLocation(getTouchLocation(touch));
     m_touchInsideFlag = true;
-    if (m_autorepeat) startAutorepeat();
+    if (m_autorepeat)
+        startAutorepeat();
     return true;
 }
 
@@ -212,21 +220,28 @@ void CCControlStepper::ccTouchMoved(CCTouch* touch, CCEvent* event) {
         updateLayoutUsingTouchLocation(getTouchLocation(touch));
         if (!m_touchInsideFlag) {
             m_touchInsideFlag = true;
-            if (m_autorepeat) startAutorepeat();
+            if (m_autorepeat)
+                startAutorepeat();
         }
     } else {
         m_touchInsideFlag = false;
         m_touchedPart = kCCControlStepperPartNone;
-        if (m_minusSprite) m_minusSprite->setColor(kImageIdle);
-        if (m_plusSprite) m_plusSprite->setColor(kImageIdle);
-        if (m_autorepeat) stopAutorepeat();
+        if (m_minusSprite)
+            m_minusSprite->setColor(kImageIdle);
+        if (m_plusSprite)
+            m_plusSprite->setColor(kImageIdle);
+        if (m_autorepeat)
+            stopAutorepeat();
     }
 }
 
 void CCControlStepper::ccTouchEnded(CCTouch* touch, CCEvent* event) {
-    if (m_minusSprite) m_minusSprite->setColor(kImageIdle);
-    if (m_plusSprite) m_plusSprite->setColor(kImageIdle);
-    if (m_autorepeat) stopAutorepeat();
+    if (m_minusSprite)
+        m_minusSprite->setColor(kImageIdle);
+    if (m_plusSprite)
+        m_plusSprite->setColor(kImageIdle);
+    if (m_autorepeat)
+        stopAutorepeat();
     if (isTouchInside(touch)) {
         const CCPoint location = getTouchLocation(touch);
         const float minusWidth = m_minusSprite ? m_minusSprite->getContentSize().width : 0.0f;

@@ -28,8 +28,8 @@ public:
 
     // Null when init fails.
     static CCControlStepper* create(CCSprite* minusSprite, CCSprite* plusSprite);
-    // Value 0 in [0, 100], step 1, continuous and repeating, not wrapping. False when the control's init fails
-    // or a sprite is missing (with a log line).
+    // Value 0 in [0, 100], step 1, continuous and repeating, not wrapping. False when the control's init
+    // fails or a sprite is missing (with a log line).
     bool initWithMinusSpriteAndPlusSprite(CCSprite* minusSprite, CCSprite* plusSprite);
 
     // The repeat tick.
@@ -47,8 +47,8 @@ public:
     // setValueWithSendingEvent(value, true).
     virtual void setValue(double value);
     virtual double getValue() const { return m_value; }
-    // A step of 0 is kept (value-changed is still sent, with the value unchanged; a line is logged); a step that
-    // is not finite is refused with a log line.
+    // A step of 0 is kept (value-changed is still sent, with the value unchanged; a line is logged); a step
+    // that is not finite is refused with a log line.
     virtual void setStepValue(double stepValue);
     // Past an end: the other end when wrapping, else that end. The labels show which sides can still step.
     // A value that is not a number is refused with a log line.

@@ -47,12 +47,14 @@ CCControlSwitchSprite::CCControlSwitchSprite() = default;
 CCControlSwitchSprite::~CCControlSwitchSprite() = default;
 
 bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
-                                               CCSprite* thumbSprite, CCLabelTTF* onLabel, CCLabelTTF* offLabel) {
+                                               CCSprite* thumbSprite, CCLabelTTF* onLabel,
+                                               CCLabelTTF* offLabel) {
     if (!maskSprite || !onSprite || !offSprite || !thumbSprite) {
         CCLog("CCControlSwitch: needs mask, on, off and thumb sprites (one is missing)");
         return false;
     }
-    if (!CCSprite::initWithTexture(maskSprite->getTexture())) return false;
+    if (!CCSprite::initWithTexture(maskSprite->getTexture()))
+        return false;
 
     m_fOnPosition = 0;
     m_fOffPosition = thumbSprite->getContentSize().width / 2 - onSprite->getContentSize().width;
@@ -107,7 +109,8 @@ void CCControlSwitchSprite::setSliderXPosition(float sliderXPosition) {
 }
 
 void CCControlSwitchSprite::needsLayout() {
-    if (!m_pOnSprite || !m_pOffSprite || !m_pThumbSprite || !m_pMaskTexture) return;
+    if (!m_pOnSprite || !m_pOffSprite || !m_pThumbSprite || !m_pMaskTexture)
+        return;
     const float x = m_fSliderXPosition;
     const CCSize on = m_pOnSprite->getContentSize();
     const CCSize off = m_pOffSprite->getContentSize();
@@ -116,17 +119,22 @@ void CCControlSwitchSprite::needsLayout() {
     m_pOnSprite->setPosition(ccp(on.width / 2 + x, on.height / 2));
     m_pOffSprite->setPosition(ccp(on.width + off.width / 2 + x, off.height / 2));
     m_pThumbSprite->setPosition(ccp(on.width + x, mask.height / 2));
-    if (m_pOnLabel) m_pOnLabel->setPosition(ccp(m_pOnSprite->getPosition().x - thumb.width / 6, on.height / 2));
-    if (m_pOffLabel) m_pOffLabel->setPosition(ccp(m_pOffSprite->getPosition().x + thumb.width / 6, off.height / 2));
+    if (m_pOnLabel)
+        m_pOnLabel->setPosition(ccp(m_pOnSprite->getPosition().x - thumb.width / 6, on.height / 2));
+    if (m_pOffLabel)
+        m_pOffLabel->setPosition(ccp(m_pOffSprite->getPosition().x + thumb.width / 6, off.height / 2));
 
     CCRenderTexture* target =
         CCRenderTexture::create(static_cast<int>(mask.width), static_cast<int>(mask.height));
-    if (!target) return;
+    if (!target)
+        return;
     target->begin();
     m_pOnSprite->visit();
     m_pOffSprite->visit();
-    if (m_pOnLabel) m_pOnLabel->visit();
-    if (m_pOffLabel) m_pOffLabel->visit();
+    if (m_pOnLabel)
+        m_pOnLabel->visit();
+    if (m_pOffLabel)
+        m_pOffLabel->visit();
     target->end();
     setTexture(target->getSprite()->getTexture());
     setFlipY(true);
@@ -136,7 +144,8 @@ void CCControlSwitchSprite::needsLayout() {
 
 void CCControlSwitchSprite::draw() {
     CCGLProgram* program = getShaderProgram();
-    if (!program || !m_pMaskTexture) return;
+    if (!program || !m_pMaskTexture)
+        return;
     // The mask's cut-out needs plain alpha blending, whatever the sprite's own blend function.
     ccDrawSetup(program)
         .node(this, m_eGLServerState)
@@ -180,7 +189,8 @@ bool CCControlSwitch::initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprit
         CCLog("CCControlSwitch::initWithMaskSprite: the switch is built already; refused");
         return false;
     }
-    if (!CCControl::init()) return false;
+    if (!CCControl::init())
+        return false;
     // Refused before anything is built: the look cannot be laid out without its four images.
     if (!maskSprite || !onSprite || !offSprite || !thumbSprite || !maskSprite->getTexture()) {
         CCLog("CCControlSwitch: needs mask, on, off and thumb sprites with textures (one is missing)");
@@ -217,32 +227,38 @@ void CCControlSwitch::setOn(bool isOn, bool animated) {
 
 void CCControlSwitch::setEnabled(bool enabled) {
     m_bEnabled = enabled;
-    if (m_pSwitchSprite) m_pSwitchSprite->setOpacity(enabled ? 255 : 128);
+    if (m_pSwitchSprite)
+        m_pSwitchSprite->setOpacity(enabled ? 255 : 128);
 }
 
 CCPoint CCControlSwitch::locationFromTouch(CCTouch* touch) { return getTouchLocation(touch); }
 
 bool CCControlSwitch::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isTouchInside(touch) || !isEnabled() || !isVisible() || !m_pSwitchSprite) return false;
+    if (!isTouchInside(touch) || !isEnabled() || !isVisible() || !m_pSwitchSprite)
+        return false;
     m_bMoved = false;
     const CCPoint location = locationFromTouch(touch);
     m_fInitialTouchXPosition = location.x - m_pSwitchSprite->getSliderXPosition();
-    if (CCSprite* thumb = m_pSwitchSprite->getThumbSprite()) thumb->setColor(kThumbPressed);
+    if (CCSprite* thumb = m_pSwitchSprite->getThumbSprite())
+        thumb->setColor(kThumbPressed);
     m_pSwitchSprite->needsLayout();
     return true;
 }
 
 void CCControlSwitch::ccTouchMoved(CCTouch* touch, CCEvent* event) {
-    if (!m_pSwitchSprite) return;
+    if (!m_pSwitchSprite)
+        return;
     const CCPoint location = locationFromTouch(touch);
     m_bMoved = true;
     m_pSwitchSprite->setSliderXPosition(location.x - m_fInitialTouchXPosition);
 }
 
 void CCControlSwitch::ccTouchEnded(CCTouch* touch, CCEvent* event) {
-    if (!m_pSwitchSprite) return;
+    if (!m_pSwitchSprite)
+        return;
     const CCPoint location = locationFromTouch(touch);
-    if (CCSprite* thumb = m_pSwitchSprite->getThumbSprite()) thumb->setColor(kThumbIdle);
+    if (CCSprite* thumb = m_pSwitchSprite->getThumbSprite())
+        thumb->setColor(kThumbIdle);
     if (m_bMoved) {
         setOn(location.x >= m_pSwitchSprite->getContentSize().width / 2, true);
     } else {

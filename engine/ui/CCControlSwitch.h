@@ -20,8 +20,8 @@ public:
     ~CCControlSwitchSprite() override;
 
     // False when a sprite is missing (with a log line) or the mask has no texture.
-    bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite, CCSprite* thumbSprite,
-                            CCLabelTTF* onLabel, CCLabelTTF* offLabel);
+    bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
+                            CCSprite* thumbSprite, CCLabelTTF* onLabel, CCLabelTTF* offLabel);
     void draw() override;
     void needsLayout();
 
@@ -82,11 +82,12 @@ public:
     static CCControlSwitch* create(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
                                    CCSprite* thumbSprite, CCLabelTTF* onLabel, CCLabelTTF* offLabel);
 
-    bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite, CCSprite* thumbSprite);
+    bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
+                            CCSprite* thumbSprite);
     // The labels may be null; the four sprites may not (false with a log line). A built switch is not built
     // again (false with a log line).
-    bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite, CCSprite* thumbSprite,
-                            CCLabelTTF* onLabel, CCLabelTTF* offLabel);
+    bool initWithMaskSprite(CCSprite* maskSprite, CCSprite* onSprite, CCSprite* offSprite,
+                            CCSprite* thumbSprite, CCLabelTTF* onLabel, CCLabelTTF* offLabel);
 
     // Not animated.
     void setOn(bool isOn);

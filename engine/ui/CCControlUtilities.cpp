@@ -16,7 +16,8 @@ CCSprite* CCControlUtilities::addSpriteToTarget(const char* spriteName, CCNode* 
         return nullptr;
     }
     CCSprite* sprite = CCSprite::createWithSpriteFrameName(spriteName);
-    if (!sprite) return nullptr;
+    if (!sprite)
+        return nullptr;
     sprite->setPosition(pos);
     sprite->setAnchorPoint(anchor);
     target->addChild(sprite);
@@ -50,14 +51,16 @@ HSVColour CCControlUtilities::hsvFromRgb(RGBAColour value) {
         out.h = 4.0 + (value.r - value.g) / delta;
     }
     out.h *= 60.0;
-    if (out.h < 0.0) out.h += 360.0;
+    if (out.h < 0.0)
+        out.h += 360.0;
     return out;
 }
 
 RGBAColour CCControlUtilities::rgbFromHsv(HSVColour value) {
     RGBAColour out{0.0, 0.0, 0.0, 1.0};
     if (value.s <= 0.0) {
-        if (std::isnan(value.h)) out.r = out.g = out.b = value.v;
+        if (std::isnan(value.h))
+            out.r = out.g = out.b = value.v;
         return out;
     }
     const double hh = value.h >= 360.0 ? 0.0 : value.h / 60.0;
@@ -68,12 +71,24 @@ RGBAColour CCControlUtilities::rgbFromHsv(HSVColour value) {
     const double q = value.v * (1.0 - value.s * f);
     const double t = value.v * (1.0 - value.s * (1.0 - f));
     switch (i) {
-        case 0: out.r = value.v, out.g = t, out.b = p; break;
-        case 1: out.r = q, out.g = value.v, out.b = p; break;
-        case 2: out.r = p, out.g = value.v, out.b = t; break;
-        case 3: out.r = p, out.g = q, out.b = value.v; break;
-        case 4: out.r = t, out.g = p, out.b = value.v; break;
-        default: out.r = value.v, out.g = p, out.b = q; break;
+    case 0:
+        out.r = value.v, out.g = t, out.b = p;
+        break;
+    case 1:
+        out.r = q, out.g = value.v, out.b = p;
+        break;
+    case 2:
+        out.r = p, out.g = value.v, out.b = t;
+        break;
+    case 3:
+        out.r = p, out.g = q, out.b = value.v;
+        break;
+    case 4:
+        out.r = t, out.g = p, out.b = value.v;
+        break;
+    default:
+        out.r = value.v, out.g = p, out.b = q;
+        break;
     }
     return out;
 }

@@ -42,11 +42,13 @@ public:
     static CCRect rectUnion(const CCRect& rect1, const CCRect& rect2);
 };
 
-// A channel in 0 to 1 as a byte: times 255, truncated; out-of-range channels clamp and one that is not a number
-// (the hue of a grey carried through a conversion) gives 0.
+// A channel in 0 to 1 as a byte: times 255, truncated; out-of-range channels clamp and one that is not a
+// number (the hue of a grey carried through a conversion) gives 0.
 inline unsigned char colourChannelByte(double channel) {
-    if (!(channel > 0.0)) return 0;
-    if (channel >= 1.0) return 255;
+    if (!(channel > 0.0))
+        return 0;
+    if (channel >= 1.0)
+        return 255;
     return static_cast<unsigned char>(channel * 255.0);
 }
 

@@ -50,7 +50,8 @@ public:
     ~CCEditBox() override;
 
     // Autoreleased, or null when the button cannot be initialised. pressed and disabled may be null.
-    static CCEditBox* create(const CCSize& size, CCScale9Sprite* normalSprite, CCScale9Sprite* pressedSprite = nullptr,
+    static CCEditBox* create(const CCSize& size, CCScale9Sprite* normalSprite,
+                             CCScale9Sprite* pressedSprite = nullptr,
                              CCScale9Sprite* disabledSprite = nullptr);
     // Null background: false.
     bool initWithSizeAndBackgroundSprite(const CCSize& size, CCScale9Sprite* normalSprite);

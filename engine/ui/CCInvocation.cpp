@@ -2,7 +2,8 @@
 
 namespace tessera::extension {
 
-CCInvocation* CCInvocation::create(CCObject* target, SEL_CCControlHandler action, CCControlEvent controlEvent) {
+CCInvocation* CCInvocation::create(CCObject* target, SEL_CCControlHandler action,
+                                   CCControlEvent controlEvent) {
     CCInvocation* invocation = new CCInvocation(target, action, controlEvent);
     invocation->autorelease();
     return invocation;
@@ -12,7 +13,8 @@ CCInvocation::CCInvocation(CCObject* target, SEL_CCControlHandler action, CCCont
     : m_action(action), m_target(target), m_controlEvent(controlEvent) {}
 
 void CCInvocation::invoke(CCObject* sender) {
-    if (m_target && m_action) (m_target.get()->*m_action)(sender, m_controlEvent);
+    if (m_target && m_action)
+        (m_target.get()->*m_action)(sender, m_controlEvent);
 }
 
 }  // namespace tessera::extension

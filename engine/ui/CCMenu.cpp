@@ -21,7 +21,8 @@ const float kDefaultPadding = 5;
 // The larger of a running size and a child's size, as an unsigned integer; a size that is not a number
 // leaves the running value.
 unsigned int maximum(unsigned int running, float size) {
-    if (std::isnan(size)) return running;
+    if (std::isnan(size))
+        return running;
     float larger = std::max(static_cast<float>(running), size);
     return static_cast<unsigned int>(larger);
 }
@@ -29,7 +30,8 @@ unsigned int maximum(unsigned int running, float size) {
 // The counts of a CCArray of CCInteger; anything else counts 0.
 std::vector<unsigned int> countsOf(CCArray* array) {
     std::vector<unsigned int> counts;
-    if (!array) return counts;
+    if (!array)
+        return counts;
     for (unsigned int i = 0; i < array->count(); ++i) {
         CCInteger* count = dynamic_cast<CCInteger*>(array->objectAtIndex(i));
         counts.push_back(count ? static_cast<unsigned int>(count->getValue()) : 0u);
@@ -44,12 +46,14 @@ CCMenu::CCMenu() : m_bEnabled(false), m_eState(kCCMenuStateWaiting), m_pSelected
 CCMenu* CCMenu::create() { return createWithArray(nullptr); }
 
 CCMenu* CCMenu::create(CCMenuItem* item, ...) {
-    if (!item) return createWithArray(nullptr);
+    if (!item)
+        return createWithArray(nullptr);
     CCArray* items = CCArray::create();
     items->addObject(item);
     va_list args;
     va_start(args, item);
-    while (CCMenuItem* next = va_arg(args, CCMenuItem*)) items->addObject(next);
+    while (CCMenuItem* next = va_arg(args, CCMenuItem*))
+        items->addObject(next);
     va_end(args);
     return createWithArray(items);
 }
@@ -63,7 +67,8 @@ CCMenu* CCMenu::createWithItem(CCMenuItem* item) { return create(item, nullptr);
 bool CCMenu::init() { return initWithArray(nullptr); }
 
 bool CCMenu::initWithArray(CCArray* items) {
-    if (!CCLayer::init()) return false;
+    if (!CCLayer::init())
+        return false;
     setTouchPriority(kCCMenuHandlerPriority);
     setTouchMode(kCCTouchesOneByOne);
     setTouchEnabled(true);
@@ -78,7 +83,8 @@ bool CCMenu::initWithArray(CCArray* items) {
     if (items) {
         for (unsigned int i = 0; i < items->count(); ++i) {
             CCNode* item = dynamic_cast<CCNode*>(items->objectAtIndex(i));
-            if (item) addChild(item, static_cast<int>(i));
+            if (item)
+                addChild(item, static_cast<int>(i));
         }
     }
     m_pSelectedItem = nullptr;
@@ -93,7 +99,8 @@ void CCMenu::addChild(CCNode* child, int zOrder) { CCLayer::addChild(child, zOrd
 void CCMenu::addChild(CCNode* child, int zOrder, int tag) { CCLayer::addChild(child, zOrder, tag); }
 
 void CCMenu::removeChild(CCNode* child, bool cleanup) {
-    if (child && child == m_pSelectedItem) m_pSelectedItem = nullptr;
+    if (child && child == m_pSelectedItem)
+        m_pSelectedItem = nullptr;
     CCLayer::removeChild(child, cleanup);
 }
 
@@ -119,25 +126,31 @@ void CCMenu::setHandlerPriority(int newPriority) {
 }
 
 CCMenuItem* CCMenu::itemForTouch(CCTouch* touch) {
-    if (!touch || !m_pChildren || m_pChildren->count() == 0) return nullptr;
+    if (!touch || !m_pChildren || m_pChildren->count() == 0)
+        return nullptr;
     CCPoint location = touch->getLocation();
     for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
         CCMenuItem* item = dynamic_cast<CCMenuItem*>(m_pChildren->objectAtIndex(i));
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
         CCPoint local = item->convertToNodeSpace(location);
         CCRect box = item->rect();
         box.origin = CCPointZero;
-        if (box.containsPoint(local)) return item;
+        if (box.containsPoint(local))
+            return item;
     }
     return nullptr;
 }
 
 bool CCMenu::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (m_eState != kCCMenuStateWaiting || !m_bVisible || !m_bEnabled) return false;
+    if (m_eState != kCCMenuStateWaiting || !m_bVisible || !m_bEnabled)
+        return false;
     for (CCNode* ancestor = getParent(); ancestor; ancestor = ancestor->getParent())
-        if (!ancestor->isVisible()) return false;
+        if (!ancestor->isVisible())
+            return false;
     m_pSelectedItem = itemForTouch(touch);
-    if (!m_pSelectedItem) return false;
+    if (!m_pSelectedItem)
+        return false;
     m_eState = kCCMenuStateTrackingTouch;
     m_pSelectedItem->selected();
     return true;
@@ -145,17 +158,21 @@ bool CCMenu::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 
 void CCMenu::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     CCMenuItem* current = itemForTouch(touch);
-    if (current == m_pSelectedItem) return;
-    if (m_pSelectedItem) m_pSelectedItem->unselected();
+    if (current == m_pSelectedItem)
+        return;
+    if (m_pSelectedItem)
+        m_pSelectedItem->unselected();
     m_pSelectedItem = current;
-    if (m_pSelectedItem) m_pSelectedItem->selected();
+    if (m_pSelectedItem)
+        m_pSelectedItem->selected();
 }
 
 void CCMenu::ccTouchEnded(CCTouch* touch, CCEvent* event) {
     // The item may remove the menu or itself from its handler: keep both alive until the tap is done.
     CCMenuItem* item = m_pSelectedItem;
     m_eState = kCCMenuStateWaiting;
-    if (!item) return;
+    if (!item)
+        return;
     retain();
     item->retain();
     item->unselected();
@@ -165,16 +182,19 @@ void CCMenu::ccTouchEnded(CCTouch* touch, CCEvent* event) {
 }
 
 void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
-    if (m_pSelectedItem) m_pSelectedItem->unselected();
+    if (m_pSelectedItem)
+        m_pSelectedItem->unselected();
     m_eState = kCCMenuStateWaiting;
 }
 
 void CCMenu::alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPadding); }
 
 void CCMenu::alignItemsVerticallyWithPadding(float padding) {
-    if (!m_pChildren) return;
+    if (!m_pChildren)
+        return;
     float height = -padding;
-    forEachChild([&](CCNode* child) { height += child->getContentSize().height * child->getScaleY() + padding; });
+    forEachChild(
+        [&](CCNode* child) { height += child->getContentSize().height * child->getScaleY() + padding; });
     float y = height / 2.0f;
     forEachChild([&](CCNode* child) {
         float childHeight = child->getContentSize().height * child->getScaleY();
@@ -186,9 +206,11 @@ void CCMenu::alignItemsVerticallyWithPadding(float padding) {
 void CCMenu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }
 
 void CCMenu::alignItemsHorizontallyWithPadding(float padding) {
-    if (!m_pChildren) return;
+    if (!m_pChildren)
+        return;
     float width = -padding;
-    forEachChild([&](CCNode* child) { width += child->getContentSize().width * child->getScaleX() + padding; });
+    forEachChild(
+        [&](CCNode* child) { width += child->getContentSize().width * child->getScaleX() + padding; });
     float x = -width / 2.0f;
     forEachChild([&](CCNode* child) {
         float childWidth = child->getContentSize().width * child->getScaleX();
@@ -199,12 +221,14 @@ void CCMenu::alignItemsHorizontallyWithPadding(float padding) {
 
 void CCMenu::alignItemsInColumnsWithArray(CCArray* rowsArray) {
     std::vector<unsigned int> rows = countsOf(rowsArray);
-    if (!m_pChildren) return;
+    if (!m_pChildren)
+        return;
 
     int height = -5;
     unsigned int row = 0, rowHeight = 0, columnsOccupied = 0, rowColumns = 0;
     forEachChild([&](CCNode* child) {
-        if (row >= rows.size()) return;  // more children than the counts name
+        if (row >= rows.size())
+            return;  // more children than the counts name
         rowColumns = rows[row];
         rowHeight = maximum(rowHeight, child->getContentSize().height);
         ++columnsOccupied;
@@ -224,7 +248,8 @@ void CCMenu::alignItemsInColumnsWithArray(CCArray* rowsArray) {
     float y = static_cast<float>(height / 2);
     forEachChild([&](CCNode* child) {
         if (rowColumns == 0) {
-            if (row >= rows.size()) return;
+            if (row >= rows.size())
+                return;
             rowColumns = rows[row];
             w = window.width / static_cast<float>(rowColumns + 1);
             x = w;
@@ -246,14 +271,16 @@ void CCMenu::alignItemsInColumnsWithArray(CCArray* rowsArray) {
 
 void CCMenu::alignItemsInRowsWithArray(CCArray* columnsArray) {
     std::vector<unsigned int> columns = countsOf(columnsArray);
-    if (!m_pChildren) return;
+    if (!m_pChildren)
+        return;
 
     std::vector<unsigned int> columnWidths;
     std::vector<int> columnHeights;
     int width = -10, columnHeight = -5;
     unsigned int column = 0, columnWidth = 0, rowsOccupied = 0, columnRows = 0;
     forEachChild([&](CCNode* child) {
-        if (column >= columns.size()) return;  // more children than the counts name
+        if (column >= columns.size())
+            return;  // more children than the counts name
         columnRows = columns[column];
         const CCSize& size = child->getContentSize();
         columnWidth = maximum(columnWidth, size.width);
@@ -279,7 +306,8 @@ void CCMenu::alignItemsInRowsWithArray(CCArray* columnsArray) {
     forEachChild([&](CCNode* child) {
         if (columnRows == 0) {
             // Only whole columns were measured; the children of an unfinished last one stay where they are.
-            if (column >= columnWidths.size()) return;
+            if (column >= columnWidths.size())
+                return;
             columnRows = columns[column];
             y = static_cast<float>(columnHeights[column]);
         }

@@ -13,7 +13,10 @@ CCMenuItem::~CCMenuItem() { unregisterScriptTapHandler(); }
 CCMenuItem* CCMenuItem::create() { return create(nullptr, nullptr); }
 
 CCMenuItem* CCMenuItem::create(CCObject* listener, SEL_MenuHandler selector) {
-    return ccCreate<CCMenuItem>([&](CCMenuItem* item) { item->initWithTarget(listener, selector); return true; });
+    return ccCreate<CCMenuItem>([&](CCMenuItem* item) {
+        item->initWithTarget(listener, selector);
+        return true;
+    });
 }
 
 bool CCMenuItem::initWithTarget(CCObject* listener, SEL_MenuHandler selector) {
@@ -34,8 +37,10 @@ CCRect CCMenuItem::rect() {
 }
 
 void CCMenuItem::activate() {
-    if (!m_bEnabled) return;
-    if (m_pListener && m_pfnSelector) (m_pListener.get()->*m_pfnSelector)(this);
+    if (!m_bEnabled)
+        return;
+    if (m_pListener && m_pfnSelector)
+        (m_pListener.get()->*m_pfnSelector)(this);
     if (getScriptType() != kScriptTypeNone) {
         if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
             engine->executeMenuItemEvent(this);
@@ -52,7 +57,8 @@ void CCMenuItem::registerScriptTapHandler(int handler) {
 }
 
 void CCMenuItem::unregisterScriptTapHandler() {
-    if (!m_nScriptTapHandler) return;
+    if (!m_nScriptTapHandler)
+        return;
     if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine())
         engine->removeScriptHandler(m_nScriptTapHandler);
     m_nScriptTapHandler = 0;

@@ -8,10 +8,11 @@ namespace tessera {
 class CCMenuItemAtlasFont : public CCMenuItemLabel {
 public:
     // Autoreleased.
-    static CCMenuItemAtlasFont* create(const char* value, const char* charMapFile, int itemWidth, int itemHeight,
-                                       char startCharMap);
-    static CCMenuItemAtlasFont* create(const char* value, const char* charMapFile, int itemWidth, int itemHeight,
-                                       char startCharMap, CCObject* listener, SEL_MenuHandler selector);
+    static CCMenuItemAtlasFont* create(const char* value, const char* charMapFile, int itemWidth,
+                                       int itemHeight, char startCharMap);
+    static CCMenuItemAtlasFont* create(const char* value, const char* charMapFile, int itemWidth,
+                                       int itemHeight, char startCharMap, CCObject* listener,
+                                       SEL_MenuHandler selector);
     bool initWithString(const char* value, const char* charMapFile, int itemWidth, int itemHeight,
                         char startCharMap, CCObject* listener, SEL_MenuHandler selector);
 };

@@ -11,7 +11,10 @@ CCNode* spriteOf(const char* file) { return file ? CCSprite::create(file) : null
 }  // namespace
 
 CCMenuItemImage* CCMenuItemImage::create() {
-    return ccCreate<CCMenuItemImage>([&](CCMenuItemImage* item) { item->init(); return true; });
+    return ccCreate<CCMenuItemImage>([&](CCMenuItemImage* item) {
+        item->init();
+        return true;
+    });
 }
 
 CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage) {
@@ -23,13 +26,14 @@ CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* se
     return create(normalImage, selectedImage, disabledImage, nullptr, nullptr);
 }
 
-CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage, CCObject* listener,
-                                         SEL_MenuHandler selector) {
+CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage,
+                                         CCObject* listener, SEL_MenuHandler selector) {
     return create(normalImage, selectedImage, nullptr, listener, selector);
 }
 
 CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage,
-                                         const char* disabledImage, CCObject* listener, SEL_MenuHandler selector) {
+                                         const char* disabledImage, CCObject* listener,
+                                         SEL_MenuHandler selector) {
     return ccCreate<CCMenuItemImage>([&](CCMenuItemImage* item) {
         item->initWithNormalImage(normalImage, selectedImage, disabledImage, listener, selector);
         return true;
@@ -39,21 +43,25 @@ CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* se
 bool CCMenuItemImage::init() { return initWithNormalImage(nullptr, nullptr, nullptr, nullptr, nullptr); }
 
 bool CCMenuItemImage::initWithNormalImage(const char* normalImage, const char* selectedImage,
-                                          const char* disabledImage, CCObject* listener, SEL_MenuHandler selector) {
-    return initWithNormalSprite(spriteOf(normalImage), spriteOf(selectedImage), spriteOf(disabledImage), listener,
-                                selector);
+                                          const char* disabledImage, CCObject* listener,
+                                          SEL_MenuHandler selector) {
+    return initWithNormalSprite(spriteOf(normalImage), spriteOf(selectedImage), spriteOf(disabledImage),
+                                listener, selector);
 }
 
 void CCMenuItemImage::setNormalSpriteFrame(CCSpriteFrame* frame) {
-    if (frame) setNormalImage(CCSprite::createWithSpriteFrame(frame));
+    if (frame)
+        setNormalImage(CCSprite::createWithSpriteFrame(frame));
 }
 
 void CCMenuItemImage::setSelectedSpriteFrame(CCSpriteFrame* frame) {
-    if (frame) setSelectedImage(CCSprite::createWithSpriteFrame(frame));
+    if (frame)
+        setSelectedImage(CCSprite::createWithSpriteFrame(frame));
 }
 
 void CCMenuItemImage::setDisabledSpriteFrame(CCSpriteFrame* frame) {
-    if (frame) setDisabledImage(CCSprite::createWithSpriteFrame(frame));
+    if (frame)
+        setDisabledImage(CCSprite::createWithSpriteFrame(frame));
 }
 
 }  // namespace tessera

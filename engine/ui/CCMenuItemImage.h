@@ -13,11 +13,12 @@ public:
     // Autoreleased. The first makes an item without images.
     static CCMenuItemImage* create();
     static CCMenuItemImage* create(const char* normalImage, const char* selectedImage);
-    static CCMenuItemImage* create(const char* normalImage, const char* selectedImage, const char* disabledImage);
+    static CCMenuItemImage* create(const char* normalImage, const char* selectedImage,
+                                   const char* disabledImage);
     static CCMenuItemImage* create(const char* normalImage, const char* selectedImage, CCObject* listener,
                                    SEL_MenuHandler selector);
-    static CCMenuItemImage* create(const char* normalImage, const char* selectedImage, const char* disabledImage,
-                                   CCObject* listener, SEL_MenuHandler selector);
+    static CCMenuItemImage* create(const char* normalImage, const char* selectedImage,
+                                   const char* disabledImage, CCObject* listener, SEL_MenuHandler selector);
 
     bool init();
     bool initWithNormalImage(const char* normalImage, const char* selectedImage, const char* disabledImage,

@@ -31,8 +31,10 @@ bool CCMenuItemLabel::initWithLabel(CCNode* label, CCObject* listener, SEL_MenuH
 
 void CCMenuItemLabel::setString(const char* text) {
     // A label node without the text interface has no text to set; its size is still taken.
-    if (CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(m_pLabel.get())) label->setString(text);
-    if (m_pLabel) setContentSize(m_pLabel->getContentSize());
+    if (CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(m_pLabel.get()))
+        label->setString(text);
+    if (m_pLabel)
+        setContentSize(m_pLabel->getContentSize());
 }
 
 const ccColor3B& CCMenuItemLabel::getDisabledColor() { return m_tDisabledColor; }
@@ -43,7 +45,8 @@ CCNode* CCMenuItemLabel::getLabel() { return m_pLabel; }
 
 void CCMenuItemLabel::setLabel(CCNode* label) {
     // The held label may have been taken out of the children by a script: given again, it goes back in.
-    if (label == m_pLabel && (!label || label->getParent() == this)) return;
+    if (label == m_pLabel && (!label || label->getParent() == this))
+        return;
     if (label && label->getParent() != this) {
         addChild(label);
         if (label->getParent() != this) {
@@ -55,19 +58,22 @@ void CCMenuItemLabel::setLabel(CCNode* label) {
         label->setAnchorPoint(ccp(0, 0));
         setContentSize(label->getContentSize());
     }
-    if (m_pLabel && m_pLabel != label) removeChild(m_pLabel, true);
+    if (m_pLabel && m_pLabel != label)
+        removeChild(m_pLabel, true);
     m_pLabel = label;
 }
 
 void CCMenuItemLabel::activate() {
-    if (!m_bEnabled) return;
+    if (!m_bEnabled)
+        return;
     stopAllActions();
     setScale(m_fOriginalScale);
     CCMenuItem::activate();
 }
 
 void CCMenuItemLabel::selected() {
-    if (!m_bEnabled) return;
+    if (!m_bEnabled)
+        return;
     CCMenuItem::selected();
     if (CCAction* zoom = getActionByTag(kCCZoomActionTag))
         stopAction(zoom);
@@ -79,7 +85,8 @@ void CCMenuItemLabel::selected() {
 }
 
 void CCMenuItemLabel::unselected() {
-    if (!m_bEnabled) return;
+    if (!m_bEnabled)
+        return;
     CCMenuItem::unselected();
     stopActionByTag(kCCZoomActionTag);
     CCAction* zoomOut = CCScaleTo::create(0.1f, m_fOriginalScale);

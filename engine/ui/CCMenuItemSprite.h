@@ -13,7 +13,8 @@ public:
     CCMenuItemSprite();
 
     // Autoreleased.
-    static CCMenuItemSprite* create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite = nullptr);
+    static CCMenuItemSprite* create(CCNode* normalSprite, CCNode* selectedSprite,
+                                    CCNode* disabledSprite = nullptr);
     static CCMenuItemSprite* create(CCNode* normalSprite, CCNode* selectedSprite, CCObject* listener,
                                     SEL_MenuHandler selector);
     static CCMenuItemSprite* create(CCNode* normalSprite, CCNode* selectedSprite, CCNode* disabledSprite,

@@ -9,7 +9,10 @@ namespace tessera {
 CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0) {}
 
 CCMenuItemToggle* CCMenuItemToggle::create(CCMenuItem* item) {
-    return ccCreate<CCMenuItemToggle>([&](CCMenuItemToggle* toggle) { toggle->initWithItem(item); return true; });
+    return ccCreate<CCMenuItemToggle>([&](CCMenuItemToggle* toggle) {
+        toggle->initWithItem(item);
+        return true;
+    });
 }
 
 CCMenuItemToggle* CCMenuItemToggle::createWithTarget(CCObject* listener, SEL_MenuHandler selector,
@@ -22,14 +25,16 @@ CCMenuItemToggle* CCMenuItemToggle::createWithTarget(CCObject* listener, SEL_Men
 
 bool CCMenuItemToggle::initWithItem(CCMenuItem* item) {
     CCArray* items = CCArray::create();
-    if (item) items->addObject(item);
+    if (item)
+        items->addObject(item);
     return initWithTarget(nullptr, nullptr, items);
 }
 
 bool CCMenuItemToggle::initWithTarget(CCObject* listener, SEL_MenuHandler selector, CCArray* menuItems) {
     CCMenuItem::initWithTarget(listener, selector);
     CCArray* items = CCArray::create();
-    if (menuItems) items->addObjectsFromArray(menuItems);
+    if (menuItems)
+        items->addObjectsFromArray(menuItems);
     setSubItems(items);
     m_uSelectedIndex = 0xFFFFFFFF;
     setSelectedIndex(0);
@@ -39,7 +44,8 @@ bool CCMenuItemToggle::initWithTarget(CCObject* listener, SEL_MenuHandler select
 }
 
 void CCMenuItemToggle::addSubItem(CCMenuItem* item) {
-    if (!item) return;
+    if (!item)
+        return;
     // setSubItems(null) leaves no array to append to.
     if (!m_pSubItems) {
         m_pSubItems = CCArray::create();
@@ -49,7 +55,8 @@ void CCMenuItemToggle::addSubItem(CCMenuItem* item) {
 }
 
 CCMenuItem* CCMenuItemToggle::selectedItem() {
-    if (!m_pSubItems || m_uSelectedIndex >= m_pSubItems->count()) return nullptr;
+    if (!m_pSubItems || m_uSelectedIndex >= m_pSubItems->count())
+        return nullptr;
     // The array is the caller's and may hold other objects, even the toggle: those count as no sub-item.
     CCMenuItem* item = dynamic_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(m_uSelectedIndex));
     return item == this ? nullptr : item;
@@ -58,8 +65,10 @@ CCMenuItem* CCMenuItemToggle::selectedItem() {
 unsigned int CCMenuItemToggle::getSelectedIndex() { return m_uSelectedIndex; }
 
 void CCMenuItemToggle::setSelectedIndex(unsigned int index) {
-    if (index == m_uSelectedIndex || !m_pSubItems || m_pSubItems->count() == 0) return;
-    if (index >= m_pSubItems->count()) return;
+    if (index == m_uSelectedIndex || !m_pSubItems || m_pSubItems->count() == 0)
+        return;
+    if (index >= m_pSubItems->count())
+        return;
     CCMenuItem* item = dynamic_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(index));
     if (!item || item == this) {
         CCLog("CCMenuItemToggle: sub-item %u is no menu item of its own; the index stays %u", index,
@@ -68,7 +77,8 @@ void CCMenuItemToggle::setSelectedIndex(unsigned int index) {
     }
     m_uSelectedIndex = index;
     // Without cleanup: the sub-item keeps its actions while it is not shown.
-    if (CCNode* current = getChildByTag(kCCCurrentItemTag)) current->removeFromParentAndCleanup(false);
+    if (CCNode* current = getChildByTag(kCCCurrentItemTag))
+        current->removeFromParentAndCleanup(false);
     addChild(item, 0, kCCCurrentItemTag);
     const CCSize& size = item->getContentSize();
     setContentSize(size);
@@ -80,13 +90,15 @@ CCArray* CCMenuItemToggle::getSubItems() { return m_pSubItems; }
 void CCMenuItemToggle::setSubItems(CCArray* subItems) {
     m_pSubItems = subItems;
     // Read as menu items from now on.
-    if (m_pSubItems) m_pSubItems->setKeptByEngine(true);
+    if (m_pSubItems)
+        m_pSubItems->setKeptByEngine(true);
 }
 
 void CCMenuItemToggle::activate() {
     if (m_bEnabled && m_pSubItems && m_pSubItems->count() > 0) {
         // From "no sub-item shown" (index past the end) the first activation shows sub-item 0.
-        unsigned int next = m_uSelectedIndex >= m_pSubItems->count() ? 0 : (m_uSelectedIndex + 1) % m_pSubItems->count();
+        unsigned int next =
+            m_uSelectedIndex >= m_pSubItems->count() ? 0 : (m_uSelectedIndex + 1) % m_pSubItems->count();
         setSelectedIndex(next);
     }
     CCMenuItem::activate();
@@ -94,18 +106,22 @@ void CCMenuItemToggle::activate() {
 
 void CCMenuItemToggle::selected() {
     CCMenuItem::selected();
-    if (CCMenuItem* item = selectedItem()) item->selected();
+    if (CCMenuItem* item = selectedItem())
+        item->selected();
 }
 
 void CCMenuItemToggle::unselected() {
     CCMenuItem::unselected();
-    if (CCMenuItem* item = selectedItem()) item->unselected();
+    if (CCMenuItem* item = selectedItem())
+        item->unselected();
 }
 
 void CCMenuItemToggle::setEnabled(bool enabled) {
-    if (m_bEnabled == enabled) return;
+    if (m_bEnabled == enabled)
+        return;
     CCMenuItem::setEnabled(enabled);
-    if (!m_pSubItems) return;
+    if (!m_pSubItems)
+        return;
     for (unsigned int i = 0; i < m_pSubItems->count(); ++i)
         if (auto* item = dynamic_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(i)); item && item != this)
             item->setEnabled(enabled);

@@ -15,7 +15,8 @@ public:
 
     // Autoreleased; the item may be null.
     static CCMenuItemToggle* create(CCMenuItem* item = nullptr);
-    static CCMenuItemToggle* createWithTarget(CCObject* listener, SEL_MenuHandler selector, CCArray* menuItems);
+    static CCMenuItemToggle* createWithTarget(CCObject* listener, SEL_MenuHandler selector,
+                                              CCArray* menuItems);
     bool initWithItem(CCMenuItem* item);
     bool initWithTarget(CCObject* listener, SEL_MenuHandler selector, CCArray* menuItems);
 

@@ -28,17 +28,23 @@ ccColor3B colorOf(unsigned int rgb) {
 bool isContinuation(unsigned int byte) { return (byte & 0xC0) == 0x80; }
 
 int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Truncates toward zero, saturating at the int range; not a number gives 0 (a script may set any size).
 int wholePoints(float value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0f) return 2147483647;
-    if (value <= -2147483648.0f) return -2147483647 - 1;
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
     return static_cast<int>(value);
 }
 
@@ -46,7 +52,8 @@ bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The label text of a packed character value.
 std::string bytesOf(unsigned int value) {
-    if (value >= 1 && value <= 126) return std::string(1, static_cast<char>(value));
+    if (value >= 1 && value <= 126)
+        return std::string(1, static_cast<char>(value));
     if (value >= 0xC000 && value <= 0xFFFE && isContinuation(value & 0xFF)) {
         return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
     }
@@ -61,14 +68,23 @@ std::string bytesOf(unsigned int value) {
 unsigned int colourEscape(unsigned char c, bool* found) {
     *found = true;
     switch (c) {
-        case 'R': return 0xFF0000;
-        case 'G': return 0x00FF00;
-        case 'B': return 0x0000FF;
-        case 'Y': return 0xFFFF00;
-        case 'W': return 0xFFFFFF;
-        case 'K': return 0x000000;
-        case 'n': return 0xFFFFFF;
-        default: *found = false; return 0;
+    case 'R':
+        return 0xFF0000;
+    case 'G':
+        return 0x00FF00;
+    case 'B':
+        return 0x0000FF;
+    case 'Y':
+        return 0xFFFF00;
+    case 'W':
+        return 0xFFFFFF;
+    case 'K':
+        return 0x000000;
+    case 'n':
+        return 0xFFFFFF;
+    default:
+        *found = false;
+        return 0;
     }
 }
 }  // namespace
@@ -77,14 +93,13 @@ namespace RichTextDetail {
 
 CCBaseAtom::~CCBaseAtom() = default;
 
-void CCBaseAtom::setNode(CCNode* node) {
-    m_pNode = node;
-}
+void CCBaseAtom::setNode(CCNode* node) { m_pNode = node; }
 
 CCTextAtom::CCTextAtom(const std::string& utf8, const std::string& fontName, int fontSize)
     : fontSize(fontSize), fontName(fontName) {
     CCLabelTTF* label = CCLabelTTF::create("", fontName.c_str(), static_cast<float>(fontSize));
-    if (!label) return;
+    if (!label)
+        return;
     label->setString(utf8.c_str());
     label->setAnchorPoint(CCPoint(0.0f, 0.0f));
     setNode(label);
@@ -92,7 +107,8 @@ CCTextAtom::CCTextAtom(const std::string& utf8, const std::string& fontName, int
 }
 
 void CCTextAtom::setColor(unsigned int rgb) {
-    if (auto* label = dynamic_cast<CCLabelTTF*>(m_pNode.get())) label->setColor(colorOf(rgb));
+    if (auto* label = dynamic_cast<CCLabelTTF*>(m_pNode.get()))
+        label->setColor(colorOf(rgb));
 }
 
 std::unique_ptr<CCSpriteAtom> CCSpriteAtom::make(const std::string& emoteName) {
@@ -102,13 +118,16 @@ std::unique_ptr<CCSpriteAtom> CCSpriteAtom::make(const std::string& emoteName) {
     for (int i = 0; i < kMostEmoteFrames; ++i) {
         std::snprintf(name, sizeof(name), "%s%.4d.png", emoteName.c_str(), i);
         CCSpriteFrame* frame = cache->spriteFrameByName(name);
-        if (!frame) break;
+        if (!frame)
+            break;
         frames->addObject(frame);
     }
-    if (frames->count() == 0) return nullptr;
+    if (frames->count() == 0)
+        return nullptr;
     CCAnimation* animation = CCAnimation::createWithSpriteFrames(frames, kEmoteFrameDelay);
     CCSprite* sprite = CCSprite::createWithSpriteFrame(static_cast<CCSpriteFrame*>(frames->objectAtIndex(0)));
-    if (!animation || !sprite) return nullptr;
+    if (!animation || !sprite)
+        return nullptr;
     sprite->setAnchorPoint(CCPoint(0.0f, 0.0f));
     sprite->runAction(CCRepeatForever::create(CCAnimate::create(animation)));
     std::unique_ptr<CCSpriteAtom> atom(new CCSpriteAtom());
@@ -118,7 +137,8 @@ std::unique_ptr<CCSpriteAtom> CCSpriteAtom::make(const std::string& emoteName) {
 }
 
 void CCSpriteAtom::setColor(unsigned int rgb) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(m_pNode.get())) sprite->setColor(colorOf(rgb));
+    if (auto* sprite = dynamic_cast<CCSprite*>(m_pNode.get()))
+        sprite->setColor(colorOf(rgb));
 }
 
 }  // namespace RichTextDetail
@@ -152,7 +172,8 @@ void CCRichText::clear() {
 }
 
 void CCRichText::setText(const char* text) {
-    if (!text) return;
+    if (!text)
+        return;
     m_sText = CCString(text);
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
@@ -165,13 +186,16 @@ const unsigned char* CCRichText::readCharacter(const unsigned char* p) {
     const unsigned int lead = p[0];
     // A sequence cut by the end of the text is dropped; nothing past the terminating zero is read.
     if ((lead & 0xE0) == 0xC0) {
-        if (!p[1]) return p + 1;
+        if (!p[1])
+            return p + 1;
         addTextAtom((lead << 8) | p[1]);
         return p + 2;
     }
     if ((lead & 0xF0) == 0xE0) {
-        if (!p[1]) return p + 1;
-        if (!p[2]) return p + 2;
+        if (!p[1])
+            return p + 1;
+        if (!p[2])
+            return p + 2;
         addTextAtom((lead << 16) | (static_cast<unsigned int>(p[1]) << 8) | p[2]);
         return p + 3;
     }
@@ -181,14 +205,16 @@ const unsigned char* CCRichText::readCharacter(const unsigned char* p) {
 
 const unsigned char* CCRichText::parseEscape(const unsigned char* p) {
     const unsigned char c = *p;
-    if (c == '\0') return p;
+    if (c == '\0')
+        return p;
     if (c == '#') {
         addTextAtom('#');
         return p + 1;
     }
     if (isDigit(c)) {
         int number = 0;
-        for (int i = 0; i < 3 && isDigit(*p); ++i, ++p) number = number * 10 + (*p - '0');
+        for (int i = 0; i < 3 && isDigit(*p); ++i, ++p)
+            number = number * 10 + (*p - '0');
         char name[32];
         std::snprintf(name, sizeof(name), "ui_emote_%.3d", number);
         addSpriteAtom(name);
@@ -203,7 +229,8 @@ const unsigned char* CCRichText::parseEscape(const unsigned char* p) {
     if (c == 'c' && p[1] != '(') {
         ++p;
         unsigned int value = 0;
-        for (int i = 0; i < 6 && hexValue(*p) >= 0; ++i, ++p) value = value * 16 + static_cast<unsigned int>(hexValue(*p));
+        for (int i = 0; i < 6 && hexValue(*p) >= 0; ++i, ++p)
+            value = value * 16 + static_cast<unsigned int>(hexValue(*p));
         m_uCurrentColor = value;
         return p;
     }
@@ -218,18 +245,21 @@ const unsigned char* CCRichText::parseEscape(const unsigned char* p) {
 void CCRichText::addAtom(std::unique_ptr<CCBaseAtom> atom) {
     CCNode* node = atom->getNode();
     m_atoms.push_back(std::move(atom));
-    if (node) addChild(node, node->getZOrder(), node->getTag());
+    if (node)
+        addChild(node, node->getZOrder(), node->getTag());
 }
 
 void CCRichText::addTextAtom(unsigned int value) {
     auto atom = std::make_unique<CCTextAtom>(bytesOf(value), m_sFontName, m_nFontSize);
-    if (!atom->getNode()) return;
+    if (!atom->getNode())
+        return;
     atom->setColor(m_uCurrentColor);
     addAtom(std::move(atom));
 }
 
 void CCRichText::addSpriteAtom(const std::string& emoteName) {
-    if (std::unique_ptr<CCSpriteAtom> atom = CCSpriteAtom::make(emoteName)) addAtom(std::move(atom));
+    if (std::unique_ptr<CCSpriteAtom> atom = CCSpriteAtom::make(emoteName))
+        addAtom(std::move(atom));
 }
 
 void CCRichText::addEolAtom() { addAtom(std::make_unique<CCEolAtom>()); }
@@ -244,7 +274,8 @@ void CCRichText::layout() {
     std::vector<CCNode*> line;
     auto finishLine = [&]() {
         y = wholePoints(static_cast<float>(y) - static_cast<float>(lineHeight));
-        for (CCNode* node : line) node->setPosition(CCPoint(node->getPositionX(), static_cast<float>(y)));
+        for (CCNode* node : line)
+            node->setPosition(CCPoint(node->getPositionX(), static_cast<float>(y)));
         line.clear();
     };
     for (const auto& atom : m_atoms) {
@@ -255,10 +286,12 @@ void CCRichText::layout() {
             m_nTextWidth = maxWidth;
             totalHeight = wholePoints(static_cast<float>(totalHeight) + static_cast<float>(lineHeight));
             lineHeight = 0;
-            if (!node) continue;
+            if (!node)
+                continue;
         }
         const CCSize& size = node->getContentSize();
-        if (static_cast<float>(lineHeight) < size.height) lineHeight = wholePoints(size.height);
+        if (static_cast<float>(lineHeight) < size.height)
+            lineHeight = wholePoints(size.height);
         node->setPosition(CCPoint(static_cast<float>(x), static_cast<float>(y)));
         line.push_back(node);
         x = wholePoints(static_cast<float>(x) + size.width);

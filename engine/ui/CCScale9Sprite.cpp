@@ -42,12 +42,14 @@ CCScale9Sprite::CCScale9Sprite() = default;
 
 CCScale9Sprite::~CCScale9Sprite() {
     releaseParts();
-    if (m_scale9Image) m_scale9Image->release();
+    if (m_scale9Image)
+        m_scale9Image->release();
 }
 
 void CCScale9Sprite::releaseParts() {
     for (CCSprite*& part : m_parts) {
-        if (part) part->release();
+        if (part)
+            part->release();
         part = nullptr;
     }
 }
@@ -95,7 +97,8 @@ CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFram
 CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFrameName) {
     auto* sprite = new CCScale9Sprite();
     CCScale9Sprite* made = finish(sprite, sprite->initWithSpriteFrameName(spriteFrameName));
-    if (!made) CCLog("Could not allocate CCScale9Sprite()");
+    if (!made)
+        CCLog("Could not allocate CCScale9Sprite()");
     return made;
 }
 
@@ -116,9 +119,11 @@ bool CCScale9Sprite::initWithBatchNode(CCSpriteBatchNode* batchnode, CCRect rect
     return initWithBatchNode(batchnode, rect, false, capInsets);
 }
 
-bool CCScale9Sprite::initWithBatchNode(CCSpriteBatchNode* batchnode, CCRect rect, bool rotated, CCRect capInsets) {
+bool CCScale9Sprite::initWithBatchNode(CCSpriteBatchNode* batchnode, CCRect rect, bool rotated,
+                                       CCRect capInsets) {
     if (batchnode) {
-        if (!updateWithBatchNode(batchnode, rect, rotated, capInsets)) return false;
+        if (!updateWithBatchNode(batchnode, rect, rotated, capInsets))
+            return false;
         setAnchorPoint(ccp(0.5f, 0.5f));
     }
     m_positionsAreDirty = true;
@@ -133,7 +138,9 @@ bool CCScale9Sprite::initWithFile(const char* file, CCRect rect, CCRect capInset
     return initWithBatchNode(CCSpriteBatchNode::create(file, 9), rect, capInsets);
 }
 
-bool CCScale9Sprite::initWithFile(const char* file, CCRect rect) { return initWithFile(file, rect, CCRectZero); }
+bool CCScale9Sprite::initWithFile(const char* file, CCRect rect) {
+    return initWithFile(file, rect, CCRectZero);
+}
 
 bool CCScale9Sprite::initWithFile(CCRect capInsets, const char* file) {
     return initWithFile(file, CCRectZero, capInsets);
@@ -156,8 +163,10 @@ bool CCScale9Sprite::initWithSpriteFrame(CCSpriteFrame* spriteFrame) {
 
 bool CCScale9Sprite::initWithSpriteFrameName(const char* spriteFrameName, CCRect capInsets) {
     CCSpriteFrame* frame =
-        spriteFrameName ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName) : nullptr;
-    if (!frame) return false;
+        spriteFrameName ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName)
+                        : nullptr;
+    if (!frame)
+        return false;
     return initWithSpriteFrame(frame, capInsets);
 }
 
@@ -165,10 +174,11 @@ bool CCScale9Sprite::initWithSpriteFrameName(const char* spriteFrameName) {
     return initWithSpriteFrameName(spriteFrameName, CCRectZero);
 }
 
-bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect rect, bool rotated, CCRect capInsets) {
+bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect rect, bool rotated,
+                                         CCRect capInsets) {
     if (!batchnode || !batchnode->getTexture()) {
-        CCLog("CCScale9Sprite::updateWithBatchNode: %s", batchnode ? "the batch node has no texture"
-                                                                    : "no batch node");
+        CCLog("CCScale9Sprite::updateWithBatchNode: %s",
+              batchnode ? "the batch node has no texture" : "no batch node");
         return false;
     }
     const unsigned char opacity = m_cOpacity;
@@ -179,7 +189,8 @@ bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect re
     removeAllChildrenWithCleanup(true);
     releaseParts();
     if (m_scale9Image != batchnode) {
-        if (m_scale9Image) m_scale9Image->release();
+        if (m_scale9Image)
+            m_scale9Image->release();
         m_scale9Image = batchnode;
         m_scale9Image->retain();
     }
@@ -204,13 +215,15 @@ bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect re
         const bool fits = insets.origin.x >= 0 && insets.origin.y >= 0 && insets.size.width >= 0 &&
                           insets.size.height >= 0 && insets.getMaxX() <= w && insets.getMaxY() <= h;
         if (!fits) {
-            CCLog("CCScale9Sprite: cap insets (%g, %g, %g, %g) do not fit the %g x %g image; using the middle "
-                  "thirds",
-                  insets.origin.x, insets.origin.y, insets.size.width, insets.size.height, w, h);
+            CCLog(
+                "CCScale9Sprite: cap insets (%g, %g, %g, %g) do not fit the %g x %g image; using the middle "
+                "thirds",
+                insets.origin.x, insets.origin.y, insets.size.width, insets.size.height, w, h);
             insets = CCRectZero;
         }
     }
-    if (isZeroRect(insets)) insets = CCRect(w / 3, h / 3, w / 3, h / 3);
+    if (isZeroRect(insets))
+        insets = CCRect(w / 3, h / 3, w / 3, h / 3);
     m_capInsetsInternal = insets;
 
     const float leftW = insets.origin.x;
@@ -232,8 +245,8 @@ bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect re
     };
     for (CCRect& box : boxes) {
         if (rotated) {
-            // The image lies a quarter turn round in the texture: the part keeps its size and starts where its
-            // turned box starts.
+            // The image lies a quarter turn round in the texture: the part keeps its size and starts where
+            // its turned box starts.
             box.origin = ccp(rect.origin.x + rect.size.height - (box.origin.y + box.size.height),
                              rect.origin.y + box.origin.x);
         } else {
@@ -278,12 +291,14 @@ void CCScale9Sprite::setSpriteFrame(CCSpriteFrame* spriteFrame) {
         return;
     }
     CCSpriteBatchNode* image = CCSpriteBatchNode::createWithTexture(spriteFrame->getTexture(), 9);
-    if (!updateWithBatchNode(image, spriteFrame->getRect(), spriteFrame->isRotated(), CCRectZero)) return;
+    if (!updateWithBatchNode(image, spriteFrame->getRect(), spriteFrame->isRotated(), CCRectZero))
+        return;
     m_insetLeft = m_insetTop = m_insetRight = m_insetBottom = 0;
 }
 
 void CCScale9Sprite::setCapInsets(CCRect capInsets) {
-    if (!m_scale9Image) return;
+    if (!m_scale9Image)
+        return;
     const CCSize kept = m_obContentSize;
     updateWithBatchNode(m_scale9Image, m_spriteRect, m_bSpriteFrameRotated, capInsets);
     setContentSize(kept);
@@ -334,10 +349,12 @@ void CCScale9Sprite::updatePositions() {
     CCSprite* const bottomRight = m_parts[kBottomRight];
     CCSprite* const bottomLeft = m_parts[kBottomLeft];
     CCSprite* const centre = m_parts[kCentre];
-    if (!topLeft || !topRight || !bottomRight || !bottomLeft || !centre) return;
+    if (!topLeft || !topRight || !bottomRight || !bottomLeft || !centre)
+        return;
 
     const CCSize size = m_obContentSize;
-    const float sizableWidth = size.width - topLeft->getContentSize().width - topRight->getContentSize().width;
+    const float sizableWidth =
+        size.width - topLeft->getContentSize().width - topRight->getContentSize().width;
     const float sizableHeight =
         size.height - topLeft->getContentSize().height - bottomRight->getContentSize().height;
     const float horizontalScale = stretch(sizableWidth, centre->getContentSize().width);
@@ -350,7 +367,8 @@ void CCScale9Sprite::updatePositions() {
     const float leftWidth = bottomLeft->getContentSize().width;
     const float bottomHeight = bottomLeft->getContentSize().height;
 
-    for (CCSprite* part : m_parts) part->setAnchorPoint(ccp(0, 0));
+    for (CCSprite* part : m_parts)
+        part->setAnchorPoint(ccp(0, 0));
 
     bottomLeft->setPosition(ccp(0, 0));
     bottomRight->setPosition(ccp(leftWidth + rescaledWidth, 0));
@@ -378,7 +396,8 @@ void CCScale9Sprite::visit() {
         if (m_pChildren) {
             for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
                 auto* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
-                if (!child) continue;
+                if (!child)
+                    continue;
                 child->retain();
                 child->visit();
                 child->release();
@@ -389,7 +408,8 @@ void CCScale9Sprite::visit() {
 }
 
 void CCScale9Sprite::setShaderProgram(CCGLProgram* program) {
-    if (m_scale9Image) m_scale9Image->setShaderProgram(program);
+    if (m_scale9Image)
+        m_scale9Image->setShaderProgram(program);
 }
 
 namespace {
@@ -397,12 +417,15 @@ namespace {
 // Calls the operation on every coloured part of the image, in child order.
 template <class Operation>
 void forEachPart(CCSpriteBatchNode* image, Operation operation) {
-    if (!image || !image->getChildren()) return;
+    if (!image || !image->getChildren())
+        return;
     CCArray* children = image->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
         CCObject* child = children->objectAtIndex(i);
-        if (!child) break;
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child)) operation(rgba);
+        if (!child)
+            break;
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+            operation(rgba);
     }
 }
 

@@ -81,7 +81,8 @@ public:
 
     // Rebuilds the nine parts from the image rectangle (the whole texture when rect is zero). Removes every
     // child of the sprite first. False, with a log line and nothing changed, without a batch node or texture.
-    virtual bool updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect rect, bool rotated, CCRect capInsets);
+    virtual bool updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect rect, bool rotated,
+                                     CCRect capInsets);
     // Rebuilds from the frame with the default insets; the content size becomes the frame's size.
     virtual void setSpriteFrame(CCSpriteFrame* spriteFrame);
 

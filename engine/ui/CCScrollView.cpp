@@ -40,7 +40,9 @@ float pointsToInches(float points) {
     return points * factor / static_cast<float>(screenDPI());
 }
 
-CCTouch* touchAt(CCArray* touches, unsigned int index) { return static_cast<CCTouch*>(touches->objectAtIndex(index)); }
+CCTouch* touchAt(CCArray* touches, unsigned int index) {
+    return static_cast<CCTouch*>(touches->objectAtIndex(index));
+}
 }  // namespace
 
 CCScrollView::CCScrollView() = default;
@@ -48,7 +50,8 @@ CCScrollView::CCScrollView() = default;
 CCScrollView::~CCScrollView() = default;
 
 CCScrollView* CCScrollView::create(CCSize size, CCNode* container) {
-    return ccCreate<CCScrollView>([&](CCScrollView* view) { return view->initWithViewSize(size, container); });
+    return ccCreate<CCScrollView>(
+        [&](CCScrollView* view) { return view->initWithViewSize(size, container); });
 }
 
 CCScrollView* CCScrollView::create() {
@@ -58,7 +61,8 @@ CCScrollView* CCScrollView::create() {
 bool CCScrollView::init() { return initWithViewSize(CCSize(200.0f, 200.0f), nullptr); }
 
 bool CCScrollView::initWithViewSize(CCSize size, CCNode* container) {
-    if (!CCLayer::init()) return false;
+    if (!CCLayer::init())
+        return false;
     if (container && leadsBackToView(container)) {
         CCLog("CCScrollView: refused a container that leads back to the view");
         return false;
@@ -66,7 +70,8 @@ bool CCScrollView::initWithViewSize(CCSize size, CCNode* container) {
     m_pContainer = container;
     if (!m_pContainer) {
         m_pContainer = CCLayer::create();
-        if (!m_pContainer) return false;
+        if (!m_pContainer)
+            return false;
         m_pContainer->ignoreAnchorPointForPosition(false);
         m_pContainer->setAnchorPoint(CCPoint(0.0f, 0.0f));
     }
@@ -87,30 +92,35 @@ bool CCScrollView::initWithViewSize(CCSize size, CCNode* container) {
 void CCScrollView::registerWithTouchDispatcher() {
     CCTouchScriptHandlerEntry* entry = getScriptTouchHandlerEntry();
     CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
-    if (!entry || !dispatcher) return;
+    if (!entry || !dispatcher)
+        return;
     dispatcher->addTargetedDelegate(this, entry->getPriority(), entry->getSwallowsTouches());
 }
 
 void CCScrollView::resetTouches() {
     m_bDragging = false;
     m_bTouchMoved = false;
-    if (m_pTouches) m_pTouches->removeAllObjects();
+    if (m_pTouches)
+        m_pTouches->removeAllObjects();
 }
 
 void CCScrollView::setTouchEnabled(bool enabled) {
     CCLayer::setTouchEnabled(enabled);
-    if (!enabled) resetTouches();
+    if (!enabled)
+        resetTouches();
 }
 
 void CCScrollView::onVisibilityChanged(bool visible) {
-    if (visible) resetTouches();
+    if (visible)
+        resetTouches();
     CCLayer::onVisibilityChanged(visible);
 }
 
 // Offsets
 
 void CCScrollView::setContentOffset(CCPoint offset, bool animated) {
-    if (!m_pContainer) return;
+    if (!m_pContainer)
+        return;
     if (animated) {
         setContentOffsetInDuration(offset, kBounceDuration);
         return;
@@ -122,13 +132,16 @@ void CCScrollView::setContentOffset(CCPoint offset, bool animated) {
         offset.y = std::max(minOffset.y, std::min(maxOffset.y, offset.y));
     }
     m_pContainer->setPosition(offset);
-    if (m_pDelegate) m_pDelegate->scrollViewDidScroll(this);
+    if (m_pDelegate)
+        m_pDelegate->scrollViewDidScroll(this);
 }
 
 void CCScrollView::setContentOffsetInDuration(CCPoint offset, float duration) {
-    if (!m_pContainer) return;
+    if (!m_pContainer)
+        return;
     CCFiniteTimeAction* scroll = CCMoveTo::create(duration, offset);
-    CCFiniteTimeAction* expire = CCCallFuncN::create(this, callfuncN_selector(CCScrollView::stoppedAnimatedScroll));
+    CCFiniteTimeAction* expire =
+        CCCallFuncN::create(this, callfuncN_selector(CCScrollView::stoppedAnimatedScroll));
     m_pContainer->runAction(CCSequence::createWithTwoActions(scroll, expire));
     schedule(schedule_selector(CCScrollView::performedAnimatedScroll));
 }
@@ -140,7 +153,8 @@ void CCScrollView::performedAnimatedScroll(float) {
         unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
         return;
     }
-    if (m_pDelegate) m_pDelegate->scrollViewDidScroll(this);
+    if (m_pDelegate)
+        m_pDelegate->scrollViewDidScroll(this);
 }
 
 void CCScrollView::stoppedAnimatedScroll(CCNode*) {
@@ -148,7 +162,8 @@ void CCScrollView::stoppedAnimatedScroll(CCNode*) {
 }
 
 CCPoint CCScrollView::minContainerOffset() {
-    if (!m_pContainer) return CCPoint();
+    if (!m_pContainer)
+        return CCPoint();
     const CCSize& size = m_pContainer->getContentSize();
     return CCPoint(m_tViewSize.width - size.width * m_pContainer->getScaleX(),
                    m_tViewSize.height - size.height * m_pContainer->getScaleY());
@@ -157,15 +172,19 @@ CCPoint CCScrollView::minContainerOffset() {
 CCPoint CCScrollView::maxContainerOffset() { return CCPoint(0.0f, 0.0f); }
 
 void CCScrollView::updateInset() {
-    if (!m_pContainer) return;
+    if (!m_pContainer)
+        return;
     const CCPoint maxOffset = maxContainerOffset();
     const CCPoint minOffset = minContainerOffset();
-    m_fMaxInset = CCPoint(maxOffset.x + m_tViewSize.width * kInsetRatio, maxOffset.y + m_tViewSize.height * kInsetRatio);
-    m_fMinInset = CCPoint(minOffset.x - m_tViewSize.width * kInsetRatio, minOffset.y - m_tViewSize.height * kInsetRatio);
+    m_fMaxInset = CCPoint(maxOffset.x + m_tViewSize.width * kInsetRatio,
+                          maxOffset.y + m_tViewSize.height * kInsetRatio);
+    m_fMinInset = CCPoint(minOffset.x - m_tViewSize.width * kInsetRatio,
+                          minOffset.y - m_tViewSize.height * kInsetRatio);
 }
 
 void CCScrollView::relocateContainer(bool animated) {
-    if (!m_pContainer) return;
+    if (!m_pContainer)
+        return;
     const CCPoint minOffset = minContainerOffset();
     const CCPoint maxOffset = maxContainerOffset();
     const CCPoint oldPoint = m_pContainer->getPosition();
@@ -178,7 +197,8 @@ void CCScrollView::relocateContainer(bool animated) {
     if (m_eDirection == kCCScrollViewDirectionBoth || m_eDirection == kCCScrollViewDirectionVertical) {
         y = std::max(std::min(y, maxOffset.y), minOffset.y);
     }
-    if (x != oldPoint.x || y != oldPoint.y) setContentOffset(CCPoint(x, y), animated);
+    if (x != oldPoint.x || y != oldPoint.y)
+        setContentOffset(CCPoint(x, y), animated);
 }
 
 void CCScrollView::deaccelerateScrolling(float) {
@@ -200,12 +220,14 @@ void CCScrollView::deaccelerateScrolling(float) {
     setContentOffset(p);
 
     // The equality test looks only at the axis the view scrolls along.
-    bool atEdge = (m_eDirection == kCCScrollViewDirectionVertical && (p.y == maxInset.y || p.y == minInset.y)) ||
-                  (m_eDirection == kCCScrollViewDirectionHorizontal && (p.x == maxInset.x || p.x == minInset.x));
+    bool atEdge =
+        (m_eDirection == kCCScrollViewDirectionVertical && (p.y == maxInset.y || p.y == minInset.y)) ||
+        (m_eDirection == kCCScrollViewDirectionHorizontal && (p.x == maxInset.x || p.x == minInset.x));
     bool stop = (std::fabs(m_tScrollDistance.x) <= kScrollDeaccelerateDistance &&
                  std::fabs(m_tScrollDistance.y) <= kScrollDeaccelerateDistance) ||
                 p.y > maxInset.y || p.y < minInset.y || p.x > maxInset.x || p.x < minInset.x || atEdge;
-    if (!stop) return;
+    if (!stop)
+        return;
     unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
     relocateContainer(true);
     if (getScriptType() != kScriptTypeNone) {
@@ -217,7 +239,8 @@ void CCScrollView::deaccelerateScrolling(float) {
 // Zoom
 
 void CCScrollView::setZoomScale(float scale) {
-    if (!m_pContainer || m_pContainer->getScale() == scale) return;
+    if (!m_pContainer || m_pContainer->getScale() == scale)
+        return;
     CCPoint center;
     if (m_fTouchLength == 0.0f) {
         center = convertToWorldSpace(CCPoint(m_tViewSize.width * 0.5f, m_tViewSize.height * 0.5f));
@@ -228,7 +251,8 @@ void CCScrollView::setZoomScale(float scale) {
     m_pContainer->setScale(std::max(m_fMinScale, std::min(m_fMaxScale, scale)));
     const CCPoint newCenter = m_pContainer->convertToWorldSpace(oldCenter);
     const CCPoint offset = ccpSub(center, newCenter);
-    if (m_pDelegate) m_pDelegate->scrollViewDidZoom(this);
+    if (m_pDelegate)
+        m_pDelegate->scrollViewDidZoom(this);
     setContentOffset(ccpAdd(m_pContainer->getPosition(), offset));
 }
 
@@ -243,7 +267,8 @@ void CCScrollView::setZoomScale(float scale, bool animated) {
 float CCScrollView::getZoomScale() { return m_pContainer ? m_pContainer->getScale() : 1.0f; }
 
 void CCScrollView::setZoomScaleInDuration(float scale, float duration) {
-    if (!m_pContainer) return;
+    if (!m_pContainer)
+        return;
     if (duration > 0.0f) {
         if (m_pContainer->getScale() != scale) {
             runAction(CCActionTween::create(duration, "zoomScale", m_pContainer->getScale(), scale));
@@ -270,8 +295,10 @@ bool CCScrollView::leadsBackToView(CCNode* node) {
     while (!pending.empty()) {
         CCNode* current = pending.back();
         pending.pop_back();
-        if (current == this) return true;
-        if (!seen.insert(current).second) continue;
+        if (current == this)
+            return true;
+        if (!seen.insert(current).second)
+            continue;
         if (auto* view = dynamic_cast<CCScrollView*>(current); view && view->m_pContainer)
             pending.push_back(view->m_pContainer);
         if (CCArray* children = current->getChildren()) {
@@ -283,9 +310,11 @@ bool CCScrollView::leadsBackToView(CCNode* node) {
 }
 
 void CCScrollView::setContainer(CCNode* container) {
-    if (!container) return;
+    if (!container)
+        return;
     if (leadsBackToView(container)) {
-        CCLog("CCScrollView::setContainer: refused a container that leads back to the view (the view itself, an "
+        CCLog("CCScrollView::setContainer: refused a container that leads back to the view (the view itself, "
+              "an "
               "ancestor or a view it contains)");
         return;
     }
@@ -296,17 +325,20 @@ void CCScrollView::setContainer(CCNode* container) {
     m_pContainer->ignoreAnchorPointForPosition(false);
     m_pContainer->setAnchorPoint(CCPoint(0.0f, 0.0f));
     // The container may still sit under another parent; it moves into the view.
-    if (m_pContainer->getParent()) m_pContainer->removeFromParentAndCleanup(false);
+    if (m_pContainer->getParent())
+        m_pContainer->removeFromParentAndCleanup(false);
     CCLayer::addChild(m_pContainer, m_pContainer->getZOrder(), m_pContainer->getTag());
     if (m_pContainer->getParent() != this) {
-        CCLog("CCScrollView::setContainer: the container could not become a child of the view; the view has none");
+        CCLog("CCScrollView::setContainer: the container could not become a child of the view; the view has "
+              "none");
         m_pContainer = nullptr;
     }
     setViewSize(m_tViewSize);
 }
 
 void CCScrollView::setContentSize(const CCSize& size) {
-    if (!m_pContainer) return;
+    if (!m_pContainer)
+        return;
     m_pContainer->setContentSize(size);
     updateInset();
 }
@@ -316,17 +348,20 @@ const CCSize& CCScrollView::getContentSize() {
 }
 
 void CCScrollView::addChild(CCNode* child) {
-    if (!child) return;
+    if (!child)
+        return;
     addChild(child, child->getZOrder(), child->getTag());
 }
 
 void CCScrollView::addChild(CCNode* child, int zOrder) {
-    if (!child) return;
+    if (!child)
+        return;
     addChild(child, zOrder, child->getTag());
 }
 
 void CCScrollView::addChild(CCNode* child, int zOrder, int tag) {
-    if (!child) return;
+    if (!child)
+        return;
     child->ignoreAnchorPointForPosition(false);
     child->setAnchorPoint(CCPoint(0.0f, 0.0f));
     if (m_pContainer && m_pContainer != child) {
@@ -337,7 +372,8 @@ void CCScrollView::addChild(CCNode* child, int zOrder, int tag) {
 }
 
 void CCScrollView::pause(CCObject*) {
-    if (!m_pContainer) return;
+    if (!m_pContainer)
+        return;
     m_pContainer->pauseSchedulerAndActions();
     if (CCArray* children = m_pContainer->getChildren()) {
         for (unsigned int i = 0; i < children->count(); ++i)
@@ -346,7 +382,8 @@ void CCScrollView::pause(CCObject*) {
 }
 
 void CCScrollView::resume(CCObject*) {
-    if (!m_pContainer) return;
+    if (!m_pContainer)
+        return;
     if (CCArray* children = m_pContainer->getChildren()) {
         for (unsigned int i = 0; i < children->count(); ++i)
             static_cast<CCNode*>(children->objectAtIndex(i))->resumeSchedulerAndActions();
@@ -377,10 +414,12 @@ CCRect CCScrollView::getViewRect() {
 }
 
 void CCScrollView::beforeDraw() {
-    if (!m_bClippingToBounds) return;
+    if (!m_bClippingToBounds)
+        return;
     m_bScissorRestored = false;
     CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
-    if (!glView) return;
+    if (!glView)
+        return;
     const CCRect frame = getViewRect();
     if (glView->isScissorEnabled()) {
         m_bScissorRestored = true;
@@ -399,7 +438,8 @@ void CCScrollView::beforeDraw() {
 }
 
 void CCScrollView::afterDraw() {
-    if (!m_bClippingToBounds) return;
+    if (!m_bClippingToBounds)
+        return;
     if (m_bScissorRestored) {
         if (CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView()) {
             glView->setScissorInPoints(m_tParentScissorRect.origin.x, m_tParentScissorRect.origin.y,
@@ -422,12 +462,15 @@ void CCScrollView::visit() {
 // Touches
 
 bool CCScrollView::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!isVisible() || !m_pContainer || !m_pTouches) return false;
-    if (m_pTouches->count() > 2 || m_bTouchMoved) return false;
+    if (!isVisible() || !m_pContainer || !m_pTouches)
+        return false;
+    if (m_pTouches->count() > 2 || m_bTouchMoved)
+        return false;
     const CCRect frame = getViewRect();
     if (!frame.containsPoint(m_pContainer->convertToWorldSpace(m_pContainer->convertTouchToNodeSpace(touch))))
         return false;
-    if (!m_pTouches->containsObject(touch)) m_pTouches->addObject(touch);
+    if (!m_pTouches->containsObject(touch))
+        m_pTouches->addObject(touch);
 
     if (m_pTouches->count() == 1) {
         m_tTouchPoint = convertTouchToNodeSpace(touch);
@@ -448,7 +491,8 @@ bool CCScrollView::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 }
 
 void CCScrollView::ccTouchMoved(CCTouch* touch, CCEvent* event) {
-    if (!isVisible() || !m_pContainer || !m_pTouches) return;
+    if (!isVisible() || !m_pContainer || !m_pTouches)
+        return;
     if (m_pTouches->containsObject(touch)) {
         if (m_pTouches->count() == 1 && m_bDragging) {
             const CCRect frame = getViewRect();
@@ -465,7 +509,8 @@ void CCScrollView::ccTouchMoved(CCTouch* touch, CCEvent* event) {
             }
             if (!m_bTouchMoved) {
                 // Each short step is judged alone: the touch point has already moved on.
-                if (std::fabs(pointsToInches(distance)) < kMoveInch) return;
+                if (std::fabs(pointsToInches(distance)) < kMoveInch)
+                    return;
                 moveDistance = CCPoint(0.0f, 0.0f);
             }
             m_tTouchPoint = newPoint;
@@ -489,7 +534,8 @@ void CCScrollView::ccTouchMoved(CCTouch* touch, CCEvent* event) {
 }
 
 void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* event) {
-    if (!isVisible() || !m_pTouches) return;
+    if (!isVisible() || !m_pTouches)
+        return;
     if (m_pTouches->containsObject(touch)) {
         if (m_pTouches->count() == 1 && m_bTouchMoved && m_bDeaccelerateable) {
             const CCPoint location = touch->getLocationInView();
@@ -504,11 +550,13 @@ void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* event) {
         m_bTouchMoved = false;
     }
     // After a coasting drag, "ended" waits for the coasting to stop.
-    if (!(m_bDeaccelerateable && touchMoved)) CCLayer::ccTouchEnded(touch, event);
+    if (!(m_bDeaccelerateable && touchMoved))
+        CCLayer::ccTouchEnded(touch, event);
 }
 
 void CCScrollView::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
-    if (!isVisible() || !m_pTouches) return;
+    if (!isVisible() || !m_pTouches)
+        return;
     m_pTouches->removeObject(touch);
     if (m_pTouches->count() == 0) {
         m_bDragging = false;

@@ -86,8 +86,8 @@ public:
 
     CCNode* getContainer() { return m_pContainer; }
     // Null is ignored. Every other child of the view is removed (with cleanup). A node that leads back to the
-    // view (the view itself, an ancestor, or a scroll view whose container chain reaches it) is refused with a
-    // log line: the view would draw or measure itself without end.
+    // view (the view itself, an ancestor, or a scroll view whose container chain reaches it) is refused with
+    // a log line: the view would draw or measure itself without end.
     void setContainer(CCNode* container);
 
     int getDirection() const { return m_eDirection; }

@@ -14,7 +14,8 @@ constexpr const char* kBullet = "\xE2\x80\xA2";
 }  // namespace
 
 CCTextFieldTTF::CCTextFieldTTF()
-    : m_pInputText(new std::string()), m_pPlaceHolder(new std::string()), m_ColorSpaceHolder(ccc3(127, 127, 127)) {}
+    : m_pInputText(new std::string()), m_pPlaceHolder(new std::string()),
+      m_ColorSpaceHolder(ccc3(127, 127, 127)) {}
 
 CCTextFieldTTF::~CCTextFieldTTF() {
     delete m_pInputText;
@@ -24,8 +25,9 @@ CCTextFieldTTF::~CCTextFieldTTF() {
 CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
                                                          CCTextAlignment alignment, const char* fontName,
                                                          float fontSize) {
-    CCTextFieldTTF* field =
-        ccCreate<CCTextFieldTTF>([&](CCTextFieldTTF* made) { return made->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize); });
+    CCTextFieldTTF* field = ccCreate<CCTextFieldTTF>([&](CCTextFieldTTF* made) {
+        return made->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize);
+    });
     if (field && placeholder)
         field->setPlaceHolder(placeholder);
     return field;
@@ -33,8 +35,8 @@ CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder
 
 CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const char* fontName,
                                                          float fontSize) {
-    CCTextFieldTTF* field =
-        ccCreate<CCTextFieldTTF>([&](CCTextFieldTTF* made) { return made->initWithString("", fontName, fontSize); });
+    CCTextFieldTTF* field = ccCreate<CCTextFieldTTF>(
+        [&](CCTextFieldTTF* made) { return made->initWithString("", fontName, fontSize); });
     if (field && placeholder)
         field->setPlaceHolder(placeholder);
     return field;
@@ -63,9 +65,13 @@ bool CCTextFieldTTF::detachWithIME() {
     return detached;
 }
 
-bool CCTextFieldTTF::canAttachWithIME() { return m_pDelegate ? !m_pDelegate->onTextFieldAttachWithIME(this) : true; }
+bool CCTextFieldTTF::canAttachWithIME() {
+    return m_pDelegate ? !m_pDelegate->onTextFieldAttachWithIME(this) : true;
+}
 
-bool CCTextFieldTTF::canDetachWithIME() { return m_pDelegate ? !m_pDelegate->onTextFieldDetachWithIME(this) : true; }
+bool CCTextFieldTTF::canDetachWithIME() {
+    return m_pDelegate ? !m_pDelegate->onTextFieldDetachWithIME(this) : true;
+}
 
 void CCTextFieldTTF::insertText(const char* text, int len) {
     if (!text || len <= 0)
@@ -100,7 +106,8 @@ void CCTextFieldTTF::deleteBackward() {
     if (length == 0)
         return;
     const size_t n = length - ccUTF8LastCharacterStart(m_pInputText->data(), length);
-    if (m_pDelegate && m_pDelegate->onTextFieldDeleteBackward(this, m_pInputText->data() + length - n, static_cast<int>(n)))
+    if (m_pDelegate &&
+        m_pDelegate->onTextFieldDeleteBackward(this, m_pInputText->data() + length - n, static_cast<int>(n)))
         return;
     if (length <= n) {
         m_pInputText->clear();

@@ -19,12 +19,14 @@ public:
     // text: nLen bytes of UTF-8, zero-terminated; "\n" alone when the keyboard's return ends the input.
     virtual bool onTextFieldInsertText(CCTextFieldTTF* sender, const char* text, int nLen) { return false; }
     // delText: the nLen bytes of the last character, not zero-terminated.
-    virtual bool onTextFieldDeleteBackward(CCTextFieldTTF* sender, const char* delText, int nLen) { return false; }
+    virtual bool onTextFieldDeleteBackward(CCTextFieldTTF* sender, const char* delText, int nLen) {
+        return false;
+    }
     virtual bool onDraw(CCTextFieldTTF* sender) { return false; }
 };
 
-// A TrueType label that takes keyboard text while it is attached to the input-method dispatcher: typed text is
-// appended (kept as UTF-8), a backspace removes the last character, and a typed newline ends the input and
+// A TrueType label that takes keyboard text while it is attached to the input-method dispatcher: typed text
+// is appended (kept as UTF-8), a backspace removes the last character, and a typed newline ends the input and
 // closes the keyboard. While the text is empty the label shows the placeholder in the placeholder colour; in
 // secure mode it shows one bullet per byte. Registered with the dispatcher from construction to destruction.
 // Main thread only.
@@ -35,13 +37,15 @@ public:
 
     // Autoreleased, or null when the label cannot be initialised. The placeholder is set only when not null.
     static CCTextFieldTTF* textFieldWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
-                                                    CCTextAlignment alignment, const char* fontName, float fontSize);
-    static CCTextFieldTTF* textFieldWithPlaceHolder(const char* placeholder, const char* fontName, float fontSize);
+                                                    CCTextAlignment alignment, const char* fontName,
+                                                    float fontSize);
+    static CCTextFieldTTF* textFieldWithPlaceHolder(const char* placeholder, const char* fontName,
+                                                    float fontSize);
     bool initWithPlaceHolder(const char* placeholder, const CCSize& dimensions, CCTextAlignment alignment,
                              const char* fontName, float fontSize);
 
-    // Becomes (or stops being) the receiver of keyboard text; the director's GL view, when there is one, opens
-    // (closes) the keyboard. True when it happened.
+    // Becomes (or stops being) the receiver of keyboard text; the director's GL view, when there is one,
+    // opens (closes) the keyboard. True when it happened.
     bool attachWithIME() override;
     bool detachWithIME() override;
 

@@ -52,7 +52,7 @@ bool readTable(const std::string& path, std::string& out) {
         return false;
     if (info.st_size > kMaxTableBytes) {
         CCLogTagged(LogLevel::Error, "strings table", "%s is larger than %lld bytes: not read", path.c_str(),
-              static_cast<long long>(kMaxTableBytes));
+                    static_cast<long long>(kMaxTableBytes));
         return false;
     }
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -87,7 +87,8 @@ std::vector<std::string> BundleLocalization::candidates(const std::vector<std::s
     return out;
 }
 
-BundleLocalization::BundleLocalization(const std::string& bundleFolder, const std::vector<std::string>& languages) {
+BundleLocalization::BundleLocalization(const std::string& bundleFolder,
+                                       const std::vector<std::string>& languages) {
     const std::vector<std::string> folders = lprojNames(bundleFolder);
     if (folders.empty())
         return;

@@ -29,7 +29,9 @@ public:
     bool isFirstResponder() const override { return false; }
     void resignFirstResponder() override {}
     void drawOverFrame(float surfaceScale) override { m_page->draw(surfaceScale); }
-    bool takesTouchAt(float x, float y) const override { return m_page->mViewFrame.containsPoint(CCPoint(x, y)); }
+    bool takesTouchAt(float x, float y) const override {
+        return m_page->mViewFrame.containsPoint(CCPoint(x, y));
+    }
     void touchBegan(const host::HostTouch& t) override { m_page->touchBegan(t.x, t.y); }
     void touchEnded(const host::HostTouch& t) override { m_page->touchEnded(t.x, t.y); }
     void touchCancelled(const host::HostTouch&) override { m_page->mPressingDone = false; }
@@ -193,7 +195,8 @@ void CCWebViewIos::draw(float surfaceScale) {
         mDoneLabel->visit();
     }
     if (mTitleLabel) {
-        mTitleLabel->setPosition(CCPoint((mToolbarFrame.origin.x + mToolbarFrame.size.width / 2) * k, barMiddle));
+        mTitleLabel->setPosition(
+            CCPoint((mToolbarFrame.origin.x + mToolbarFrame.size.width / 2) * k, barMiddle));
         mTitleLabel->visit();
     }
 

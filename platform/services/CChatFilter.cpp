@@ -33,15 +33,20 @@ struct IcuFunctions {
 // Null when ICU cannot be loaded (then the library has logged why).
 const IcuFunctions* icu() {
     // Never destroyed: the filter's expressions are closed through it whenever they go.
-    static auto* table = new RuntimeTable<IcuFunctions>(
-        "libicui18n.so." U_ICU_VERSION_SHORT, "chat filter",
-        [](IcuFunctions& f) -> std::vector<RuntimeLibrary::Symbol> {
-            return {TESSERA_RUNTIME_SYMBOL(f, uregex_open),    TESSERA_RUNTIME_SYMBOL(f, uregex_close),
-                    TESSERA_RUNTIME_SYMBOL(f, uregex_setTimeLimit), TESSERA_RUNTIME_SYMBOL(f, uregex_setText),
-                    TESSERA_RUNTIME_SYMBOL(f, uregex_find),    TESSERA_RUNTIME_SYMBOL(f, uregex_start),
-                    TESSERA_RUNTIME_SYMBOL(f, uregex_end),     TESSERA_RUNTIME_SYMBOL(f, u_errorName),
-                    TESSERA_RUNTIME_SYMBOL(f, u_strFromUTF8),  TESSERA_RUNTIME_SYMBOL(f, u_strToUTF8WithSub)};
-        });
+    static auto* table =
+        new RuntimeTable<IcuFunctions>("libicui18n.so." U_ICU_VERSION_SHORT, "chat filter",
+                                       [](IcuFunctions& f) -> std::vector<RuntimeLibrary::Symbol> {
+                                           return {TESSERA_RUNTIME_SYMBOL(f, uregex_open),
+                                                   TESSERA_RUNTIME_SYMBOL(f, uregex_close),
+                                                   TESSERA_RUNTIME_SYMBOL(f, uregex_setTimeLimit),
+                                                   TESSERA_RUNTIME_SYMBOL(f, uregex_setText),
+                                                   TESSERA_RUNTIME_SYMBOL(f, uregex_find),
+                                                   TESSERA_RUNTIME_SYMBOL(f, uregex_start),
+                                                   TESSERA_RUNTIME_SYMBOL(f, uregex_end),
+                                                   TESSERA_RUNTIME_SYMBOL(f, u_errorName),
+                                                   TESSERA_RUNTIME_SYMBOL(f, u_strFromUTF8),
+                                                   TESSERA_RUNTIME_SYMBOL(f, u_strToUTF8WithSub)};
+                                       });
     return table->functions();
 }
 
@@ -100,9 +105,10 @@ void logGiveUp(const std::string& pattern, UErrorCode status) {
 
 // The UTF-16 units of the code point at index.
 int32_t unitsAt(const Text& text, int32_t index) {
-    return U16_IS_LEAD(text[index]) && index + 1 < static_cast<int32_t>(text.size()) && U16_IS_TRAIL(text[index + 1])
-        ? 2
-        : 1;
+    return U16_IS_LEAD(text[index]) && index + 1 < static_cast<int32_t>(text.size()) &&
+                   U16_IS_TRAIL(text[index + 1])
+               ? 2
+               : 1;
 }
 
 // Runs the expression over the whole text, each match searched afresh so the time limit holds per match.
@@ -211,7 +217,8 @@ void CChatFilter::loadRE(const char* fileName, List which) {
             UErrorCode status = U_ZERO_ERROR;
             auto e = std::make_unique<Expression>();
             e->pattern = patternText;
-            e->regex = f->uregex_open(pattern.data(), static_cast<int32_t>(pattern.size()), 0, &where, &status);
+            e->regex =
+                f->uregex_open(pattern.data(), static_cast<int32_t>(pattern.size()), 0, &where, &status);
             if (U_FAILURE(status)) {
                 CCLog("re error:%s at line %d, offset %d of \"%s\"", f->u_errorName(status), where.line,
                       where.offset, patternText.c_str());

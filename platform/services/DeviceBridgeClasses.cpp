@@ -26,17 +26,20 @@ BridgeValue deviceInfo(const BridgeValue*) {
 
 BridgeValue networkType(const BridgeValue*) { return BridgeValue::string(DeviceInfo::getNetworType()); }
 
-BridgeValue isOnline(const BridgeValue*) { return BridgeValue::boolean(DeviceInfo::getNetworType() != "NO_NETWORK"); }
+BridgeValue isOnline(const BridgeValue*) {
+    return BridgeValue::boolean(DeviceInfo::getNetworType() != "NO_NETWORK");
+}
 
 }  // namespace
 
 void registerDeviceBridgeClasses() {
     using Argument = PlatformMethod::Argument;
-    PlatformClassRegistry::registerClass("DeviceServices", {
-                                                               {"deviceInfo", Argument::None, "@", deviceInfo},
-                                                               {"networkType", Argument::None, "@", networkType},
-                                                               {"isOnline", Argument::None, "c", isOnline},
-                                                           });
+    PlatformClassRegistry::registerClass("DeviceServices",
+                                         {
+                                             {"deviceInfo", Argument::None, "@", deviceInfo},
+                                             {"networkType", Argument::None, "@", networkType},
+                                             {"isOnline", Argument::None, "c", isOnline},
+                                         });
 }
 
 }  // namespace tessera

@@ -60,7 +60,8 @@ std::optional<std::string> DeviceInfo::getMac() {
     DeviceFacts::LinkAddress a = facts().linkAddress("en0");
     // The failures print their texts as written, "/n" included.
     switch (a.status) {
-    case DeviceFacts::LinkAddressStatus::Ok: break;
+    case DeviceFacts::LinkAddressStatus::Ok:
+        break;
     case DeviceFacts::LinkAddressStatus::NoInterface:
         std::printf("Error: if_nametoindex error/n");
         std::fflush(stdout);
@@ -79,8 +80,8 @@ std::optional<std::string> DeviceInfo::getMac() {
         return std::nullopt;
     }
     char text[13];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x%02x%02x", a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3],
-                  a.bytes[4], a.bytes[5]);
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x%02x%02x", a.bytes[0], a.bytes[1], a.bytes[2],
+                  a.bytes[3], a.bytes[4], a.bytes[5]);
     std::string mac = text;
     for (char& c : mac)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -107,7 +107,9 @@ void IAPManager::updatedTransactions(const std::vector<host::StoreTransaction>& 
     CCLog("-----paymentQueue--------");
     for (const host::StoreTransaction& t : transactions) {
         switch (t.state) {
-        case host::StoreTransaction::Purchasing: CCLog("-----商品添加进列表 --------"); break;
+        case host::StoreTransaction::Purchasing:
+            CCLog("-----商品添加进列表 --------");
+            break;
         case host::StoreTransaction::Purchased:
             completeTransaction(t);
             CCLog("-----交易完成 --------");
@@ -122,7 +124,8 @@ void IAPManager::updatedTransactions(const std::vector<host::StoreTransaction>& 
             CCLog("-----已经购买过该商品 --------");
             CCLog("-----商品添加进列表 --------");
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

@@ -37,8 +37,8 @@ bool PlatformClassRegistry::formsSelector(const std::string& methodName) {
     if (methodName.empty() || (methodName[0] >= '0' && methodName[0] <= '9'))
         return false;
     for (char c : methodName) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                             c == ':';
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             c == '_' || c == ':';
         if (!allowed)
             return false;
     }

@@ -22,7 +22,8 @@ struct PlatformMethod {
     std::string returns = "v";
     // The method. dictionary is the script's table converted, or null when the script passed none (a name
     // written with its colon and nil as argument). For "c", "i" and "f" the bridge reads the number of the
-    // result; for "v" it ignores the result. A std::exception thrown here fails the call (the bridge logs it).
+    // result; for "v" it ignores the result. A std::exception thrown here fails the call (the bridge logs
+    // it).
     std::function<BridgeValue(const BridgeValue* dictionary)> body;
 
     // The selector: the name, with a colon when the method takes the dictionary.
@@ -40,7 +41,8 @@ public:
     static bool hasClass(const std::string& className);
     // The class method with the selector; nullopt when the class or the method is not registered. A copy:
     // a method may register or replace classes while it runs.
-    static std::optional<PlatformMethod> classMethod(const std::string& className, const std::string& selector);
+    static std::optional<PlatformMethod> classMethod(const std::string& className,
+                                                     const std::string& selector);
 
     // Whether a method name can form a selector: one or more letters, digits, underscores and colons, not
     // beginning with a digit.

@@ -22,7 +22,8 @@ std::vector<std::unique_ptr<ZXingController>>& keptControllers() {
 
 void keep(ZXingController* controller) {
     auto& kept = keptControllers();
-    bool known = std::any_of(kept.begin(), kept.end(), [controller](const auto& c) { return c.get() == controller; });
+    bool known =
+        std::any_of(kept.begin(), kept.end(), [controller](const auto& c) { return c.get() == controller; });
     if (!known)
         kept.emplace_back(controller);
 }

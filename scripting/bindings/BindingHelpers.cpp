@@ -9,7 +9,8 @@ namespace tessera {
 
 const char* tolua_CCImage_getData(CCImage* image) {
     const unsigned char* data = image->getData();
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     // Every decoder and the text renderer store four bytes a pixel.
     const size_t size = static_cast<size_t>(image->getWidth()) * image->getHeight() * 4;
     const void* zero = std::memchr(data, 0, size);

@@ -13,8 +13,8 @@ namespace tessera {
 //   -1 not three arguments, or a name that is not a string (numbers count as strings)
 //   -2 no class of that name
 //   -3 the method name cannot form a selector (empty, or holding more than letters, digits, "_" and ":")
-//   -4 an exception while the call was prepared, made or its result converted; logged "EXCEPTION THROW: <what>"
-//   -5 the class has no such class method
+//   -4 an exception while the call was prepared, made or its result converted; logged "EXCEPTION THROW:
+//   <what>" -5 the class has no such class method
 // The table becomes a dictionary: booleans, numbers (narrowed to float) and texts as such, functions as the
 // integer id CCLuaBridge::retainLuaFunction gives them (never released); other values (tables, userdata,
 // threads) make no entry, so nested and cyclic tables are harmless. String keys are taken as they are,

@@ -23,7 +23,8 @@ std::string withoutConst(const char* name) {
 
 // True when the registered type derived is base or has base among its registered bases.
 bool isA(lua_State* L, const std::string& derived, const std::string& base) {
-    if (derived == base) return true;
+    if (derived == base)
+        return true;
     LuaStackGuard guard(L);
     luaL_getmetatable(L, derived.c_str());
     if (!lua_istable(L, -1)) {
@@ -57,7 +58,8 @@ bool isRegistered(lua_State* L, const std::string& name) {
 
 // The registered type name of the box at index ("" for anything else).
 std::string boxTypeName(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return "";
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+        return "";
     lua_rawget(L, LUA_REGISTRYINDEX);  // tolua++ maps each metatable to its type name
     std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
     lua_pop(L, 1);
@@ -110,10 +112,14 @@ bool castAllowed(lua_State* L, const std::string& source, const std::string& tar
     const bool engineObject = isA(L, source, "CCObject");
     // An engine object shares its address only with the engine classes it derives from: a cast to another
     // base (the colour protocol) would need an address the run-time does not compute.
-    if (engineObject && !isA(L, target, "CCObject")) return false;
-    if (isA(L, source, target)) return true;
-    if (!engineObject) return false;
-    if (isEngineClass(target, pointer)) return true;
+    if (engineObject && !isA(L, target, "CCObject"))
+        return false;
+    if (isA(L, source, target))
+        return true;
+    if (!engineObject)
+        return false;
+    if (isEngineClass(target, pointer))
+        return true;
     const std::string real = realClassName(static_cast<CCObject*>(pointer));
     return isRegistered(L, real) && isA(L, real, target);
 }
@@ -125,11 +131,13 @@ int checkedCast(lua_State* L) {
     }
     const char* target = luaL_checkstring(L, 2);
     const std::string source = boxTypeName(L, 1);
-    if (source.empty()) return luaL_error(L, "cast: argument #1 is no engine object or record");
+    if (source.empty())
+        return luaL_error(L, "cast: argument #1 is no engine object or record");
     void* pointer = *static_cast<void**>(lua_touserdata(L, 1));
     const std::string plainTarget = withoutConst(target);
     const std::string plainSource = withoutConst(source.c_str());
-    if (pointer && isRegistered(L, target) && !isA(L, plainSource, plainTarget) && isRecordView(plainSource, plainTarget)) {
+    if (pointer && isRegistered(L, target) && !isA(L, plainSource, plainTarget) &&
+        isRecordView(plainSource, plainTarget)) {
         // A view into the source record, which lives at least as long as the view; the source box keeps its
         // own class (and its collector).
         tolua_push_field(L, pointer, target);
@@ -148,7 +156,8 @@ int checkedCast(lua_State* L) {
 
 int checkedInherit(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
-    if (boxTypeName(L, 2).empty()) return luaL_error(L, "inherit: argument #2 must be an engine object or record");
+    if (boxTypeName(L, 2).empty())
+        return luaL_error(L, "inherit: argument #2 must be an engine object or record");
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_pushvalue(L, 1);
     lua_pushvalue(L, 2);
@@ -157,8 +166,10 @@ int checkedInherit(lua_State* L) {
 }
 
 int checkedSetPeer(lua_State* L) {
-    if (boxTypeName(L, 1).empty()) return luaL_error(L, "setpeer: argument #1 must be an engine object or record");
-    if (!lua_istable(L, 2) && !lua_isnil(L, 2)) return luaL_error(L, "setpeer: argument #2 must be a table or nil");
+    if (boxTypeName(L, 1).empty())
+        return luaL_error(L, "setpeer: argument #1 must be an engine object or record");
+    if (!lua_istable(L, 2) && !lua_isnil(L, 2))
+        return luaL_error(L, "setpeer: argument #2 must be a table or nil");
     lua_settop(L, 2);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
@@ -190,8 +201,8 @@ struct EventName {
 };
 
 constexpr EventName kClassEvents[] = {
-    {"__gc", ClassEvent::Gc},       {"__index", ClassEvent::Index}, {"__newindex", ClassEvent::NewIndex},
-    {"__call", ClassEvent::Call}, {"__add", ClassEvent::Operator}, {"__sub", ClassEvent::Operator},
+    {"__gc", ClassEvent::Gc},        {"__index", ClassEvent::Index},  {"__newindex", ClassEvent::NewIndex},
+    {"__call", ClassEvent::Call},    {"__add", ClassEvent::Operator}, {"__sub", ClassEvent::Operator},
     {"__mul", ClassEvent::Operator}, {"__div", ClassEvent::Operator}, {"__lt", ClassEvent::Operator},
     {"__le", ClassEvent::Operator},  {"__eq", ClassEvent::Operator},
 };
@@ -207,7 +218,8 @@ bool isClassTable(lua_State* L, int index) {
 
 // True when the value at index has a class metatable (boxes, and tables made to inherit from a class).
 bool hasClassMetatable(lua_State* L, int index) {
-    if (!lua_getmetatable(L, index)) return false;
+    if (!lua_getmetatable(L, index))
+        return false;
     const bool named = isClassTable(L, lua_gettop(L));
     lua_pop(L, 1);
     return named;
@@ -228,14 +240,23 @@ int callOriginalEvent(lua_State* L) {
 // converts leading blanks, digits, signs, points, "inf" and "nan"), so the event's per-level number test
 // would fail anyway.
 bool isPlainName(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TSTRING) return false;
+    if (lua_type(L, index) != LUA_TSTRING)
+        return false;
     const char first = *lua_tostring(L, index);
     const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
     return letter && first != 'i' && first != 'I' && first != 'n' && first != 'N';
 }
 
 // Upvalues of the index event of a class whose index is the run-time's own (see checkClassEvents).
-enum IndexUpvalue { kOriginal = 1, kKind, kIsClosure, kGetterName, kLookups, kClassTable, kIndexUpvalues = kClassTable };
+enum IndexUpvalue {
+    kOriginal = 1,
+    kKind,
+    kIsClosure,
+    kGetterName,
+    kLookups,
+    kClassTable,
+    kIndexUpvalues = kClassTable
+};
 
 // The registry slot listing the state's fast index events: an integer key, so finding it hashes no string.
 constexpr int kIndexEventsSlot = -0x7e56;
@@ -250,7 +271,8 @@ void forgetMethodLookups(lua_State* L) {
         const int events = lua_gettop(L);
         for (int i = 1;; ++i) {
             lua_rawgeti(L, events, i);
-            if (!lua_isfunction(L, -1)) break;
+            if (!lua_isfunction(L, -1))
+                break;
             lua_newtable(L);
             lua_setupvalue(L, -2, kLookups);
             lua_pop(L, 1);
@@ -282,12 +304,14 @@ int indexBoxByName(lua_State* L) {
     if (!lua_rawequal(L, -1, TOLUA_NOPEER)) {
         lua_pushvalue(L, 2);
         lua_gettable(L, -2);
-        if (!lua_isnil(L, -1)) return 1;
+        if (!lua_isnil(L, -1))
+            return 1;
     }
     lua_settop(L, 2);
     bool remember = false;
     if (lua_getmetatable(L, 1)) {
-        remember = lua_istable(L, lua_upvalueindex(kLookups)) && lua_rawequal(L, -1, lua_upvalueindex(kClassTable));
+        remember =
+            lua_istable(L, lua_upvalueindex(kLookups)) && lua_rawequal(L, -1, lua_upvalueindex(kClassTable));
         lua_pop(L, 1);
     }
     lua_pushvalue(L, 1);
@@ -326,7 +350,8 @@ int indexBoxByName(lua_State* L) {
     return 1;
 }
 
-// True when the userdata at index can hold the address a box holds (one given a class metatable by hand may not).
+// True when the userdata at index can hold the address a box holds (one given a class metatable by hand may
+// not).
 bool isBoxSized(lua_State* L, int index) { return lua_objlen(L, index) >= sizeof(void*); }
 
 int checkedClassEvent(lua_State* L) {
@@ -335,7 +360,8 @@ int checkedClassEvent(lua_State* L) {
     switch (kind) {
     case ClassEvent::Gc:
         // The collector passes a box; anything else has nothing to collect.
-        if (type != LUA_TUSERDATA || !isBoxSized(L, 1) || !hasClassMetatable(L, 1)) return 0;
+        if (type != LUA_TUSERDATA || !isBoxSized(L, 1) || !hasClassMetatable(L, 1))
+            return 0;
         break;
     case ClassEvent::Index:
     case ClassEvent::NewIndex:
@@ -346,16 +372,20 @@ int checkedClassEvent(lua_State* L) {
         // The interpreter always passes the key, and the value for an assignment, and nothing more: the
         // run-time's events find their tables by stack position.
         const int needed = kind == ClassEvent::Index ? 2 : kind == ClassEvent::NewIndex ? 3 : 1;
-        if (lua_gettop(L) < needed) return luaL_error(L, "a class event was called without its key or value");
+        if (lua_gettop(L) < needed)
+            return luaL_error(L, "a class event was called without its key or value");
         if (kind != ClassEvent::Call && lua_gettop(L) > needed)
             return luaL_error(L, "a class event was called with more than the interpreter passes");
         // A class table gaining a key may hide a method its derived classes remembered.
-        if (kind == ClassEvent::NewIndex && type == LUA_TTABLE) forgetMethodLookups(L);
+        if (kind == ClassEvent::NewIndex && type == LUA_TTABLE)
+            forgetMethodLookups(L);
         break;
     }
     case ClassEvent::Operator:
-        if (lua_gettop(L) < 2) return luaL_error(L, "an operator was called without its two operands");
-        if (lua_gettop(L) > 2) return luaL_error(L, "an operator was called with more than its two operands");
+        if (lua_gettop(L) < 2)
+            return luaL_error(L, "an operator was called without its two operands");
+        if (lua_gettop(L) > 2)
+            return luaL_error(L, "an operator was called with more than its two operands");
         break;
     }
     // Method look-ups on boxes are most of the calls a script makes.
@@ -380,7 +410,8 @@ int checkedIndexEvent(lua_State* L) {
         if (lua_type(L, -1) == LUA_TTABLE) {
             lua_pushvalue(L, 2);
             lua_rawget(L, -2);
-            if (!lua_isnil(L, -1)) return 1;
+            if (!lua_isnil(L, -1))
+                return 1;
             lua_pop(L, 1);
         }
         lua_pop(L, 1);
@@ -393,7 +424,8 @@ bool isCheckedEvent(lua_CFunction event) { return event == checkedClassEvent || 
 
 // rawset and setmetatable change class tables behind the class assignment event.
 int rawsetOrSetMetatable(lua_State* L) {
-    if (lua_type(L, 1) == LUA_TTABLE && isClassTable(L, 1)) forgetMethodLookups(L);
+    if (lua_type(L, 1) == LUA_TTABLE && isClassTable(L, 1))
+        forgetMethodLookups(L);
     return lua_tocfunction(L, lua_upvalueindex(1))(L);
 }
 
@@ -433,7 +465,8 @@ void checkClassEvents(lua_State* L) {
     const lua_CFunction runTimeIndex = runTimeIndexEvent(L);
     lua_pushnil(L);
     while (lua_next(L, LUA_REGISTRYINDEX)) {
-        const bool classTable = lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1) && isClassTable(L, lua_gettop(L));
+        const bool classTable =
+            lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1) && isClassTable(L, lua_gettop(L));
         if (classTable) {
             const int mt = lua_gettop(L);
             for (const EventName& event : kClassEvents) {
@@ -445,7 +478,8 @@ void checkClassEvents(lua_State* L) {
                     continue;
                 }
                 const bool closure = lua_getupvalue(L, -1, 1) != nullptr;
-                if (closure) lua_pop(L, 1);
+                if (closure)
+                    lua_pop(L, 1);
                 const int original = lua_gettop(L);
                 lua_pushstring(L, event.name);
                 lua_pushvalue(L, original);
@@ -476,7 +510,9 @@ void tolua_register_engine_class(const char* typeName, EngineClassTest test) {
     classFacts()[typeName].engineTest = test;
 }
 
-void tolua_register_record(const char* typeName, std::size_t size) { classFacts()[typeName].recordSize = size; }
+void tolua_register_record(const char* typeName, std::size_t size) {
+    classFacts()[typeName].recordSize = size;
+}
 
 void tolua_open_checked_module(lua_State* L) {
     LuaStackGuard guard(L);

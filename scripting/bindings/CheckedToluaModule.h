@@ -15,10 +15,10 @@ class CCObject;
 // an engine object, or storage owned elsewhere, to the collector). Opened with the binding package.
 void tolua_open_checked_module(lua_State* L);
 
-// What the checked cast knows of a class besides its name, learnt from the package that declares it. An engine
-// class answers whether an object is one of it at the address the cast would hand out, so that an object
-// whose own class scripts do not know still casts to every declared class it is. A record (plain data the
-// script may read and write) has its size: a record box may be read as another record no larger than it.
+// What the checked cast knows of a class besides its name, learnt from the package that declares it. An
+// engine class answers whether an object is one of it at the address the cast would hand out, so that an
+// object whose own class scripts do not know still casts to every declared class it is. A record (plain data
+// the script may read and write) has its size: a record box may be read as another record no larger than it.
 using EngineClassTest = bool (*)(CCObject* object, const void* address);
 void tolua_register_engine_class(const char* typeName, EngineClassTest test);
 void tolua_register_record(const char* typeName, std::size_t size);

@@ -31,9 +31,9 @@ struct ScriptEnumRange {
     static bool accepts(int value) { return value >= First && value <= Last; }
 };
 
-
 template <>
-struct ScriptEnum<ccDirectorProjection> : ScriptEnumRange<kCCDirectorProjection2D, kCCDirectorProjectionCustom> {
+struct ScriptEnum<ccDirectorProjection>
+    : ScriptEnumRange<kCCDirectorProjection2D, kCCDirectorProjectionCustom> {
     static constexpr const char* kName = "ccDirectorProjection";
 };
 template <>
@@ -70,7 +70,8 @@ struct ScriptEnum<tCCPositionType> : ScriptEnumRange<kCCPositionTypeFree, kCCPos
     static constexpr const char* kName = "tCCPositionType";
 };
 template <>
-struct ScriptEnum<CCProgressTimerType> : ScriptEnumRange<kCCProgressTimerTypeRadial, kCCProgressTimerTypeBar> {
+struct ScriptEnum<CCProgressTimerType>
+    : ScriptEnumRange<kCCProgressTimerTypeRadial, kCCProgressTimerTypeBar> {
     static constexpr const char* kName = "CCProgressTimerType";
 };
 

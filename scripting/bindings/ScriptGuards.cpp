@@ -42,7 +42,8 @@ void refuse(lua_State* L, const char* format, ...) {
 }  // namespace
 
 void textureReleaseDataFromScript(CCTexture2D* texture, lua_State* L, void* data) {
-    if (data) refuse(L, "releaseData: a script cannot free memory; only nil is accepted");
+    if (data)
+        refuse(L, "releaseData: a script cannot free memory; only nil is accepted");
     texture->releaseData(nullptr);
 }
 
@@ -65,25 +66,31 @@ bool fits(unsigned int start, unsigned int amount, unsigned int limit) {
 
 void atlasSetQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quads) {
     // The atlas reads capacity quads from its array and frees it with free(): only its own array will do.
-    if (!quads || quads != atlas->getQuads()) refuse(L, "setQuads: an atlas takes back only its own quad array");
+    if (!quads || quads != atlas->getQuads())
+        refuse(L, "setQuads: an atlas takes back only its own quad array");
 }
 
 ccV3F_C4B_T2F_Quad atlasGetQuadsFromScript(CCTextureAtlas* atlas) {
     ccV3F_C4B_T2F_Quad* quads = atlas->getQuads();
     ccV3F_C4B_T2F_Quad first{};
-    if (quads && atlas->getCapacity() > 0) first = quads[0];
+    if (quads && atlas->getCapacity() > 0)
+        first = quads[0];
     return first;
 }
 
-void atlasUpdateQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad, unsigned int index) {
-    if (!quad) refuse(L, "updateQuad: no quad given");
+void atlasUpdateQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad,
+                               unsigned int index) {
+    if (!quad)
+        refuse(L, "updateQuad: no quad given");
     if (index >= atlas->getCapacity())
         refuse(L, "updateQuad: index %u is past the capacity %u", index, atlas->getCapacity());
     atlas->updateQuad(quad, index);
 }
 
-void atlasInsertQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad, unsigned int index) {
-    if (!quad) refuse(L, "insertQuad: no quad given");
+void atlasInsertQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad,
+                               unsigned int index) {
+    if (!quad)
+        refuse(L, "insertQuad: no quad given");
     if (atlas->getTotalQuads() >= atlas->getCapacity())
         refuse(L, "insertQuad: the atlas is full (%u quads)", atlas->getCapacity());
     if (index > atlas->getTotalQuads())
@@ -95,7 +102,8 @@ void atlasInsertQuadFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, uns
                                         unsigned int newIndex) {
     unsigned int total = atlas->getTotalQuads();
     if (fromIndex >= total || newIndex >= total)
-        refuse(L, "insertQuadFromIndex: indexes %u and %u must be below the %u quads", fromIndex, newIndex, total);
+        refuse(L, "insertQuadFromIndex: indexes %u and %u must be below the %u quads", fromIndex, newIndex,
+               total);
     atlas->insertQuadFromIndex(fromIndex, newIndex);
 }
 
@@ -109,39 +117,43 @@ void atlasDrawNumberOfQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, unsig
     atlasDrawNumberOfQuadsFromScript(atlas, L, n, 0);
 }
 
-void atlasDrawNumberOfQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int n, unsigned int start) {
+void atlasDrawNumberOfQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int n,
+                                      unsigned int start) {
     if (!fits(start, n, atlas->getCapacity()))
-        refuse(L, "drawNumberOfQuads: quads %u to %u are past the capacity %u", start, start + n, atlas->getCapacity());
+        refuse(L, "drawNumberOfQuads: quads %u to %u are past the capacity %u", start, start + n,
+               atlas->getCapacity());
     atlas->drawNumberOfQuads(n, start);
 }
 
 void atlasIncreaseTotalQuadsWithFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int amount) {
     if (!fits(atlas->getTotalQuads(), amount, atlas->getCapacity()))
-        refuse(L, "increaseTotalQuadsWith: %u more quads do not fit the capacity %u", amount, atlas->getCapacity());
+        refuse(L, "increaseTotalQuadsWith: %u more quads do not fit the capacity %u", amount,
+               atlas->getCapacity());
     atlas->increaseTotalQuadsWith(amount);
 }
 
-void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int oldIndex, unsigned int amount,
-                                       unsigned int newIndex) {
+void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int oldIndex,
+                                       unsigned int amount, unsigned int newIndex) {
     unsigned int capacity = atlas->getCapacity();
     if (!fits(oldIndex, amount, capacity) || !fits(newIndex, amount, capacity))
         refuse(L, "moveQuadsFromIndex: the %u quads do not stay within the capacity %u", amount, capacity);
     atlas->moveQuadsFromIndex(oldIndex, amount, newIndex);
 }
 
-void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index, unsigned int newIndex) {
+void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index,
+                                       unsigned int newIndex) {
     unsigned int total = atlas->getTotalQuads();
     if (index > total || !fits(newIndex, total - index, atlas->getCapacity()))
         refuse(L, "moveQuadsFromIndex: quads from %u moved to %u do not fit the capacity %u", index, newIndex,
-                   atlas->getCapacity());
+               atlas->getCapacity());
     atlas->moveQuadsFromIndex(index, newIndex);
 }
 
 void atlasFillWithEmptyQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index,
                                                 unsigned int amount) {
     if (!fits(index, amount, atlas->getCapacity()))
-        refuse(L, "fillWithEmptyQuadsFromIndex: quads %u to %u are past the capacity %u", index, index + amount,
-                   atlas->getCapacity());
+        refuse(L, "fillWithEmptyQuadsFromIndex: quads %u to %u are past the capacity %u", index,
+               index + amount, atlas->getCapacity());
     atlas->fillWithEmptyQuadsFromIndex(index, amount);
 }
 
@@ -156,35 +168,42 @@ void spriteSetTextureAtlasFromScript(CCSprite* sprite, lua_State* L, CCTextureAt
     CCSpriteBatchNode* batch = sprite->getBatchNode();
     CCTextureAtlas* own = batch ? batch->getTextureAtlas() : nullptr;
     // The sprite does not retain its atlas: any other would dangle or miss the batch node's draw.
-    if (atlas != own) refuse(L, "setTextureAtlas: a sprite takes only its batch node's atlas (nil without one)");
+    if (atlas != own)
+        refuse(L, "setTextureAtlas: a sprite takes only its batch node's atlas (nil without one)");
     sprite->setTextureAtlas(atlas);
 }
 
 void batchNodeSetTextureAtlasFromScript(CCSpriteBatchNode* batch, lua_State* L, CCTextureAtlas* atlas) {
     CCArray* sprites = batch->getDescendants();
     unsigned int count = sprites ? sprites->count() : 0;
-    if (!atlas) refuse(L, "setTextureAtlas: a batch node needs an atlas");
+    if (!atlas)
+        refuse(L, "setTextureAtlas: a batch node needs an atlas");
     if (atlas->getCapacity() < count)
         refuse(L, "setTextureAtlas: an atlas of %u quads cannot hold the batch node's %u sprites",
-                   atlas->getCapacity(), count);
+               atlas->getCapacity(), count);
     batch->setTextureAtlas(atlas);
-    for (unsigned int i = 0; i < count; ++i) static_cast<CCSprite*>(sprites->objectAtIndex(i))->setTextureAtlas(atlas);
+    for (unsigned int i = 0; i < count; ++i)
+        static_cast<CCSprite*>(sprites->objectAtIndex(i))->setTextureAtlas(atlas);
 }
 
 namespace {
 
 void requireOwnSprite(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, const char* method) {
-    if (!sprite || sprite->getBatchNode() != batch) refuse(L, "%s: the sprite is not one of this batch node's", method);
+    if (!sprite || sprite->getBatchNode() != batch)
+        refuse(L, "%s: the sprite is not one of this batch node's", method);
 }
 
 void requireFreeSprite(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, const char* method) {
-    if (!sprite) refuse(L, "%s: no sprite given", method);
-    if (sprite->getBatchNode()) refuse(L, "%s: the sprite already draws in a batch node", method);
+    if (!sprite)
+        refuse(L, "%s: no sprite given", method);
+    if (sprite->getBatchNode())
+        refuse(L, "%s: the sprite already draws in a batch node", method);
 }
 
 }  // namespace
 
-void batchNodeInsertChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, unsigned int index) {
+void batchNodeInsertChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite,
+                                    unsigned int index) {
     requireFreeSprite(batch, L, sprite, "insertChild");
     batch->insertChild(sprite, index);
 }
@@ -200,7 +219,7 @@ void batchNodeRemoveSpriteFromAtlasFromScript(CCSpriteBatchNode* batch, lua_Stat
 }
 
 unsigned int batchNodeRebuildIndexInOrderFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* parent,
-                                                   unsigned int index) {
+                                                    unsigned int index) {
     requireOwnSprite(batch, L, parent, "rebuildIndexInOrder");
     CCTextureAtlas* atlas = batch->getTextureAtlas();
     if (!atlas || !fits(index, spritesIn(parent), atlas->getCapacity()))
@@ -208,26 +227,30 @@ unsigned int batchNodeRebuildIndexInOrderFromScript(CCSpriteBatchNode* batch, lu
     return batch->rebuildIndexInOrder(parent, index);
 }
 
-unsigned int batchNodeHighestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite) {
+unsigned int batchNodeHighestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L,
+                                                         CCSprite* sprite) {
     requireOwnSprite(batch, L, sprite, "highestAtlasIndexInChild");
     return batch->highestAtlasIndexInChild(sprite);
 }
 
-unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite) {
+unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L,
+                                                        CCSprite* sprite) {
     requireOwnSprite(batch, L, sprite, "lowestAtlasIndexInChild");
     return batch->lowestAtlasIndexInChild(sprite);
 }
 
-unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, int z) {
+unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite,
+                                                   int z) {
     requireOwnSprite(batch, L, sprite, "atlasIndexForChild");
     return batch->atlasIndexForChild(sprite, z);
 }
 
 void atlasNodeSetTextureAtlasFromScript(CCAtlasNode* node, lua_State* L, CCTextureAtlas* atlas) {
-    if (!atlas) refuse(L, "setTextureAtlas: an atlas node needs an atlas");
+    if (!atlas)
+        refuse(L, "setTextureAtlas: an atlas node needs an atlas");
     if (atlas->getCapacity() < node->getQuadsToDraw())
         refuse(L, "setTextureAtlas: an atlas of %u quads cannot hold the node's %u quads to draw",
-                   atlas->getCapacity(), node->getQuadsToDraw());
+               atlas->getCapacity(), node->getQuadsToDraw());
     node->setTextureAtlas(atlas);
 }
 
@@ -251,13 +274,15 @@ bool arrayChangeableByScript(CCArray* array) { return !array->isKeptByEngine(); 
 bool isScriptSize(unsigned int size) { return size <= kMostScriptSize; }
 
 bool spriteMayTakeBatchNode(CCSprite* sprite, CCSpriteBatchNode* batch) {
-    if (!batch) return true;
+    if (!batch)
+        return true;
     CCArray* sprites = batch->getDescendants();
     return sprites && sprites->containsObject(sprite);
 }
 
 bool scriptDataHolds(lua_State* L, int index, int length) {
-    if (lua_type(L, index) != LUA_TUSERDATA) return false;
+    if (lua_type(L, index) != LUA_TUSERDATA)
+        return false;
     return length >= 0 && lua_objlen(L, index) >= static_cast<size_t>(length);
 }
 
@@ -265,10 +290,12 @@ bool scriptGivesUpReference(CCObject* object) { return toluafix_take_script_refe
 
 bool isDrawableGridSize(const CCSize& gridSize, bool tiled) {
     const double w = gridSize.width, h = gridSize.height;
-    if (!(w >= 1 && h >= 1)) return true;
-    if (!std::isfinite(w) || !std::isfinite(h)) return false;
-    return CCGridBase::isValidGridSize(CCSize(static_cast<float>(std::floor(w)), static_cast<float>(std::floor(h))),
-                                       tiled);
+    if (!(w >= 1 && h >= 1))
+        return true;
+    if (!std::isfinite(w) || !std::isfinite(h))
+        return false;
+    return CCGridBase::isValidGridSize(
+        CCSize(static_cast<float>(std::floor(w)), static_cast<float>(std::floor(h))), tiled);
 }
 
 bool isDrawableGridLine(unsigned int count) {
@@ -276,17 +303,20 @@ bool isDrawableGridLine(unsigned int count) {
 }
 
 CCObject* arrayObjectKeptByRemoval(CCArray* array, CCObject* object, bool releaseObj) {
-    if (releaseObj || !array || !object || !array->containsObject(object)) return nullptr;
+    if (releaseObj || !array || !object || !array->containsObject(object))
+        return nullptr;
     return object;
 }
 
 CCObject* arrayEntryKeptByRemoval(CCArray* array, unsigned int index, bool releaseObj) {
-    if (releaseObj || !array || index >= array->count()) return nullptr;
+    if (releaseObj || !array || index >= array->count())
+        return nullptr;
     return array->objectAtIndex(index);
 }
 
 CCObject* arrayLastKeptByRemoval(CCArray* array, bool releaseObj) {
-    if (releaseObj || !array || array->count() == 0) return nullptr;
+    if (releaseObj || !array || array->count() == 0)
+        return nullptr;
     return array->lastObject();
 }
 
@@ -329,7 +359,9 @@ bool particleSystemMayResize(CCParticleSystem* system, unsigned int particles) {
     return !system->getBatchNode() || particles == system->getTotalParticles();
 }
 
-bool isNotSharedApplication(CCApplication* application) { return application != CCApplication::sharedApplication(); }
+bool isNotSharedApplication(CCApplication* application) {
+    return application != CCApplication::sharedApplication();
+}
 
 bool isNotSharedNotificationCenter(CCNotificationCenter* center) {
     return center != CCNotificationCenter::sharedNotificationCenter();
@@ -340,10 +372,12 @@ bool isOtherThan(CCObject* toggle, CCObject* item) { return item != toggle; }
 bool isOneRecordCount(unsigned int count) { return count <= 1; }
 
 bool onlyMenuItemsFor(CCObject* toggle, CCArray* items) {
-    if (!items) return false;
+    if (!items)
+        return false;
     for (unsigned int i = 0; i < items->count(); ++i) {
         CCObject* item = items->objectAtIndex(i);
-        if (item == toggle || !dynamic_cast<CCMenuItem*>(item)) return false;
+        if (item == toggle || !dynamic_cast<CCMenuItem*>(item))
+            return false;
     }
     return true;
 }

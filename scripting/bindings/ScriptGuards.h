@@ -31,17 +31,21 @@ class CCSpriteBatchNode;
 void atlasSetQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quads);
 // A copy of the first quad (zeros for an atlas without quads); the atlas is marked dirty as by getQuads.
 ccV3F_C4B_T2F_Quad atlasGetQuadsFromScript(CCTextureAtlas* atlas);
-void atlasUpdateQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad, unsigned int index);
-void atlasInsertQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad, unsigned int index);
+void atlasUpdateQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad,
+                               unsigned int index);
+void atlasInsertQuadFromScript(CCTextureAtlas* atlas, lua_State* L, ccV3F_C4B_T2F_Quad* quad,
+                               unsigned int index);
 void atlasInsertQuadFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int fromIndex,
                                         unsigned int newIndex);
 void atlasRemoveQuadAtIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index);
 void atlasDrawNumberOfQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int n);
-void atlasDrawNumberOfQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int n, unsigned int start);
+void atlasDrawNumberOfQuadsFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int n,
+                                      unsigned int start);
 void atlasIncreaseTotalQuadsWithFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int amount);
-void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int oldIndex, unsigned int amount,
+void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int oldIndex,
+                                       unsigned int amount, unsigned int newIndex);
+void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index,
                                        unsigned int newIndex);
-void atlasMoveQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index, unsigned int newIndex);
 void atlasFillWithEmptyQuadsFromIndexFromScript(CCTextureAtlas* atlas, lua_State* L, unsigned int index,
                                                 unsigned int amount);
 
@@ -53,17 +57,21 @@ void spriteSetTextureAtlasFromScript(CCSprite* sprite, lua_State* L, CCTextureAt
 // A batch node's atlas must hold its sprites; its sprites are pointed at the new one.
 void batchNodeSetTextureAtlasFromScript(CCSpriteBatchNode* batch, lua_State* L, CCTextureAtlas* atlas);
 // Sprites given to the batch node's index operations must be its own (or, to add, no batch node's).
-void batchNodeInsertChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, unsigned int index);
+void batchNodeInsertChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite,
+                                    unsigned int index);
 void batchNodeAppendChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
 void batchNodeRemoveSpriteFromAtlasFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
 unsigned int batchNodeRebuildIndexInOrderFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* parent,
-                                                   unsigned int index);
-unsigned int batchNodeHighestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
-unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite);
-unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite, int z);
+                                                    unsigned int index);
+unsigned int batchNodeHighestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L,
+                                                         CCSprite* sprite);
+unsigned int batchNodeLowestAtlasIndexInChildFromScript(CCSpriteBatchNode* batch, lua_State* L,
+                                                        CCSprite* sprite);
+unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua_State* L, CCSprite* sprite,
+                                                   int z);
 
-// An atlas node draws its count of quads from its atlas: it needs an atlas, and the count must fit the atlas's
-// capacity.
+// An atlas node draws its count of quads from its atlas: it needs an atlas, and the count must fit the
+// atlas's capacity.
 void atlasNodeSetTextureAtlasFromScript(CCAtlasNode* node, lua_State* L, CCTextureAtlas* atlas);
 void atlasNodeSetQuadsToDrawFromScript(CCAtlasNode* node, lua_State* L, unsigned int quadsToDraw);
 
@@ -98,8 +106,8 @@ bool isSubItemIndex(CCMenuItemToggle* toggle, unsigned int index);
 // A particle batch node's indexes: a place to insert a system at, a particle of its atlas.
 bool isParticleInsertIndex(CCParticleBatchNode* batch, unsigned int index);
 bool isParticleIndex(CCParticleBatchNode* batch, unsigned int index);
-// A particle system's batch node is set by the batch node that holds it; scripts may only clear it or name that
-// one. While batched, its size is its range of the batch node's atlas and does not change.
+// A particle system's batch node is set by the batch node that holds it; scripts may only clear it or name
+// that one. While batched, its size is its range of the batch node's atlas and does not change.
 bool particleSystemMayTakeBatchNode(CCParticleSystem* system, CCParticleBatchNode* batch);
 bool particleSystemMayResize(CCParticleSystem* system, unsigned int particles);
 // The shared objects live as long as the program: a script may not delete them.
@@ -111,7 +119,8 @@ bool onlyMenuItemsFor(CCObject* toggle, CCArray* items);
 // A point list from a script is one record: a count beyond it would read past the record.
 bool isOneRecordCount(unsigned int count);
 
-// Arrays the engine keeps its bookkeeping in (children, a batch node's sprites, ...) are read-only to scripts.
+// Arrays the engine keeps its bookkeeping in (children, a batch node's sprites, ...) are read-only to
+// scripts.
 bool arrayChangeableByScript(CCArray* array);
 // Counts that size an allocation (capacities, segments): at most kMostScriptSize.
 constexpr unsigned int kMostScriptSize = 1u << 20;

@@ -11,7 +11,8 @@ unsigned int tmxLayerSetTilesFromScript(CCTMXLayer*, unsigned int tiles) { retur
 
 void* tmxLayerGetTilesFromScript(CCTMXLayer* layer) { return layer->getTiles(); }
 
-const char* tmxMapInfoStartElementFromScript(CCTMXMapInfo* info, void* ctx, const char* name, const char* atts) {
+const char* tmxMapInfoStartElementFromScript(CCTMXMapInfo* info, void* ctx, const char* name,
+                                             const char* atts) {
     const char* list[] = {atts, "", nullptr};
     info->startElement(ctx, name, list);
     return atts;
@@ -19,8 +20,10 @@ const char* tmxMapInfoStartElementFromScript(CCTMXMapInfo* info, void* ctx, cons
 
 void tmxMapInfoTextHandlerFromScript(CCTMXMapInfo* info, void* ctx, const char* text, int length) {
     const size_t available = std::strlen(text);
-    if (length <= 0) return;
-    info->textHandler(ctx, text, static_cast<size_t>(length) > available ? static_cast<int>(available) : length);
+    if (length <= 0)
+        return;
+    info->textHandler(ctx, text,
+                      static_cast<size_t>(length) > available ? static_cast<int>(available) : length);
 }
 
 }  // namespace tessera

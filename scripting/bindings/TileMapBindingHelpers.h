@@ -14,7 +14,8 @@ void* tmxLayerGetTilesFromScript(CCTMXLayer* layer);
 
 // One start-element event by hand: the attribute text becomes one attribute name with an empty value.
 // Returns the text.
-const char* tmxMapInfoStartElementFromScript(CCTMXMapInfo* info, void* ctx, const char* name, const char* atts);
+const char* tmxMapInfoStartElementFromScript(CCTMXMapInfo* info, void* ctx, const char* name,
+                                             const char* atts);
 // The length is held to the text given (a negative length appends nothing).
 void tmxMapInfoTextHandlerFromScript(CCTMXMapInfo* info, void* ctx, const char* text, int length);
 

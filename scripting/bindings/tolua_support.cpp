@@ -63,7 +63,8 @@ const ClassFacts* learn(lua_State* L, int mt, int cache) {
             lua_pushnil(L);
             while (lua_next(L, -2)) {
                 // lua_tostring on a number key would change it under lua_next.
-                if (lua_type(L, -2) == LUA_TSTRING && lua_toboolean(L, -1)) ids.push_back(classIdOf(lua_tostring(L, -2)));
+                if (lua_type(L, -2) == LUA_TSTRING && lua_toboolean(L, -1))
+                    ids.push_back(classIdOf(lua_tostring(L, -2)));
                 lua_pop(L, 1);
             }
         }
@@ -71,13 +72,17 @@ const ClassFacts* learn(lua_State* L, int mt, int cache) {
     }
     lua_pop(L, 1);
     unsigned int most = 0;
-    for (unsigned int id : ids) most = id > most ? id : most;
+    for (unsigned int id : ids)
+        most = id > most ? id : most;
     const unsigned int words = most / 64 + 1;
-    auto* facts = static_cast<ClassFacts*>(lua_newuserdata(L, sizeof(ClassFacts) + (words - 1) * sizeof(uint64_t)));
+    auto* facts =
+        static_cast<ClassFacts*>(lua_newuserdata(L, sizeof(ClassFacts) + (words - 1) * sizeof(uint64_t)));
     facts->superless = superless;
     facts->words = words;
-    for (unsigned int i = 0; i < words; ++i) facts->bits[i] = 0;
-    for (unsigned int id : ids) facts->bits[id / 64] |= uint64_t{1} << (id % 64);
+    for (unsigned int i = 0; i < words; ++i)
+        facts->bits[i] = 0;
+    for (unsigned int id : ids)
+        facts->bits[id / 64] |= uint64_t{1} << (id % 64);
     lua_pushvalue(L, mt);
     lua_insert(L, -2);
     lua_rawset(L, cache);
@@ -101,7 +106,8 @@ void watchStateClose(lua_State* L) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, kEpochSentinelSlot);
     const bool watched = lua_type(L, -1) == LUA_TUSERDATA;
     lua_pop(L, 1);
-    if (watched) return;
+    if (watched)
+        return;
     lua_newuserdata(L, 1);
     lua_newtable(L);
     lua_pushcfunction(L, forgetFactsAtClose);
@@ -112,7 +118,8 @@ void watchStateClose(lua_State* L) {
 
 // 1 or 0 when the cache answers for the box at index (a full userdata), -1 when tolua++ must.
 int cachedVerdict(lua_State* L, int index, const ClassKey& key) {
-    if (!lua_getmetatable(L, index)) return -1;
+    if (!lua_getmetatable(L, index))
+        return -1;
     const int mt = lua_gettop(L);
     const void* address = lua_topointer(L, mt);
     for (const ClassKey::Verdict& remembered : key.m_verdicts) {
@@ -129,9 +136,11 @@ int cachedVerdict(lua_State* L, int index, const ClassKey& key) {
     lua_pushvalue(L, mt);
     lua_rawget(L, mt + 1);
     const ClassFacts* facts = static_cast<const ClassFacts*>(lua_touserdata(L, -1));
-    if (!facts) facts = learn(L, mt, mt + 1);
+    if (!facts)
+        facts = learn(L, mt, mt + 1);
     int verdict = -1;
-    if (facts) verdict = holds(facts, key.id()) ? 1 : facts->superless ? -1 : 0;
+    if (facts)
+        verdict = holds(facts, key.id()) ? 1 : facts->superless ? -1 : 0;
     if (verdict != -1) {
         ClassKey::Verdict& slot = key.m_verdicts[key.m_nextVerdict];
         key.m_nextVerdict = (key.m_nextVerdict + 1) % ClassKey::kRemembered;
@@ -155,7 +164,8 @@ int tolua_is_class(lua_State* L, int index, const ClassKey& key, int def, tolua_
             return 0;
         }
         const int verdict = cachedVerdict(L, index, key);
-        if (verdict == 1) return 1;
+        if (verdict == 1)
+            return 1;
         if (verdict == 0) {
             err->index = index;
             err->array = 0;
@@ -175,13 +185,15 @@ void tolua_reset_class_cache(lua_State* L) {
 
 void* tolua_receiver(lua_State* L, const ClassKey& constType) {
     tolua_Error error;
-    if (!tolua_is_class(L, 1, constType, 0, &error)) return nullptr;
+    if (!tolua_is_class(L, 1, constType, 0, &error))
+        return nullptr;
     return tolua_tousertype(L, 1, nullptr);
 }
 
 void* tolua_array_owner(lua_State* L, const char* typeName) {
     void* owner = lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
-    if (!owner) return nullptr;
+    if (!owner)
+        return nullptr;
     bool boxed = false;
     luaL_getmetatable(L, typeName);
     if (lua_istable(L, -1)) {

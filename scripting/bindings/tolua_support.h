@@ -27,7 +27,8 @@ T tolua_tonumber_as(lua_State* L, int index, double def) {
     const double number = def == 0 ? lua_tonumber(L, index) : tolua_tonumber(L, index, def);
     if constexpr (std::is_enum_v<Plain>) {
         const int value = luaNumberTo<int>(number);
-        if (!ScriptEnum<Plain>::accepts(value)) tolua_refuse_enum(L, index, value, ScriptEnum<Plain>::kName);
+        if (!ScriptEnum<Plain>::accepts(value))
+            tolua_refuse_enum(L, index, value, ScriptEnum<Plain>::kName);
         return static_cast<Plain>(value);
     } else {
         return luaNumberTo<Plain>(number);
@@ -46,7 +47,8 @@ inline int tolua_is_noobj(lua_State* L, int index, tolua_Error* err) {
 // tolua_tousertype with the same answer, one interpreter call for a box (the run-time's own also counts the
 // arguments and tests the type first; a table made to inherit from a class still takes it).
 inline void* tolua_tobox(lua_State* L, int index, void* def) {
-    if (void* box = lua_touserdata(L, index)) return *static_cast<void**>(box);
+    if (void* box = lua_touserdata(L, index))
+        return *static_cast<void**>(box);
     return tolua_tousertype(L, index, def);
 }
 
@@ -99,9 +101,9 @@ void tolua_reset_class_cache(lua_State* L);
 // The receiver of a field accessor: the box at position 1 when it is of the key's type (or derived from it),
 // otherwise null. The key names the const type, which every box of the class also is.
 void* tolua_receiver(lua_State* L, const ClassKey& constType);
-// Replaces the key ".self" on top of the stack with the value the proxy table at position 1 holds under it, when
-// position 1 is a proxy table of the array whose getter is getter (the run-time makes one per access, with the
-// array's accessor table as its metatable); with nil otherwise, without reading position 1.
+// Replaces the key ".self" on top of the stack with the value the proxy table at position 1 holds under it,
+// when position 1 is a proxy table of the array whose getter is getter (the run-time makes one per access,
+// with the array's accessor table as its metatable); with nil otherwise, without reading position 1.
 void tolua_array_self(lua_State* L, lua_CFunction getter);
 // The owner of an array whose proxy table is at position 1: the address its ".self" names when a box of
 // typeName holds that address, otherwise null.

@@ -32,8 +32,8 @@ bool jpegOf(const host::BundleImage& image, std::vector<unsigned char>& out) {
 
 }  // namespace
 
-TYAPIManager::TYAPIManager(host::Pasteboard& pasteboard, host::UrlOpener& opener, const host::AppBundle& bundle,
-                           SDKExceptionLogger& logger)
+TYAPIManager::TYAPIManager(host::Pasteboard& pasteboard, host::UrlOpener& opener,
+                           const host::AppBundle& bundle, SDKExceptionLogger& logger)
     : m_pasteboard(pasteboard), m_opener(opener), m_bundle(bundle), m_logger(logger) {}
 
 TYAPIManager::~TYAPIManager() = default;

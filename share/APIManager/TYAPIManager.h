@@ -34,7 +34,8 @@ constexpr const char* kTYDictInfoTempPasteStr = "dictInfoTempPasteStr";
 // messenger app; registering with kTYTallyoAppID makes it the messenger's side. Main thread only.
 //
 // The process has one shared manager over the pasteboard and URL opener of the host installed at its first
-// use (it must stay installed), the bundle folder and the shared error logger. Tests make more, over their own stand-ins, to play both apps in one process.
+// use (it must stay installed), the bundle folder and the shared error logger. Tests make more, over their
+// own stand-ins, to play both apps in one process.
 class TYAPIManager {
 public:
     // The stand-ins and the logger must outlive the manager.

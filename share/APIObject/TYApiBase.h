@@ -49,7 +49,8 @@ public:
     bool isValid() override;
 
 protected:
-    explicit TYBaseResp(int32_t typeCode, TYAPIManager* manager = nullptr) : TYApiMessage(typeCode, manager) {}
+    explicit TYBaseResp(int32_t typeCode, TYAPIManager* manager = nullptr)
+        : TYApiMessage(typeCode, manager) {}
     // "code" and "errDescription" beside the base keys.
     TYPlist encodeWithCode() const;
     void decodeWithCode(plist_t dict);

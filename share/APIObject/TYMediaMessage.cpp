@@ -58,8 +58,8 @@ bool TYMediaMessage::isValidReportingTo(TYAPIManager& manager) {
     const std::string kind = mediaObject ? mediaObject->kindName() : "";
     auto report = [&](const char* field, size_t length, size_t limit) {
         char text[200];
-        std::snprintf(text, sizeof text, "%s %s %lu > %d", kind.c_str(), field, static_cast<unsigned long>(length),
-                      static_cast<int>(limit));
+        std::snprintf(text, sizeof text, "%s %s %lu > %d", kind.c_str(), field,
+                      static_cast<unsigned long>(length), static_cast<int>(limit));
         manager.log(text, this);
         return false;
     };

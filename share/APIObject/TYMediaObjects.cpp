@@ -11,7 +11,8 @@ namespace {
 // "<field> %lu > %d" filled with the length and the limit.
 std::string tooLong(const char* field, size_t length, size_t limit) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s %lu > %d", field, static_cast<unsigned long>(length), static_cast<int>(limit));
+    std::snprintf(text, sizeof text, "%s %lu > %d", field, static_cast<unsigned long>(length),
+                  static_cast<int>(limit));
     return text;
 }
 
@@ -48,7 +49,9 @@ TYPlist TYMediaObject::newDictionary() const {
 
 // Image.
 
-std::string TYImageObject::stringifyToJSONString() const { return "{imageUrl:" + tyTextOrNil(imageUrl) + "}"; }
+std::string TYImageObject::stringifyToJSONString() const {
+    return "{imageUrl:" + tyTextOrNil(imageUrl) + "}";
+}
 
 TYPlist TYImageObject::encodeToNSDict() const {
     TYPlist dict = newDictionary();

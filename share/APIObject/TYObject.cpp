@@ -10,7 +10,11 @@ size_t tyUTF16Length(const std::string& utf8) {
     const size_t n = utf8.size();
     while (i < n) {
         unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        size_t length = lead < 0x80           ? 1
+                        : (lead >> 5) == 0x6  ? 2
+                        : (lead >> 4) == 0xE  ? 3
+                        : (lead >> 3) == 0x1E ? 4
+                                              : 0;
         bool whole = length > 0 && i + length <= n;
         for (size_t k = 1; whole && k < length; ++k)
             whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;

@@ -106,7 +106,8 @@ TEST_F(CCommonScriptTest, DeviceFunctionsAnswerWhatTheDeviceTells) {
     facts().tellLinkAddress(none);
     testing::internal::CaptureStdout();
     EXPECT_EQ(text("CCommon:getMac() == nil"), "true");
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: if_nametoindex error/n"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: if_nametoindex error/n"),
+              std::string::npos);
 }
 
 TEST_F(CCommonScriptTest, AlarmsTakeTruncatedKeysAndSaturatedNumbers) {
@@ -139,7 +140,8 @@ TEST_F(CCommonScriptTest, PurchaseGoesStraightToThePaymentQueueAndAnswersZero) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(number("CCommon:purchaseProduct('com.game.gem')"), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(hostPlatform().simulatedStore()->payments().size(), 1u) << "no payment where purchases are not allowed";
+    EXPECT_EQ(hostPlatform().simulatedStore()->payments().size(), 1u)
+        << "no payment where purchases are not allowed";
 }
 
 TEST_F(CCommonScriptTest, EfunAnswersTheNamedCallsText) {
@@ -213,9 +215,11 @@ TEST_F(CCommonScriptTest, TheProgramsBridgeClassAnswersDeviceFacts) {
     EXPECT_EQ(text("ok"), "true");
     EXPECT_EQ(text("info.os .. '|' .. info.version .. '|' .. info.model .. '|' .. info.network"),
               "iPhone OS|6.1|iPad3,4|WIFI");
-    EXPECT_EQ(text("select(2, CCLuaObjcBridge.callStaticMethod('DeviceServices', 'networkType', nil))"), "WIFI");
+    EXPECT_EQ(text("select(2, CCLuaObjcBridge.callStaticMethod('DeviceServices', 'networkType', nil))"),
+              "WIFI");
     EXPECT_EQ(text("select(2, CCLuaObjcBridge.callStaticMethod('DeviceServices', 'isOnline', nil))"), "true");
     facts().tellReachabilityFlags(std::nullopt);
-    EXPECT_EQ(text("select(2, CCLuaObjcBridge.callStaticMethod('DeviceServices', 'isOnline', nil))"), "false");
+    EXPECT_EQ(text("select(2, CCLuaObjcBridge.callStaticMethod('DeviceServices', 'isOnline', nil))"),
+              "false");
     EXPECT_EQ(text("select(2, CCLuaObjcBridge.callStaticMethod('DeviceServices', 'deviceInfo', {}))"), "-5");
 }

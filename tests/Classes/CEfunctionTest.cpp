@@ -51,7 +51,9 @@ protected:
         m_log = testing::internal::GetCapturedStdout();
         return out;
     }
-    bool logged(const std::string& line) const { return m_log.find("Tessera: " + line + "\n") != std::string::npos; }
+    bool logged(const std::string& line) const {
+        return m_log.find("Tessera: " + line + "\n") != std::string::npos;
+    }
 
     test::TempFolder bundle;
     test::TempFolder writable;
@@ -73,17 +75,23 @@ TEST(CEfunctionSplit, PartsBetweenSeparators) {
         {"Weixin" + kSep + "0" + kSep + "title" + kSep + "text", {"Weixin", "0", "title", "text"}},
         {"a" + kSep + kSep + "b", {"a", "", "b"}},
         // Pieces of the separator alone do not split.
-        {"a\x08\x0A" "b\x0A\x08" "c\n", {"a\x08\x0A" "b\x0A\x08" "c\n"}},
+        {"a\x08\x0A"
+         "b\x0A\x08"
+         "c\n",
+         {"a\x08\x0A"
+          "b\x0A\x08"
+          "c\n"}},
         {"\x08" + kSep + "\x08", {"\x08", "\x08"}},
-        {"\xe4\xbd\xa0\xe5\xa5\xbd" + kSep + "\xf0\x9f\x98\x80", {"\xe4\xbd\xa0\xe5\xa5\xbd", "\xf0\x9f\x98\x80"}},
+        {"\xe4\xbd\xa0\xe5\xa5\xbd" + kSep + "\xf0\x9f\x98\x80",
+         {"\xe4\xbd\xa0\xe5\xa5\xbd", "\xf0\x9f\x98\x80"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CEfunction::splitArgs(c.args), c.parts) << testing::PrintToString(c.args);
 }
 
 TEST(CEfunctionSplit, TextThatIsNotUtf8HasNoParts) {
-    for (const std::string bad : {std::string("\xff"), "ok" + kSep + "\xc3", std::string("\xed\xa0\x80"),
-                                  std::string("\xc0\xaf")}) {
+    for (const std::string bad :
+         {std::string("\xff"), "ok" + kSep + "\xc3", std::string("\xed\xa0\x80"), std::string("\xc0\xaf")}) {
         testing::internal::CaptureStdout();
         EXPECT_TRUE(CEfunction::splitArgs(bad).empty()) << testing::PrintToString(bad);
         EXPECT_NE(testing::internal::GetCapturedStdout().find("not UTF-8"), std::string::npos);
@@ -92,8 +100,8 @@ TEST(CEfunctionSplit, TextThatIsNotUtf8HasNoParts) {
 
 TEST_F(CEfunctionTest, OnlyTheThreeNamedCallsDispatch) {
     EXPECT_EQ(CEfunction::getInstance(), CEfunction::getInstance());
-    for (const char* name : {"", "unknown", "callEfun", "getInstance", "splitArgs", "filter_chat:", "FILTER_CHAT",
-                             "didReceiveRequest", "getEfun", "share_msg "}) {
+    for (const char* name : {"", "unknown", "callEfun", "getInstance", "splitArgs",
+                             "filter_chat:", "FILTER_CHAT", "didReceiveRequest", "getEfun", "share_msg "}) {
         EXPECT_EQ(call(name, ""), "error") << name;
         EXPECT_TRUE(logged(std::string("iOS callEfun ") + name)) << m_log;
     }
@@ -163,7 +171,8 @@ TEST_F(CEfunctionTest, ShareCallsWithTooFewOrBadPartsShareNothing) {
     for (const std::string args : {std::string(""), std::string("Weixin"), joined({"Weixin", "0", "title"}),
                                    joined({"Weixin", "0", "t", "bad \xff"}), std::string("Weixin\xc3")}) {
         EXPECT_EQ(call("share_msg", args), "") << testing::PrintToString(args);
-        EXPECT_TRUE(m_log.find("nothing shared") != std::string::npos || m_log.find("not UTF-8") != std::string::npos)
+        EXPECT_TRUE(m_log.find("nothing shared") != std::string::npos ||
+                    m_log.find("not UTF-8") != std::string::npos)
             << m_log;
     }
     EXPECT_TRUE(messenger.sent().empty());
@@ -197,7 +206,8 @@ TEST_F(CEfunctionTest, EachNamedCallIsLookedUpOnceThenComesFromTheCache) {
 TEST_F(CEfunctionTest, AnUnknownNameIsLoggedAndHasNoMethod) {
     CEfunction* efun = CEfunction::getInstance();
     const size_t before = efun->cachedEfunCount();
-    for (const char* name : {"nope", "", "callEfun", "getEfun", "didReceiveRequest", "filter_chat:", "Share_msg"}) {
+    for (const char* name :
+         {"nope", "", "callEfun", "getEfun", "didReceiveRequest", "filter_chat:", "Share_msg"}) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(efun->getEfun(name), nullptr) << name;
         m_log = testing::internal::GetCapturedStdout();

@@ -40,8 +40,9 @@ TEST_F(CSoundScriptTest, GlobalsAndTheOneObject) {
     ok("sound = nil collectgarbage() collectgarbage()");
     EXPECT_EQ(text("CSound:sharedSound():playMusic(1, 'theme', 'music')"), "0");
     EXPECT_EQ(music("theme")->starts(), 1);
-    for (const char* name : {"sharedSound", "playMusic", "playSound", "stopMusic", "sampleSwitch", "musicSwitch",
-                             "setVolume", "update", "release", "pauseAll", "resumeAll", "enableSound"})
+    for (const char* name :
+         {"sharedSound", "playMusic", "playSound", "stopMusic", "sampleSwitch", "musicSwitch", "setVolume",
+          "update", "release", "pauseAll", "resumeAll", "enableSound"})
         EXPECT_EQ(text(std::string("type(CSound.") + name + ")"), "function") << name;
 }
 

@@ -106,7 +106,8 @@ TEST_F(LuaObjcBridgeTest, EveryErrorCodeIsTheSecondResultAfterFalse) {
         {"'BridgeProbe', '1st', nil", "2:false,-3"},
         {"'BridgeProbe', 12, nil", "2:false,-3"},
         {"'BridgeProbe', 'na\\195\\175ve', {}", "2:false,-3"},
-        // -5: no such class method; a table asks for the method taking one dictionary, nil for one taking none.
+        // -5: no such class method; a table asks for the method taking one dictionary, nil for one taking
+        // none.
         {"'BridgeProbe', 'missing', nil", "2:false,-5"},
         {"'BridgeProbe', 'echo', nil", "2:false,-5"},
         {"'BridgeProbe', 'nothing', {}", "2:false,-5"},
@@ -136,7 +137,8 @@ TEST_F(LuaObjcBridgeTest, EveryErrorCodeIsTheSecondResultAfterFalse) {
 TEST_F(LuaObjcBridgeTest, ResultsFollowTheReturnTypeCode) {
     EXPECT_EQ(call("'BridgeProbe', 'nothing', nil"), "2:true,nil") << "void gives true, nil";
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(call("'BridgeProbe', 'nothing', 7"), "2:true,nil") << "a third argument that is no table is none";
+    EXPECT_EQ(call("'BridgeProbe', 'nothing', 7"), "2:true,nil")
+        << "a third argument that is no table is none";
     EXPECT_EQ(call("'BridgeProbe', 'flag', nil"), "2:true,true");
     EXPECT_EQ(call("'BridgeProbe', 'lowByteZero', nil"), "2:true,false") << "a BOOL is one byte";
     EXPECT_EQ(call("'BridgeProbe', 'count', nil"), "2:true,-42");
@@ -148,7 +150,8 @@ TEST_F(LuaObjcBridgeTest, ResultsFollowTheReturnTypeCode) {
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(call("'BridgeProbe', 'wide', nil"), "2:true,nil");
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("not support return type = d\n"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("not support return type = d\n"),
+              std::string::npos);
 }
 
 TEST_F(LuaObjcBridgeTest, DictionariesNestAndArraysArriveAsTheirDescription) {
@@ -188,7 +191,8 @@ TEST_F(LuaObjcBridgeTest, TableArgumentsBecomeADictionaryOfTheConvertibleEntries
     EXPECT_EQ(number("r.big"), 16777216.0);
     EXPECT_EQ(text("r.huge"), "inf");
     EXPECT_EQ(text("ok"), "true");
-    EXPECT_EQ(text("r.n .. ',' .. tostring(r.yes) .. ',' .. r.s .. ',' .. tostring(r.t)"), "1.5,true,text,nil");
+    EXPECT_EQ(text("r.n .. ',' .. tostring(r.yes) .. ',' .. r.s .. ',' .. tostring(r.t)"),
+              "1.5,true,text,nil");
 }
 
 TEST_F(LuaObjcBridgeTest, FunctionsGetTheirBridgeIds) {
@@ -201,7 +205,8 @@ TEST_F(LuaObjcBridgeTest, FunctionsGetTheirBridgeIds) {
     EXPECT_EQ(received[0].find("again")->number(), cb->number()) << "one id per function";
     EXPECT_NE(received[0].find("other")->number(), cb->number());
     EXPECT_EQ(text("debug.getregistry().lua_bridge_function_id[f] == r.cb"), "true");
-    EXPECT_EQ(text("debug.getregistry().lua_bridge_function_id_retain[r.cb]"), "2") << "retained once per entry";
+    EXPECT_EQ(text("debug.getregistry().lua_bridge_function_id_retain[r.cb]"), "2")
+        << "retained once per entry";
     EXPECT_EQ(text("r.cb % 1"), "0") << "the id reaches Lua as an integer";
 }
 

@@ -48,7 +48,8 @@ TEST_F(SampleGameAudioTest, ThePlayScreenIsGreetedByASoundEvent) {
     ASSERT_NE(events, nullptr);
     auto* playback = static_cast<host::OpenALEventPlayback*>(events->playback());
     ASSERT_NE(playback, nullptr);
-    EXPECT_EQ(test::LoopbackAudio::rms(test::LoopbackAudio::render(playback->device(), 2048), 0, 0, 2048), 0.0);
+    EXPECT_EQ(test::LoopbackAudio::rms(test::LoopbackAudio::render(playback->device(), 2048), 0, 0, 2048),
+              0.0);
 
     hostPlatform().headlessEvents()->pushTap(160, 330);
     testing::internal::CaptureStdout();

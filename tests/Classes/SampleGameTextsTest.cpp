@@ -48,7 +48,8 @@ TEST_P(SampleGameTextsTest, TheScannerAndThePurchaseAlertSpeakTheDevicesLanguage
         << lua_tostring(L, -1);
     turns(1);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(hostPlatform().fileScanner()->promptsShown(), std::vector<std::string>{GetParam().prompt}) << log;
+    EXPECT_EQ(hostPlatform().fileScanner()->promptsShown(), std::vector<std::string>{GetParam().prompt})
+        << log;
     const auto& alerts = hostPlatform().recordingAlerts()->shown();
     ASSERT_EQ(alerts.size(), 1u) << log;
     EXPECT_EQ(alerts[0].message, "不允许应用程序内购买");
@@ -58,7 +59,8 @@ TEST_P(SampleGameTextsTest, TheScannerAndThePurchaseAlertSpeakTheDevicesLanguage
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, SampleGameTextsTest,
-    testing::Values(LanguageCase{"JapaneseFallsBackToEnglish", "ja-JP,en", "Close",
-                                 "Scan the login QR code of Quorvane\r(get it from Pellowisp at Ostmere 126,61)"},
-                    LanguageCase{"SimplifiedChinese", "zh-Hans-CN", "关闭", ZXingController::kPrompt}),
+    testing::Values(
+        LanguageCase{"JapaneseFallsBackToEnglish", "ja-JP,en", "Close",
+                     "Scan the login QR code of Quorvane\r(get it from Pellowisp at Ostmere 126,61)"},
+        LanguageCase{"SimplifiedChinese", "zh-Hans-CN", "关闭", ZXingController::kPrompt}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });

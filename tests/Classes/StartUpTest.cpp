@@ -62,9 +62,9 @@ int probeLog(lua_State* L) {
     return 0;
 }
 
-// A host package in the slot of the program's last package (it opens CCommon, as that slot does): records which
-// modules are already open and gives the scripts `probe` and a "__G__TRACKBACK__" that keeps each report in the
-// global table `reported`.
+// A host package in the slot of the program's last package (it opens CCommon, as that slot does): records
+// which modules are already open and gives the scripts `probe` and a "__G__TRACKBACK__" that keeps each
+// report in the global table `reported`.
 int openProbePackage(lua_State* L) {
     for (const char* name : {"bit", "struct", "iconv", "lfs"}) {
         lua_getglobal(L, name);
@@ -155,7 +155,8 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& texts
     size_t from = 0;
     for (const std::string& text : texts) {
         size_t at = log.find(text, from);
-        ASSERT_NE(at, std::string::npos) << "\"" << text << "\" missing after position " << from << " in:\n" << log;
+        ASSERT_NE(at, std::string::npos) << "\"" << text << "\" missing after position " << from << " in:\n"
+                                         << log;
         from = at + text.size();
     }
 }
@@ -186,14 +187,16 @@ TEST_F(StartUpTest, StartUpSetsTheEngineUpAndRunsTheBundledEntryScript) {
               bundle + "pkres/fixture_module.lua");
 
     // The six overlay folders, with their mode.
-    for (const char* folder : {"tmpres", "downloads", "tmpscript", "tmpscript/ui", "tmpres/test", "tmpres/testDemo"}) {
+    for (const char* folder :
+         {"tmpres", "downloads", "tmpscript", "tmpscript/ui", "tmpres/test", "tmpres/testDemo"}) {
         struct stat info {};
         ASSERT_EQ(::stat((W() + folder).c_str(), &info), 0) << folder;
         EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder;
         EXPECT_EQ(info.st_mode & 07777, 0750u) << folder;
     }
-    EXPECT_EQ(m_writable.list(), (std::vector<std::string>{"downloads/", "tmpres/", "tmpres/test/",
-                                                           "tmpres/testDemo/", "tmpscript/", "tmpscript/ui/"}));
+    EXPECT_EQ(m_writable.list(),
+              (std::vector<std::string>{"downloads/", "tmpres/", "tmpres/test/", "tmpres/testDemo/",
+                                        "tmpscript/", "tmpscript/ui/"}));
 
     // Director: the Lua engine installed, 1/60 s frames, 2D projection, and the depth test back on because
     // the design resolution applied the GL defaults again.
@@ -261,7 +264,8 @@ TEST_F(StartUpTest, BackgroundAndForegroundCallTheSoundTheDirectorAndTheScriptsI
 
     // A game without the two functions: the host's steps still run and nothing fails.
     ASSERT_EQ(CCLuaEngine::defaultEngine()->executeString(
-                  "ApplicationDidEnterBackground = nil ApplicationWillEnterForeground = nil"), 0);
+                  "ApplicationDidEnterBackground = nil ApplicationWillEnterForeground = nil"),
+              0);
     testing::internal::CaptureStdout();
     queue(host::LifeCycleEvent::DidEnterBackground);
     queue(host::LifeCycleEvent::WillEnterForeground);
@@ -297,7 +301,8 @@ TEST_F(StartUpTest, TheFacadeOpensTheWebPageAndTheScannerOverTheRunningGame) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getContentSize().width, 320.0f) << "the 640-pixel frame at scale 2";
     EXPECT_EQ(layer->getContentSize().height, 480.0f);
-    EXPECT_EQ(hostPlatform().fileScanner()->promptsShown(), std::vector<std::string>{ZXingController::kPrompt});
+    EXPECT_EQ(hostPlatform().fileScanner()->promptsShown(),
+              std::vector<std::string>{ZXingController::kPrompt});
     EXPECT_FALSE(hostPlatform().fileScanner()->isPresented());
     EXPECT_EQ(luaText("#scanned"), "0");
 }
@@ -362,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "reported = {}\nfunction __G__TRACKBACK__(m) reported[#reported + 1] = 'game: ' .. m end\n"
                    "error('the game gave up')\n",
                    "", "the game gave up", "game: "},
-        BrokenGame{"ModuleWithSyntaxError", "require('broken')\n", "return {\n", "error loading module broken",
-                   "error loading module broken from file broken.lua"},
+        BrokenGame{"ModuleWithSyntaxError", "require('broken')\n", "return {\n",
+                   "error loading module broken", "error loading module broken from file broken.lua"},
         BrokenGame{"MissingEntryScript", "", "", "cannot load gamemain.lua", "cannot open gamemain.lua"}),
     [](const testing::TestParamInfo<BrokenGame>& info) { return std::string(info.param.name); });
 
@@ -393,8 +398,8 @@ TEST_P(DesignResolutionTest, FollowsTheScreensShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesignResolutionTest,
-                         testing::Values(Screen{320, 480, 2, 640, 960},     // exactly 2:3: the 960-high branch
-                                         Screen{320, 568, 2, 640, 1136},    // taller: 640 wide
-                                         Screen{768, 1024, 1, 720, 960},    // wider: 960 high
-                                         Screen{1024, 768, 2, 1280, 960},   // landscape
+                         testing::Values(Screen{320, 480, 2, 640, 960},    // exactly 2:3: the 960-high branch
+                                         Screen{320, 568, 2, 640, 1136},   // taller: 640 wide
+                                         Screen{768, 1024, 1, 720, 960},   // wider: 960 high
+                                         Screen{1024, 768, 2, 1280, 960},  // landscape
                                          Screen{375, 667, 3, 640, 2001.0f * 640 / 1125}));

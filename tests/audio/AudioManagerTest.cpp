@@ -212,14 +212,17 @@ TEST_F(AudioManagerTest, RouteAndResignBehaviour) {
 
     manager->setResignBehavior(kAMRBStopPlay, true);
     manager->playBackgroundMusic(toneWav("m.wav", 44100), true);
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("UIApplicationWillResignActiveNotification");
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "UIApplicationWillResignActiveNotification");
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
     EXPECT_TRUE(manager->backgroundMusic()->systemPaused());
     EXPECT_EQ(session.categories.back(), "AVAudioSessionCategoryAmbient");
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("UIApplicationDidBecomeActiveNotification");
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "UIApplicationDidBecomeActiveNotification");
     EXPECT_TRUE(manager->isBackgroundMusicPlaying());
     EXPECT_FALSE(manager->backgroundMusic()->systemPaused());
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("UIApplicationWillTerminateNotification");
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "UIApplicationWillTerminateNotification");
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
 }
 

@@ -20,7 +20,9 @@ public:
         CCNotificationCenter::sharedNotificationCenter()->addObserver(
             this, callfuncO_selector(NotificationCounter::note), name, nullptr);
     }
-    ~NotificationCounter() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    ~NotificationCounter() override {
+        CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    }
     void note(CCObject*) {
         ++count;
         threads.push_back(std::this_thread::get_id());

@@ -52,11 +52,15 @@ TEST_F(BackgroundAudioTest, PreloadsEffectsInTheBackgroundWhileFramesRun) {
         int soundId;
         const char* file;
         bool loads;
-    } table[] = {{1, "a.wav", true}, {2, "b.wav", true}, {3, "c.wav", true}, {5, "missing.wav", false},
+    } table[] = {{1, "a.wav", true},
+                 {2, "b.wav", true},
+                 {3, "c.wav", true},
+                 {5, "missing.wav", false},
                  {70, "d.wav", true}};  // beyond the table: it grows inside the load
     std::vector<CDBufferLoadRequest> requests;
     for (const auto& entry : table)
-        requests.emplace_back(entry.soundId, entry.loads ? toneWav(entry.file, 44100) : folder.at(entry.file));
+        requests.emplace_back(entry.soundId,
+                              entry.loads ? toneWav(entry.file, 44100) : folder.at(entry.file));
     engine->loadBuffersAsynchronously(std::move(requests));
 
     float progress = 0.0f;
@@ -103,7 +107,8 @@ TEST_F(BackgroundAudioTest, TheManagerIsMadeOnAnotherThreadAndTakenOverByTheMain
     CDAudioManager::initAsynchronously(kAMM_FxOnly);  // one is on its way: ignored
     EXPECT_EQ(initialised.count, 0) << "posted only when the main thread takes the manager over";
 
-    const int frames = runFramesUntil([&] { return initialised.count > 0; }, [](const std::vector<float>&) {});
+    const int frames =
+        runFramesUntil([&] { return initialised.count > 0; }, [](const std::vector<float>&) {});
     ASSERT_EQ(initialised.count, 1) << "after " << frames << " frames";
     EXPECT_EQ(initialised.threads[0], std::this_thread::get_id()) << "posted on the main thread";
     EXPECT_EQ(CDAudioManager::sharedManagerState(), kAMStateInitialised);
@@ -115,7 +120,8 @@ TEST_F(BackgroundAudioTest, TheManagerIsMadeOnAnotherThreadAndTakenOverByTheMain
     ASSERT_TRUE(engine->functioning());
     ASSERT_TRUE(engine->loadBuffer(0, toneWav("t.wav")));
     ASSERT_LT(engine->playSound(0, 0, 1, 0, 1, false), CD_NO_PLAY);
-    EXPECT_GT(LoopbackAudio::rms(loopback.render(2048), 0, 0, 2048), 0.05) << "its engine plays on the main thread";
+    EXPECT_GT(LoopbackAudio::rms(loopback.render(2048), 0, 0, 2048), 0.05)
+        << "its engine plays on the main thread";
 
     // It hears the engine's notifications: a play that finds no context during an interruption restores it.
     manager->audioSessionInterrupted();

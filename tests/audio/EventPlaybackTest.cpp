@@ -18,8 +18,13 @@ using tessera::test::LoopbackAudio;
 
 namespace {
 
-const ALCint kEngineAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                    ALC_FREQUENCY, LoopbackAudio::kRate, 0};
+const ALCint kEngineAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                    ALC_STEREO_SOFT,
+                                    ALC_FORMAT_TYPE_SOFT,
+                                    ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY,
+                                    LoopbackAudio::kRate,
+                                    0};
 
 class EventPlaybackTest : public test::SoundEventTest {
 protected:
@@ -31,7 +36,8 @@ protected:
         m_engineContext = alcCreateContext(m_engineDevice, kEngineAttributes);
         ASSERT_TRUE(alcMakeContextCurrent(m_engineContext));
 
-        project("loud", "event tone tone.wav loop\nevent soft tone.wav loop volume 0.5\nevent noise noise.wav\n");
+        project("loud",
+                "event tone tone.wav loop\nevent soft tone.wav loop volume 0.5\nevent noise noise.wav\n");
         wav("tone.wav", LoopbackAudio::kRate);
         bundle.write("noise.wav", "RIFF....WAVEthis is no audio");
         start();
@@ -114,7 +120,8 @@ TEST_F(EventPlaybackTest, AOneShotEndsAndAudioThatIsNoSoundFailsItsEvent) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(FMODEventManager::sharedManager()->getEvent("noise", "loud"), nullptr);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("sound events: noise.wav is no audio file that can be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("sound events: noise.wav is no audio file that can be read"), std::string::npos)
+        << log;
 }
 
 // Closing the playback (the program's shutdown does it) lets the device go after the voices; the events stay

@@ -25,7 +25,8 @@ using namespace tessera::test;
 
 namespace {
 
-// ---- Readers -----------------------------------------------------------------------------------------------
+// ---- Readers
+// -----------------------------------------------------------------------------------------------
 
 struct ReaderCase {
     const char* name;
@@ -97,7 +98,10 @@ TEST_F(AudioDataTest, TheExtensionChoosesTheReader) {
     struct Case {
         const char* name;
         bool read;
-    } cases[] = {{"upper.WAV", false}, {"plain", false}, {"other.caf.wav", false}, {"sound.aiff", true},
+    } cases[] = {{"upper.WAV", false},
+                 {"plain", false},
+                 {"other.caf.wav", false},
+                 {"sound.aiff", true},
                  {"dir.wav/sound.aiff", true}};
     folder.makeFolder("dir.wav");
     for (const Case& c : cases) {
@@ -157,7 +161,8 @@ TEST_F(AudioDataTest, BadFilesGiveNullAndALogLine) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         void* data = CDGetOpenALAudioData(folder.at(name), &size, &format, &rate);
-        const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        const std::string log =
+            testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
         EXPECT_EQ(data, nullptr) << name;
         EXPECT_NE(log.find(name), std::string::npos) << name << " not named in: " << log;
         std::free(data);
@@ -183,7 +188,8 @@ TEST_F(AudioDataTest, BundlePathsResolve) {
     CDUtilities::setBundleFolder("");
 }
 
-// ---- The engine on the null driver -------------------------------------------------------------------------
+// ---- The engine on the null driver
+// -------------------------------------------------------------------------
 
 class SoundEngineTest : public AudioTest {
 protected:
@@ -500,7 +506,8 @@ TEST(SoundEngineWithoutDeviceTest, StaysSilentWithOneLogLine) {
     engine->release();
 }
 
-// ---- What is heard -----------------------------------------------------------------------------------------
+// ---- What is heard
+// -----------------------------------------------------------------------------------------
 
 class SoundEngineLoopbackTest : public AudioTest {
 protected:

@@ -25,7 +25,8 @@ size_t count(const std::vector<std::string>& journal, const std::string& line) {
     return static_cast<size_t>(std::count(journal.begin(), journal.end(), line));
 }
 
-// ---- The hash -----------------------------------------------------------------------------------------------
+// ---- The hash
+// -----------------------------------------------------------------------------------------------
 
 TEST(SoundHashTest, TableAndHashConstants) {
     initSoundHashTable();
@@ -41,7 +42,8 @@ TEST(SoundHashTest, TableAndHashConstants) {
     EXPECT_NE(hashSoundName("\xe9", 1), hashSoundName("\xc9", 1));
 }
 
-// ---- Starting the kit and the caches -------------------------------------------------------------------------
+// ---- Starting the kit and the caches
+// -------------------------------------------------------------------------
 
 TEST_F(SoundEventTest, StartingTheKitInstallsTheFileCallbacksAndTheDriverData) {
     FMODEventManager* manager = start();
@@ -133,7 +135,8 @@ TEST_F(SoundEventTest, ReleaseAllGivesBackEventsProjectsAndSystemsInOrder) {
     manager->releaseAll();
     std::vector<std::string> done(kit->journal().begin() + static_cast<long>(before), kit->journal().end());
     // Events go in ascending key order (the keys compared as signed numbers).
-    const bool themeFirst = FMODEventManager::eventKey("theme", "music") < FMODEventManager::eventKey("battle", "music");
+    const bool themeFirst =
+        FMODEventManager::eventKey("theme", "music") < FMODEventManager::eventKey("battle", "music");
     const std::string first = themeFirst ? "theme" : "battle", second = themeFirst ? "battle" : "theme";
     EXPECT_EQ(done, (std::vector<std::string>{"stop " + first, "release " + first, "stop " + second,
                                               "release " + second, "release project music.fev",
@@ -181,8 +184,8 @@ TEST_P(KitStartFailureTest, LeavesTheSoundEventsSilent) {
     player.pauseAll(1);
     player.update();
     EXPECT_EQ(count(kit->journal(), "pause master"), 0u);
-    EXPECT_EQ(kit->journal(), GetParam() == Call::Create ? std::vector<std::string>{}
-                                                         : std::vector<std::string>{"create"});
+    EXPECT_EQ(kit->journal(),
+              GetParam() == Call::Create ? std::vector<std::string>{} : std::vector<std::string>{"create"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, KitStartFailureTest, testing::Values(Call::Create, Call::GetSystemObject),
@@ -190,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, KitStartFailureTest, testing::Values(Call::Creat
                              return info.param == Call::Create ? "Create" : "GetSystemObject";
                          });
 
-// ---- The file callbacks ----------------------------------------------------------------------------------------
+// ---- The file callbacks
+// ----------------------------------------------------------------------------------------
 
 TEST_F(SoundEventTest, FileCallbacksResolveThroughTheSearchPathsAndTheOverlay) {
     test::TempFolder overlay;
@@ -271,15 +275,17 @@ TEST_F(SoundEventTest, TheKitReadsProjectsAndAudioOnlyThroughTheCallbacks) {
     EXPECT_NE(system().project("sfx/late.fev"), nullptr);
 }
 
-// ---- The project format ----------------------------------------------------------------------------------------
+// ---- The project format
+// ----------------------------------------------------------------------------------------
 
 TEST(EventProjectFileTest, ReadsEventsCommentsAndOptionsInAnyOrder) {
     std::vector<host::EventEntry> events;
     std::string error;
-    ASSERT_TRUE(host::parseEventProject("TFEV 1\r\n# music\n\nevent theme music/theme.ogg loop volume 0.5\r\n"
-                                        "  event hit sfx\\hit.wav   # the tap\nevent wind wind.wav volume 1 loop\n"
-                                        "event quiet q.wav volume 0\n",
-                                        events, error))
+    ASSERT_TRUE(
+        host::parseEventProject("TFEV 1\r\n# music\n\nevent theme music/theme.ogg loop volume 0.5\r\n"
+                                "  event hit sfx\\hit.wav   # the tap\nevent wind wind.wav volume 1 loop\n"
+                                "event quiet q.wav volume 0\n",
+                                events, error))
         << error;
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].name, "theme");
@@ -322,21 +328,23 @@ TEST_P(BadProjectTest, FailsTheLoadWithALogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Projects, BadProjectTest,
-    testing::Values(BadProject{"Binary", std::string("RIFF\0\0\0\0WAVE", 12), "not an event project"},
-                    BadProject{"Empty", "", "not an event project"},
-                    BadProject{"OtherVersion", "TFEV 2\nevent x a.wav\n", "not an event project"},
-                    BadProject{"HeaderNotFirst", "# project\nTFEV 1\nevent x a.wav\n", "not an event project"},
-                    BadProject{"UnknownLine", "TFEV 1\nsound x a.wav\n", "line 2: expected"},
-                    BadProject{"NoAudio", "TFEV 1\nevent x\n", "line 2: expected"},
-                    BadProject{"UnknownOption", "TFEV 1\nevent x a.wav fade\n", "line 2: unexpected \"fade\""},
-                    BadProject{"LoopTwice", "TFEV 1\nevent x a.wav loop loop\n", "line 2: unexpected \"loop\""},
-                    BadProject{"VolumeTooHigh", "TFEV 1\nevent x a.wav volume 1.5\n", "line 2: volume 1.5"},
-                    BadProject{"VolumeNoNumber", "TFEV 1\nevent x a.wav volume loud\n", "line 2: volume loud"},
-                    BadProject{"VolumeMissing", "TFEV 1\nevent x a.wav volume\n", "line 2: unexpected \"volume\""},
-                    BadProject{"VolumeNaN", "TFEV 1\nevent x a.wav volume nan\n", "line 2: volume nan"},
-                    BadProject{"ClimbsOut", "TFEV 1\nevent x ../secret.wav\n", "line 2: the audio file ../secret.wav"},
-                    BadProject{"ClimbsOutInside", "TFEV 1\n\nevent x s\\..\\..\\secret.wav\n", "line 3: the audio file"},
-                    BadProject{"NamedTwice", "TFEV 1\nevent x a.wav\nevent x a.wav\n", "line 3: the event x is named twice"}),
+    testing::Values(
+        BadProject{"Binary", std::string("RIFF\0\0\0\0WAVE", 12), "not an event project"},
+        BadProject{"Empty", "", "not an event project"},
+        BadProject{"OtherVersion", "TFEV 2\nevent x a.wav\n", "not an event project"},
+        BadProject{"HeaderNotFirst", "# project\nTFEV 1\nevent x a.wav\n", "not an event project"},
+        BadProject{"UnknownLine", "TFEV 1\nsound x a.wav\n", "line 2: expected"},
+        BadProject{"NoAudio", "TFEV 1\nevent x\n", "line 2: expected"},
+        BadProject{"UnknownOption", "TFEV 1\nevent x a.wav fade\n", "line 2: unexpected \"fade\""},
+        BadProject{"LoopTwice", "TFEV 1\nevent x a.wav loop loop\n", "line 2: unexpected \"loop\""},
+        BadProject{"VolumeTooHigh", "TFEV 1\nevent x a.wav volume 1.5\n", "line 2: volume 1.5"},
+        BadProject{"VolumeNoNumber", "TFEV 1\nevent x a.wav volume loud\n", "line 2: volume loud"},
+        BadProject{"VolumeMissing", "TFEV 1\nevent x a.wav volume\n", "line 2: unexpected \"volume\""},
+        BadProject{"VolumeNaN", "TFEV 1\nevent x a.wav volume nan\n", "line 2: volume nan"},
+        BadProject{"ClimbsOut", "TFEV 1\nevent x ../secret.wav\n", "line 2: the audio file ../secret.wav"},
+        BadProject{"ClimbsOutInside", "TFEV 1\n\nevent x s\\..\\..\\secret.wav\n", "line 3: the audio file"},
+        BadProject{"NamedTwice", "TFEV 1\nevent x a.wav\nevent x a.wav\n",
+                   "line 3: the event x is named twice"}),
     [](const testing::TestParamInfo<BadProject>& info) { return info.param.name; });
 
 TEST_F(SoundEventTest, MissingAudioFailsTheEventNotTheProject) {

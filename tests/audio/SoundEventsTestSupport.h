@@ -31,7 +31,9 @@ protected:
     }
 
     // "<name>.fev" under the bundle: the "TFEV 1" line, then the given lines.
-    void project(const std::string& name, const std::string& lines) { bundle.write(name + ".fev", "TFEV 1\n" + lines); }
+    void project(const std::string& name, const std::string& lines) {
+        bundle.write(name + ".fev", "TFEV 1\n" + lines);
+    }
     // A mono 16-bit 440 Hz WAV.
     void wav(const std::string& relative, int frames = 4410) {
         bundle.makeFolder(".");

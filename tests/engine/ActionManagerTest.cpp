@@ -37,9 +37,10 @@ TEST_F(ActionManagerTest, ActionsRunInOrderOfAdditionTargetsInOrderOfFirstAction
     manager->addAction(ProbeAction::make("b1"), b, false);
     manager->addAction(ProbeAction::make("a1"), a, false);
     manager->addAction(ProbeAction::make("b2"), b, false);
-    for (int i = 0; i < 5; ++i) manager->addAction(ProbeAction::make("b" + std::to_string(i + 3)), b, false);
-    EXPECT_EQ(step(), (Log{"b1:step", "b2:step", "b3:step", "b4:step", "b5:step", "b6:step", "b7:step",
-                           "a1:step"}));
+    for (int i = 0; i < 5; ++i)
+        manager->addAction(ProbeAction::make("b" + std::to_string(i + 3)), b, false);
+    EXPECT_EQ(step(),
+              (Log{"b1:step", "b2:step", "b3:step", "b4:step", "b5:step", "b6:step", "b7:step", "a1:step"}));
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(b), 7u);
 }
 
@@ -128,17 +129,20 @@ TEST_F(ActionManagerTest, TargetsAddedDuringAStepRunInTheSameFrameWhileTheSteppe
     manager->addAction(ProbeAction::make("b1"), b, false);
     drain();
     Log log = step();
-    log.erase(std::remove_if(log.begin(), log.end(),
-                             [](const std::string& line) { return line.find(":start") != std::string::npos; }),
-              log.end());
+    log.erase(
+        std::remove_if(log.begin(), log.end(),
+                       [](const std::string& line) { return line.find(":start") != std::string::npos; }),
+        log.end());
     Log expected{"spawner:step", "b1:destroyed", "a2:step"};
-    for (size_t i = 0; i < late.size(); ++i) expected.push_back("late" + std::to_string(i) + ":step");
+    for (size_t i = 0; i < late.size(); ++i)
+        expected.push_back("late" + std::to_string(i) + ":step");
     EXPECT_EQ(log, expected);
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(a), 2u);
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(b), 0u);
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(late.back()), 1u);
     manager->removeAllActions();
-    for (ProbeNode* node : late) node->release();
+    for (ProbeNode* node : late)
+        node->release();
     b->release();
 }
 
@@ -156,7 +160,8 @@ TEST_F(ActionManagerTest, RemovedTargetsLeaveTheOrderAndTheLookupsOfTheOthersInt
     drain();  // the nodes are held by the manager and by the test
     auto kept = [](size_t i) { return i % 4 == 1; };
     for (size_t i = 0; i < nodes.size(); ++i)
-        if (!kept(i)) manager->removeAllActionsFromTarget(nodes[i]);
+        if (!kept(i))
+            manager->removeAllActionsFromTarget(nodes[i]);
     EXPECT_EQ(nodes[0]->retainCount(), 1u);
     // A newcomer and a returning target, added without a frame in between.
     ProbeNode* newcomer = ProbeNode::make("new");
@@ -170,7 +175,8 @@ TEST_F(ActionManagerTest, RemovedTargetsLeaveTheOrderAndTheLookupsOfTheOthersInt
             continue;
         }
         EXPECT_EQ(manager->numberOfRunningActionsInTarget(nodes[i]), 1u) << i;
-        auto* action = static_cast<ProbeAction*>(manager->getActionByTag(static_cast<unsigned int>(i), nodes[i]));
+        auto* action =
+            static_cast<ProbeAction*>(manager->getActionByTag(static_cast<unsigned int>(i), nodes[i]));
         ASSERT_NE(action, nullptr) << i;
         EXPECT_EQ(action->name, "a" + std::to_string(i));
         expected.push_back(action->name + ":step");
@@ -199,7 +205,8 @@ TEST_F(ActionManagerTest, RemovalOnRequestNeverStops) {
     sceneLog().clear();
     manager->removeAllActionsFromTarget(a);
     manager->removeAllActions();
-    for (const std::string& line : sceneLog()) EXPECT_EQ(line.find(":stop"), std::string::npos) << line;
+    for (const std::string& line : sceneLog())
+        EXPECT_EQ(line.find(":stop"), std::string::npos) << line;
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(a), 0u);
 }
 
@@ -269,8 +276,10 @@ TEST_F(ActionManagerTest, BadInputIsRefusedWithALogLine) {
     manager->addAction(action, a, false);  // already running here
     manager->addAction(action, b, false);  // nor under a second target
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Tessera: CCActionManager::addAction: refused an action without an action"), std::string::npos);
-    EXPECT_NE(out.find("Tessera: CCActionManager::addAction: refused an action without a target"), std::string::npos);
+    EXPECT_NE(out.find("Tessera: CCActionManager::addAction: refused an action without an action"),
+              std::string::npos);
+    EXPECT_NE(out.find("Tessera: CCActionManager::addAction: refused an action without a target"),
+              std::string::npos);
     EXPECT_NE(out.find("Tessera: CCActionManager::addAction: refused an action that is already running"),
               std::string::npos);
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(a), 1u);

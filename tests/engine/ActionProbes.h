@@ -50,7 +50,8 @@ public:
     }
     CCFiniteTimeAction* reverse() override { return create(m_name + "'", m_fDuration, m_trace); }
     CCObject* copyWithZone(CCZone* zone) override {
-        auto* copy = zone && zone->m_pCopyObject ? static_cast<ProbeInterval*>(zone->m_pCopyObject) : new ProbeInterval();
+        auto* copy = zone && zone->m_pCopyObject ? static_cast<ProbeInterval*>(zone->m_pCopyObject)
+                                                 : new ProbeInterval();
         CCZone own(copy);
         CCActionInterval::copyWithZone(&own);
         copy->m_name = m_name + "#";
@@ -78,7 +79,8 @@ public:
     }
     void update(float) override { m_trace->push_back(m_name + ".run"); }
     CCObject* copyWithZone(CCZone* zone) override {
-        auto* copy = zone && zone->m_pCopyObject ? static_cast<ProbeInstant*>(zone->m_pCopyObject) : new ProbeInstant();
+        auto* copy = zone && zone->m_pCopyObject ? static_cast<ProbeInstant*>(zone->m_pCopyObject)
+                                                 : new ProbeInstant();
         CCZone own(copy);
         CCActionInstant::copyWithZone(&own);
         copy->m_name = m_name;

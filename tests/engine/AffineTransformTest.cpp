@@ -27,7 +27,7 @@ void expectPointNear(const CCPoint& actual, const CCPoint& expected) {
     EXPECT_NEAR(actual.y, expected.y, kTol);
 }
 
-} // namespace
+}  // namespace
 
 static_assert(CCAffineTransformIdentity.a == 1.0f && CCAffineTransformIdentity.d == 1.0f &&
                   CCAffineTransformIdentity.b == 0.0f && CCAffineTransformIdentity.tx == 0.0f,
@@ -60,7 +60,7 @@ TEST(AffineTransformTest, EqualityIsExact) {
         EXPECT_FALSE(CCAffineTransformEqualToTransform(t, v));
     }
     CCAffineTransform w = t;
-    w.tx = 1e-8f; // a point would treat this as equal, a transform does not
+    w.tx = 1e-8f;  // a point would treat this as equal, a transform does not
     EXPECT_FALSE(CCAffineTransformEqualToTransform(t, w));
 }
 

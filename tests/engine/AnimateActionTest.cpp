@@ -41,7 +41,9 @@ public:
 
 using Shown = std::vector<std::string>;
 
-CCSpriteFrame* frameNamed(int name) { return CCSpriteFrame::createWithTexture(nullptr, CCRect(float(name), 0, 8, 8)); }
+CCSpriteFrame* frameNamed(int name) {
+    return CCSpriteFrame::createWithTexture(nullptr, CCRect(float(name), 0, 8, 8));
+}
 
 // Frames f0, f1, ... with the given delay units.
 CCAnimation* animation(std::initializer_list<float> units, float delayPerUnit, unsigned int loops) {
@@ -67,8 +69,8 @@ TEST_F(AnimateActionTest, FramesSwitchAtTheirSplitTimes) {
     CCAnimate* animate = CCAnimate::create(animation({1, 1, 2}, 0.1f, 1));
     EXPECT_FLOAT_EQ(animate->getDuration(), 0.4f);
     animate->startWithTarget(sprite);
-    const std::pair<float, Shown> steps[] = {
-        {0.0f, {"f0"}}, {0.2f, {}}, {0.25f, {"f1"}}, {0.49f, {}}, {0.5f, {"f2"}}, {0.9f, {}}, {1.0f, {}}};
+    const std::pair<float, Shown> steps[] = {{0.0f, {"f0"}}, {0.2f, {}}, {0.25f, {"f1"}}, {0.49f, {}},
+                                             {0.5f, {"f2"}}, {0.9f, {}}, {1.0f, {}}};
     for (const auto& [t, expected] : steps) {
         animate->update(t);
         EXPECT_EQ(sprite->take(), expected) << "t = " << t;
@@ -102,13 +104,15 @@ TEST_F(AnimateActionTest, RestoreOriginalFramePutsTheStartingFrameBackWhenStoppe
     CCAnimation* anim = animation({1, 1}, 0.5f, 1);
     anim->setRestoreOriginalFrame(true);
     ActionFrames::run(CCAnimate::create(anim), sprite);
-    for (float dt : {0.0f, 0.5f, 0.5f}) ActionFrames::frame(dt);
+    for (float dt : {0.0f, 0.5f, 0.5f})
+        ActionFrames::frame(dt);
     EXPECT_EQ(sprite->take(), (Shown{"f0", "f1", "f99"}));
     EXPECT_EQ(ActionFrames::manager()->numberOfRunningActionsInTarget(sprite), 0u);
 
     // Without the flag the last frame stays.
     ActionFrames::run(CCAnimate::create(animation({1, 1}, 0.5f, 1)), sprite);
-    for (float dt : {0.0f, 0.5f, 0.5f}) ActionFrames::frame(dt);
+    for (float dt : {0.0f, 0.5f, 0.5f})
+        ActionFrames::frame(dt);
     EXPECT_EQ(sprite->take(), (Shown{"f0", "f1"}));
 }
 
@@ -153,7 +157,8 @@ TEST_F(AnimateActionTest, CopiesPlayTheSameFramesIndependently) {
 TEST_F(AnimateActionTest, ZeroLengthLoopShowsNothingAndOtherNodesAreLeftAlone) {
     CCAnimate* empty = CCAnimate::create(animation({0, 0}, 0.1f, 1));
     empty->startWithTarget(sprite);
-    for (float t : {0.0f, 0.5f, 1.0f}) empty->update(t);
+    for (float t : {0.0f, 0.5f, 1.0f})
+        empty->update(t);
     EXPECT_TRUE(sprite->take().empty());
 
     CCNode* plain = CCNode::create();
@@ -198,7 +203,8 @@ TEST_F(AnimateActionTest, FlipActionsSetTheSpriteFlagsReverseIntoTheOppositeAndC
     ActionFrames::frame(0.016f);
     EXPECT_TRUE(sprite->isFlipX());
     EXPECT_TRUE(sprite->isFlipY());
-    for (CCFiniteTimeAction* undo : {flipX->reverse(), flipY->reverse(), static_cast<CCFiniteTimeAction*>(flipX->copy()->autorelease())}) {
+    for (CCFiniteTimeAction* undo : {flipX->reverse(), flipY->reverse(),
+                                     static_cast<CCFiniteTimeAction*>(flipX->copy()->autorelease())}) {
         undo->startWithTarget(sprite);
         undo->step(0);
     }

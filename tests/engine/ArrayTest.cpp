@@ -18,7 +18,8 @@ protected:
     static CCObject* obj() { return (new CCObject())->autorelease(); }
     static std::vector<CCObject*> items(CCArray* a) {
         std::vector<CCObject*> v;
-        for (unsigned i = 0; i < a->count(); ++i) v.push_back(a->objectAtIndex(i));
+        for (unsigned i = 0; i < a->count(); ++i)
+            v.push_back(a->objectAtIndex(i));
         return v;
     }
 };
@@ -56,7 +57,8 @@ TEST_F(ArrayTest, RetainsPerSlotAndRemovesFirstOccurrence) {
 
 TEST_F(ArrayTest, CapacityDoublesAndShrinks) {
     CCArray* a = CCArray::createWithCapacity(2);
-    for (int i = 0; i < 5; ++i) a->addObject(obj());
+    for (int i = 0; i < 5; ++i)
+        a->addObject(obj());
     EXPECT_EQ(a->capacity(), 8u);
     a->reduceMemoryFootprint();
     EXPECT_EQ(a->capacity(), 5u);
@@ -84,7 +86,9 @@ TEST_F(ArrayTest, OrderChangingOperations) {
 }
 
 TEST_F(ArrayTest, ReverseOddEvenAndSingle) {
-    struct Case { int n; };
+    struct Case {
+        int n;
+    };
     for (int n : {1, 3, 4}) {
         std::vector<CCObject*> v;
         CCArray* arr = CCArray::create();
@@ -137,7 +141,8 @@ TEST(CArray, GrowthKeepsOneFreeSlot) {
 
     ccCArray* four = ccCArrayNew(4);
     int v[4] = {};
-    for (int& i : v) ccCArrayAppendValue(four, &i);
+    for (int& i : v)
+        ccCArrayAppendValue(four, &i);
     EXPECT_EQ(four->capacity, 8u);
     ccCArrayInsertValueAtIndex(four, &x, 0);
     EXPECT_EQ(four->items[0], &x);

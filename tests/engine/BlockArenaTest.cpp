@@ -41,7 +41,8 @@ TEST(BlockArenaTest, BlocksFollowInOrderAndFreedOnesComeBackForTheirSize) {
     EXPECT_NE(other, blocks[1]);
     EXPECT_EQ(arena.allocate(81), blocks[1]);  // 81 and 88 share a size class
     arena.deallocate(other, 72);
-    for (size_t i = 0; i < blocks.size(); ++i) arena.deallocate(blocks[i], sizes[i]);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        arena.deallocate(blocks[i], sizes[i]);
 }
 
 // Many blocks span several chunks without two ever sharing bytes; oversized ones come from the general
@@ -57,8 +58,11 @@ TEST(BlockArenaTest, ManyBlocksNeverOverlap) {
         blocks.emplace_back(block, size);
     }
     std::vector<std::pair<uintptr_t, uintptr_t>> spans;
-    for (auto& [block, size] : blocks) spans.emplace_back(address(block), address(block) + size);
+    for (auto& [block, size] : blocks)
+        spans.emplace_back(address(block), address(block) + size);
     std::sort(spans.begin(), spans.end());
-    for (size_t i = 1; i < spans.size(); ++i) ASSERT_GE(spans[i].first, spans[i - 1].second) << i;
-    for (auto& [block, size] : blocks) arena.deallocate(block, size);
+    for (size_t i = 1; i < spans.size(); ++i)
+        ASSERT_GE(spans[i].first, spans[i - 1].second) << i;
+    for (auto& [block, size] : blocks)
+        arena.deallocate(block, size);
 }

@@ -58,7 +58,7 @@ TEST_F(BoxTest, BoxesHoldTheirValues) {
     EXPECT_EQ(CCFloat::create(0.1f)->getValue(), 0.1f);
     CCInteger* i = CCInteger::create(3);
     EXPECT_EQ(i->retainCount(), 1u);
-    EXPECT_EQ(i->copy(), nullptr);  // boxes do not copy
+    EXPECT_EQ(i->copy(), nullptr);                   // boxes do not copy
     EXPECT_FALSE(i->isEqual(CCInteger::create(3)));  // identity
     EXPECT_TRUE(i->isEqual(i));
 }
@@ -66,13 +66,17 @@ TEST_F(BoxTest, BoxesHoldTheirValues) {
 TEST_F(BoxTest, EachValueVisitsItsOwnKind) {
     CCSet* set = new CCSet();
     CCObject* values[] = {
-        new CCObject(),     new CCBool(true),  new CCInteger(1), new CCFloat(1.0f), new CCDouble(1.0),
-        new CCString("s"),  new CCArray(),     new CCDictionary(), set,
+        new CCObject(),    new CCBool(true),   new CCInteger(1),
+        new CCFloat(1.0f), new CCDouble(1.0),  new CCString("s"),
+        new CCArray(),     new CCDictionary(), set,
     };
     RecordingVisitor v;
-    for (CCObject* o : values) o->acceptVisitor(v);
-    EXPECT_EQ(v.kinds, (std::vector<std::string>{"object", "bool", "integer", "float", "double", "string", "array",
-                                                 "dictionary", "set"}));
-    for (size_t i = 0; i < v.objects.size(); ++i) EXPECT_EQ(v.objects[i], values[i]);
-    for (CCObject* o : values) o->release();
+    for (CCObject* o : values)
+        o->acceptVisitor(v);
+    EXPECT_EQ(v.kinds, (std::vector<std::string>{"object", "bool", "integer", "float", "double", "string",
+                                                 "array", "dictionary", "set"}));
+    for (size_t i = 0; i < v.objects.size(); ++i)
+        EXPECT_EQ(v.objects[i], values[i]);
+    for (CCObject* o : values)
+        o->release();
 }

@@ -154,7 +154,8 @@ TEST(ActionTweenTest, DrivesTheNamedValueAndBack) {
         EXPECT_FLOAT_EQ(target->seen[0].first, c.first);
         EXPECT_FLOAT_EQ(target->seen[1].first, c.middle);
         EXPECT_FLOAT_EQ(target->seen[2].first, c.last);
-        for (const auto& s : target->seen) EXPECT_EQ(s.second, "width");
+        for (const auto& s : target->seen)
+            EXPECT_EQ(s.second, "width");
         EXPECT_EQ(ActionFrames::manager()->numberOfRunningActionsInTarget(target), 0u);
     }
 }

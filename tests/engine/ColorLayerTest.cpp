@@ -161,7 +161,7 @@ TEST_F(ColorLayerTest, GradientOpacities) {
     EXPECT_EQ(g->getOpacity(), 255);
     expectColor(Quad<CCLayerGradient>::colors(g)[3], ccColor4F{1, 0, 0, 1});     // top: start
     expectColor(Quad<CCLayerGradient>::colors(g)[0], ccColor4F{0, 0, 1, 0.2f});  // bottom: end
-    g->setOpacity(128);  // halves both ends
+    g->setOpacity(128);                                                          // halves both ends
     const float half = 128 / 255.0f;
     expectColor(Quad<CCLayerGradient>::colors(g)[3], ccColor4F{1, 0, 0, half});
     expectColor(Quad<CCLayerGradient>::colors(g)[0], ccColor4F{0, 0, 1, 0.2f * half});

@@ -25,7 +25,9 @@ protected:
     void SetUp() override { CCPoolManager::sharedPoolManager()->push(); }
     void TearDown() override { CCPoolManager::sharedPoolManager()->pop(); }
 
-    ProbeInterval* probe(const char* name, float duration) { return ProbeInterval::create(name, duration, &trace); }
+    ProbeInterval* probe(const char* name, float duration) {
+        return ProbeInterval::create(name, duration, &trace);
+    }
     ProbeInstant* instant(const char* name) { return ProbeInstant::create(name, &trace); }
 
     // Starts the action without a target (composites only pass it on) and returns the trace of the start.
@@ -132,7 +134,8 @@ TEST_F(CompositeActionTest, SequenceBuildersPadALoneActionAndChainLeftToRight) {
 
     ProbeInterval* b = probe("b", 2.0f);
     ProbeInterval* c = probe("c", 4.0f);
-    for (CCSequence* chain : {CCSequence::create(a, b, c, nullptr), CCSequence::create(CCArray::create(a, b, c, nullptr))}) {
+    for (CCSequence* chain :
+         {CCSequence::create(a, b, c, nullptr), CCSequence::create(CCArray::create(a, b, c, nullptr))}) {
         ASSERT_NE(chain, nullptr);
         EXPECT_FLOAT_EQ(chain->getDuration(), 7.0f);
         EXPECT_EQ(chain->getAction(1), c);
@@ -281,7 +284,8 @@ TEST_F(CompositeActionTest, RepeatOfAnInstantRunsItOnceFewerAllOnTheFinalStep) {
 TEST_F(CompositeActionTest, RepeatCopyAndReverseRepeatAsOftenAsTheOriginalWasCreatedWith) {
     for (bool instantInner : {false, true}) {
         SCOPED_TRACE(instantInner ? "instant inner action" : "interval inner action");
-        CCFiniteTimeAction* inner = instantInner ? static_cast<CCFiniteTimeAction*>(instant("x")) : probe("a", 1.0f);
+        CCFiniteTimeAction* inner =
+            instantInner ? static_cast<CCFiniteTimeAction*>(instant("x")) : probe("a", 1.0f);
         CCRepeat* repeat = CCRepeat::create(inner, 3);
         auto* copy = static_cast<CCRepeat*>(repeat->copy()->autorelease());
         CCRepeat* rev = repeat->reverse();
@@ -292,7 +296,8 @@ TEST_F(CompositeActionTest, RepeatCopyAndReverseRepeatAsOftenAsTheOriginalWasCre
             step(r, 0.0f);
             ActionTrace run = step(r, 10.0f);
             size_t ends = 0;
-            for (const std::string& e : run) ends += e.find(".update(1)") != std::string::npos || e.find(".run") != std::string::npos;
+            for (const std::string& e : run)
+                ends += e.find(".update(1)") != std::string::npos || e.find(".run") != std::string::npos;
             EXPECT_EQ(ends, instantInner ? 2u : 3u);
             EXPECT_TRUE(r->isDone());
         }
@@ -373,7 +378,8 @@ TEST_F(CompositeActionTest, CompositesRefuseNullActions) {
     EXPECT_EQ(CCReverseTime::create(nullptr), nullptr);
     EXPECT_EQ(CCSpawn::createWithTwoActions(nullptr, probe("a", 1.0f)), nullptr);
     // A part without a reverse makes the composite's reverse null instead of crashing.
-    EXPECT_EQ(CCSequence::createWithTwoActions(CCActionInterval::create(1.0f), probe("a", 1.0f))->reverse(), nullptr);
+    EXPECT_EQ(CCSequence::createWithTwoActions(CCActionInterval::create(1.0f), probe("a", 1.0f))->reverse(),
+              nullptr);
     EXPECT_EQ(CCRepeat::create(CCActionInterval::create(1.0f), 2)->reverse(), nullptr);
 }
 

@@ -285,10 +285,12 @@ TEST_F(DictionaryTest, RemovalReleasesAndKeepsTheKeyType) {
 
 TEST_F(DictionaryTest, WalkMayRemoveTheEntryItStandsOn) {
     CCDictionary* d = CCDictionary::create();
-    for (int i = 0; i < 6; ++i) d->setObject(CCInteger::create(i), intptr_t(i));
+    for (int i = 0; i < 6; ++i)
+        d->setObject(CCInteger::create(i), intptr_t(i));
     CCDictElement* el = nullptr;
     CCDICT_FOREACH(d, el) {
-        if (static_cast<CCInteger*>(el->getObject())->getValue() % 2 == 0) d->removeObjectForElement(el);
+        if (static_cast<CCInteger*>(el->getObject())->getValue() % 2 == 0)
+            d->removeObjectForElement(el);
     }
     EXPECT_EQ(intKeys(d), (std::vector<int>{1, 3, 5}));
 

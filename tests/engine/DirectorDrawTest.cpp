@@ -104,7 +104,8 @@ TEST_F(DirectorDrawTest, EachNodesShaderParamReachesItsShader) {
     right->setShaderParam(1.0f, 0.5f, 0.0f, 1.0f);
     gl.clear();
     frame();
-    // The program last sent right's blue: left's orange goes up, then right's orange equals it and is skipped.
+    // The program last sent right's blue: left's orange goes up, then right's orange equals it and is
+    // skipped.
     EXPECT_EQ(gl.count(uploads), 1);
     EXPECT_TRUE(near(pixelAt(120, 100), {255, 128, 0, 255}));
     gl.clear();

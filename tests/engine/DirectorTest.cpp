@@ -35,12 +35,30 @@ public:
         scene->autorelease();
         return scene;
     }
-    void onEnter() override { note("enter"); CCScene::onEnter(); }
-    void onEnterTransitionDidFinish() override { note("enterDone"); CCScene::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { note("exitStart"); CCScene::onExitTransitionDidStart(); }
-    void onExit() override { note("exit"); CCScene::onExit(); }
-    void cleanup() override { note("cleanup"); CCScene::cleanup(); }
-    void visit() override { note("visit"); CCScene::visit(); }
+    void onEnter() override {
+        note("enter");
+        CCScene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        note("enterDone");
+        CCScene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        note("exitStart");
+        CCScene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note("exit");
+        CCScene::onExit();
+    }
+    void cleanup() override {
+        note("cleanup");
+        CCScene::cleanup();
+    }
+    void visit() override {
+        note("visit");
+        CCScene::visit();
+    }
     ~RecordingScene() override { note("destroyed"); }
 
     void note(const char* what) { log->push_back(name + " " + what); }
@@ -97,8 +115,8 @@ TEST_F(DirectorTest, OneFrameRunsItsStepsInOrderAndDrainsThePoolAfterTheSwap) {
     glClearColor(0, 0, 0, 1);
     m_log.clear();
     frame(0.25);
-    EXPECT_EQ(m_log, (Log{"update 0.250000", "A enter", "A enterDone", "A visit", "notification visit", "swap",
-                          "frame object destroyed"}));
+    EXPECT_EQ(m_log, (Log{"update 0.250000", "A enter", "A enterDone", "A visit", "notification visit",
+                          "swap", "frame object destroyed"}));
     EXPECT_FLOAT_EQ(m_director->getDeltaTime(), 0.25f);
     EXPECT_EQ(m_director->getTotalFrames(), 1u);
     EXPECT_EQ(pixelAt(10, 10), (std::vector<uint8_t>{0, 0, 0, 255}));
@@ -140,7 +158,8 @@ TEST_F(DirectorTest, PauseStopsTheSchedulerSlowsFramesAndResumeCountsFromResume)
     EXPECT_EQ(m_application->intervals.back(), 1.0 / 60);
     m_log.clear();
     frame(0.125);
-    EXPECT_EQ(m_log.front(), "update 0.125000") << "the delta counts from the resume, not from the last frame";
+    EXPECT_EQ(m_log.front(), "update 0.125000")
+        << "the delta counts from the resume, not from the last frame";
     m_director->getScheduler()->unscheduleUpdateForTarget(&stepper);
 }
 
@@ -180,7 +199,8 @@ TEST_F(DirectorTest, PopToRootRunsEachExitOnce) {
     frame();
     m_log.clear();
     m_director->popToRootScene();
-    EXPECT_EQ(events(), (Log{"C exitStart", "C exit", "C cleanup", "C destroyed", "B cleanup", "B destroyed"}))
+    EXPECT_EQ(events(),
+              (Log{"C exitStart", "C exit", "C cleanup", "C destroyed", "B cleanup", "B destroyed"}))
         << "C runs: it leaves at once; B does not run: cleanup only";
     frame();
     EXPECT_EQ(events(), (Log{"C exitStart", "C exit", "C cleanup", "C destroyed", "B cleanup", "B destroyed",
@@ -327,7 +347,8 @@ TEST(DirectorSettings, FpsKeyGivesTheIntervalAndProjectionKeyIsOverruled) {
         conf->setObject("tessera.gl.projection", c.projection ? CCString::create(c.projection) : nullptr);
         CCDirector* director = CCDirector::sharedDirector();
         EXPECT_DOUBLE_EQ(director->getAnimationInterval(), c.interval);
-        EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D) << (c.projection ? c.projection : "absent");
+        EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D)
+            << (c.projection ? c.projection : "absent");
         director->release();
     }
     CCConfiguration::purgeConfiguration();
@@ -349,8 +370,9 @@ TEST_F(DirectorTest, AnotherViewReplacesAndDestroysThePreviousOne) {
     EXPECT_EQ(m_director->getOpenGLView(), second);
     testing::internal::CaptureStdout();
     m_director->setOpenGLView(nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Tessera: CCDirector::setOpenGLView: null view ignored"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStdout().find("Tessera: CCDirector::setOpenGLView: null view ignored"),
+        std::string::npos);
     EXPECT_EQ(m_director->getOpenGLView(), second);
 }
 
@@ -366,7 +388,8 @@ TEST_F(DirectorTest, NullScenesAndAnEmptyStackAreRefusedWithALogLine) {
         EXPECT_NE(out.find(line), std::string::npos) << line;
     EXPECT_EQ(m_director->getSceneStackSize(), 0u);
     frame();
-    EXPECT_EQ(m_view->getSurface()->presentedFrames(), 1u) << "without a scene a frame still clears and presents";
+    EXPECT_EQ(m_view->getSurface()->presentedFrames(), 1u)
+        << "without a scene a frame still clears and presents";
 }
 
 TEST(DirectorWithoutView, ConversionsAndVisibleRectNeedAView) {

@@ -154,7 +154,8 @@ TEST_F(DrawCountTest, EveryDrawPassesTheSlotsAndIsCounted) {
          }},
         {"motion streak", 1,
          [](DrawCountTest& t) {
-             CCMotionStreak* streak = CCMotionStreak::create(0.5f, -1, 4, ccColor3B{255, 255, 255}, t.whiteTexture(4));
+             CCMotionStreak* streak =
+                 CCMotionStreak::create(0.5f, -1, 4, ccColor3B{255, 255, 255}, t.whiteTexture(4));
              streak->setPosition(CCPoint(20, 20));
              streak->update(0.0f);
              streak->setPosition(CCPoint(20, 40));
@@ -221,4 +222,4 @@ TEST_F(DrawCountTest, EveryDrawPassesTheSlotsAndIsCounted) {
     }
 }
 
-} // namespace
+}  // namespace

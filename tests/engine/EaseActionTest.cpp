@@ -24,22 +24,32 @@ namespace {
 // Reference curves in double precision, written from the formulas independently of the engine code.
 const double kPi = 3.14159265358979;
 double bounce(double t) {
-    if (t < 1 / 2.75) return 7.5625 * t * t;
-    if (t < 2 / 2.75) { t -= 1.5 / 2.75; return 7.5625 * t * t + 0.75; }
-    if (t < 2.5 / 2.75) { t -= 2.25 / 2.75; return 7.5625 * t * t + 0.9375; }
+    if (t < 1 / 2.75)
+        return 7.5625 * t * t;
+    if (t < 2 / 2.75) {
+        t -= 1.5 / 2.75;
+        return 7.5625 * t * t + 0.75;
+    }
+    if (t < 2.5 / 2.75) {
+        t -= 2.25 / 2.75;
+        return 7.5625 * t * t + 0.9375;
+    }
     t -= 2.625 / 2.75;
     return 7.5625 * t * t + 0.984375;
 }
 double elasticIn(double t, double p) {
-    if (t == 0 || t == 1) return t;
+    if (t == 0 || t == 1)
+        return t;
     return -std::pow(2, 10 * (t - 1)) * std::sin((t - 1 - p / 4) * 2 * kPi / p);
 }
 double elasticOut(double t, double p) {
-    if (t == 0 || t == 1) return t;
+    if (t == 0 || t == 1)
+        return t;
     return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * kPi / p) + 1;
 }
 double elasticInOut(double t, double p) {
-    if (t == 0 || t == 1) return t;
+    if (t == 0 || t == 1)
+        return t;
     double u = 2 * t - 1, q = std::sin((u - p / 4) * 2 * kPi / p);
     return u < 0 ? -0.5 * std::pow(2, 10 * u) * q : std::pow(2, -10 * u) * q * 0.5 + 1;
 }
@@ -53,9 +63,12 @@ struct Curve {
 
 const Curve kCurves[] = {
     {"CCActionEase", [](CCActionInterval* a) { return CCActionEase::create(a); }, [](double t) { return t; }},
-    {"CCEaseRateAction", [](CCActionInterval* a) { return CCEaseRateAction::create(a, 3); }, [](double t) { return t; }},
-    {"CCEaseIn", [](CCActionInterval* a) { return CCEaseIn::create(a, 2.5f); }, [](double t) { return std::pow(t, 2.5); }},
-    {"CCEaseOut", [](CCActionInterval* a) { return CCEaseOut::create(a, 2); }, [](double t) { return std::pow(t, 0.5); }},
+    {"CCEaseRateAction", [](CCActionInterval* a) { return CCEaseRateAction::create(a, 3); },
+     [](double t) { return t; }},
+    {"CCEaseIn", [](CCActionInterval* a) { return CCEaseIn::create(a, 2.5f); },
+     [](double t) { return std::pow(t, 2.5); }},
+    {"CCEaseOut", [](CCActionInterval* a) { return CCEaseOut::create(a, 2); },
+     [](double t) { return std::pow(t, 0.5); }},
     {"CCEaseInOut", [](CCActionInterval* a) { return CCEaseInOut::create(a, 3); },
      [](double t) { return t < 0.5 ? 0.5 * std::pow(2 * t, 3) : 1 - 0.5 * std::pow(2 - 2 * t, 3); }},
     {"CCEaseExponentialIn", [](CCActionInterval* a) { return CCEaseExponentialIn::create(a); },
@@ -63,21 +76,34 @@ const Curve kCurves[] = {
     {"CCEaseExponentialOut", [](CCActionInterval* a) { return CCEaseExponentialOut::create(a); },
      [](double t) { return t == 1 ? 1 : 1 - std::pow(2, -10 * t); }},
     {"CCEaseExponentialInOut", [](CCActionInterval* a) { return CCEaseExponentialInOut::create(a); },
-     [](double t) { return t < 0.5 ? 0.5 * std::pow(2, 10 * (2 * t - 1)) : 0.5 * (2 - std::pow(2, -10 * (2 * t - 1))); }},
-    {"CCEaseSineIn", [](CCActionInterval* a) { return CCEaseSineIn::create(a); }, [](double t) { return 1 - std::cos(t * kPi / 2); }},
-    {"CCEaseSineOut", [](CCActionInterval* a) { return CCEaseSineOut::create(a); }, [](double t) { return std::sin(t * kPi / 2); }},
-    {"CCEaseSineInOut", [](CCActionInterval* a) { return CCEaseSineInOut::create(a); }, [](double t) { return -0.5 * (std::cos(kPi * t) - 1); }},
-    {"CCEaseElastic", [](CCActionInterval* a) { return CCEaseElastic::create(a, 0.3f); }, [](double t) { return t; }},
-    {"CCEaseElasticIn", [](CCActionInterval* a) { return CCEaseElasticIn::create(a, 0.3f); }, [](double t) { return elasticIn(t, 0.3); }},
-    {"CCEaseElasticOut", [](CCActionInterval* a) { return CCEaseElasticOut::create(a); }, [](double t) { return elasticOut(t, 0.3); }},
-    {"CCEaseElasticOut 0.6", [](CCActionInterval* a) { return CCEaseElasticOut::create(a, 0.6f); }, [](double t) { return elasticOut(t, 0.6); }},
-    {"CCEaseElasticInOut", [](CCActionInterval* a) { return CCEaseElasticInOut::create(a, 0.45f); }, [](double t) { return elasticInOut(t, 0.45); }},
+     [](double t) {
+         return t < 0.5 ? 0.5 * std::pow(2, 10 * (2 * t - 1)) : 0.5 * (2 - std::pow(2, -10 * (2 * t - 1)));
+     }},
+    {"CCEaseSineIn", [](CCActionInterval* a) { return CCEaseSineIn::create(a); },
+     [](double t) { return 1 - std::cos(t * kPi / 2); }},
+    {"CCEaseSineOut", [](CCActionInterval* a) { return CCEaseSineOut::create(a); },
+     [](double t) { return std::sin(t * kPi / 2); }},
+    {"CCEaseSineInOut", [](CCActionInterval* a) { return CCEaseSineInOut::create(a); },
+     [](double t) { return -0.5 * (std::cos(kPi * t) - 1); }},
+    {"CCEaseElastic", [](CCActionInterval* a) { return CCEaseElastic::create(a, 0.3f); },
+     [](double t) { return t; }},
+    {"CCEaseElasticIn", [](CCActionInterval* a) { return CCEaseElasticIn::create(a, 0.3f); },
+     [](double t) { return elasticIn(t, 0.3); }},
+    {"CCEaseElasticOut", [](CCActionInterval* a) { return CCEaseElasticOut::create(a); },
+     [](double t) { return elasticOut(t, 0.3); }},
+    {"CCEaseElasticOut 0.6", [](CCActionInterval* a) { return CCEaseElasticOut::create(a, 0.6f); },
+     [](double t) { return elasticOut(t, 0.6); }},
+    {"CCEaseElasticInOut", [](CCActionInterval* a) { return CCEaseElasticInOut::create(a, 0.45f); },
+     [](double t) { return elasticInOut(t, 0.45); }},
     {"CCEaseBounce", [](CCActionInterval* a) { return CCEaseBounce::create(a); }, [](double t) { return t; }},
-    {"CCEaseBounceIn", [](CCActionInterval* a) { return CCEaseBounceIn::create(a); }, [](double t) { return 1 - bounce(1 - t); }},
-    {"CCEaseBounceOut", [](CCActionInterval* a) { return CCEaseBounceOut::create(a); }, [](double t) { return bounce(t); }},
+    {"CCEaseBounceIn", [](CCActionInterval* a) { return CCEaseBounceIn::create(a); },
+     [](double t) { return 1 - bounce(1 - t); }},
+    {"CCEaseBounceOut", [](CCActionInterval* a) { return CCEaseBounceOut::create(a); },
+     [](double t) { return bounce(t); }},
     {"CCEaseBounceInOut", [](CCActionInterval* a) { return CCEaseBounceInOut::create(a); },
      [](double t) { return t < 0.5 ? (1 - bounce(1 - 2 * t)) * 0.5 : bounce(2 * t - 1) * 0.5 + 0.5; }},
-    {"CCEaseBackIn", [](CCActionInterval* a) { return CCEaseBackIn::create(a); }, [](double t) { return backIn(t, 1.70158); }},
+    {"CCEaseBackIn", [](CCActionInterval* a) { return CCEaseBackIn::create(a); },
+     [](double t) { return backIn(t, 1.70158); }},
     {"CCEaseBackOut", [](CCActionInterval* a) { return CCEaseBackOut::create(a); },
      [](double t) {
          double u = t - 1, s = 1.70158;
@@ -86,7 +112,8 @@ const Curve kCurves[] = {
     {"CCEaseBackInOut", [](CCActionInterval* a) { return CCEaseBackInOut::create(a); },
      [](double t) {
          double s = 1.70158 * 1.525, u = 2 * t;
-         if (u < 1) return u * u * ((s + 1) * u - s) / 2;
+         if (u < 1)
+             return u * u * ((s + 1) * u - s) / 2;
          u -= 2;
          return u * u * ((s + 1) * u + s) / 2 + 1;
      }},
@@ -111,7 +138,8 @@ TEST_F(EaseActionTest, EveryCurveGivesItsValuesAtChosenTimes) {
         CCActionInterval* ease = c.make(inner());
         ASSERT_NE(ease, nullptr);
         EXPECT_FLOAT_EQ(ease->getDuration(), 2.0f);
-        for (float t : times) EXPECT_NEAR(eased(ease, t), c.f(t), 2e-6) << "t = " << t;
+        for (float t : times)
+            EXPECT_NEAR(eased(ease, t), c.f(t), 2e-6) << "t = " << t;
     }
 }
 
@@ -130,7 +158,8 @@ TEST_F(EaseActionTest, ValuesAtTheEndsThatTheCurvesAreKnownFor) {
         EXPECT_EQ(eased(CCEaseElasticOut::create(inner(), 0.3f), t), t);
         EXPECT_EQ(eased(CCEaseElasticInOut::create(inner(), 0.3f), t), t);
     }
-    for (float t : {0.1f, 0.5f, 0.9f}) EXPECT_FLOAT_EQ(eased(CCEaseIn::create(inner(), 1.0f), t), t);
+    for (float t : {0.1f, 0.5f, 0.9f})
+        EXPECT_FLOAT_EQ(eased(CCEaseIn::create(inner(), 1.0f), t), t);
 }
 
 TEST_F(EaseActionTest, ElasticInOutWithPeriodZeroTakesAndKeepsPointFourFive) {
@@ -190,27 +219,52 @@ TEST_F(EaseActionTest, ReversesBuildTheFamilyTableClassesAroundTheInnerReverse) 
         const std::type_info& reversed;
     };
     const Case cases[] = {
-        {"plain", [](CCActionInterval* a) -> CCActionInterval* { return CCActionEase::create(a); }, typeid(CCActionEase)},
-        {"rate", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseRateAction::create(a, 2); }, typeid(CCEaseRateAction)},
-        {"in", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseIn::create(a, 2); }, typeid(CCEaseIn)},
-        {"out", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseOut::create(a, 2); }, typeid(CCEaseOut)},
-        {"inout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseInOut::create(a, 2); }, typeid(CCEaseInOut)},
-        {"expin", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseExponentialIn::create(a); }, typeid(CCEaseExponentialOut)},
-        {"expout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseExponentialOut::create(a); }, typeid(CCEaseExponentialIn)},
-        {"expinout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseExponentialInOut::create(a); }, typeid(CCEaseExponentialInOut)},
-        {"sinein", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineIn::create(a); }, typeid(CCEaseSineOut)},
-        {"sineout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineOut::create(a); }, typeid(CCEaseSineIn)},
-        {"sineinout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineInOut::create(a); }, typeid(CCEaseSineInOut)},
-        {"elasticin", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseElasticIn::create(a, 0.4f); }, typeid(CCEaseElasticOut)},
-        {"elasticout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseElasticOut::create(a, 0.4f); }, typeid(CCEaseElasticIn)},
-        {"elasticinout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseElasticInOut::create(a, 0.4f); }, typeid(CCEaseElasticInOut)},
-        {"bounce", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounce::create(a); }, typeid(CCEaseBounce)},
-        {"bouncein", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounceIn::create(a); }, typeid(CCEaseBounceOut)},
-        {"bounceout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounceOut::create(a); }, typeid(CCEaseBounceIn)},
-        {"bounceinout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounceInOut::create(a); }, typeid(CCEaseBounceInOut)},
-        {"backin", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBackIn::create(a); }, typeid(CCEaseBackOut)},
-        {"backout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBackOut::create(a); }, typeid(CCEaseBackIn)},
-        {"backinout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBackInOut::create(a); }, typeid(CCEaseBackInOut)},
+        {"plain", [](CCActionInterval* a) -> CCActionInterval* { return CCActionEase::create(a); },
+         typeid(CCActionEase)},
+        {"rate", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseRateAction::create(a, 2); },
+         typeid(CCEaseRateAction)},
+        {"in", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseIn::create(a, 2); },
+         typeid(CCEaseIn)},
+        {"out", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseOut::create(a, 2); },
+         typeid(CCEaseOut)},
+        {"inout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseInOut::create(a, 2); },
+         typeid(CCEaseInOut)},
+        {"expin", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseExponentialIn::create(a); },
+         typeid(CCEaseExponentialOut)},
+        {"expout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseExponentialOut::create(a); },
+         typeid(CCEaseExponentialIn)},
+        {"expinout",
+         [](CCActionInterval* a) -> CCActionInterval* { return CCEaseExponentialInOut::create(a); },
+         typeid(CCEaseExponentialInOut)},
+        {"sinein", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineIn::create(a); },
+         typeid(CCEaseSineOut)},
+        {"sineout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineOut::create(a); },
+         typeid(CCEaseSineIn)},
+        {"sineinout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineInOut::create(a); },
+         typeid(CCEaseSineInOut)},
+        {"elasticin",
+         [](CCActionInterval* a) -> CCActionInterval* { return CCEaseElasticIn::create(a, 0.4f); },
+         typeid(CCEaseElasticOut)},
+        {"elasticout",
+         [](CCActionInterval* a) -> CCActionInterval* { return CCEaseElasticOut::create(a, 0.4f); },
+         typeid(CCEaseElasticIn)},
+        {"elasticinout",
+         [](CCActionInterval* a) -> CCActionInterval* { return CCEaseElasticInOut::create(a, 0.4f); },
+         typeid(CCEaseElasticInOut)},
+        {"bounce", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounce::create(a); },
+         typeid(CCEaseBounce)},
+        {"bouncein", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounceIn::create(a); },
+         typeid(CCEaseBounceOut)},
+        {"bounceout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounceOut::create(a); },
+         typeid(CCEaseBounceIn)},
+        {"bounceinout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounceInOut::create(a); },
+         typeid(CCEaseBounceInOut)},
+        {"backin", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBackIn::create(a); },
+         typeid(CCEaseBackOut)},
+        {"backout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBackOut::create(a); },
+         typeid(CCEaseBackIn)},
+        {"backinout", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBackInOut::create(a); },
+         typeid(CCEaseBackInOut)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,9 +277,11 @@ TEST_F(EaseActionTest, ReversesBuildTheFamilyTableClassesAroundTheInnerReverse) 
     // Rates: in and out invert theirs, in-out keeps it; elastic reverses keep the period.
     EXPECT_FLOAT_EQ(static_cast<CCEaseIn*>(CCEaseIn::create(inner(), 2)->reverse())->getRate(), 0.5f);
     EXPECT_FLOAT_EQ(static_cast<CCEaseOut*>(CCEaseOut::create(inner(), 4)->reverse())->getRate(), 0.25f);
-    EXPECT_FLOAT_EQ(static_cast<CCEaseRateAction*>(CCEaseRateAction::create(inner(), 4)->reverse())->getRate(), 0.25f);
+    EXPECT_FLOAT_EQ(
+        static_cast<CCEaseRateAction*>(CCEaseRateAction::create(inner(), 4)->reverse())->getRate(), 0.25f);
     EXPECT_FLOAT_EQ(static_cast<CCEaseInOut*>(CCEaseInOut::create(inner(), 3)->reverse())->getRate(), 3.0f);
-    EXPECT_FLOAT_EQ(static_cast<CCEaseElastic*>(CCEaseElasticIn::create(inner(), 0.4f)->reverse())->getPeriod(), 0.4f);
+    EXPECT_FLOAT_EQ(
+        static_cast<CCEaseElastic*>(CCEaseElasticIn::create(inner(), 0.4f)->reverse())->getPeriod(), 0.4f);
     // The elastic base has no reverse; an inner action without one gives none.
     EXPECT_EQ(CCEaseElastic::create(inner(), 0.3f)->reverse(), nullptr);
     EXPECT_EQ(CCEaseSineIn::create(CCActionInterval::create(1.0f))->reverse(), nullptr);
@@ -247,11 +303,16 @@ TEST_F(EaseActionTest, CopiesEaseAnIndependentCopyOfTheInnerActionWithTheSamePar
         CCPoolManager::sharedPoolManager()->pop();
         CCPoolManager::sharedPoolManager()->push();
         EXPECT_EQ(copiedInner->retainCount(), 1u);
-        for (float t : {0.3f, 0.7f}) EXPECT_NEAR(eased(copy, t), c.f(t), 2e-6);
+        for (float t : {0.3f, 0.7f})
+            EXPECT_NEAR(eased(copy, t), c.f(t), 2e-6);
         copy->release();
     }
-    EXPECT_FLOAT_EQ(static_cast<CCEaseIn*>(CCEaseIn::create(inner(), 2.5f)->copy()->autorelease())->getRate(), 2.5f);
-    EXPECT_FLOAT_EQ(static_cast<CCEaseElasticIn*>(CCEaseElasticIn::create(inner(), 0.7f)->copy()->autorelease())->getPeriod(), 0.7f);
+    EXPECT_FLOAT_EQ(static_cast<CCEaseIn*>(CCEaseIn::create(inner(), 2.5f)->copy()->autorelease())->getRate(),
+                    2.5f);
+    EXPECT_FLOAT_EQ(
+        static_cast<CCEaseElasticIn*>(CCEaseElasticIn::create(inner(), 0.7f)->copy()->autorelease())
+            ->getPeriod(),
+        0.7f);
 }
 
 TEST_F(EaseActionTest, EasingStartsStopsAndUpdatesTheInnerActionButNeverStepsIt) {

@@ -44,9 +44,7 @@ std::string hashed(const std::string& name) {
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        initNameHashTable();
-    }
+    void SetUp() override { initNameHashTable(); }
     void TearDown() override { CCPoolManager::purgePoolManager(); }
 
     std::string p1() const { return folder.path() + "/p1/"; }
@@ -132,7 +130,8 @@ TEST_F(FileUtilsTest, CacheIsEmptiedExactlyByTheReplacingOperations) {
         bool empties;
         std::function<void(ProbeFileUtils&, const std::string& front)> run;
     } cases[] = {
-        {"addSearchPath", false, [](ProbeFileUtils& f, const std::string& front) { f.addSearchPath(front.c_str()); }},
+        {"addSearchPath", false,
+         [](ProbeFileUtils& f, const std::string& front) { f.addSearchPath(front.c_str()); }},
         {"insertSearchPath", false,
          [](ProbeFileUtils& f, const std::string& front) { f.insertSearchPath(front.c_str(), 0); }},
         {"delSearchPath", false,
@@ -149,7 +148,9 @@ TEST_F(FileUtilsTest, CacheIsEmptiedExactlyByTheReplacingOperations) {
         {"setSearchResolutionsOrder", true,
          [](ProbeFileUtils& f, const std::string&) { f.setSearchResolutionsOrder({""}); }},
         {"setFilenameLookupDictionary", true,
-         [](ProbeFileUtils& f, const std::string&) { f.setFilenameLookupDictionary(CCDictionary::create()); }},
+         [](ProbeFileUtils& f, const std::string&) {
+             f.setFilenameLookupDictionary(CCDictionary::create());
+         }},
     };
     folder.write("front/x.png", "front");
     folder.write("p2/x.png", "second");
@@ -161,8 +162,10 @@ TEST_F(FileUtilsTest, CacheIsEmptiedExactlyByTheReplacingOperations) {
         ASSERT_EQ(f.fullPathForFilename("x.png"), p2() + "x.png") << c.operation;
         // Now a folder in front of p2 holds the same name: only an emptied cache finds it.
         c.run(f, front);
-        if (f.getSearchPaths().empty() || f.getSearchPaths()[0] != front) f.insertSearchPath(front.c_str(), 0);
-        EXPECT_EQ(f.fullPathForFilename("x.png"), c.empties ? front + "x.png" : p2() + "x.png") << c.operation;
+        if (f.getSearchPaths().empty() || f.getSearchPaths()[0] != front)
+            f.insertSearchPath(front.c_str(), 0);
+        EXPECT_EQ(f.fullPathForFilename("x.png"), c.empties ? front + "x.png" : p2() + "x.png")
+            << c.operation;
     }
 }
 
@@ -195,11 +198,9 @@ TEST_F(FileUtilsTest, InsertSearchPathChecksItsIndexAndSkipsDuplicates) {
         int index;
         Strings expected;
     } cases[] = {
-        {"c", 2, {"a/", "", "c/"}},   // index equal to the count appends
-        {"c", 0, {"c/", "a/", ""}},
-        {"c", 3, {"a/", ""}},         // count + 1
-        {"c", -1, {"a/", ""}},
-        {"a/", 1, {"a/", ""}},        // already present
+        {"c", 2, {"a/", "", "c/"}},                         // index equal to the count appends
+        {"c", 0, {"c/", "a/", ""}}, {"c", 3, {"a/", ""}},   // count + 1
+        {"c", -1, {"a/", ""}},      {"a/", 1, {"a/", ""}},  // already present
     };
     for (const auto& c : cases) {
         files.setSearchPaths({"a"});
@@ -257,7 +258,8 @@ TEST_F(FileUtilsTest, LookupDictionaryRenamesBeforeResolving) {
 
 TEST_F(FileUtilsTest, GetFileDataReadsWholeFilesAndRefusesWhatIsNotAFile) {
     std::string bytes(5000, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13);
     folder.write("p1/data.bin", bytes);
     folder.write("p1/empty.bin", "");
     folder.makeFolder("p1/folder");
@@ -284,7 +286,8 @@ TEST_F(FileUtilsTest, GetFileDataReadsWholeFilesAndRefusesWhatIsNotAFile) {
 
 TEST_F(FileUtilsTest, UnscrambledReadRestoresTheStoredBytes) {
     std::string bytes(1000, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 5 + 1);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 5 + 1);
     folder.writeScrambled("p1/image.png", bytes);
     folder.write("p1/empty.png", "");
     files.setSearchPaths({p1()});

@@ -32,7 +32,8 @@ public:
         for (CCObject* object : touches->set) {
             auto* touch = static_cast<CCTouch*>(object);
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%d@%g,%g", touch->getID(), static_cast<double>(touch->getLocationInView().x),
+            std::snprintf(buf, sizeof buf, "%d@%g,%g", touch->getID(),
+                          static_cast<double>(touch->getLocationInView().x),
                           static_cast<double>(touch->getLocationInView().y));
             items.push_back(buf);
         }
@@ -75,13 +76,90 @@ struct PolicyCase {
 TEST_F(GLViewProtocolTest, EveryPolicySetsScaleViewportVisibleRectAndTheDirector) {
     const float s = 1024.0f / 960.0f;
     const PolicyCase cases[] = {
-        {"show-all, same shape", 768, 1024, 720, 960, kResolutionShowAll, s, s, {0, 0, 768, 1024}, {720, 960}, {0, 0}, {720, 960}},
-        {"show-all, bars", 768, 1024, 640, 960, kResolutionShowAll, s, s, {(768 - 640 * s) / 2, 0, 640 * s, 1024}, {640, 960}, {0, 0}, {640, 960}},
-        {"no-border", 768, 1024, 640, 960, kResolutionNoBorder, 1.2f, 1.2f, {0, -64, 768, 1152}, {640, 1024 / 1.2f}, {0, (960 - 1024 / 1.2f) / 2}, {640, 960}},
-        {"fixed height", 1136, 640, 960, 640, kResolutionFixedHeight, 1, 1, {0, 0, 1136, 640}, {1136, 640}, {0, 0}, {1136, 640}},
-        {"fixed width", 640, 1136, 640, 960, kResolutionFixedWidth, 1, 1, {0, 0, 640, 1136}, {640, 1136}, {0, 0}, {640, 1136}},
-        {"exact fit", 768, 1024, 640, 960, kResolutionExactFit, 1.2f, s, {0, 0, 768, 1024}, {640, 960}, {0, 0}, {640, 960}},
-        {"unknown stretches", 768, 1024, 640, 960, kResolutionUnKnown, 1.2f, s, {0, 0, 768, 1024}, {640, 960}, {0, 0}, {640, 960}},
+        {"show-all, same shape",
+         768,
+         1024,
+         720,
+         960,
+         kResolutionShowAll,
+         s,
+         s,
+         {0, 0, 768, 1024},
+         {720, 960},
+         {0, 0},
+         {720, 960}},
+        {"show-all, bars",
+         768,
+         1024,
+         640,
+         960,
+         kResolutionShowAll,
+         s,
+         s,
+         {(768 - 640 * s) / 2, 0, 640 * s, 1024},
+         {640, 960},
+         {0, 0},
+         {640, 960}},
+        {"no-border",
+         768,
+         1024,
+         640,
+         960,
+         kResolutionNoBorder,
+         1.2f,
+         1.2f,
+         {0, -64, 768, 1152},
+         {640, 1024 / 1.2f},
+         {0, (960 - 1024 / 1.2f) / 2},
+         {640, 960}},
+        {"fixed height",
+         1136,
+         640,
+         960,
+         640,
+         kResolutionFixedHeight,
+         1,
+         1,
+         {0, 0, 1136, 640},
+         {1136, 640},
+         {0, 0},
+         {1136, 640}},
+        {"fixed width",
+         640,
+         1136,
+         640,
+         960,
+         kResolutionFixedWidth,
+         1,
+         1,
+         {0, 0, 640, 1136},
+         {640, 1136},
+         {0, 0},
+         {640, 1136}},
+        {"exact fit",
+         768,
+         1024,
+         640,
+         960,
+         kResolutionExactFit,
+         1.2f,
+         s,
+         {0, 0, 768, 1024},
+         {640, 960},
+         {0, 0},
+         {640, 960}},
+        {"unknown stretches",
+         768,
+         1024,
+         640,
+         960,
+         kResolutionUnKnown,
+         1.2f,
+         s,
+         {0, 0, 768, 1024},
+         {640, 960},
+         {0, 0},
+         {640, 960}},
     };
     for (const PolicyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,8 +251,8 @@ TEST_F(GLViewProtocolTest, TouchesMapToDesignUnitsInFiveSlots) {
     m_view->setFrameSize(768, 1024);
     m_view->setDesignResolutionSize(640, 960, kResolutionNoBorder);  // scale 1.2, viewport (0, -64)
     m_view->setTouchDelegate(&m_touches);
-    touch(&CCEGLViewProtocol::handleTouchesBegin, {100, 101, 102, 103, 104, 105},
-          {0, 12, 24, 36, 48, 60}, {-64, 56, 56, 56, 56, 56});
+    touch(&CCEGLViewProtocol::handleTouchesBegin, {100, 101, 102, 103, 104, 105}, {0, 12, 24, 36, 48, 60},
+          {-64, 56, 56, 56, 56, 56});
     ASSERT_EQ(m_touches.calls, std::vector<std::string>{"began 0@0,0 1@10,100 2@20,100 3@30,100 4@40,100"})
         << "the sixth finger gets no touch";
     m_touches.calls.clear();
@@ -183,11 +261,14 @@ TEST_F(GLViewProtocolTest, TouchesMapToDesignUnitsInFiveSlots) {
     touch(&CCEGLViewProtocol::handleTouchesMove, {105, 102}, {600, 120}, {600, 176});
     touch(&CCEGLViewProtocol::handleTouchesEnd, {105}, {0}, {0});
     touch(&CCEGLViewProtocol::handleTouchesEnd, {102, 999, 103}, {120, 0, 36}, {176, 0, 56});
-    EXPECT_EQ(m_touches.calls, (std::vector<std::string>{"moved 2@100,200", "ended", "ended 2@100,200 3@30,100"}))
+    EXPECT_EQ(m_touches.calls,
+              (std::vector<std::string>{"moved 2@100,200", "ended", "ended 2@100,200 3@30,100"}))
         << "unknown ids are skipped; an end always reaches the delegate";
     m_touches.calls.clear();
     touch(&CCEGLViewProtocol::handleTouchesBegin, {200, 201}, {120, 240}, {-64, -64});
-    EXPECT_EQ(m_touches.calls, std::vector<std::string>{"began 2@100,0 3@200,0"}) << "freed slots are reused, lowest first";
-    touch(&CCEGLViewProtocol::handleTouchesCancel, {100, 101, 104, 200, 201}, {0, 0, 0, 0, 0}, {-64, -64, -64, -64, -64});
+    EXPECT_EQ(m_touches.calls, std::vector<std::string>{"began 2@100,0 3@200,0"})
+        << "freed slots are reused, lowest first";
+    touch(&CCEGLViewProtocol::handleTouchesCancel, {100, 101, 104, 200, 201}, {0, 0, 0, 0, 0},
+          {-64, -64, -64, -64, -64});
     EXPECT_EQ(m_touches.calls.back(), "cancelled 0@0,0 1@0,0 2@0,0 3@0,0 4@0,0");
 }

@@ -31,7 +31,8 @@ struct Seen {
 // Records every touch it is given with its slot id and design position.
 class Finger : public CCObject, public CCTouchDelegate {
 public:
-    Finger(std::string name, std::vector<Seen>* log, bool claims) : name(std::move(name)), log(log), claims(claims) {}
+    Finger(std::string name, std::vector<Seen>* log, bool claims)
+        : name(std::move(name)), log(log), claims(claims) {}
     bool ccTouchBegan(CCTouch* t, CCEvent*) override { return note(0, t), claims; }
     void ccTouchMoved(CCTouch* t, CCEvent*) override { note(1, t); }
     void ccTouchEnded(CCTouch* t, CCEvent*) override { note(2, t); }
@@ -51,7 +52,8 @@ private:
         log->push_back({name, phase, t->getID(), p.x, p.y});
     }
     void notes(int phase, CCSet* s) {
-        for (CCObject* o : s->set) note(phase, static_cast<CCTouch*>(o));
+        for (CCObject* o : s->set)
+            note(phase, static_cast<CCTouch*>(o));
     }
 };
 
@@ -115,7 +117,8 @@ TEST_F(GLViewTouchTest, FingersBecomeTouchesInDesignUnitsWithStableIds) {
         {2, 0, 120, 240}, {0, 0, 5, 6},     {3, 0, 5, 6},     {3, 1, 320, 440},
     };
     std::vector<Seen> targetedSeen, standardSeen;
-    for (const Seen& s : log) (s.who == "T" ? targetedSeen : standardSeen).push_back(s);
+    for (const Seen& s : log)
+        (s.who == "T" ? targetedSeen : standardSeen).push_back(s);
     auto same = [](const std::vector<Seen>& got, const std::vector<Expect>& want) {
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i) {
@@ -130,7 +133,8 @@ TEST_F(GLViewTouchTest, FingersBecomeTouchesInDesignUnitsWithStableIds) {
     std::vector<Expect> want = steps;
     auto sortPairs = [](auto& v) {
         for (size_t i : {2u, 6u})
-            if (v[i].id > v[i + 1].id) std::swap(v[i], v[i + 1]);
+            if (v[i].id > v[i + 1].id)
+                std::swap(v[i], v[i + 1]);
     };
     ASSERT_EQ(targetedSeen.size(), want.size());
     ASSERT_EQ(standardSeen.size(), want.size());
@@ -147,7 +151,8 @@ TEST_F(GLViewTouchTest, SwallowedFingerNeverReachesStandardHandlers) {
     dispatcher->addStandardDelegate(finger("S", false), 0);
     driver().drag(1, fx(50), fy(60), fx(70), fy(80));
     ASSERT_EQ(log.size(), 3u);
-    for (const Seen& s : log) EXPECT_EQ(s.who, "H");
+    for (const Seen& s : log)
+        EXPECT_EQ(s.who, "H");
     EXPECT_EQ(log[2].phase, 2);
     EXPECT_NEAR(log[2].x, 70, 1e-3);
 }
@@ -166,7 +171,8 @@ TEST_F(GLViewTouchTest, HandlersChangedDuringATouch) {
     dispatcher->removeDelegate(a);
     driver().end({{1, fx(40), fy(40)}});
     std::vector<std::string> got;
-    for (const Seen& s : log) got.push_back(s.who + std::to_string(s.phase));
+    for (const Seen& s : log)
+        got.push_back(s.who + std::to_string(s.phase));
     EXPECT_EQ(got, (std::vector<std::string>{"A0", "A1"}));
     // The finger that was lifted unseen frees its slot all the same.
     driver().tap(2, fx(1), fy(1));

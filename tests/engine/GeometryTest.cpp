@@ -17,7 +17,7 @@ void expectPointNear(const CCPoint& actual, const CCPoint& expected, float tol =
     EXPECT_NEAR(actual.y, expected.y, tol);
 }
 
-} // namespace
+}  // namespace
 
 // Constant initialisation: usable from any other static initialiser, whatever the order.
 static_assert(CCPointZero.x == 0.0f && CCPointZero.y == 0.0f, "");
@@ -40,7 +40,7 @@ TEST(GeometryTest, DefaultsAreZeroAndConstructorsKeepTheirValues) {
     EXPECT_EQ(rect.origin.y, 2.0f);
     EXPECT_EQ(rect.size.width, 3.0f);
     EXPECT_EQ(rect.size.height, 4.0f);
-    rect.setRect(5, 6, -7, -8); // kept as given, not normalised
+    rect.setRect(5, 6, -7, -8);  // kept as given, not normalised
     EXPECT_EQ(rect.origin.x, 5.0f);
     EXPECT_EQ(rect.size.width, -7.0f);
     EXPECT_EQ(rect.size.height, -8.0f);
@@ -104,7 +104,7 @@ TEST(GeometryTest, SignedAngleBetweenVectors) {
     const Case cases[] = {
         {CCPoint(1, 0), CCPoint(0, 1), kPi / 2}, {CCPoint(0, 1), CCPoint(1, 0), -kPi / 2},
         {CCPoint(2, 0), CCPoint(5, 5), kPi / 4}, {CCPoint(1, 0), CCPoint(-1, 0), kPi},
-        {CCPoint(3, 3), CCPoint(6, 6), 0},       {CCPoint(0, 0), CCPoint(0, 3), kPi / 2}, // zero is (1, 0)
+        {CCPoint(3, 3), CCPoint(6, 6), 0},       {CCPoint(0, 0), CCPoint(0, 3), kPi / 2},  // zero is (1, 0)
         {CCPoint(0, 0), CCPoint(0, 0), 0},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,8 @@ private:
     void log(const std::string& what) { g_log.push_back(name + ":" + what); }
     void kb(const char* what, CCIMEKeyboardNotificationInfo& info) {
         log(std::string(what) + ":" + std::to_string(static_cast<int>(info.end.origin.y)));
-        if (onKeyboard) onKeyboard();
+        if (onKeyboard)
+            onKeyboard();
     }
 };
 
@@ -46,7 +47,8 @@ private:
 std::string attachedOf() {
     g_log.clear();
     CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("?", 1);
-    if (g_log.empty()) return "";
+    if (g_log.empty())
+        return "";
     return g_log[0].substr(0, g_log[0].find(':'));
 }
 
@@ -65,7 +67,12 @@ TEST(IMEDispatcher, AttachNeedsBothSidesToAgree) {
     const Case cases[] = {
         {"nobody attached, B agrees", false, true, true, true, "B", {"B:canAttach", "B:didAttach"}},
         {"nobody attached, B refuses", false, true, false, false, "", {"B:canAttach"}},
-        {"A attached and leaves", true, true, true, true, "B",
+        {"A attached and leaves",
+         true,
+         true,
+         true,
+         true,
+         "B",
          {"A:canDetach", "B:canAttach", "A:didDetach", "B:didAttach"}},
         {"A refuses to leave: B not asked", true, false, true, false, "A", {"A:canDetach"}},
         {"A would leave, B refuses", true, true, false, false, "A", {"A:canDetach", "B:canAttach"}},
@@ -162,7 +169,8 @@ TEST(IMEDispatcher, KeyboardNotificationsReachEveryDelegateNewestFirst) {
     for (const auto& [op, name] : ops) {
         g_log.clear();
         (d->*op)(info);
-        EXPECT_EQ(g_log, (std::vector<std::string>{"C:" + name + ":700", "B:" + name + ":700", "A:" + name + ":700"}));
+        EXPECT_EQ(g_log, (std::vector<std::string>{"C:" + name + ":700", "B:" + name + ":700",
+                                                   "A:" + name + ":700"}));
     }
     // Adding a delegate already registered changes nothing.
     d->addDelegate(&a);
@@ -180,7 +188,8 @@ TEST(IMEDispatcher, DelegatesDestroyedOrMadeDuringANotification) {
     // C (newest, told first) destroys A and makes a new delegate D.
     c.onKeyboard = [&] {
         a.reset();
-        if (!late) late = std::make_unique<Recorder>("D");
+        if (!late)
+            late = std::make_unique<Recorder>("D");
     };
     CCIMEKeyboardNotificationInfo info;
     g_log.clear();

@@ -25,8 +25,15 @@ namespace {
 
 // An engine object whose member functions a call-func calls.
 struct Listener : CCObject {
-    void ping() { calls.push_back("ping"); if (onPing) onPing(); }
-    void pingNode(CCNode* node) { calls.push_back("pingNode"); lastNode = node; }
+    void ping() {
+        calls.push_back("ping");
+        if (onPing)
+            onPing();
+    }
+    void pingNode(CCNode* node) {
+        calls.push_back("pingNode");
+        lastNode = node;
+    }
     std::vector<std::string> calls;
     CCNode* lastNode = nullptr;
     std::function<void()> onPing;
@@ -52,7 +59,10 @@ TEST_F(InstantActionTest, ShowHideAndPlaceApplyOnTheNextStepAndLeaveTheManager) 
         {"hide", [] { return CCHide::create(); }, [](CCNode* n) { n->setVisible(true); },
          [](CCNode* n) { EXPECT_FALSE(n->isSelfVisible()); }},
         {"place", [] { return CCPlace::create(CCPoint(12.5f, -3)); }, [](CCNode*) {},
-         [](CCNode* n) { EXPECT_EQ(n->getPosition().x, 12.5f); EXPECT_EQ(n->getPosition().y, -3.0f); }},
+         [](CCNode* n) {
+             EXPECT_EQ(n->getPosition().x, 12.5f);
+             EXPECT_EQ(n->getPosition().y, -3.0f);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +100,8 @@ TEST_F(InstantActionTest, ToggleVisibilityFlipsTheOwnFlagFromTheEffectiveVisibil
         bool parentVisible, ownVisible, ownAfter;
     };
     // Under a hidden parent the effective visibility is false, so the own flag becomes true.
-    const Case cases[] = {{true, true, false}, {true, false, true}, {false, true, true}, {false, false, true}};
+    const Case cases[] = {
+        {true, true, false}, {true, false, true}, {false, true, true}, {false, false, true}};
     for (const Case& c : cases) {
         parent->setVisible(c.parentVisible);
         node->setVisible(c.ownVisible);
@@ -114,7 +125,9 @@ TEST_F(InstantActionTest, InstantActionIsDoneAtOnceAndStartingDoesNotApplyIt) {
 TEST_F(InstantActionTest, CallFuncCallsTheSelectorThenTheScriptHandlerWithoutArgument) {
     RecordingScriptEngine* engine = RecordingScriptEngine::install();
     auto* listener = new Listener();
-    listener->onPing = [&] { listener->calls.push_back(std::to_string(engine->countOf("executeCallFuncActionEvent"))); };
+    listener->onPing = [&] {
+        listener->calls.push_back(std::to_string(engine->countOf("executeCallFuncActionEvent")));
+    };
     CCCallFunc* call = CCCallFunc::create(listener, callfunc_selector(Listener::ping));
     EXPECT_EQ(listener->retainCount(), 2u);  // the action holds the selector target
     // Both a selector and a script handler on one action: the selector runs first.
@@ -156,7 +169,8 @@ TEST_F(InstantActionTest, CallFuncNPassesTheNodeToTheSelectorAndTheScript) {
 
 TEST_F(InstantActionTest, CallFuncNAtTheEndOfASequenceRunsOnceOnTheStepTheMoveEnds) {
     RecordingScriptEngine* engine = RecordingScriptEngine::install();
-    CCSequence* seq = CCSequence::create(CCMoveBy::create(1.0f, CCPoint(10, 0)), CCCallFuncN::create(5), nullptr);
+    CCSequence* seq =
+        CCSequence::create(CCMoveBy::create(1.0f, CCPoint(10, 0)), CCCallFuncN::create(5), nullptr);
     ActionFrames::run(seq, node);
     const float steps[] = {0.0f, 0.5f, 0.25f};
     for (float dt : steps) {
@@ -255,7 +269,8 @@ TEST_F(InstantActionTest, ScriptHandlerMayAddAndRemoveActionsWhileTheManagerStep
 
     int callsSeen = 0;
     engine->onCall = [&](const RecordingScriptEngine::Call& c) {
-        if (c.method != "executeCallFuncActionEvent") return;
+        if (c.method != "executeCallFuncActionEvent")
+            return;
         ++callsSeen;
         // The script stops everything on its node (the running call-func included), removes an action of
         // another node and starts a new action on its node.
@@ -280,7 +295,8 @@ TEST_F(InstantActionTest, ScriptHandlerQueueingCallFuncsOnItsOwnNodeRunsThemInTh
     // that list: the new one is reached later in the same walk, once.
     int queued = 0;
     engine->onCall = [&](const RecordingScriptEngine::Call& c) {
-        if (c.method != "executeCallFuncActionEvent" || queued >= 3) return;
+        if (c.method != "executeCallFuncActionEvent" || queued >= 3)
+            return;
         ++queued;
         ActionFrames::manager()->addAction(CCCallFuncN::create(100 + queued), node, false);
     };

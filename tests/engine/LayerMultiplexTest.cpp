@@ -23,7 +23,8 @@ protected:
     // The one child the multiplex shows, or null.
     static CCNode* shown(CCLayerMultiplex* m) {
         CCArray* children = m->getChildren();
-        if (!children || children->count() != 1) return nullptr;
+        if (!children || children->count() != 1)
+            return nullptr;
         return static_cast<CCNode*>(children->objectAtIndex(0));
     }
 
@@ -76,7 +77,8 @@ TEST_F(LayerMultiplexTest, BadIndexesAreRefused) {
     testing::internal::CaptureStdout();
     m->switchTo(7);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("CCLayerMultiplex::switchTo: index 7 out of range (1 layers)"), std::string::npos) << log;
+    EXPECT_NE(log.find("CCLayerMultiplex::switchTo: index 7 out of range (1 layers)"), std::string::npos)
+        << log;
 }
 
 TEST_F(LayerMultiplexTest, EmptyMultiplexFillsThroughAddLayer) {

@@ -49,10 +49,18 @@ protected:
         CCSet set;
         set.addObject(touch);
         switch (phase) {
-        case 0: dispatcher->touchesBegan(&set, nullptr); break;
-        case 1: dispatcher->touchesMoved(&set, nullptr); break;
-        case 2: dispatcher->touchesEnded(&set, nullptr); break;
-        case 3: dispatcher->touchesCancelled(&set, nullptr); break;
+        case 0:
+            dispatcher->touchesBegan(&set, nullptr);
+            break;
+        case 1:
+            dispatcher->touchesMoved(&set, nullptr);
+            break;
+        case 2:
+            dispatcher->touchesEnded(&set, nullptr);
+            break;
+        case 3:
+            dispatcher->touchesCancelled(&set, nullptr);
+            break;
         }
     }
     CCTargetedTouchHandler* targetedOf(CCLayer* layer) {

@@ -17,7 +17,7 @@ TEST(LogTest, TaggedLinesShareThePrefixAndKeepLineBreaksInside) {
     EXPECT_EQ(logged([] { CCLogTagged(LogLevel::Warning, "audio", "sound %d is not loaded", 7); }),
               "Tessera: audio: sound 7 is not loaded\n");
     EXPECT_EQ(logged([] { CCLog("can not get file data of %s", "a.lua"); }),
-                                "Tessera: can not get file data of a.lua\n");
+              "Tessera: can not get file data of a.lua\n");
     // A message from outside cannot start a line that passes for one of the host's.
     EXPECT_EQ(logged([] { CCLogTagged(LogLevel::Error, "script", "%s", "bad\nTessera: audio: fake\n"); }),
               "Tessera: script: bad\nTessera: | Tessera: audio: fake\n");

@@ -29,19 +29,11 @@ kmMat4 filled(float v) {
     return m;
 }
 
-void push(kmMat4Stack* stack, const kmMat4& m) {
-    kmMat4StackPush(stack, &m);
-}
-void load(const kmMat4& m) {
-    kmGLLoadMatrix(&m);
-}
-void multiply(const kmMat4& m) {
-    kmGLMultMatrix(&m);
-}
+void push(kmMat4Stack* stack, const kmMat4& m) { kmMat4StackPush(stack, &m); }
+void load(const kmMat4& m) { kmGLLoadMatrix(&m); }
+void multiply(const kmMat4& m) { kmGLMultMatrix(&m); }
 
-bool same(const kmMat4& a, const kmMat4& b) {
-    return std::memcmp(&a, &b, sizeof(kmMat4)) == 0;
-}
+bool same(const kmMat4& a, const kmMat4& b) { return std::memcmp(&a, &b, sizeof(kmMat4)) == 0; }
 
 kmMat4 top(unsigned int mode) {
     kmMat4 m = filled(-99);
@@ -56,12 +48,12 @@ void expectMatNear(const kmMat4& actual, const kmMat4& expected, float tol = 1e-
 
 // The GL stacks are process-wide; every test starts and ends with them freed.
 class GLMatrixStackTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { kmGLFreeAll(); }
     void TearDown() override { kmGLFreeAll(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(MatrixStackTest, GrowsBy50WhenFullAndKeepsEarlierMatrices) {
     kmMat4Stack stack;
@@ -73,7 +65,7 @@ TEST(MatrixStackTest, GrowsBy50WhenFullAndKeepsEarlierMatrices) {
     for (int i = 0; i < 29; ++i)
         push(&stack, filled(float(i)));
     EXPECT_EQ(stack.capacity, 30);
-    push(&stack, filled(29.0f)); // the 30th push fills it
+    push(&stack, filled(29.0f));  // the 30th push fills it
     EXPECT_EQ(stack.capacity, 80);
     EXPECT_EQ(stack.itemCount, 30);
     // Push the top onto itself across the next growth: the copy must come from the live block.
@@ -149,7 +141,7 @@ TEST_F(GLMatrixStackTest, ModeSelectsTheStackAndUnknownModesChangeNothing) {
     kmGLMatrixMode(0x1703);
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("Tessera: kmGLMatrixMode: unknown mode 0x1703 ignored"), std::string::npos) << log;
-    load(translation(3, 0, 0)); // still the texture stack
+    load(translation(3, 0, 0));  // still the texture stack
 
     EXPECT_TRUE(same(top(KM_GL_MODELVIEW), identity()));
     EXPECT_TRUE(same(top(KM_GL_PROJECTION), translation(1, 0, 0)));
@@ -174,7 +166,7 @@ TEST_F(GLMatrixStackTest, PushCopiesTheTopAndPopRestoresIt) {
     kmGLPushMatrix();
     kmGLScalef(2, 2, 2);
     kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLPopMatrix(); // refused: model-view holds only its bottom matrix
+    kmGLPopMatrix();  // refused: model-view holds only its bottom matrix
     expectMatNear(top(KM_GL_MODELVIEW), translation(1, 0, 0));
     kmMat4 scale;
     expectMatNear(top(KM_GL_PROJECTION), *kmMat4Scaling(&scale, 2, 2, 2));
@@ -268,7 +260,7 @@ TEST_F(GLMatrixStackTest, FreeAllReturnsToTheFreshState) {
         kmGLPushMatrix();
     load(translation(9, 9, 9));
     kmGLFreeAll();
-    kmGLFreeAll(); // twice is harmless
+    kmGLFreeAll();  // twice is harmless
     // Rebuilt with one identity each and model-view current.
     load(translation(1, 1, 1));
     EXPECT_TRUE(same(top(KM_GL_MODELVIEW), translation(1, 1, 1)));

@@ -57,7 +57,7 @@ void expectVecNear(const kmVec3& v, float x, float y, float z, float tol = kTol)
 const kmMat4 kGeneral = make({2, -1, 0.5f, 0, 3, 1, -2, 0, 0, 4, 1, 0, 7, -3, 2, 1});
 const kmMat4 kOther = make({1, 2, 3, 4, -1, 0.5f, 2, 0, 3, 1, -1, 2, 0.25f, -2, 5, 1});
 
-} // namespace
+}  // namespace
 
 TEST(MatrixTest, VectorHelpers) {
     kmVec3 a, b, out;
@@ -73,7 +73,7 @@ TEST(MatrixTest, VectorHelpers) {
     expectVecNear(out, 0, 0, -1);
     kmVec3Fill(&a, 1, 2, 3);
     kmVec3Fill(&b, 4, 6, 8);
-    kmVec3Cross(&a, &a, &b); // out may be an operand
+    kmVec3Cross(&a, &a, &b);  // out may be an operand
     expectVecNear(a, 2 * 8 - 3 * 6, 3 * 4 - 1 * 8, 1 * 6 - 2 * 4);
     kmVec3Fill(&a, 1, 2, 3);
     kmVec3Subtract(&out, &b, &a);

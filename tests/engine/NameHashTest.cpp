@@ -40,19 +40,21 @@ TEST(NameHashTest, HashedPathsAndPublishedCheckValues) {
         unsigned int type;
         uint32_t hash;
     } checks[] = {{0, 0x5F3DE859u}, {1, 0xFD657910u}, {2, 0x4E9B98A7u}};
-    for (const auto& c : checks) EXPECT_EQ(hashName("(listfile)", c.type), c.hash) << c.type;
+    for (const auto& c : checks)
+        EXPECT_EQ(hashName("(listfile)", c.type), c.hash) << c.type;
     EXPECT_EQ(hashName("", 3), 0x7FED7FEDu);
 }
 
 TEST(ScrambleTest, TouchesOnlyTheFirst128BytesAndIsItsOwnInverse) {
     std::vector<unsigned char> original(1000);
-    for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<unsigned char>(i * 7 + 3);
+    for (size_t i = 0; i < original.size(); ++i)
+        original[i] = static_cast<unsigned char>(i * 7 + 3);
     std::vector<unsigned char> data = original;
     ccScrambleBytes(data.data(), data.size());
     const unsigned int key = ccScrambleKey();
     for (size_t i = 0; i < data.size(); ++i) {
-        const unsigned char expected = i < 128 ? original[i] ^ static_cast<unsigned char>((i + key) & 0xFF)
-                                               : original[i];
+        const unsigned char expected =
+            i < 128 ? original[i] ^ static_cast<unsigned char>((i + key) & 0xFF) : original[i];
         ASSERT_EQ(data[i], expected) << "byte " << i;
     }
     ccScrambleBytes(data.data(), data.size());
@@ -66,7 +68,8 @@ TEST(ScrambleTest, TouchesOnlyTheFirst128BytesAndIsItsOwnInverse) {
 TEST(ScrambleTest, ToolAppliesTheSameTransformAsTheEngine) {
     test::TempFolder folder;
     std::string bytes(300, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i);
     folder.write("plain.bin", bytes);
 
     const std::string tool = TESSERA_SCRAMBLE_TOOL;

@@ -355,10 +355,10 @@ TEST_F(NodeTest, BadChildrenAreRefusedWithALogLine) {
     root->addChild(nullptr);
     root->addChild(nullptr, 1);
     root->addChild(nullptr, 1, 2);
-    root->addChild(child);      // already a child
-    stranger->addChild(child);  // already has a parent
-    root->addChild(root);       // itself
-    grandChild->addChild(root); // its own ancestor
+    root->addChild(child);       // already a child
+    stranger->addChild(child);   // already has a parent
+    root->addChild(root);        // itself
+    grandChild->addChild(root);  // its own ancestor
     std::string out = ::testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(root->getChildrenCount(), 1u);
@@ -367,7 +367,8 @@ TEST_F(NodeTest, BadChildrenAreRefusedWithALogLine) {
     EXPECT_EQ(child->getParent(), root);
     EXPECT_EQ(root->getParent(), nullptr);
     EXPECT_NE(out.find("Tessera: CCNode::addChild: refused a null child"), std::string::npos);
-    EXPECT_NE(out.find("Tessera: CCNode::addChild: refused a child that already has a parent"), std::string::npos);
+    EXPECT_NE(out.find("Tessera: CCNode::addChild: refused a child that already has a parent"),
+              std::string::npos);
     EXPECT_NE(out.find("refused a node as a child of itself or of its own subtree"), std::string::npos);
 
     root->removeChild(stranger);  // not a child: nothing
@@ -481,11 +482,13 @@ TEST_F(NodeTest, NodeTimersStartPausedAndRunFromEnter) {
     ProbeNode* node = ProbeNode::make("node");
     node->schedule(schedule_selector(ProbeNode::tick), 0.5f, 1, 0.25f);  // fires twice
     node->scheduleUpdate();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame(0.25f), Log{});
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frame(0.25f), Log{});
     node->onEnter();
     Log all;
     for (int i = 0; i < 6; ++i)
-        for (const std::string& line : frame(0.25f)) all.push_back(line);
+        for (const std::string& line : frame(0.25f))
+            all.push_back(line);
     EXPECT_EQ(all, (Log{"node:update", "node:update", "node:tick", "node:update", "node:update", "node:tick",
                         "node:update", "node:update"}));
     node->schedule(schedule_selector(ProbeNode::tick));

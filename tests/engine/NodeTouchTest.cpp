@@ -32,7 +32,8 @@ TEST_F(NodeTouchTest, TouchesArriveInNodeSpaceFromTheTopLeftOrigin) {
 
     ::testing::internal::CaptureStdout();
     CCPoint none = node->convertTouchToNodeSpace(nullptr);
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Tessera: CCNode::convertTouchToNodeSpace: no touch given"),
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find(
+                  "Tessera: CCNode::convertTouchToNodeSpace: no touch given"),
               std::string::npos);
     EXPECT_FLOAT_EQ(none.x, 0);
     CCPoolManager::sharedPoolManager()->pop();

@@ -21,9 +21,11 @@ protected:
         engine = test::RecordingScriptEngine::install();
         center = CCNotificationCenter::sharedNotificationCenter();
         engine->onCall = [this](const test::RecordingScriptEngine::Call& call) {
-            if (call.method != "executeNotificationEvent") return;
+            if (call.method != "executeNotificationEvent")
+                return;
             ran.push_back(center->getObserverHandlerByName(call.text.c_str()));
-            if (whileRunning) whileRunning(ran.back());
+            if (whileRunning)
+                whileRunning(ran.back());
         };
     }
     void TearDown() override {
@@ -50,7 +52,8 @@ public:
 class OpenCenter : public CCNotificationCenter {
 public:
     void add(CCObject* target, const char* name, CCObject* object) {
-        auto* observer = new CCNotificationObserver(target, callfuncO_selector(Listener::heard), name, object);
+        auto* observer =
+            new CCNotificationObserver(target, callfuncO_selector(Listener::heard), name, object);
         m_observers->addObject(observer);
         observer->release();
     }
@@ -94,8 +97,8 @@ TEST_F(NotificationCenterTest, ObserversChangedDuringAPost) {
     center->registerScriptObserver(&c, 31, "tick");
     whileRunning = [this](int handler) {
         if (handler == 11) {
-            center->unregisterScriptObserver(&a, "tick");  // itself
-            center->unregisterScriptObserver(&c, "tick");  // a later one: must not run any more
+            center->unregisterScriptObserver(&a, "tick");    // itself
+            center->unregisterScriptObserver(&c, "tick");    // a later one: must not run any more
             center->registerScriptObserver(&a, 41, "tick");  // new: first heard by the next post
         }
     };
@@ -201,7 +204,9 @@ TEST(NotificationCenterSelectors, ScriptHandlerWinsOverSelector) {
 // functions of removed observers alive. Observers are autoreleased, so they go when the pool drains.
 TEST_F(NotificationCenterTest, ScriptObserversReleaseTheirHandlersWhenTheyGo) {
     auto drain = [] { CCPoolManager::sharedPoolManager()->pop(); };
-    auto released = [this] { return std::multiset<int>(engine->removedHandlers.begin(), engine->removedHandlers.end()); };
+    auto released = [this] {
+        return std::multiset<int>(engine->removedHandlers.begin(), engine->removedHandlers.end());
+    };
     center->registerScriptObserver(&a, 11, "level");
     center->registerScriptObserver(&a, 12, "level");  // ignored: its handler would never run
     center->registerScriptObserver(&b, 21, "level");

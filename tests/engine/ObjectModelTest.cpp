@@ -90,7 +90,7 @@ TEST(ObjectModel, EarlyAutoreleaseLandsInFirstPoolAndDiesAtSecondFrame) {
     pm->push();  // director init
     pm->pop();   // first frame
     EXPECT_EQ(deaths, 0);
-    pm->pop();   // second frame
+    pm->pop();  // second frame
     EXPECT_EQ(deaths, 1);
     CCPoolManager::purgePoolManager();
 }

@@ -18,7 +18,7 @@ void expectPointNear(const CCPoint& actual, const CCPoint& expected, float tol =
     EXPECT_NEAR(actual.y, expected.y, tol);
 }
 
-} // namespace
+}  // namespace
 
 TEST(PointExtensionTest, PointValuedHelpers) {
     struct Case {
@@ -124,9 +124,9 @@ TEST(PointExtensionTest, LineAndSegmentIntersection) {
     struct Case {
         const char* name;
         CCPoint A, B, C, D;
-        bool lines;    // ccpLineIntersect
-        bool segments; // ccpSegmentIntersect
-        CCPoint point; // ccpIntersectPoint
+        bool lines;     // ccpLineIntersect
+        bool segments;  // ccpSegmentIntersect
+        CCPoint point;  // ccpIntersectPoint
     };
     const Case cases[] = {
         {"crossing", CCPoint(0, 0), CCPoint(2, 2), CCPoint(0, 2), CCPoint(2, 0), true, true, CCPoint(1, 1)},

@@ -56,7 +56,8 @@ TEST_F(PrettyPrinterTest, Values) {
         {CCString::createWithData(bytes, 4), "ab"},
         {plain, address(plain)},
     };
-    for (const Case& c : cases) EXPECT_EQ(print(c.value), c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(print(c.value), c.text);
 }
 
 TEST_F(PrettyPrinterTest, FloatsIgnoreTheProcessLocale) {
@@ -72,7 +73,8 @@ TEST_F(PrettyPrinterTest, Array) {
     EXPECT_EQ(print(CCArray::create()), "\n<array>\n\n</array>");
 
     CCArray* many = CCArray::create();
-    for (int i = 0; i < 11; ++i) many->addObject(CCInteger::create(i));
+    for (int i = 0; i < 11; ++i)
+        many->addObject(CCInteger::create(i));
     std::string text = print(many);
     EXPECT_NE(text.find("\n\t09: 9\n\t10: 10\n</array>"), std::string::npos) << text;
 }
@@ -80,11 +82,10 @@ TEST_F(PrettyPrinterTest, Array) {
 TEST_F(PrettyPrinterTest, NestedArrayIsIndentedOneLevelMore) {
     CCArray* inner = CCArray::create(CCString::create("x"), CCString::create("y"), nullptr);
     CCArray* outer = CCArray::create(inner, CCBool::create(false), nullptr);
-    EXPECT_EQ(print(outer),
-              "\n<array>\n"
-              "\t00: \n\t<array>\n\t\t00: x\n\t\t01: y\n\t</array>\n"
-              "\t01: false\n"
-              "</array>");
+    EXPECT_EQ(print(outer), "\n<array>\n"
+                            "\t00: \n\t<array>\n\t\t00: x\n\t\t01: y\n\t</array>\n"
+                            "\t01: false\n"
+                            "</array>");
 }
 
 TEST_F(PrettyPrinterTest, Dictionary) {
@@ -94,12 +95,11 @@ TEST_F(PrettyPrinterTest, Dictionary) {
 
     d->setObject(CCString::create("v"), "");
     d->setObject(CCArray::create(CCInteger::create(2), nullptr), "list");
-    EXPECT_EQ(print(d),
-              "\n<dict>\n"
-              "\tk: 7\n"
-              "\t: v\n"
-              "\tlist: \n\t<array>\n\t\t00: 2\n\t</array>\n"
-              "</dict>");
+    EXPECT_EQ(print(d), "\n<dict>\n"
+                        "\tk: 7\n"
+                        "\t: v\n"
+                        "\tlist: \n\t<array>\n\t\t00: 2\n\t</array>\n"
+                        "</dict>");
 }
 
 TEST_F(PrettyPrinterTest, IntegerKeysHaveNoKeyText) {

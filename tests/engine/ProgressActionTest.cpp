@@ -33,7 +33,8 @@ protected:
     CCProgressTimer* newTimer(float percentage) {
         std::vector<unsigned char> white(8 * 8 * 4, 255);
         auto* texture = new CCTexture2D();
-        EXPECT_TRUE(texture->initWithData(white.data(), kCCTexture2DPixelFormat_RGBA8888, 8, 8, CCSize(8, 8)));
+        EXPECT_TRUE(
+            texture->initWithData(white.data(), kCCTexture2DPixelFormat_RGBA8888, 8, 8, CCSize(8, 8)));
         texture->autorelease();
         CCProgressTimer* timer = CCProgressTimer::create(CCSprite::createWithTexture(texture));
         timer->setPercentage(percentage);
@@ -59,22 +60,40 @@ struct ProgressCase {
 
 TEST_F(ProgressActionTest, DrivesTheTimerPercentageFrameByFrame) {
     const ProgressCase cases[] = {
-        {"to 100 on a full timer runs from empty", 100, [] { return CCProgressTo::create(1, 100); }, 0,
+        {"to 100 on a full timer runs from empty",
+         100,
+         [] { return CCProgressTo::create(1, 100); },
+         0,
          {{0.5, 50}, {0.5, 100}}},
         {"to 100 from 30", 30, [] { return CCProgressTo::create(1, 100); }, 30, {{0.5, 65}, {0.5, 100}}},
         {"to 0 from 40", 40, [] { return CCProgressTo::create(2, 0); }, 40, {{0.5, 30}, {1.5, 0}}},
-        {"from 0 to 200 is held at 100 by the timer", 70, [] { return CCProgressFromTo::create(1, 0, 200); }, 0,
+        {"from 0 to 200 is held at 100 by the timer",
+         70,
+         [] { return CCProgressFromTo::create(1, 0, 200); },
+         0,
          {{0.25, 50}, {0.25, 100}, {0.25, 100}, {0.25, 100}}},
-        {"from-to reversed runs back", 0, [] { return CCProgressFromTo::create(2, 10, 90)->reverse(); }, 90,
+        {"from-to reversed runs back",
+         0,
+         [] { return CCProgressFromTo::create(2, 10, 90)->reverse(); },
+         90,
          {{1, 50}, {1, 10}}},
-        {"a from-to copy keeps both ends", 50,
-         [] { return static_cast<CCFiniteTimeAction*>(CCProgressFromTo::create(1, 20, 40)->copy()->autorelease()); },
-         20, {{0.5, 30}, {0.5, 40}}},
-        {"a progress-to copy keeps its end and reads its start", 20,
-         [] { return static_cast<CCFiniteTimeAction*>(CCProgressTo::create(4, 80)->copy()->autorelease()); }, 20,
+        {"a from-to copy keeps both ends",
+         50,
+         [] {
+             return static_cast<CCFiniteTimeAction*>(
+                 CCProgressFromTo::create(1, 20, 40)->copy()->autorelease());
+         },
+         20,
+         {{0.5, 30}, {0.5, 40}}},
+        {"a progress-to copy keeps its end and reads its start",
+         20,
+         [] { return static_cast<CCFiniteTimeAction*>(CCProgressTo::create(4, 80)->copy()->autorelease()); },
+         20,
          {{2, 50}, {2, 80}}},
-        {"a progress-to to 100 repeated runs from empty every time", 100,
-         [] { return CCRepeat::create(CCProgressTo::create(1, 100), 2); }, 0,
+        {"a progress-to to 100 repeated runs from empty every time",
+         100,
+         [] { return CCRepeat::create(CCProgressTo::create(1, 100), 2); },
+         0,
          {{0.5, 50}, {0.75, 25}, {0.25, 50}, {0.5, 100}}},
     };
     for (const ProgressCase& c : cases) {

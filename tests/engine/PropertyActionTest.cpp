@@ -31,8 +31,19 @@ struct State {
 
 State read(CCNodeRGBA* n) {
     const ccColor3B& c = n->getColor();
-    return {n->getPosition().x, n->getPosition().y, n->getRotationX(), n->getRotationY(), n->getSkewX(), n->getSkewY(),
-            n->getScaleX(), n->getScaleY(), n->getOpacity(), c.r, c.g, c.b, n->isSelfVisible()};
+    return {n->getPosition().x,
+            n->getPosition().y,
+            n->getRotationX(),
+            n->getRotationY(),
+            n->getSkewX(),
+            n->getSkewY(),
+            n->getScaleX(),
+            n->getScaleY(),
+            n->getOpacity(),
+            c.r,
+            c.g,
+            c.b,
+            n->isSelfVisible()};
 }
 
 void expectState(const State& a, const State& b, const char* what) {
@@ -52,7 +63,8 @@ void expectState(const State& a, const State& b, const char* what) {
     EXPECT_EQ(a.visible, b.visible);
 }
 
-// A node in a known state: at (10, 20), rotation 30, skew (5, 7), scale 1.5, opacity 200, colour (200, 100, 0).
+// A node in a known state: at (10, 20), rotation 30, skew (5, 7), scale 1.5, opacity 200, colour (200, 100,
+// 0).
 CCNodeRGBA* makeNode() {
     CCNodeRGBA* n = CCNodeRGBA::create();
     n->setPosition(CCPoint(10, 20));
@@ -103,38 +115,94 @@ const auto kNothing = [](CCNodeRGBA*) {};
 
 std::vector<PropertyCase> propertyCases() {
     return {
-        {"rotate to from 350 turns by -340", [] { return CCRotateTo::create(1, 10); }, [](CCNodeRGBA* n) { n->setRotation(350); },
+        {"rotate to from 350 turns by -340",
+         [] { return CCRotateTo::create(1, 10); },
+         [](CCNodeRGBA* n) { n->setRotation(350); },
          {{0, RotX, 350}, {0.5f, RotX, 180}, {1, RotX, 10}, {1, RotY, 10}}},
-        {"rotate to from -350 turns by +360", [] { return CCRotateTo::create(1, 10); }, [](CCNodeRGBA* n) { n->setRotation(-350); },
+        {"rotate to from -350 turns by +360",
+         [] { return CCRotateTo::create(1, 10); },
+         [](CCNodeRGBA* n) { n->setRotation(-350); },
          {{0, RotX, -350}, {0.5f, RotX, -170}, {1, RotX, 10}}},
-        {"rotate to from 725 starts at 5", [] { return CCRotateTo::create(1, 90); }, [](CCNodeRGBA* n) { n->setRotation(725); },
+        {"rotate to from 725 starts at 5",
+         [] { return CCRotateTo::create(1, 90); },
+         [](CCNodeRGBA* n) { n->setRotation(725); },
          {{0, RotX, 5}, {1, RotX, 90}}},
         {"rotate by", [] { return CCRotateBy::create(2, 90); }, kNothing, {{0.5f, RotX, 75}, {1, RotY, 120}}},
-        {"rotate by x and y", [] { return CCRotateBy::create(2, 90, -30); }, kNothing, {{1, RotX, 120}, {1, RotY, 0}}},
-        {"move by", [] { return CCMoveBy::create(1, CCPoint(100, 50)); }, kNothing, {{0.5f, X, 60}, {0.5f, Y, 45}, {1, X, 110}}},
-        {"move to", [] { return CCMoveTo::create(1, CCPoint(110, -20)); }, kNothing, {{0.25f, X, 35}, {0.25f, Y, 10}, {1, Y, -20}}},
-        {"skew to reduces x by 180 and y by 360, delta 270 becomes -90", [] { return CCSkewTo::create(1, 290, 100); },
-         [](CCNodeRGBA* n) { n->setSkewX(200); n->setSkewY(200); },
+        {"rotate by x and y",
+         [] { return CCRotateBy::create(2, 90, -30); },
+         kNothing,
+         {{1, RotX, 120}, {1, RotY, 0}}},
+        {"move by",
+         [] { return CCMoveBy::create(1, CCPoint(100, 50)); },
+         kNothing,
+         {{0.5f, X, 60}, {0.5f, Y, 45}, {1, X, 110}}},
+        {"move to",
+         [] { return CCMoveTo::create(1, CCPoint(110, -20)); },
+         kNothing,
+         {{0.25f, X, 35}, {0.25f, Y, 10}, {1, Y, -20}}},
+        {"skew to reduces x by 180 and y by 360, delta 270 becomes -90",
+         [] { return CCSkewTo::create(1, 290, 100); },
+         [](CCNodeRGBA* n) {
+             n->setSkewX(200);
+             n->setSkewY(200);
+         },
          {{0, SkewX, 20}, {0, SkewY, 200}, {1, SkewX, -70}, {1, SkewY, 100}}},
-        {"skew by", [] { return CCSkewBy::create(1, 30, -30); }, kNothing, {{0.5f, SkewX, 20}, {1, SkewX, 35}, {1, SkewY, -23}}},
+        {"skew by",
+         [] { return CCSkewBy::create(1, 30, -30); },
+         kNothing,
+         {{0.5f, SkewX, 20}, {1, SkewX, 35}, {1, SkewY, -23}}},
         {"jump by, 2 jumps: peaks at 0.25 and 0.75, base at 0.5",
-         [] { return CCJumpBy::create(1, CCPoint(100, 40), 50, 2); }, kNothing,
-         {{0.25f, Y, 20 + 50 + 10}, {0.25f, X, 35}, {0.5f, Y, 40}, {0.75f, Y, 20 + 50 + 30}, {1, Y, 60}, {1, X, 110}}},
-        {"jump to", [] { return CCJumpTo::create(1, CCPoint(110, 20), 10, 1); }, kNothing,
+         [] { return CCJumpBy::create(1, CCPoint(100, 40), 50, 2); },
+         kNothing,
+         {{0.25f, Y, 20 + 50 + 10},
+          {0.25f, X, 35},
+          {0.5f, Y, 40},
+          {0.75f, Y, 20 + 50 + 30},
+          {1, Y, 60},
+          {1, X, 110}}},
+        {"jump to",
+         [] { return CCJumpTo::create(1, CCPoint(110, 20), 10, 1); },
+         kNothing,
          {{0.5f, Y, 30}, {0.5f, X, 60}, {1, X, 110}, {1, Y, 20}}},
-        {"bezier by", [] { return CCBezierBy::create(1, bezier(CCPoint(100, 0), CCPoint(0, 100), CCPoint(100, 100))); }, kNothing,
+        {"bezier by",
+         [] { return CCBezierBy::create(1, bezier(CCPoint(100, 0), CCPoint(0, 100), CCPoint(100, 100))); },
+         kNothing,
          {{0.5f, X, 60}, {0.5f, Y, 95}, {1, X, 110}, {1, Y, 20}}},
-        {"bezier to", [] { return CCBezierTo::create(1, bezier(CCPoint(110, 20), CCPoint(10, 120), CCPoint(110, 120))); }, kNothing,
+        {"bezier to",
+         [] { return CCBezierTo::create(1, bezier(CCPoint(110, 20), CCPoint(10, 120), CCPoint(110, 120))); },
+         kNothing,
          {{0.5f, X, 60}, {0.5f, Y, 95}, {1, X, 110}}},
-        {"scale to", [] { return CCScaleTo::create(1, 2.5f); }, kNothing, {{0.5f, ScaleX, 2}, {1, ScaleY, 2.5f}}},
-        {"scale to x and y", [] { return CCScaleTo::create(1, 0.5f, 3); }, kNothing, {{1, ScaleX, 0.5f}, {1, ScaleY, 3}}},
-        {"scale by 2 from 1.5 ends at 3", [] { return CCScaleBy::create(1, 2); }, kNothing, {{0.5f, ScaleX, 2.25f}, {1, ScaleX, 3}, {1, ScaleY, 3}}},
-        {"fade in", [] { return CCFadeIn::create(1); }, kNothing, {{0, Opacity, 0}, {0.5f, Opacity, 127}, {0.999f, Opacity, 254}, {1, Opacity, 255}}},
-        {"fade out", [] { return CCFadeOut::create(1); }, kNothing, {{0, Opacity, 255}, {0.25f, Opacity, 191}, {1, Opacity, 0}}},
-        {"fade to", [] { return CCFadeTo::create(1, 100); }, kNothing, {{0.5f, Opacity, 150}, {1, Opacity, 100}}},
-        {"tint to", [] { return CCTintTo::create(1, 0, 200, 255); }, kNothing,
+        {"scale to",
+         [] { return CCScaleTo::create(1, 2.5f); },
+         kNothing,
+         {{0.5f, ScaleX, 2}, {1, ScaleY, 2.5f}}},
+        {"scale to x and y",
+         [] { return CCScaleTo::create(1, 0.5f, 3); },
+         kNothing,
+         {{1, ScaleX, 0.5f}, {1, ScaleY, 3}}},
+        {"scale by 2 from 1.5 ends at 3",
+         [] { return CCScaleBy::create(1, 2); },
+         kNothing,
+         {{0.5f, ScaleX, 2.25f}, {1, ScaleX, 3}, {1, ScaleY, 3}}},
+        {"fade in",
+         [] { return CCFadeIn::create(1); },
+         kNothing,
+         {{0, Opacity, 0}, {0.5f, Opacity, 127}, {0.999f, Opacity, 254}, {1, Opacity, 255}}},
+        {"fade out",
+         [] { return CCFadeOut::create(1); },
+         kNothing,
+         {{0, Opacity, 255}, {0.25f, Opacity, 191}, {1, Opacity, 0}}},
+        {"fade to",
+         [] { return CCFadeTo::create(1, 100); },
+         kNothing,
+         {{0.5f, Opacity, 150}, {1, Opacity, 100}}},
+        {"tint to",
+         [] { return CCTintTo::create(1, 0, 200, 255); },
+         kNothing,
          {{0.5f, Red, 100}, {0.5f, Green, 150}, {0.5f, Blue, 127}, {1, Blue, 255}}},
-        {"tint by wraps past 255", [] { return CCTintBy::create(1, 100, 0, -10); }, kNothing,
+        {"tint by wraps past 255",
+         [] { return CCTintBy::create(1, 100, 0, -10); },
+         kNothing,
          {{0.5f, Red, 250}, {1, Red, 44}, {1, Green, 100}, {1, Blue, 246}}},
     };
 }
@@ -167,7 +235,8 @@ TEST_F(PropertyActionTest, CopiesKeepTheirCreationParametersEvenAfterTheOriginal
         c.prepare(first);
         CCFiniteTimeAction* before = static_cast<CCFiniteTimeAction*>(original->copy()->autorelease());
         ActionFrames::run(original, first);
-        for (float dt : {0.0f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}) ActionFrames::frame(dt);
+        for (float dt : {0.0f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f})
+            ActionFrames::frame(dt);
         EXPECT_EQ(ActionFrames::manager()->numberOfRunningActionsInTarget(first), 0u);
         CCFiniteTimeAction* after = static_cast<CCFiniteTimeAction*>(original->copy()->autorelease());
         for (CCFiniteTimeAction* copy : {before, after}) {
@@ -177,8 +246,10 @@ TEST_F(PropertyActionTest, CopiesKeepTheirCreationParametersEvenAfterTheOriginal
             CCNodeRGBA* second = makeNode();
             c.prepare(second);
             ActionFrames::run(copy, second);
-            for (float dt : {0.0f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}) ActionFrames::frame(dt);
-            expectState(read(second), read(first), copy == before ? "copy made before the run" : "copy made after the run");
+            for (float dt : {0.0f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f})
+                ActionFrames::frame(dt);
+            expectState(read(second), read(first),
+                        copy == before ? "copy made before the run" : "copy made after the run");
         }
     }
 }
@@ -195,8 +266,10 @@ TEST_F(PropertyActionTest, ReversesOfTheByActionsComeBackToTheStart) {
         {"skew by", [] { return CCSkewBy::create(1, 40, 10); }},
         {"jump by", [] { return CCJumpBy::create(1, CCPoint(50, 5), 30, 3); }},
         {"jump to (after its start)", [] { return CCJumpTo::create(1, CCPoint(-50, 5), 30, 3); }},
-        {"bezier by", [] { return CCBezierBy::create(1, bezier(CCPoint(80, 20), CCPoint(10, 90), CCPoint(70, -40))); }},
-        {"bezier to (after its start)", [] { return CCBezierTo::create(1, bezier(CCPoint(80, 20), CCPoint(10, 90), CCPoint(70, -40))); }},
+        {"bezier by",
+         [] { return CCBezierBy::create(1, bezier(CCPoint(80, 20), CCPoint(10, 90), CCPoint(70, -40))); }},
+        {"bezier to (after its start)",
+         [] { return CCBezierTo::create(1, bezier(CCPoint(80, 20), CCPoint(10, 90), CCPoint(70, -40))); }},
         {"scale by", [] { return CCScaleBy::create(1, 4, 0.5f); }},
         {"tint by", [] { return CCTintBy::create(1, 30, -50, 70); }},
     };
@@ -242,7 +315,8 @@ TEST_F(PropertyActionTest, MovesOnOneNodeAddUp) {
     ActionFrames::run(CCMoveBy::create(1, CCPoint(100, 0)), node);
     ActionFrames::run(CCJumpBy::create(1, CCPoint(0, 100), 25, 1), node);
     ActionFrames::run(CCBezierBy::create(1, bezier(CCPoint(-10, -10), CCPoint(0, 0), CCPoint(0, 0))), node);
-    for (float dt : {0.0f, 0.25f, 0.25f, 0.25f, 0.25f}) ActionFrames::frame(dt);
+    for (float dt : {0.0f, 0.25f, 0.25f, 0.25f, 0.25f})
+        ActionFrames::frame(dt);
     EXPECT_NEAR(node->getPosition().x, 10 + 100 - 10, 1e-3);
     EXPECT_NEAR(node->getPosition().y, 20 + 100 - 10, 1e-3);
 }
@@ -263,7 +337,8 @@ TEST_F(PropertyActionTest, BlinkShowsTheSecondHalfOfEachSliceAndRestoresTheStart
     CCNodeRGBA* node = makeNode();
     CCBlink* blink = CCBlink::create(1, 5);
     blink->startWithTarget(node);
-    const std::pair<float, bool> samples[] = {{0.0f, false}, {0.05f, false}, {0.15f, true}, {0.25f, false}, {0.39f, true}, {0.81f, false}, {0.95f, true}};
+    const std::pair<float, bool> samples[] = {{0.0f, false}, {0.05f, false}, {0.15f, true}, {0.25f, false},
+                                              {0.39f, true}, {0.81f, false}, {0.95f, true}};
     for (const auto& [t, visible] : samples) {
         blink->update(t);
         EXPECT_EQ(node->isSelfVisible(), visible) << "t = " << t;
@@ -279,7 +354,8 @@ TEST_F(PropertyActionTest, BlinkShowsTheSecondHalfOfEachSliceAndRestoresTheStart
     parent->setVisible(false);
     ActionFrames::run(CCBlink::create(1, 5), child);
     parent->setVisible(true);
-    for (float dt : {0.0f, 0.55f, 0.55f}) ActionFrames::frame(dt);
+    for (float dt : {0.0f, 0.55f, 0.55f})
+        ActionFrames::frame(dt);
     EXPECT_EQ(ActionFrames::manager()->numberOfRunningActionsInTarget(child), 0u);
     EXPECT_FALSE(child->isSelfVisible());
 }
@@ -287,8 +363,9 @@ TEST_F(PropertyActionTest, BlinkShowsTheSecondHalfOfEachSliceAndRestoresTheStart
 TEST_F(PropertyActionTest, FadesAndTintsLeaveANodeWithoutColourAlone) {
     CCNode* plain = CCNode::create();
     plain->setPosition(CCPoint(3, 4));
-    for (CCFiniteTimeAction* action : std::vector<CCFiniteTimeAction*>{CCFadeIn::create(1), CCFadeOut::create(1), CCFadeTo::create(1, 9),
-                                                                        CCTintTo::create(1, 1, 2, 3), CCTintBy::create(1, 1, 2, 3)}) {
+    for (CCFiniteTimeAction* action :
+         std::vector<CCFiniteTimeAction*>{CCFadeIn::create(1), CCFadeOut::create(1), CCFadeTo::create(1, 9),
+                                          CCTintTo::create(1, 1, 2, 3), CCTintBy::create(1, 1, 2, 3)}) {
         action->startWithTarget(plain);
         action->update(0.5f);
         action->update(1);
@@ -301,7 +378,8 @@ TEST_F(PropertyActionTest, ByteValuesTruncateAndWrapLikeTheScriptsExpect) {
     CCNodeRGBA* node = makeNode();
     CCFadeIn* fade = CCFadeIn::create(1);
     fade->startWithTarget(node);
-    const std::pair<float, int> samples[] = {{-0.1f, 231}, {1.1f, 24}, {0.5f, 127}, {1e12f, 255}, {-1e12f, 0}, {NAN, 0}};
+    const std::pair<float, int> samples[] = {{-0.1f, 231}, {1.1f, 24},  {0.5f, 127},
+                                             {1e12f, 255}, {-1e12f, 0}, {NAN, 0}};
     for (const auto& [t, opacity] : samples) {
         fade->update(t);
         EXPECT_EQ(node->getOpacity(), opacity) << "t = " << t;

@@ -44,8 +44,10 @@ TEST(RuntimeLibraryTest, AMissingLibraryOrFunctionLeavesEveryFunctionNullAndSays
         const char* logged;       // the start of the log line
     };
     const Case cases[] = {
-        {"libtessera-no-such-library.so.0", nullptr, "Tessera: maths: cannot load libtessera-no-such-library.so.0: "},
-        {"libm.so.6", "tessera_no_such_function", "Tessera: maths: libm.so.6 has no tessera_no_such_function\n"},
+        {"libtessera-no-such-library.so.0", nullptr,
+         "Tessera: maths: cannot load libtessera-no-such-library.so.0: "},
+        {"libm.so.6", "tessera_no_such_function",
+         "Tessera: maths: libm.so.6 has no tessera_no_such_function\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -58,7 +60,8 @@ TEST(RuntimeLibraryTest, AMissingLibraryOrFunctionLeavesEveryFunctionNullAndSays
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         const bool loaded = library.load();
-        const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        const std::string out =
+            testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
         EXPECT_FALSE(loaded);
         EXPECT_EQ(out.rfind(c.logged, 0), 0u) << out;
         EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;

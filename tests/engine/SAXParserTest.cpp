@@ -17,7 +17,8 @@ public:
     void startElement(void* ctx, const char* name, const char** atts) override {
         contexts.push_back(ctx);
         std::string line = std::string("start ") + name;
-        for (int i = 0; atts[i]; i += 2) line += std::string(" ") + atts[i] + "=" + atts[i + 1];
+        for (int i = 0; atts[i]; i += 2)
+            line += std::string(" ") + atts[i] + "=" + atts[i + 1];
         events.push_back(line);
     }
     void endElement(void* ctx, const char* name) override {
@@ -46,8 +47,10 @@ TEST(SAXParserTest, WellFormedDocumentGivesEventsInDocumentOrder) {
         const char* xml;
         Strings events;
     } cases[] = {
-        {"<?xml version=\"1.0\"?><!-- note --><a x=\"1\" y=\"2\">hi</a>", {"start a x=1 y=2", "text hi/2", "end a"}},
-        {"<m><b/><c k=\"v\">t</c></m>", {"start m", "start b", "end b", "start c k=v", "text t/1", "end c", "end m"}},
+        {"<?xml version=\"1.0\"?><!-- note --><a x=\"1\" y=\"2\">hi</a>",
+         {"start a x=1 y=2", "text hi/2", "end a"}},
+        {"<m><b/><c k=\"v\">t</c></m>",
+         {"start m", "start b", "end b", "start c k=v", "text t/1", "end c", "end m"}},
         {"<a>&lt;&amp;&#x4E2D;</a>", {"start a", "text <&\xE4\xB8\xAD/5", "end a"}},
         {"<a> x <b/> y </a>", {"start a", "text  x /3", "start b", "end b", "text  y /3", "end a"}},
         {"<a><![CDATA[<raw>]]></a>", {"start a", "text <raw>/5", "end a"}},
@@ -59,13 +62,17 @@ TEST(SAXParserTest, WellFormedDocumentGivesEventsInDocumentOrder) {
         parser.setDelegator(&delegator);
         EXPECT_TRUE(parseText(parser, c.xml)) << c.xml;
         EXPECT_EQ(delegator.events, c.events) << c.xml;
-        for (void* ctx : delegator.contexts) EXPECT_EQ(ctx, &parser);
+        for (void* ctx : delegator.contexts)
+            EXPECT_EQ(ctx, &parser);
     }
 }
 
 TEST(SAXParserTest, ElementWithoutAttributesGetsAnAttributeListOfOnlyNull) {
     struct FirstAttribute : CCSAXDelegator {
-        void startElement(void*, const char*, const char** atts) override { first = atts[0]; called = true; }
+        void startElement(void*, const char*, const char** atts) override {
+            first = atts[0];
+            called = true;
+        }
         void endElement(void*, const char*) override {}
         void textHandler(void*, const char*, int) override {}
         const char* first = "unset";
@@ -80,18 +87,14 @@ TEST(SAXParserTest, ElementWithoutAttributesGetsAnAttributeListOfOnlyNull) {
 
 TEST(SAXParserTest, MalformedXmlFailsWithoutEvents) {
     std::string deep;
-    for (int i = 0; i < 5000; ++i) deep += "<d>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<d>";
     const char* cases[] = {
-        "<a><b></a>",
-        "<a>",
-        "<a x=1/>",
-        "<a x=\"1\" x=\"2\"/>",
-        "plain text",
-        "<!-- only a comment -->",
-        "</a>",
-        "<a><b>text</b>",
-        "\x01\x02\x03",
-        "<",
+        "<a><b></a>",   "<a>",
+        "<a x=1/>",     "<a x=\"1\" x=\"2\"/>",
+        "plain text",   "<!-- only a comment -->",
+        "</a>",         "<a><b>text</b>",
+        "\x01\x02\x03", "<",
     };
     for (const char* xml : cases) {
         CCSAXParser parser;

@@ -48,7 +48,8 @@ public:
     ~ProbeComponent() override { sceneLog().push_back(m_strName + ":destroyed"); }
     void update(float dt) override {
         sceneLog().push_back(m_strName + ":update");
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
     }
     void onEnter() override { sceneLog().push_back(m_strName + ":enter"); }
     void onExit() override { sceneLog().push_back(m_strName + ":exit"); }
@@ -162,7 +163,8 @@ TEST_F(CameraTest, AResetCameraChangesNothing) {
     EXPECT_FLOAT_EQ(y, 1);
     camera->locate();
     kmMat4 m = top();
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m.mat[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(m.mat[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
     EXPECT_STREQ(camera->description(), "<CCCamera | center = (0.00,0.00,0.00)>");
     camera->release();
 }
@@ -180,7 +182,8 @@ TEST_F(CameraTest, SettersMarkDirtyAndLocateRebuildsOnce) {
     kmGLLoadIdentity();
     camera->locate();
     kmMat4 again = top();
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(once.mat[i], again.mat[i]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(once.mat[i], again.mat[i]);
     EXPECT_STREQ(camera->description(), "<CCCamera | center = (3.00,0.00,0.00)>");
     camera->restore();
     EXPECT_FALSE(camera->isDirty());

@@ -32,7 +32,8 @@ public:
 
     void draw() override {
         sceneLog().push_back(name + ":draw");
-        if (onDraw) onDraw();
+        if (onDraw)
+            onDraw();
     }
     void onPositionChanged(const CCPoint& p) override {
         sceneLog().push_back(name + ":moved:" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
@@ -68,14 +69,17 @@ public:
         sceneLog().push_back(name + ":step");
         lastStepDt = dt;
         CCActionInterval::step(dt);
-        if (onStep) onStep();
+        if (onStep)
+            onStep();
     }
     void update(float t) override { lastUpdate = t; }
     void stop() override {
         sceneLog().push_back(name + ":stop");
         CCActionInterval::stop();
     }
-    CCFiniteTimeAction* reverse() override { return hasReverse ? ProbeAction::make(name + "-reversed", m_fDuration) : nullptr; }
+    CCFiniteTimeAction* reverse() override {
+        return hasReverse ? ProbeAction::make(name + "-reversed", m_fDuration) : nullptr;
+    }
 
     std::string name;
     float lastStepDt = -1.0f;

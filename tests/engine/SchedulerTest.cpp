@@ -28,15 +28,18 @@ struct Probe : CCObject {
     void update(float dt) override {
         g_log.push_back(name + ":update");
         lastDt = dt;
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
     }
     void tickA(float dt) {
         g_log.push_back(name + ":a:" + std::to_string(dt));
-        if (onTickA) onTickA();
+        if (onTickA)
+            onTickA();
     }
     void tickB(float dt) {
         g_log.push_back(name + ":b:" + std::to_string(dt));
-        if (onTickB) onTickB();
+        if (onTickB)
+            onTickB();
     }
 
     std::string name;
@@ -57,7 +60,8 @@ protected:
     }
     void TearDown() override {
         scheduler->release();
-        for (Probe* p : probes) p->release();
+        for (Probe* p : probes)
+            p->release();
         CCPoolManager::sharedPoolManager()->pop();
         CCScriptEngineManager::sharedManager()->setScriptEngine(nullptr);
     }
@@ -134,7 +138,8 @@ TEST_P(TimerRule, FiresAtTheStepsTheRuleGives) {
     std::vector<std::pair<int, float>> got;
     for (int i = 1; i <= c.steps; ++i) {
         for (const std::string& line : step(c.dt)) {
-            if (line.rfind("a:a:", 0) == 0) got.emplace_back(i, std::stof(line.substr(4)));
+            if (line.rfind("a:a:", 0) == 0)
+                got.emplace_back(i, std::stof(line.substr(4)));
         }
     }
     ASSERT_EQ(got.size(), c.firings.size());
@@ -158,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Delay 0.5 then every 1.0, three firings in all (repeat 2), then it removes itself.
         TimerCase{"RepeatAndDelay", 1.0f, 2, 0.5f, 0.25f, 20, {{3, 0.5f}, {7, 1.0f}, {11, 1.0f}}},
         TimerCase{"RepeatZeroFiresOnce", 0.5f, 0, 0.0f, 0.25f, 10, {{3, 0.5f}}},
-        TimerCase{"ForeverWithDelay", 1.0f, kCCRepeatForever, 0.5f, 0.5f, 6, {{2, 0.5f}, {4, 1.0f}, {6, 1.0f}}}),
+        TimerCase{
+            "ForeverWithDelay", 1.0f, kCCRepeatForever, 0.5f, 0.5f, 6, {{2, 0.5f}, {4, 1.0f}, {6, 1.0f}}}),
     [](const ::testing::TestParamInfo<TimerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SchedulerTest, SchedulingASelectorAgainOnlyChangesItsInterval) {
@@ -216,7 +222,8 @@ TEST_F(SchedulerTest, ScriptEntriesFireAtTheirIntervalUntilUnscheduled) {
     scheduler->scheduleScriptFunc(9, 0.0f, true);  // paused: never runs
     drain();
     EXPECT_NE(fast, slow);
-    for (int i = 0; i < 4; ++i) scheduler->update(0.3f);
+    for (int i = 0; i < 4; ++i)
+        scheduler->update(0.3f);
     std::vector<std::pair<int, float>> got;
     for (auto& c : engine->callsTo("executeSchedule")) {
         got.emplace_back(c.handler, c.dt);
@@ -232,11 +239,11 @@ TEST_F(SchedulerTest, ScriptEntriesFireAtTheirIntervalUntilUnscheduled) {
 
     engine->clear();
     scheduler->unscheduleScriptEntry(fast);
-    scheduler->unscheduleScriptEntry(12345);  // unknown id: nothing
+    scheduler->unscheduleScriptEntry(12345);       // unknown id: nothing
     EXPECT_TRUE(engine->removedHandlers.empty());  // only marked
     scheduler->update(0.3f);
     EXPECT_EQ(engine->removedHandlers, std::vector<int>{7});  // dropped by the step, which releases it
-    EXPECT_EQ(engine->countOf("executeSchedule"), 1);          // the slow one
+    EXPECT_EQ(engine->countOf("executeSchedule"), 1);         // the slow one
     EXPECT_EQ(engine->callsTo("executeSchedule")[0].handler, 8);
 }
 
@@ -346,11 +353,13 @@ TEST_F(SchedulerTest, UnscheduleAllFromAScriptHandlerWhileScriptEntriesAreWalked
     drain();
     scheduler->update(0.1f);
     engine->onCall = [&](const test::RecordingScriptEngine::Call& c) {
-        if (c.method == "executeSchedule" && c.handler == 3) scheduler->unscheduleAll();
+        if (c.method == "executeSchedule" && c.handler == 3)
+            scheduler->unscheduleAll();
     };
     scheduler->update(0.1f);
     std::vector<int> ran;
-    for (auto& c : engine->callsTo("executeSchedule")) ran.push_back(c.handler);
+    for (auto& c : engine->callsTo("executeSchedule"))
+        ran.push_back(c.handler);
     EXPECT_EQ(ran, std::vector<int>{3});  // the others were marked before their turn and dropped
     EXPECT_EQ(engine->removedHandlers, (std::vector<int>{2, 1}));
     scheduler->update(0.1f);  // the running one goes at the next step
@@ -363,7 +372,8 @@ TEST_F(SchedulerTest, AScriptHandlerMayUnscheduleItsOwnEntry) {
     int id = scheduler->scheduleScriptFunc(4, 0, false);
     drain();
     engine->onCall = [&](const test::RecordingScriptEngine::Call& c) {
-        if (c.method == "executeSchedule") scheduler->unscheduleScriptEntry(id);
+        if (c.method == "executeSchedule")
+            scheduler->unscheduleScriptEntry(id);
     };
     scheduler->update(0.1f);
     scheduler->update(0.1f);
@@ -409,7 +419,8 @@ TEST_F(SchedulerTest, UnschedulingNullsAndUnknownsDoesNothing) {
 TEST_F(SchedulerTest, AFinishedTimerLeavesTheSchedulerThatHoldsItNotTheDirectors) {
     Probe* a = probe("a");
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), a, 0, 1, 0, false);
-    for (int i = 0; i < 5; ++i) step(0.1f);
+    for (int i = 0; i < 5; ++i)
+        step(0.1f);
     EXPECT_EQ(a->retainCount(), 1u);
 }
 

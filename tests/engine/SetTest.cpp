@@ -61,16 +61,20 @@ TEST_F(SetTest, NullIsNeverStored) {
 TEST_F(SetTest, WalksInAddressOrder) {
     CCSet* s = newSet();
     std::vector<CCObject*> objs;
-    for (int i = 0; i < 5; ++i) objs.push_back(obj());
-    for (auto it = objs.rbegin(); it != objs.rend(); ++it) s->addObject(*it);
+    for (int i = 0; i < 5; ++i)
+        objs.push_back(obj());
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it)
+        s->addObject(*it);
     std::vector<CCObject*> sorted = objs;
     std::sort(sorted.begin(), sorted.end(), std::less<CCObject*>());
 
     std::vector<CCObject*> walked;
-    for (CCSetIterator it = s->begin(); it != s->end(); ++it) walked.push_back(*it);
+    for (CCSetIterator it = s->begin(); it != s->end(); ++it)
+        walked.push_back(*it);
     EXPECT_EQ(walked, sorted);
     EXPECT_EQ(s->anyObject(), sorted.front());
-    for (CCObject* o : objs) EXPECT_TRUE(s->containsObject(o));
+    for (CCObject* o : objs)
+        EXPECT_TRUE(s->containsObject(o));
     EXPECT_FALSE(s->containsObject(obj()));
 }
 

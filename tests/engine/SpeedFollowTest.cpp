@@ -62,8 +62,9 @@ TEST_F(SpeedTest, CopyIsUnstartedWithTheTagAndACopiedInnerAction) {
 TEST_F(SpeedTest, ANullInnerActionGivesNullAndALogLine) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(CCSpeed::create(nullptr, 1.0f), nullptr);
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Tessera: CCSpeed::create: no inner action given"),
-              std::string::npos);
+    EXPECT_NE(
+        ::testing::internal::GetCapturedStdout().find("Tessera: CCSpeed::create: no inner action given"),
+        std::string::npos);
 }
 
 class FollowTest : public SceneGraphTest {

@@ -15,13 +15,15 @@ namespace {
 
 CCPointArray* points(std::initializer_list<CCPoint> list) {
     CCPointArray* array = CCPointArray::create(0);
-    for (const CCPoint& p : list) array->addControlPoint(p);
+    for (const CCPoint& p : list)
+        array->addControlPoint(p);
     return array;
 }
 
 std::vector<std::pair<float, float>> contents(const CCPointArray* array) {
     std::vector<std::pair<float, float>> out;
-    for (unsigned int i = 0; i < array->count(); ++i) out.emplace_back(array->getControlPointAtIndex(i).x, array->getControlPointAtIndex(i).y);
+    for (unsigned int i = 0; i < array->count(); ++i)
+        out.emplace_back(array->getControlPointAtIndex(i).x, array->getControlPointAtIndex(i).y);
     return out;
 }
 
@@ -139,7 +141,8 @@ TEST_F(SplineActionTest, SplineToPassesThroughEachPointAndEndsExactlyOnTheLast) 
         CCNode* node = CCNode::create();
         CCCardinalSplineTo* spline = CCCardinalSplineTo::create(3, path, tension);
         spline->startWithTarget(node);
-        const std::pair<float, CCPoint> samples[] = {{0.0f, {0, 0}}, {1.0f / 3, {100, 0}}, {2.0f / 3, {100, 100}}, {1.0f, {0, 100}}};
+        const std::pair<float, CCPoint> samples[] = {
+            {0.0f, {0, 0}}, {1.0f / 3, {100, 0}}, {2.0f / 3, {100, 100}}, {1.0f, {0, 100}}};
         for (const auto& [t, p] : samples) {
             spline->update(t);
             EXPECT_NEAR(node->getPosition().x, p.x, 1e-3) << tension << " t " << t;
@@ -149,7 +152,8 @@ TEST_F(SplineActionTest, SplineToPassesThroughEachPointAndEndsExactlyOnTheLast) 
         EXPECT_EQ(node->getPosition().y, 100.0f);
         // Mid-segment against the reference, segment 1 with neighbours 0 and 3.
         spline->update(0.5f);
-        CCPoint want = hermite(CCPoint(0, 0), CCPoint(100, 0), CCPoint(100, 100), CCPoint(0, 100), tension, 0.5);
+        CCPoint want =
+            hermite(CCPoint(0, 0), CCPoint(100, 0), CCPoint(100, 100), CCPoint(0, 100), tension, 0.5);
         EXPECT_NEAR(node->getPosition().x, want.x, 1e-3);
         EXPECT_NEAR(node->getPosition().y, want.y, 1e-3);
     }
@@ -160,7 +164,8 @@ TEST_F(SplineActionTest, SplineByMovesRelativeToItsStartAndItsReverseComesBack) 
     node->setPosition(CCPoint(100, 100));
     CCCardinalSplineBy* spline = CCCardinalSplineBy::create(1, points({{0, 0}, {50, 0}, {50, 50}}), 0.5f);
     ActionFrames::run(spline, node);
-    for (float dt : {0.0f, 0.5f, 0.5f}) ActionFrames::frame(dt);
+    for (float dt : {0.0f, 0.5f, 0.5f})
+        ActionFrames::frame(dt);
     EXPECT_FLOAT_EQ(node->getPosition().x, 150);
     EXPECT_FLOAT_EQ(node->getPosition().y, 150);
 
@@ -194,7 +199,8 @@ TEST_F(SplineActionTest, MovementByAnotherActionShiftsTheRestOfThePath) {
     CCNode* node = CCNode::create();
     ActionFrames::run(CCCardinalSplineTo::create(2, points({{0, 0}, {100, 0}, {100, 100}}), 0.5f), node);
     ActionFrames::run(CCMoveBy::create(0.5f, CCPoint(10, 0)), node);
-    for (float dt : {0.0f, 0.25f, 0.25f}) ActionFrames::frame(dt);  // the move is done after 0.5 s
+    for (float dt : {0.0f, 0.25f, 0.25f})
+        ActionFrames::frame(dt);  // the move is done after 0.5 s
     EXPECT_EQ(ActionFrames::manager()->numberOfRunningActionsInTarget(node), 1u);
     ActionFrames::frame(0.5f);  // t = 0.5: the middle point, shifted
     EXPECT_NEAR(node->getPosition().x, 110, 1e-3);

@@ -129,7 +129,7 @@ TEST_F(StringTest, ConstructionAndAssignment) {
     a->retain();
     *a = *b;
     EXPECT_STREQ(a->getCString(), "second");
-    EXPECT_EQ(a->m_uID, id);              // only the text is copied
+    EXPECT_EQ(a->m_uID, id);  // only the text is copied
     EXPECT_EQ(a->retainCount(), 2u);
     a->release();
 }

@@ -43,8 +43,14 @@ TEST(TextUtilsTest, Utf8ToUtf16DecodesEachCharacterToOneUnit) {
         {"four-byte keeps low 16 bits", "\xF0\x9F\x98\x80", {0xF600}},
         {"six-byte form", "\xFC\x80\x80\x80\x80\x81", {0x0001}},
         {"lone continuation byte", "\x80", {0xFFFF}},
-        {"byte 0xFE", "\xFE" "a", {0xFFFF, 'a'}},
-        {"bad continuation skips the table length", "\xC3\x41" "b", {0xFFFF, 'b'}},
+        {"byte 0xFE",
+         "\xFE"
+         "a",
+         {0xFFFF, 'a'}},
+        {"bad continuation skips the table length",
+         "\xC3\x41"
+         "b",
+         {0xFFFF, 'b'}},
         {"mixed", "a\xC3\xA9z", {'a', 0x00E9, 'z'}},
     };
     for (const Utf8Case& c : cases) {
@@ -108,7 +114,8 @@ TEST(TextUtilsTest, StrictUtf8CheckCountsAndFindsTheLastCharacter) {
         EXPECT_EQ(ccUTF8CharacterCount(data, c.text.size()), c.characters) << c.label;
         EXPECT_EQ(ccUTF8LastCharacterStart(data, c.text.size()), c.lastStart) << c.label;
     }
-    // The length bounds the check: a sequence cut by it is malformed even when the bytes after it complete it.
+    // The length bounds the check: a sequence cut by it is malformed even when the bytes after it complete
+    // it.
     EXPECT_FALSE(ccIsWellFormedUTF8("\xC3\xA9", 1));
     size_t pos = 1;
     unsigned int cp = 0;
@@ -125,12 +132,13 @@ TEST(TextUtilsTest, UnicodeSpaceMatchesTheListAndItsEdges) {
         unsigned short unit;
         bool space;
     } cases[] = {
-        {0x0008, false}, {0x0009, true},  {0x000D, true},  {0x000E, false}, {0x0020, true},  {0x0021, false},
-        {0x0085, true},  {0x00A0, true},  {0x1680, true},  {0x1FFF, false}, {0x2000, true},  {0x200A, true},
-        {0x200B, false}, {0x2028, true},  {0x2029, true},  {0x202F, true},  {0x205F, true},  {0x3000, true},
-        {0x3001, false}, {'a', false},
+        {0x0008, false}, {0x0009, true}, {0x000D, true},  {0x000E, false}, {0x0020, true},
+        {0x0021, false}, {0x0085, true}, {0x00A0, true},  {0x1680, true},  {0x1FFF, false},
+        {0x2000, true},  {0x200A, true}, {0x200B, false}, {0x2028, true},  {0x2029, true},
+        {0x202F, true},  {0x205F, true}, {0x3000, true},  {0x3001, false}, {'a', false},
     };
-    for (const auto& c : cases) EXPECT_EQ(ccIsUnicodeSpace(c.unit), c.space) << std::hex << c.unit;
+    for (const auto& c : cases)
+        EXPECT_EQ(ccIsUnicodeSpace(c.unit), c.space) << std::hex << c.unit;
 }
 
 TEST(TextUtilsTest, FindLastNotCharAndTrimTrailingSpace) {
@@ -199,9 +207,19 @@ TEST(TextUtilsTest, NextPowerOfTwo) {
         uint32_t x;
         uint32_t pot;
     } cases[] = {
-        {0, 0},          {1, 1},          {2, 2},           {3, 4},          {64, 64},
-        {65, 128},       {1000, 1024},    {0x40000000, 0x40000000},            {0x40000001, 0x80000000},
-        {0x80000000, 0x80000000},         {0x80000001, 0}, {0xFFFFFFFF, 0},
+        {0, 0},
+        {1, 1},
+        {2, 2},
+        {3, 4},
+        {64, 64},
+        {65, 128},
+        {1000, 1024},
+        {0x40000000, 0x40000000},
+        {0x40000001, 0x80000000},
+        {0x80000000, 0x80000000},
+        {0x80000001, 0},
+        {0xFFFFFFFF, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ccNextPOT(c.x), c.pot) << c.x;
+    for (const auto& c : cases)
+        EXPECT_EQ(ccNextPOT(c.x), c.pot) << c.x;
 }

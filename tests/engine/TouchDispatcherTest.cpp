@@ -23,7 +23,8 @@ class Receiver : public CCObject, public CCTouchDelegate {
 public:
     explicit Receiver(std::string name, bool claims = true) : name(std::move(name)), claims(claims) {}
     ~Receiver() override {
-        if (destroyed) *destroyed = true;
+        if (destroyed)
+            *destroyed = true;
     }
 
     bool ccTouchBegan(CCTouch* t, CCEvent*) override { return one("began", t), claims; }
@@ -44,13 +45,16 @@ public:
 private:
     void one(const char* phase, CCTouch* t) {
         g_log.push_back(name + ":" + phase + ":" + std::to_string(t->getID()));
-        if (during) during();
+        if (during)
+            during();
     }
     void many(const char* phase, CCSet* s) {
         std::string ids;
-        for (CCObject* o : s->set) ids += std::to_string(static_cast<CCTouch*>(o)->getID());
+        for (CCObject* o : s->set)
+            ids += std::to_string(static_cast<CCTouch*>(o)->getID());
         g_log.push_back(name + ":touches" + phase + ":" + ids);
-        if (during) during();
+        if (during)
+            during();
     }
 };
 
@@ -61,26 +65,38 @@ protected:
         d = new CCTouchDispatcher();
         d->init();
         // Sets walk in address order: number the touches the same way so that logs read in id order.
-        for (CCTouch*& t : touch) t = new CCTouch();
+        for (CCTouch*& t : touch)
+            t = new CCTouch();
         std::sort(std::begin(touch), std::end(touch));
-        for (int i = 0; i < 3; ++i) touch[i]->setTouchInfo(i, 10.0f * i, 20.0f * i);
+        for (int i = 0; i < 3; ++i)
+            touch[i]->setTouchInfo(i, 10.0f * i, 20.0f * i);
         g_log.clear();
     }
     void TearDown() override {
         d->release();
-        for (CCTouch* t : touch) t->release();
+        for (CCTouch* t : touch)
+            t->release();
         CCPoolManager::purgePoolManager();
     }
 
     // A fresh set of the given touches (the dispatcher sees what the GL view would hand it).
     void send(int phase, std::initializer_list<int> ids) {
         CCSet set;
-        for (int id : ids) set.addObject(touch[id]);
+        for (int id : ids)
+            set.addObject(touch[id]);
         switch (phase) {
-        case 0: d->touchesBegan(&set, nullptr); break;
-        case 1: d->touchesMoved(&set, nullptr); break;
-        case 2: d->touchesEnded(&set, nullptr); break;
-        case 3: d->touchesCancelled(&set, nullptr); break;
+        case 0:
+            d->touchesBegan(&set, nullptr);
+            break;
+        case 1:
+            d->touchesMoved(&set, nullptr);
+            break;
+        case 2:
+            d->touchesEnded(&set, nullptr);
+            break;
+        case 3:
+            d->touchesCancelled(&set, nullptr);
+            break;
         }
     }
     std::vector<std::string> take() {
@@ -229,8 +245,8 @@ TEST_F(TouchDispatcherTest, RegistrationsChangedDuringADispatch) {
     struct Case {
         const char* label;
         std::function<void(CCTouchDispatcher*, Receiver*)> change;
-        bool targeted;   // B's registration afterwards: targeted handler...
-        bool standard;   // ...and/or standard handler
+        bool targeted;  // B's registration afterwards: targeted handler...
+        bool standard;  // ...and/or standard handler
         int priority;
         bool swallows;
         bool keepsClaim;  // B's claim on touch 0 survives
@@ -238,27 +254,38 @@ TEST_F(TouchDispatcherTest, RegistrationsChangedDuringADispatch) {
     const Case cases[] = {
         {"add", [](CCTouchDispatcher* d, Receiver* b) { d->addStandardDelegate(b, 3); }, true, true, 0, false,
          true},
-        {"remove", [](CCTouchDispatcher* d, Receiver* b) { d->removeDelegate(b); }, false, false, 0, false, false},
-        {"remove then add the same", [](CCTouchDispatcher* d, Receiver* b) {
+        {"remove", [](CCTouchDispatcher* d, Receiver* b) { d->removeDelegate(b); }, false, false, 0, false,
+         false},
+        {"remove then add the same",
+         [](CCTouchDispatcher* d, Receiver* b) {
              d->removeDelegate(b);
              d->addTargetedDelegate(b, 0, false);
-         }, true, false, 0, false, true},
-        {"remove then add with a new priority", [](CCTouchDispatcher* d, Receiver* b) {
+         },
+         true, false, 0, false, true},
+        {"remove then add with a new priority",
+         [](CCTouchDispatcher* d, Receiver* b) {
              d->removeDelegate(b);
              d->addTargetedDelegate(b, -7, true);
-         }, true, false, -7, true, false},
-        {"remove then add as standard (touch mode changed)", [](CCTouchDispatcher* d, Receiver* b) {
+         },
+         true, false, -7, true, false},
+        {"remove then add as standard (touch mode changed)",
+         [](CCTouchDispatcher* d, Receiver* b) {
              d->removeDelegate(b);
              d->addStandardDelegate(b, 0);
-         }, false, true, 0, false, false},
-        {"add again then remove", [](CCTouchDispatcher* d, Receiver* b) {
+         },
+         false, true, 0, false, false},
+        {"add again then remove",
+         [](CCTouchDispatcher* d, Receiver* b) {
              d->addTargetedDelegate(b, 9, false);
              d->removeDelegate(b);
-         }, false, false, 0, false, false},
-        {"remove all wins over adds", [](CCTouchDispatcher* d, Receiver* b) {
+         },
+         false, false, 0, false, false},
+        {"remove all wins over adds",
+         [](CCTouchDispatcher* d, Receiver* b) {
              d->removeAllDelegates();
              d->addStandardDelegate(b, 0);
-         }, false, false, 0, false, false},
+         },
+         false, false, 0, false, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
@@ -267,7 +294,8 @@ TEST_F(TouchDispatcherTest, RegistrationsChangedDuringADispatch) {
         send(0, {0});  // B claims touch 0
         bool once = true;
         b.during = [&] {
-            if (once) k.change(d, &b);
+            if (once)
+                k.change(d, &b);
             once = false;
         };
         send(1, {0});
@@ -308,7 +336,8 @@ TEST_F(TouchDispatcherTest, ReSortAndNestedDispatchFromACallback) {
     bool nested = false;
     a.during = [&] {
         d->setPriority(5, &a);  // re-sorts the live list while it is being walked
-        if (nested) return;
+        if (nested)
+            return;
         nested = true;
         d->removeDelegate(&c);
         send(1, {1});  // a callback feeding touches in again

@@ -83,7 +83,8 @@ struct TransitionCase {
 std::vector<TransitionCase> allTransitions() {
     return {
         {"Scene", [](float t, CCScene* s) { return CCTransitionScene::create(t, s); }, false},
-        {"SceneOriented", [](float t, CCScene* s) { return CCTransitionSceneOriented::create(t, s, 1); }, false},
+        {"SceneOriented", [](float t, CCScene* s) { return CCTransitionSceneOriented::create(t, s, 1); },
+         false},
         {"RotoZoom", [](float t, CCScene* s) { return CCTransitionRotoZoom::create(t, s); }, true},
         {"JumpZoom", [](float t, CCScene* s) { return CCTransitionJumpZoom::create(t, s); }, true},
         {"MoveInL", [](float t, CCScene* s) { return CCTransitionMoveInL::create(t, s); }, true},
@@ -100,7 +101,8 @@ std::vector<TransitionCase> allTransitions() {
         {"FlipAngular", [](float t, CCScene* s) { return CCTransitionFlipAngular::create(t, s, 0); }, true},
         {"ZoomFlipX", [](float t, CCScene* s) { return CCTransitionZoomFlipX::create(t, s, 0); }, true},
         {"ZoomFlipY", [](float t, CCScene* s) { return CCTransitionZoomFlipY::create(t, s, 1); }, true},
-        {"ZoomFlipAngular", [](float t, CCScene* s) { return CCTransitionZoomFlipAngular::create(t, s, 1); }, true},
+        {"ZoomFlipAngular", [](float t, CCScene* s) { return CCTransitionZoomFlipAngular::create(t, s, 1); },
+         true},
         {"Fade", [](float t, CCScene* s) { return CCTransitionFade::create(t, s); }, true},
         {"CrossFade", [](float t, CCScene* s) { return CCTransitionCrossFade::create(t, s); }, true},
         {"TurnOffTiles", [](float t, CCScene* s) { return CCTransitionTurnOffTiles::create(t, s); }, true},
@@ -111,25 +113,36 @@ std::vector<TransitionCase> allTransitions() {
         {"FadeUp", [](float t, CCScene* s) { return CCTransitionFadeUp::create(t, s); }, true},
         {"FadeDown", [](float t, CCScene* s) { return CCTransitionFadeDown::create(t, s); }, true},
         {"ProgressBase", [](float t, CCScene* s) { return CCTransitionProgress::create(t, s); }, false},
-        {"ProgressRadialCCW", [](float t, CCScene* s) { return CCTransitionProgressRadialCCW::create(t, s); }, true},
-        {"ProgressRadialCW", [](float t, CCScene* s) { return CCTransitionProgressRadialCW::create(t, s); }, true},
-        {"ProgressHorizontal", [](float t, CCScene* s) { return CCTransitionProgressHorizontal::create(t, s); }, true},
-        {"ProgressVertical", [](float t, CCScene* s) { return CCTransitionProgressVertical::create(t, s); }, true},
+        {"ProgressRadialCCW", [](float t, CCScene* s) { return CCTransitionProgressRadialCCW::create(t, s); },
+         true},
+        {"ProgressRadialCW", [](float t, CCScene* s) { return CCTransitionProgressRadialCW::create(t, s); },
+         true},
+        {"ProgressHorizontal",
+         [](float t, CCScene* s) { return CCTransitionProgressHorizontal::create(t, s); }, true},
+        {"ProgressVertical", [](float t, CCScene* s) { return CCTransitionProgressVertical::create(t, s); },
+         true},
         {"ProgressInOut", [](float t, CCScene* s) { return CCTransitionProgressInOut::create(t, s); }, true},
         {"ProgressOutIn", [](float t, CCScene* s) { return CCTransitionProgressOutIn::create(t, s); }, true},
         {"PageTurn", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, false); }, true},
-        {"PageTurnBackwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); }, true},
+        {"PageTurnBackwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); },
+         true},
     };
 }
 
 const char* eventName(int code) {
     switch (code) {
-        case kCCNodeOnEnter: return "enter";
-        case kCCNodeOnExit: return "exit";
-        case kCCNodeOnEnterTransitionDidFinish: return "enterTransitionFinish";
-        case kCCNodeOnExitTransitionDidStart: return "exitTransitionStart";
-        case kCCNodeOnCleanup: return "cleanup";
-        default: return "other";
+    case kCCNodeOnEnter:
+        return "enter";
+    case kCCNodeOnExit:
+        return "exit";
+    case kCCNodeOnEnterTransitionDidFinish:
+        return "enterTransitionFinish";
+    case kCCNodeOnExitTransitionDidStart:
+        return "exitTransitionStart";
+    case kCCNodeOnCleanup:
+        return "cleanup";
+    default:
+        return "other";
     }
 }
 
@@ -156,11 +169,16 @@ protected:
         std::vector<std::string> events;
         for (const auto& call : m_script->callsTo("executeNodeEvent")) {
             std::string who;
-            if (call.object == m_out.scene) who = "out";
-            else if (call.object == m_in.scene) who = "in";
-            else if (call.object == m_other.scene) who = "other";
-            else continue;
-            if (call.code == kCCNodeOnVisibilityChanged) continue;
+            if (call.object == m_out.scene)
+                who = "out";
+            else if (call.object == m_in.scene)
+                who = "in";
+            else if (call.object == m_other.scene)
+                who = "other";
+            else
+                continue;
+            if (call.code == kCCNodeOnVisibilityChanged)
+                continue;
             events.push_back(who + ":" + eventName(call.code));
         }
         return events;
@@ -308,7 +326,8 @@ TEST_P(EachTransition, PushSceneLeavesTheOutSceneUncleaned) {
     startWithOutScene();
     m_script->clear();
     m_director->pushScene(c.make(0.25f, m_in.scene));
-    for (int i = 0; i < 100 && m_director->getRunningScene() != m_in.scene; ++i) frame();
+    for (int i = 0; i < 100 && m_director->getRunningScene() != m_in.scene; ++i)
+        frame();
     ASSERT_EQ(m_director->getRunningScene(), m_in.scene);
     EXPECT_EQ(sceneEvents(), (std::vector<std::string>{"out:exitTransitionStart", "in:enter", "out:exit",
                                                        "in:enterTransitionFinish"}));
@@ -334,7 +353,8 @@ TEST_P(EachTransition, ReplacedMidwayLeavesNoSceneRunningOffScreen) {
     startWithOutScene();
     m_other = ProbeScene::make();
     m_director->replaceScene(c.make(0.5f, m_in.scene));
-    for (int i = 0; i < 10; ++i) frame();
+    for (int i = 0; i < 10; ++i)
+        frame();
     m_script->clear();
     m_director->replaceScene(m_other.scene);
     frame();
@@ -346,7 +366,8 @@ TEST_P(EachTransition, ReplacedMidwayLeavesNoSceneRunningOffScreen) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "in:exit"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "in:enterTransitionFinish"), 0);
 
-    for (int i = 0; i < 60; ++i) frame();
+    for (int i = 0; i < 60; ++i)
+        frame();
     EXPECT_EQ(m_director->getRunningScene(), m_other.scene);
     TouchDriver(*m_view).tap(0, 5, 5);
     EXPECT_EQ(m_other.layer->began, 1);
@@ -360,25 +381,31 @@ TEST_P(EachTransition, ASecondTransitionMidwayEndsOnItsOwnScene) {
     startWithOutScene();
     m_other = ProbeScene::make();
     m_director->replaceScene(c.make(0.5f, m_in.scene));
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
     CCTransitionScene* second = CCTransitionMoveInL::create(0.5f, m_other.scene);
     m_director->replaceScene(second);
-    for (int i = 0; i < 200 && m_director->getRunningScene() != m_other.scene; ++i) frame();
+    for (int i = 0; i < 200 && m_director->getRunningScene() != m_other.scene; ++i)
+        frame();
     ASSERT_EQ(m_director->getRunningScene(), m_other.scene);
-    for (int i = 0; i < 30; ++i) frame();
+    for (int i = 0; i < 30; ++i)
+        frame();
     expectOnlyTheOtherSceneRunning();
     EXPECT_EQ(m_director->getSceneStackSize(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, EachTransition, ::testing::ValuesIn(allTransitions()),
-                         [](const ::testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TransitionCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(TransitionTest, WithoutARunningSceneTheOutSceneIsANewEmptyScene) {
     m_in = ProbeScene::make();
     CCTransitionScene* transition = CCTransitionFade::create(0.2f, m_in.scene);
     ASSERT_NE(transition, nullptr);
     m_director->replaceScene(transition);
-    for (int i = 0; i < 60 && m_director->getRunningScene() != m_in.scene; ++i) frame();
+    for (int i = 0; i < 60 && m_director->getRunningScene() != m_in.scene; ++i)
+        frame();
     EXPECT_EQ(m_director->getRunningScene(), m_in.scene);
     EXPECT_TRUE(m_in.scene->isRunning());
     EXPECT_TRUE(m_director->getTouchDispatcher()->isDispatchEvents());
@@ -407,7 +434,8 @@ TEST_F(TransitionTest, RefusesANullOrRunningInScene) {
         SCOPED_TRACE(r.name);
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(r.make(nullptr), nullptr);
-        EXPECT_NE(::testing::internal::GetCapturedStdout().find("no incoming scene given"), std::string::npos);
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find("no incoming scene given"),
+                  std::string::npos);
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(r.make(m_out.scene), nullptr);
         EXPECT_NE(::testing::internal::GetCapturedStdout().find("the incoming scene is the running scene"),
@@ -450,15 +478,18 @@ TEST_F(TransitionTest, FadeGoesThroughItsColourOnScreen) {
             saveFrame("fade_half_way");
             continue;
         }
-        int alpha = step < 5 ? static_cast<int>(255 * (elapsed / 0.5f)) : static_cast<int>(255 * (1 - (elapsed - 0.5f) / 0.5f));
+        int alpha = step < 5 ? static_cast<int>(255 * (elapsed / 0.5f))
+                             : static_cast<int>(255 * (1 - (elapsed - 0.5f) / 0.5f));
         int red = step < 5 ? 255 : 0;
         int blue = step < 5 ? 0 : 255;
         EXPECT_NEAR(p[0], mix(red, 0, alpha), 3);
         EXPECT_NEAR(p[1], mix(0, 255, alpha), 3);
         EXPECT_NEAR(p[2], mix(blue, 0, alpha), 3);
-        if (step == 3) saveFrame("fade_towards_green");
+        if (step == 3)
+            saveFrame("fade_towards_green");
     }
-    for (int i = 0; i < 3; ++i) frame(0.1);
+    for (int i = 0; i < 3; ++i)
+        frame(0.1);
     EXPECT_EQ(m_director->getRunningScene(), m_in.scene);
     EXPECT_EQ(centre(), (std::vector<uint8_t>{0, 0, 255, 255}));
     EXPECT_EQ(fade->getChildByTag(kSceneFade), nullptr);
@@ -475,14 +506,25 @@ TEST_F(TransitionTest, FlipsTurnEachSceneThroughItsQuarterTurn) {
         float angleZ, deltaZ, inAngleX, outAngleX;
     };
     const Flip flips[] = {
-        {"FlipX right over", [](float t, CCScene* s, int o) { return CCTransitionFlipX::create(t, s, o); }, 1, 270, 90, 0, 0},
-        {"FlipX left over", [](float t, CCScene* s, int o) { return CCTransitionFlipX::create(t, s, o); }, 0, 90, -90, 0, 0},
-        {"FlipY up over", [](float t, CCScene* s, int o) { return CCTransitionFlipY::create(t, s, o); }, 0, 270, 90, 90, 90},
-        {"FlipY down over", [](float t, CCScene* s, int o) { return CCTransitionFlipY::create(t, s, o); }, 1, 90, -90, 90, 90},
-        {"FlipAngular right over", [](float t, CCScene* s, int o) { return CCTransitionFlipAngular::create(t, s, o); }, 1, 270, 90, -45, 45},
-        {"ZoomFlipX left over", [](float t, CCScene* s, int o) { return CCTransitionZoomFlipX::create(t, s, o); }, 0, 90, -90, 0, 0},
-        {"ZoomFlipY up over", [](float t, CCScene* s, int o) { return CCTransitionZoomFlipY::create(t, s, o); }, 0, 270, 90, 90, 90},
-        {"ZoomFlipAngular left over", [](float t, CCScene* s, int o) { return CCTransitionZoomFlipAngular::create(t, s, o); }, 0, 90, -90, -45, 45},
+        {"FlipX right over", [](float t, CCScene* s, int o) { return CCTransitionFlipX::create(t, s, o); }, 1,
+         270, 90, 0, 0},
+        {"FlipX left over", [](float t, CCScene* s, int o) { return CCTransitionFlipX::create(t, s, o); }, 0,
+         90, -90, 0, 0},
+        {"FlipY up over", [](float t, CCScene* s, int o) { return CCTransitionFlipY::create(t, s, o); }, 0,
+         270, 90, 90, 90},
+        {"FlipY down over", [](float t, CCScene* s, int o) { return CCTransitionFlipY::create(t, s, o); }, 1,
+         90, -90, 90, 90},
+        {"FlipAngular right over",
+         [](float t, CCScene* s, int o) { return CCTransitionFlipAngular::create(t, s, o); }, 1, 270, 90, -45,
+         45},
+        {"ZoomFlipX left over",
+         [](float t, CCScene* s, int o) { return CCTransitionZoomFlipX::create(t, s, o); }, 0, 90, -90, 0, 0},
+        {"ZoomFlipY up over",
+         [](float t, CCScene* s, int o) { return CCTransitionZoomFlipY::create(t, s, o); }, 0, 270, 90, 90,
+         90},
+        {"ZoomFlipAngular left over",
+         [](float t, CCScene* s, int o) { return CCTransitionZoomFlipAngular::create(t, s, o); }, 0, 90, -90,
+         -45, 45},
     };
     auto expectEye = [](CCScene* scene, float angleZ, float angleX) {
         const double rad = M_PI / 180;
@@ -499,17 +541,18 @@ TEST_F(TransitionTest, FlipsTurnEachSceneThroughItsQuarterTurn) {
         SCOPED_TRACE(f.name);
         CCScene* next = CCScene::create();
         m_director->replaceScene(f.make(1.0f, next, f.orientation));
-        frame();      // switch
+        frame();  // switch
         EXPECT_FALSE(next->isVisible());
         frame(0);     // first step
         frame(0.25);  // a quarter through: the out scene half-way through its turn
         expectEye(current, f.deltaZ / 2, f.outAngleX);
         EXPECT_FALSE(next->isVisible());
-        frame(0.5);   // three quarters: the in scene half-way through its turn
+        frame(0.5);  // three quarters: the in scene half-way through its turn
         EXPECT_TRUE(next->isVisible());
         EXPECT_FALSE(current->isVisible());
         expectEye(next, f.angleZ + f.deltaZ / 2, f.inAngleX);
-        for (int i = 0; i < 40 && m_director->getRunningScene() != next; ++i) frame();
+        for (int i = 0; i < 40 && m_director->getRunningScene() != next; ++i)
+            frame();
         ASSERT_EQ(m_director->getRunningScene(), next);
         current = next;
     }
@@ -570,10 +613,12 @@ TEST_F(TransitionTest, SlideInsMoveByHalfAPointLessThanTheWindowInTheirDrawingOr
         frame();
         frame(0.3);
         // Both scenes move together, one window less half a point apart.
-        EXPECT_NE(next->getPositionX() + next->getPositionY(), slide.startX * (s.width - 0.5f) + slide.startY * (s.height - 0.5f));
+        EXPECT_NE(next->getPositionX() + next->getPositionY(),
+                  slide.startX * (s.width - 0.5f) + slide.startY * (s.height - 0.5f));
         EXPECT_NEAR(current->getPositionX() - next->getPositionX(), -slide.startX * (s.width - 0.5f), 1e-3);
         EXPECT_NEAR(current->getPositionY() - next->getPositionY(), -slide.startY * (s.height - 0.5f), 1e-3);
-        for (int i = 0; i < 80 && m_director->getRunningScene() != next; ++i) frame();
+        for (int i = 0; i < 80 && m_director->getRunningScene() != next; ++i)
+            frame();
         ASSERT_EQ(m_director->getRunningScene(), next);
         current = next;
     }
@@ -620,11 +665,13 @@ TEST_F(TransitionTest, CrossFadeBlendsSnapshotsOfBothScenes) {
         EXPECT_NEAR(p[0], alpha, 3);
         EXPECT_NEAR(p[1], 0, 3);
         EXPECT_NEAR(p[2], 255 - alpha, 3);
-        if (step == 2) saveFrame("cross_fade_half_way");
+        if (step == 2)
+            saveFrame("cross_fade_half_way");
     }
     EXPECT_TRUE(drawn.empty()) << "a scene was drawn during the cross-fade";
     EXPECT_TRUE(m_out.scene->isVisible());
-    for (int i = 0; i < 3 && m_director->getRunningScene() != m_in.scene; ++i) frame(0.25);
+    for (int i = 0; i < 3 && m_director->getRunningScene() != m_in.scene; ++i)
+        frame(0.25);
     ASSERT_EQ(m_director->getRunningScene(), m_in.scene);
     EXPECT_EQ(centre(), (std::vector<uint8_t>{0, 255, 0, 255}));
     EXPECT_EQ(fade->getChildByTag(kSceneFade), nullptr);
@@ -645,7 +692,8 @@ TEST_F(TransitionTest, CrossFadeWithoutSnapshotsEndsAtOnce) {
     m_director->setWinSize(window);
     EXPECT_NE(log.find("Render texture:"), std::string::npos) << log;
     EXPECT_EQ(fade->getChildByTag(kSceneFade), nullptr);
-    for (int i = 0; i < 3 && m_director->getRunningScene() != m_in.scene; ++i) frame();
+    for (int i = 0; i < 3 && m_director->getRunningScene() != m_in.scene; ++i)
+        frame();
     ASSERT_EQ(m_director->getRunningScene(), m_in.scene);
     EXPECT_TRUE(m_director->getTouchDispatcher()->isDispatchEvents());
     expectRestingScene(m_in.scene, "in scene");
@@ -662,25 +710,40 @@ TEST_F(TransitionTest, GridTransitionsSizeTheirGridsFromTheWindow) {
         CCSize portrait, landscape, square;
     };
     const GridCase cases[] = {
-        {"TurnOffTiles", [](float t, CCScene* s) { return CCTransitionTurnOffTiles::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
-        {"FadeTR", [](float t, CCScene* s) { return CCTransitionFadeTR::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
-        {"FadeBL", [](float t, CCScene* s) { return CCTransitionFadeBL::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
-        {"FadeUp", [](float t, CCScene* s) { return CCTransitionFadeUp::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
-        {"FadeDown", [](float t, CCScene* s) { return CCTransitionFadeDown::create(t, s); }, "out", CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
-        {"PageTurn", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, false); }, "out", CCSize(12, 16), CCSize(16, 12), CCSize(12, 16)},
-        {"PageTurnBackwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); }, "in", CCSize(12, 16), CCSize(16, 12), CCSize(12, 16)},
-        {"SplitCols", [](float t, CCScene* s) { return CCTransitionSplitCols::create(t, s); }, "transition", CCSize(3, 1), CCSize(3, 1), CCSize(3, 1)},
-        {"SplitRows", [](float t, CCScene* s) { return CCTransitionSplitRows::create(t, s); }, "transition", CCSize(1, 3), CCSize(1, 3), CCSize(1, 3)},
+        {"TurnOffTiles", [](float t, CCScene* s) { return CCTransitionTurnOffTiles::create(t, s); }, "out",
+         CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
+        {"FadeTR", [](float t, CCScene* s) { return CCTransitionFadeTR::create(t, s); }, "out", CCSize(8, 12),
+         CCSize(18, 12), CCSize(12, 12)},
+        {"FadeBL", [](float t, CCScene* s) { return CCTransitionFadeBL::create(t, s); }, "out", CCSize(8, 12),
+         CCSize(18, 12), CCSize(12, 12)},
+        {"FadeUp", [](float t, CCScene* s) { return CCTransitionFadeUp::create(t, s); }, "out", CCSize(8, 12),
+         CCSize(18, 12), CCSize(12, 12)},
+        {"FadeDown", [](float t, CCScene* s) { return CCTransitionFadeDown::create(t, s); }, "out",
+         CCSize(8, 12), CCSize(18, 12), CCSize(12, 12)},
+        {"PageTurn", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, false); }, "out",
+         CCSize(12, 16), CCSize(16, 12), CCSize(12, 16)},
+        {"PageTurnBackwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); },
+         "in", CCSize(12, 16), CCSize(16, 12), CCSize(12, 16)},
+        {"SplitCols", [](float t, CCScene* s) { return CCTransitionSplitCols::create(t, s); }, "transition",
+         CCSize(3, 1), CCSize(3, 1), CCSize(3, 1)},
+        {"SplitRows", [](float t, CCScene* s) { return CCTransitionSplitRows::create(t, s); }, "transition",
+         CCSize(1, 3), CCSize(1, 3), CCSize(1, 3)},
     };
     const CCSize window = m_director->getWinSize();
     for (const GridCase& c : cases) {
         for (int shape = 0; shape < 3; ++shape) {
-            const CCSize win = shape == 0 ? CCSize(640, 960) : shape == 1 ? CCSize(960, 640) : CCSize(100, 100);
+            const CCSize win = shape == 0   ? CCSize(640, 960)
+                               : shape == 1 ? CCSize(960, 640)
+                                            : CCSize(100, 100);
             const CCSize expected = shape == 0 ? c.portrait : shape == 1 ? c.landscape : c.square;
-            SCOPED_TRACE(std::string(c.name) + (shape == 0 ? " portrait" : shape == 1 ? " landscape" : " square"));
+            SCOPED_TRACE(std::string(c.name) + (shape == 0   ? " portrait"
+                                                : shape == 1 ? " landscape"
+                                                             : " square"));
             CCScene* out = CCScene::create();
-            if (m_director->getRunningScene()) m_director->replaceScene(out);
-            else m_director->runWithScene(out);
+            if (m_director->getRunningScene())
+                m_director->replaceScene(out);
+            else
+                m_director->runWithScene(out);
             frame();
             CCScene* in = CCScene::create();
             m_director->setWinSize(win);
@@ -689,7 +752,7 @@ TEST_F(TransitionTest, GridTransitionsSizeTheirGridsFromTheWindow) {
             m_director->replaceScene(transition);
             frame();   // switch
             frame(0);  // first step: the effect starts
-            CCNode* holder = std::string(c.holder) == "out" ? static_cast<CCNode*>(out)
+            CCNode* holder = std::string(c.holder) == "out"  ? static_cast<CCNode*>(out)
                              : std::string(c.holder) == "in" ? static_cast<CCNode*>(in)
                                                              : static_cast<CCNode*>(transition);
             ASSERT_NE(holder->getGrid(), nullptr);
@@ -698,10 +761,13 @@ TEST_F(TransitionTest, GridTransitionsSizeTheirGridsFromTheWindow) {
             EXPECT_TRUE(grid->isActive());
             EXPECT_EQ(holder->getGrid()->getGridSize().width, expected.width);
             EXPECT_EQ(holder->getGrid()->getGridSize().height, expected.height);
-            for (CCNode* other : {static_cast<CCNode*>(out), static_cast<CCNode*>(in), static_cast<CCNode*>(transition)})
-                if (other != holder) EXPECT_EQ(other->getGrid(), nullptr);
+            for (CCNode* other :
+                 {static_cast<CCNode*>(out), static_cast<CCNode*>(in), static_cast<CCNode*>(transition)})
+                if (other != holder)
+                    EXPECT_EQ(other->getGrid(), nullptr);
             m_director->setWinSize(window);
-            for (int i = 0; i < 100 && m_director->getRunningScene() != in; ++i) frame(0.05);
+            for (int i = 0; i < 100 && m_director->getRunningScene() != in; ++i)
+                frame(0.05);
             ASSERT_EQ(m_director->getRunningScene(), in);
             EXPECT_FALSE(grid->isActive()) << "the grid was not stopped at the end";
             grid->release();
@@ -720,28 +786,38 @@ TEST_F(TransitionTest, EachFamilyCutsThePictureMidway) {
         bool red, blue, black;
     };
     const Family families[] = {
-        {"turn_off_tiles", [](float t, CCScene* s) { return CCTransitionTurnOffTiles::create(t, s); }, 0.5f, true, true, false},
+        {"turn_off_tiles", [](float t, CCScene* s) { return CCTransitionTurnOffTiles::create(t, s); }, 0.5f,
+         true, true, false},
         // The split shows one scene at a time: the out scene's columns part, then the in scene's close.
-        {"split_cols_early", [](float t, CCScene* s) { return CCTransitionSplitCols::create(t, s); }, 0.35f, true, false, true},
-        {"split_rows_late", [](float t, CCScene* s) { return CCTransitionSplitRows::create(t, s); }, 0.65f, false, true, true},
-        {"fade_tr", [](float t, CCScene* s) { return CCTransitionFadeTR::create(t, s); }, 0.5f, true, true, false},
-        {"progress_radial_cw", [](float t, CCScene* s) { return CCTransitionProgressRadialCW::create(t, s); }, 0.5f, true, true, false},
-        {"progress_in_out", [](float t, CCScene* s) { return CCTransitionProgressInOut::create(t, s); }, 0.5f, true, true, false},
-        {"page_turn", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, false); }, 0.5f, true, true, false},
-        {"page_turn_backwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); }, 0.5f, true, true, false},
+        {"split_cols_early", [](float t, CCScene* s) { return CCTransitionSplitCols::create(t, s); }, 0.35f,
+         true, false, true},
+        {"split_rows_late", [](float t, CCScene* s) { return CCTransitionSplitRows::create(t, s); }, 0.65f,
+         false, true, true},
+        {"fade_tr", [](float t, CCScene* s) { return CCTransitionFadeTR::create(t, s); }, 0.5f, true, true,
+         false},
+        {"progress_radial_cw", [](float t, CCScene* s) { return CCTransitionProgressRadialCW::create(t, s); },
+         0.5f, true, true, false},
+        {"progress_in_out", [](float t, CCScene* s) { return CCTransitionProgressInOut::create(t, s); }, 0.5f,
+         true, true, false},
+        {"page_turn", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, false); }, 0.5f,
+         true, true, false},
+        {"page_turn_backwards", [](float t, CCScene* s) { return CCTransitionPageTurn::create(t, s, true); },
+         0.5f, true, true, false},
     };
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
         CCScene* out = CCScene::create();
         out->addChild(CCLayerColor::create(ccc4(255, 0, 0, 255)));
-        if (m_director->getRunningScene()) m_director->replaceScene(out);
-        else m_director->runWithScene(out);
+        if (m_director->getRunningScene())
+            m_director->replaceScene(out);
+        else
+            m_director->runWithScene(out);
         frame();
         CCScene* in = CCScene::create();
         in->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255)));
         CCTransitionScene* transition = f.make(1.0f, in);
         m_director->replaceScene(transition);
-        frame();   // switch
+        frame();  // switch
         if (std::string(f.name).rfind("progress_radial", 0) == 0) {
             EXPECT_FALSE(out->isVisible()) << "the live out scene shows beside its snapshot";
             CCNode* wipe = transition->getChildByTag(kCCSceneRadial);
@@ -754,16 +830,21 @@ TEST_F(TransitionTest, EachFamilyCutsThePictureMidway) {
         for (int y = 2; y < m_frameHeight; y += 4) {
             for (int x = 2; x < m_frameWidth; x += 4) {
                 std::vector<uint8_t> p = pixelAt(x, y);
-                if (p[0] > 200 && p[2] < 50) ++red;
-                if (p[2] > 200 && p[0] < 50) ++blue;
-                if (p[0] < 30 && p[1] < 30 && p[2] < 30) ++black;
+                if (p[0] > 200 && p[2] < 50)
+                    ++red;
+                if (p[2] > 200 && p[0] < 50)
+                    ++blue;
+                if (p[0] < 30 && p[1] < 30 && p[2] < 30)
+                    ++black;
             }
         }
         saveFrame(std::string("transition_") + f.name + "_midway");
         EXPECT_EQ(red > 10, f.red) << red;
         EXPECT_EQ(blue > 10, f.blue) << blue;
-        if (f.black) EXPECT_GT(black, 10);
-        for (int i = 0; i < 60 && m_director->getRunningScene() != in; ++i) frame(0.1);
+        if (f.black)
+            EXPECT_GT(black, 10);
+        for (int i = 0; i < 60 && m_director->getRunningScene() != in; ++i)
+            frame(0.1);
         ASSERT_EQ(m_director->getRunningScene(), in);
         frame();
         EXPECT_EQ(pixelAt(m_frameWidth / 2, m_frameHeight / 2), (std::vector<uint8_t>{0, 0, 255, 255}));

@@ -39,16 +39,19 @@ std::string sampleText(size_t size) {
 std::string inflated(const std::string& stream, unsigned int hint, int* status = nullptr) {
     unsigned char* out = nullptr;
     unsigned int length = 0;
-    int s = ZipUtils::ccInflateMemoryWithHint(reinterpret_cast<unsigned char*>(const_cast<char*>(stream.data())),
-                                              static_cast<unsigned int>(stream.size()), &out, &length, hint);
-    if (status) *status = s;
+    int s =
+        ZipUtils::ccInflateMemoryWithHint(reinterpret_cast<unsigned char*>(const_cast<char*>(stream.data())),
+                                          static_cast<unsigned int>(stream.size()), &out, &length, hint);
+    if (status)
+        *status = s;
     std::string result = out ? std::string(reinterpret_cast<char*>(out), length) : std::string("<null>");
     delete[] out;
     return result;
 }
 
 std::string fileFromMalloc(unsigned char* data, int length) {
-    std::string result = data ? std::string(reinterpret_cast<char*>(data), static_cast<size_t>(length)) : "<null>";
+    std::string result =
+        data ? std::string(reinterpret_cast<char*>(data), static_cast<size_t>(length)) : "<null>";
     std::free(data);
     return result;
 }
@@ -76,8 +79,9 @@ TEST(ZipUtilsTest, InflatesZlibAndGzipStreamsOfOneMegabyteExactly) {
         EXPECT_EQ(status, Z_OK) << c.format;
 
         unsigned char* out = nullptr;
-        int n = ZipUtils::ccInflateMemory(reinterpret_cast<unsigned char*>(const_cast<char*>(c.stream.data())),
-                                          static_cast<unsigned int>(c.stream.size()), &out);
+        int n =
+            ZipUtils::ccInflateMemory(reinterpret_cast<unsigned char*>(const_cast<char*>(c.stream.data())),
+                                      static_cast<unsigned int>(c.stream.size()), &out);
         ASSERT_NE(out, nullptr) << c.format;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(n)), text) << c.format;
         delete[] out;
@@ -87,7 +91,8 @@ TEST(ZipUtilsTest, InflatesZlibAndGzipStreamsOfOneMegabyteExactly) {
 TEST(ZipUtilsTest, SmallAndZeroHintsGrowToTheWholeStream) {
     const std::string text = sampleText(70000);
     const std::string stream = zlibCompress(text);
-    for (unsigned int hint : {0u, 1u, 100u, 70000u}) EXPECT_EQ(inflated(stream, hint), text) << hint;
+    for (unsigned int hint : {0u, 1u, 100u, 70000u})
+        EXPECT_EQ(inflated(stream, hint), text) << hint;
     EXPECT_EQ(inflated(zlibCompress(""), 0), "");
 }
 
@@ -115,8 +120,9 @@ TEST(ZipUtilsTest, BadStreamsGiveZeroAndNullWithoutGrowingForever) {
     };
     for (const auto& c : cases) {
         unsigned char* out = reinterpret_cast<unsigned char*>(1);
-        int n = ZipUtils::ccInflateMemory(reinterpret_cast<unsigned char*>(const_cast<char*>(c.stream.data())),
-                                          static_cast<unsigned int>(c.stream.size()), &out);
+        int n =
+            ZipUtils::ccInflateMemory(reinterpret_cast<unsigned char*>(const_cast<char*>(c.stream.data())),
+                                      static_cast<unsigned int>(c.stream.size()), &out);
         EXPECT_EQ(n, 0) << c.label;
         EXPECT_EQ(out, nullptr) << c.label;
         int status = Z_OK;
@@ -130,7 +136,8 @@ TEST(ZipUtilsTest, GzipFilesAreReadWholeAcrossBufferGrowth) {
     const struct {
         const char* label;
         size_t size;
-    } cases[] = {{"empty", 0}, {"small", 1000}, {"exactly 512 KB", 512 * 1024}, {"past two growths", 2000000}};
+    } cases[] = {
+        {"empty", 0}, {"small", 1000}, {"exactly 512 KB", 512 * 1024}, {"past two growths", 2000000}};
     for (const auto& c : cases) {
         const std::string text = sampleText(c.size);
         const std::string path = folder.write("f.gz", gzipCompress(text));
@@ -206,7 +213,8 @@ TEST(ZipUtilsTest, BadCCZFilesGiveMinusOne) {
         {"stored without scrambling", good, false},
     };
     for (const auto& c : cases) {
-        const std::string path = c.scramble ? folder.writeScrambled("bad.ccz", c.bytes) : folder.write("bad.ccz", c.bytes);
+        const std::string path =
+            c.scramble ? folder.writeScrambled("bad.ccz", c.bytes) : folder.write("bad.ccz", c.bytes);
         unsigned char* out = reinterpret_cast<unsigned char*>(1);
         EXPECT_EQ(ZipUtils::ccInflateCCZFile(path.c_str(), &out), -1) << c.label;
         EXPECT_EQ(out, nullptr) << c.label;
@@ -320,7 +328,8 @@ TEST(ZipUtilsTest, UnreadableEntriesWriteNothingAndFail) {
 
 TEST(ZipUtilsTest, DestinationsOver255BytesAreSkipped) {
     TempFolder folder;
-    writeZipArchive(folder.at("l.zip"), {{"a-rather-long-entry-name-of-forty-bytes.txt", "x"}, {"s.txt", "y"}});
+    writeZipArchive(folder.at("l.zip"),
+                    {{"a-rather-long-entry-name-of-forty-bytes.txt", "x"}, {"s.txt", "y"}});
     // Long enough that only the short name still fits in 255 bytes.
     const std::string deep = std::string(255 - folder.path().size() - 30, 'd');
     folder.makeFolder(deep);
@@ -437,7 +446,8 @@ TEST(ZipUtilsTest, PipesAndDevicesAreRefusedWithoutBlocking) {
         unsigned long size = 5;
         EXPECT_EQ(CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size), nullptr) << path;
         EXPECT_EQ(size, 0u) << path;
-        EXPECT_EQ(CCFileUtils::sharedFileUtils()->getFileDataFromZip(path.c_str(), "a", &size), nullptr) << path;
+        EXPECT_EQ(CCFileUtils::sharedFileUtils()->getFileDataFromZip(path.c_str(), "a", &size), nullptr)
+            << path;
     }
 }
 
@@ -481,7 +491,8 @@ TEST(ZipFileTest, EntriesDeclaringMoreThanTheArchiveHoldsAreRefusedBeforeAllocat
         size_t largest = 0;
         {
             LargestAllocation probe;
-            data = CCFileUtils::sharedFileUtils()->getFileDataFromZip(folder.at("x.zip").c_str(), "huge.bin", &size);
+            data = CCFileUtils::sharedFileUtils()->getFileDataFromZip(folder.at("x.zip").c_str(), "huge.bin",
+                                                                      &size);
             largest = probe.bytes();
         }
         EXPECT_EQ(data, nullptr);

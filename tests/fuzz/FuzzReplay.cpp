@@ -59,10 +59,12 @@ std::string mutate(std::string input, Random& random) {
         const size_t at = random.below(input.size() + 1);
         switch (random.below(7)) {
         case 0:
-            if (!input.empty()) input[random.below(input.size())] ^= static_cast<char>(1u << random.below(8));
+            if (!input.empty())
+                input[random.below(input.size())] ^= static_cast<char>(1u << random.below(8));
             break;
         case 1:
-            if (!input.empty()) input[random.below(input.size())] = static_cast<char>(kBytes[random.below(sizeof kBytes)]);
+            if (!input.empty())
+                input[random.below(input.size())] = static_cast<char>(kBytes[random.below(sizeof kBytes)]);
             break;
         case 2:
             if (input.size() >= 4) {
@@ -74,7 +76,8 @@ std::string mutate(std::string input, Random& random) {
             input.resize(at);
             break;
         case 4: {
-            const size_t length = std::min<size_t>(random.below(64) + 1, input.size() - std::min(at, input.size()));
+            const size_t length =
+                std::min<size_t>(random.below(64) + 1, input.size() - std::min(at, input.size()));
             input.insert(random.below(input.size() + 1), input.substr(at, length));
             break;
         }
@@ -83,7 +86,8 @@ std::string mutate(std::string input, Random& random) {
             break;
         default: {
             std::string noise(random.below(16) + 1, '\0');
-            for (char& c : noise) c = static_cast<char>(random.next());
+            for (char& c : noise)
+                c = static_cast<char>(random.next());
             input.insert(at, noise);
             break;
         }
@@ -96,8 +100,10 @@ void addFiles(const fs::path& path, std::vector<std::string>& inputs) {
     std::error_code error;
     std::vector<fs::path> files;
     if (fs::is_directory(path, error)) {
-        for (auto it = fs::recursive_directory_iterator(path, error); !error && it != fs::end(it); it.increment(error))
-            if (it->is_regular_file(error)) files.push_back(it->path());
+        for (auto it = fs::recursive_directory_iterator(path, error); !error && it != fs::end(it);
+             it.increment(error))
+            if (it->is_regular_file(error))
+                files.push_back(it->path());
     } else if (fs::is_regular_file(path, error)) {
         files.push_back(path);
     }
@@ -114,10 +120,12 @@ int replay(const NamedTarget& target, const std::vector<std::string>& extra, lon
     inputs.insert(inputs.end(), extra.begin(), extra.end());
     const std::string last = std::string("fuzz-last-input-") + target.name;
     auto run = [&](const std::string& input) {
-        std::ofstream(last, std::ios::binary | std::ios::trunc).write(input.data(), static_cast<std::streamsize>(input.size()));
+        std::ofstream(last, std::ios::binary | std::ios::trunc)
+            .write(input.data(), static_cast<std::streamsize>(input.size()));
         target.run(reinterpret_cast<const uint8_t*>(input.data()), input.size());
     };
-    for (const std::string& input : inputs) run(input);
+    for (const std::string& input : inputs)
+        run(input);
     Random random{seed};
     for (long i = 0; i < mutations && !inputs.empty(); ++i) {
         // Half the mutations go to the built-in seeds, which reach every reader's paths in few bytes.
@@ -134,7 +142,8 @@ int replay(const NamedTarget& target, const std::vector<std::string>& extra, lon
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <target|all> [--mutations N] [--seed S] [--verbose] [folder-or-file ...]\n",
+        std::fprintf(stderr,
+                     "usage: %s <target|all> [--mutations N] [--seed S] [--verbose] [folder-or-file ...]\n",
                      argv[0]);
         return 2;
     }
@@ -146,16 +155,22 @@ int main(int argc, char** argv) {
     bool verbose = false;
     std::vector<std::string> extra;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--mutations") && i + 1 < argc) mutations = std::atol(argv[++i]);
-        else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--verbose")) verbose = true;
-        else addFiles(argv[i], extra);
+        if (!std::strcmp(argv[i], "--mutations") && i + 1 < argc)
+            mutations = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--verbose"))
+            verbose = true;
+        else
+            addFiles(argv[i], extra);
     }
     // The readers log every refusal; thousands of lines would bury the summary.
-    if (!verbose && !std::freopen("/dev/null", "w", stdout)) return 2;
+    if (!verbose && !std::freopen("/dev/null", "w", stdout))
+        return 2;
     bool found = false;
     for (const NamedTarget& target : kTargets) {
-        if (which != "all" && which != target.name) continue;
+        if (which != "all" && which != target.name)
+            continue;
         found = true;
         replay(target, extra, mutations, seed);
     }

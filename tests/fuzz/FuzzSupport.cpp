@@ -76,7 +76,8 @@ std::string bundlePath(const std::string& name) { return environment().bundle.pa
 
 std::string writeInput(const std::string& name, const uint8_t* data, size_t size, bool scrambled) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (scrambled) ccScrambleBytes(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    if (scrambled)
+        ccScrambleBytes(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
     const std::string path = bundlePath(name);
     writeFile(path, bytes);
     return path;

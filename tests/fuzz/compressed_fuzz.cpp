@@ -11,7 +11,8 @@
 using namespace tessera;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     fuzz::setUp(false);
     const uint8_t mode = data[0] % 3;
     ++data;
@@ -19,15 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned char* out = nullptr;
     volatile unsigned sink = 0;
     if (mode == 0 || mode == 1) {
-        const std::string path = fuzz::writeInput(mode == 0 ? "input.gz" : "input.ccz", data, size, mode == 1);
+        const std::string path =
+            fuzz::writeInput(mode == 0 ? "input.gz" : "input.ccz", data, size, mode == 1);
         const int length = mode == 0 ? ZipUtils::ccInflateGZipFile(path.c_str(), &out)
                                      : ZipUtils::ccInflateCCZFile(path.c_str(), &out);
-        for (int i = 0; out && i < length; ++i) sink = sink + out[i];
+        for (int i = 0; out && i < length; ++i)
+            sink = sink + out[i];
         std::free(out);
     } else {
         std::vector<unsigned char> in(data, data + size);
-        const int length = ZipUtils::ccInflateMemoryWithHint(in.data(), static_cast<unsigned>(in.size()), &out, 16);
-        for (int i = 0; out && i < length; ++i) sink = sink + out[i];
+        const int length =
+            ZipUtils::ccInflateMemoryWithHint(in.data(), static_cast<unsigned>(in.size()), &out, 16);
+        for (int i = 0; out && i < length; ++i)
+            sink = sink + out[i];
         delete[] out;
     }
     fuzz::endInput();

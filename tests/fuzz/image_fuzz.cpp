@@ -14,7 +14,8 @@ unsigned checksum(CCImage& image) {
     const unsigned char* data = image.getData();
     const size_t size = static_cast<size_t>(image.getWidth()) * image.getHeight() * 4;
     unsigned sum = 0;
-    for (size_t i = 0; data && i < size; ++i) sum += data[i];
+    for (size_t i = 0; data && i < size; ++i)
+        sum += data[i];
     return sum;
 }
 
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     volatile unsigned sink = 0;
     for (CCImage::EImageFormat format : {CCImage::kFmtUnKnown, CCImage::kFmtWebp}) {
         CCImage image;
-        if (image.initWithImageFileThreadSafe(path.c_str(), format)) sink = sink + checksum(image);
+        if (image.initWithImageFileThreadSafe(path.c_str(), format))
+            sink = sink + checksum(image);
     }
     fuzz::endInput();
     return 0;

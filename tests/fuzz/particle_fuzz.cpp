@@ -28,7 +28,8 @@ struct Scratch {
         installPlatformSlots();  // libFuzzer's main fills no slots
         char pattern[] = "/tmp/tessera-particle-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
+        if (!made)
+            std::abort();
         folder = made;
         std::string error;
         surface = host::HeadlessGLSurface::create(16, 16, &error);
@@ -56,11 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Scratch& s = scratch();
     const std::string path = s.folder + "/input.plist";
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
+    if (!file)
+        return 0;
+    if (size)
+        std::fwrite(data, 1, size, file);
     std::fclose(file);
     if (CCParticleSystemQuad* system = CCParticleSystemQuad::create("input.plist")) {
-        for (int i = 0; i < 4; ++i) system->update(0.25f);
+        for (int i = 0; i < 4; ++i)
+            system->update(0.25f);
         system->visit();
         system->cleanup();  // the scheduler lets go of it
     }

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             dict->release();
         }
-        if (CCArray* array = ccArrayFromPlist(root)) array->release();
+        if (CCArray* array = ccArrayFromPlist(root))
+            array->release();
         plist_free(root);
     }
     fuzz::endInput();

@@ -14,11 +14,13 @@ class ReadingDelegator : public CCSAXDelegator {
 public:
     void startElement(void*, const char* name, const char** atts) override {
         sink = sink + std::strlen(name);
-        for (int i = 0; atts && atts[i]; ++i) sink = sink + std::strlen(atts[i]);
+        for (int i = 0; atts && atts[i]; ++i)
+            sink = sink + std::strlen(atts[i]);
     }
     void endElement(void*, const char* name) override { sink = sink + std::strlen(name); }
     void textHandler(void*, const char* text, int len) override {
-        for (int i = 0; i < len; ++i) sink = sink + static_cast<unsigned char>(text[i]);
+        for (int i = 0; i < len; ++i)
+            sink = sink + static_cast<unsigned char>(text[i]);
     }
     volatile size_t sink = 0;
 };

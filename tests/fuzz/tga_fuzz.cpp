@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     volatile unsigned sink = 0;
     if (image && image->status == TGA_OK && image->imageData) {
         const size_t bytes = static_cast<size_t>(image->width) * image->height * (image->pixelDepth / 8);
-        for (size_t i = 0; i < bytes; ++i) sink = sink + image->imageData[i];
+        for (size_t i = 0; i < bytes; ++i)
+            sink = sink + image->imageData[i];
     }
     ccTGADestroy(image);
     return 0;

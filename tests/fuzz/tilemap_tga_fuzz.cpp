@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto* cells = reinterpret_cast<const ccColor3B*>(image->imageData);
         int seen = 0;
         for (int x = 0; x < image->width; ++x)
-            for (int y = 0; y < image->height; ++y) seen += cells[x + y * image->width].r != 0;
-        if (seen != items) std::abort();
+            for (int y = 0; y < image->height; ++y)
+                seen += cells[x + y * image->width].r != 0;
+        if (seen != items)
+            std::abort();
     }
     ccTGADestroy(image);
     return 0;

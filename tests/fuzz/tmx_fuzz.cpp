@@ -49,18 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CCObject* item = nullptr;
         CCARRAY_FOREACH(info->getLayers(), item) {
             auto* layer = static_cast<CCTMXLayerInfo*>(item);
-            if (!layer->m_pTiles) continue;
+            if (!layer->m_pTiles)
+                continue;
             // The tiles array holds exactly width x height GIDs whenever it is there.
             const unsigned int cells = static_cast<unsigned int>(layer->m_tLayerSize.width) *
                                        static_cast<unsigned int>(layer->m_tLayerSize.height);
             unsigned int sum = 0;
-            for (unsigned int i = 0; i < cells; ++i) sum += layer->m_pTiles[i];
-            if (sum == 0xDEADBEEFu) std::abort();  // keeps the reads
+            for (unsigned int i = 0; i < cells; ++i)
+                sum += layer->m_pTiles[i];
+            if (sum == 0xDEADBEEFu)
+                std::abort();  // keeps the reads
         }
         CCARRAY_FOREACH(info->getTilesets(), item) {
             auto* set = static_cast<CCTMXTilesetInfo*>(item);
             set->m_tImageSize = CCSize(256, 128);
-            for (unsigned int gid : {0u, 1u, set->m_uFirstGid, 0xFFFFFFFFu}) set->rectForGID(gid);
+            for (unsigned int gid : {0u, 1u, set->m_uFirstGid, 0xFFFFFFFFu})
+                set->rectForGID(gid);
         }
         CCARRAY_FOREACH(info->getObjectGroups(), item) {
             auto* group = static_cast<CCTMXObjectGroup*>(item);

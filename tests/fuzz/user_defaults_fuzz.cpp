@@ -14,7 +14,8 @@ using namespace tessera;
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     fuzz::setUp(false);
     std::error_code error;
     fs::create_directory(fuzz::bundlePath("caches"), error);

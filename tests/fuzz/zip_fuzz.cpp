@@ -33,12 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zip.extractAll(out);
         // Read back by name what extraction wrote, and a few names that the seeds hold.
         std::vector<std::string> names = {"a.txt", "d/b.txt", "big.txt", "d/"};
-        for (auto it = fs::recursive_directory_iterator(out, error); !error && it != fs::end(it); it.increment(error))
-            names.push_back(fs::relative(it->path(), out, error).string() + (it->is_directory(error) ? "/" : ""));
+        for (auto it = fs::recursive_directory_iterator(out, error); !error && it != fs::end(it);
+             it.increment(error))
+            names.push_back(fs::relative(it->path(), out, error).string() +
+                            (it->is_directory(error) ? "/" : ""));
         for (const std::string& name : names) {
             unsigned long length = 0;
             unsigned char* bytes = zip.getFileData(name, &length);
-            for (unsigned long i = 0; bytes && i < length; ++i) sink = sink + bytes[i];
+            for (unsigned long i = 0; bytes && i < length; ++i)
+                sink = sink + bytes[i];
             delete[] bytes;
         }
         zip.setFilter("d/");

@@ -49,27 +49,30 @@ TEST_F(ChatFilterTest, TheFiveListsAreFoundThroughTheSearchPathsWithTheOverlayFi
     bundle.write("miles_re.txt", "milestone\n");
     bundle.write("replace_re.txt", "dragon\nwizard\n");
     std::vector<std::string> log = load();
-    EXPECT_EQ(log, (std::vector<std::string>{"Tessera: add len:11 Re:overlayword", "Tessera: add len:7 Re:banned1",
-                                             "Tessera: add len:8 Re:lowlevel", "Tessera: add len:9 Re:milestone",
-                                             "Tessera: add len:6 Re:dragon", "Tessera: add len:6 Re:wizard"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Tessera: add len:11 Re:overlayword", "Tessera: add len:7 Re:banned1",
+                                        "Tessera: add len:8 Re:lowlevel", "Tessera: add len:9 Re:milestone",
+                                        "Tessera: add len:6 Re:dragon", "Tessera: add len:6 Re:wizard"}));
     EXPECT_EQ(m_filter->blockPatternCount(), 4u);
     EXPECT_EQ(m_filter->maskPatternCount(), 2u);
 
     for (const char* blocked : {"an overlayword here", "banned1", "x lowlevel", "milestone!"})
         EXPECT_EQ(filter(blocked), "") << blocked;
     EXPECT_EQ(filter("bundleword dragon"), "bundleword *") << "the bundle's list is shadowed";
-    EXPECT_EQ(m_log, (std::vector<std::string>{"Tessera: replace dragon re:1", "Tessera: replace wizard re:0"}));
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{"Tessera: replace dragon re:1", "Tessera: replace wizard re:0"}));
 }
 
 TEST_F(ChatFilterTest, LinesShorterThanSixUnitsAreIgnoredAndTheRestTrimmed) {
-    bundle.write("ban_re.txt",
-                 "word\r\n"      // five units with the carriage return: ignored
-                 "word  \n"      // six: used as "word"
-                 "cat   \n"      // three trailing blanks make it long enough
-                 "dog\n"         // too short
-                 "a b c d\n"     // blanks inside stay
-                 "\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\n"  // five CJK units: ignored
-                 "\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99");  // six, no line feed
+    bundle.write(
+        "ban_re.txt",
+        "word\r\n"   // five units with the carriage return: ignored
+        "word  \n"   // six: used as "word"
+        "cat   \n"   // three trailing blanks make it long enough
+        "dog\n"      // too short
+        "a b c d\n"  // blanks inside stay
+        "\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\n"  // five CJK units: ignored
+        "\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99");  // six, no line feed
     std::vector<std::string> log = load();
     EXPECT_EQ(m_filter->blockPatternCount(), 4u);
     EXPECT_EQ(test::linesWith(log, "add len:").size(), 4u);
@@ -80,7 +83,8 @@ TEST_F(ChatFilterTest, LinesShorterThanSixUnitsAreIgnoredAndTheRestTrimmed) {
     EXPECT_EQ(filter("hotdog"), "hotdog");
     EXPECT_EQ(filter("a b c d e"), "");
     EXPECT_EQ(filter("abcd"), "abcd");
-    EXPECT_EQ(filter("\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99"), "\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99");
+    EXPECT_EQ(filter("\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99"),
+              "\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99\xe9\xbe\x99");
 }
 
 TEST_F(ChatFilterTest, MasksReplaceEachMatchWithOneStarInListOrderAndCountTheInputsMatches) {
@@ -88,11 +92,13 @@ TEST_F(ChatFilterTest, MasksReplaceEachMatchWithOneStarInListOrderAndCountTheInp
     load();
     EXPECT_EQ(filter("bbbanana and banana!"), "*!");
     // The second mask matched only what the first left; the counts are of the text as it came in.
-    EXPECT_EQ(m_log, (std::vector<std::string>{"Tessera: replace b+anana re:2", "Tessera: replace \\* and \\* re:0",
-                                             "Tessera: replace x[0-9]{2}y re:0"}));
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{"Tessera: replace b+anana re:2", "Tessera: replace \\* and \\* re:0",
+                                        "Tessera: replace x[0-9]{2}y re:0"}));
     EXPECT_EQ(filter("x12y banana x34y"), "* * *");
     EXPECT_EQ(m_log[2], "Tessera: replace x[0-9]{2}y re:2");
-    EXPECT_EQ(filter("\xe4\xbd\xa0\xe5\xa5\xbd banana \xf0\x9f\x98\x80"), "\xe4\xbd\xa0\xe5\xa5\xbd * \xf0\x9f\x98\x80");
+    EXPECT_EQ(filter("\xe4\xbd\xa0\xe5\xa5\xbd banana \xf0\x9f\x98\x80"),
+              "\xe4\xbd\xa0\xe5\xa5\xbd * \xf0\x9f\x98\x80");
     EXPECT_EQ(filter(""), "");
     EXPECT_EQ(m_log.size(), 3u) << "every mask logs, also for an empty text";
 }

@@ -28,7 +28,8 @@ std::vector<std::string> corpusFiles(const std::vector<std::string>& suffixes) {
          it.increment(error)) {
         const std::string path = it->path().string();
         for (const std::string& suffix : suffixes)
-            if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (path.size() > suffix.size() &&
+                path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
                 out.push_back(path);
     }
     return out;
@@ -38,29 +39,37 @@ std::vector<std::string> corpusFiles(const std::vector<std::string>& suffixes) {
 class MapCollector : public CCSAXDelegator {
 public:
     void startElement(void*, const char* name, const char** atts) override {
-        if (root.empty()) root = name;
+        if (root.empty())
+            root = name;
         if (std::strcmp(name, "layer") == 0) {
             for (int i = 0; atts[i]; i += 2) {
-                if (!std::strcmp(atts[i], "width")) width = std::atoi(atts[i + 1]);
-                if (!std::strcmp(atts[i], "height")) height = std::atoi(atts[i + 1]);
+                if (!std::strcmp(atts[i], "width"))
+                    width = std::atoi(atts[i + 1]);
+                if (!std::strcmp(atts[i], "height"))
+                    height = std::atoi(atts[i + 1]);
             }
         }
         // Chunks of infinite maps are a later format than the engine reads; their data is not checked.
-        if (std::strcmp(name, "chunk") == 0 && !data.empty()) data.back().chunked = true;
+        if (std::strcmp(name, "chunk") == 0 && !data.empty())
+            data.back().chunked = true;
         if (std::strcmp(name, "data") == 0) {
             inData = true;
             data.push_back({"", "", "", width * height, false});
             for (int i = 0; atts[i]; i += 2) {
-                if (!std::strcmp(atts[i], "encoding")) data.back().encoding = atts[i + 1];
-                if (!std::strcmp(atts[i], "compression")) data.back().compression = atts[i + 1];
+                if (!std::strcmp(atts[i], "encoding"))
+                    data.back().encoding = atts[i + 1];
+                if (!std::strcmp(atts[i], "compression"))
+                    data.back().compression = atts[i + 1];
             }
         }
     }
     void endElement(void*, const char* name) override {
-        if (std::strcmp(name, "data") == 0) inData = false;
+        if (std::strcmp(name, "data") == 0)
+            inData = false;
     }
     void textHandler(void*, const char* text, int len) override {
-        if (inData) data.back().text.append(text, static_cast<size_t>(len));
+        if (inData)
+            data.back().text.append(text, static_cast<size_t>(len));
     }
 
     struct Data {
@@ -77,7 +86,8 @@ public:
 class CorpusFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(TESSERA_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << TESSERA_CORPUS_DIR;
+        if (!fs::exists(TESSERA_CORPUS_DIR))
+            GTEST_SKIP() << "no corpus at " << TESSERA_CORPUS_DIR;
     }
     void TearDown() override {
         CCPoolManager::purgePoolManager();
@@ -127,14 +137,15 @@ TEST_F(CorpusFilesTest, EveryMapAndTilesetParsesAndItsLayerDataInflates) {
         ASSERT_TRUE(parser.parse(path.c_str())) << path;
         EXPECT_TRUE(collector.root == "map" || collector.root == "tileset") << path;
         for (const auto& d : collector.data) {
-            if (d.encoding != "base64" || d.compression.empty() || d.chunked) continue;
+            if (d.encoding != "base64" || d.compression.empty() || d.chunked)
+                continue;
             unsigned char* packed = nullptr;
             int packedLength = base64Decode(reinterpret_cast<const unsigned char*>(d.text.data()),
                                             static_cast<unsigned int>(d.text.size()), &packed);
             ASSERT_GT(packedLength, 0) << path;
             unsigned char* cells = nullptr;
-            int length = ZipUtils::ccInflateMemoryWithHint(packed, static_cast<unsigned int>(packedLength), &cells,
-                                                           static_cast<unsigned int>(d.cells * 4));
+            int length = ZipUtils::ccInflateMemoryWithHint(packed, static_cast<unsigned int>(packedLength),
+                                                           &cells, static_cast<unsigned int>(d.cells * 4));
             EXPECT_EQ(length, d.cells * 4) << path;
             delete[] cells;
             std::free(packed);

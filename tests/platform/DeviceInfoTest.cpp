@@ -23,7 +23,9 @@ struct NetworkCase {
     const char* answer;
 };
 
-std::ostream& operator<<(std::ostream& os, const NetworkCase& c) { return os << "flags 0x" << std::hex << c.flags; }
+std::ostream& operator<<(std::ostream& os, const NetworkCase& c) {
+    return os << "flags 0x" << std::hex << c.flags;
+}
 
 class NetworkTypeTest : public test::ServicesTest, public ::testing::WithParamInterface<NetworkCase> {};
 
@@ -62,13 +64,14 @@ TEST_P(NetworkTypeTest, DecidesFromTheReachabilityFlags) {
     EXPECT_EQ(DeviceInfo::getNetworType(), GetParam().answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, NetworkTypeTest,
-    ::testing::Values(NetworkCase{0, "NO_NETWORK"}, NetworkCase{W, "NO_NETWORK"}, NetworkCase{R, "WIFI"},
-                      NetworkCase{R | W, "WWAN"}, NetworkCase{R | W | CR, "WWAN"}, NetworkCase{R | CR, "NO_NETWORK"},
-                      NetworkCase{R | CR | OT, "WIFI"}, NetworkCase{R | CR | OD, "WIFI"},
-                      NetworkCase{R | CR | OD | IR, "NO_NETWORK"}, NetworkCase{R | CR | OT | IR, "NO_NETWORK"},
-                      NetworkCase{R | IR, "WIFI"}));
+INSTANTIATE_TEST_SUITE_P(Flags, NetworkTypeTest,
+                         ::testing::Values(NetworkCase{0, "NO_NETWORK"}, NetworkCase{W, "NO_NETWORK"},
+                                           NetworkCase{R, "WIFI"}, NetworkCase{R | W, "WWAN"},
+                                           NetworkCase{R | W | CR, "WWAN"}, NetworkCase{R | CR, "NO_NETWORK"},
+                                           NetworkCase{R | CR | OT, "WIFI"}, NetworkCase{R | CR | OD, "WIFI"},
+                                           NetworkCase{R | CR | OD | IR, "NO_NETWORK"},
+                                           NetworkCase{R | CR | OT | IR, "NO_NETWORK"},
+                                           NetworkCase{R | IR, "WIFI"}));
 
 TEST_F(DeviceInfoTest, NetworkTypeLogsOneLetterPerFlagAndAnswersNoNetworkWhenTheFlagsCannotBeRead) {
     facts().tellReachabilityFlags(0xFFFFFFFFu);

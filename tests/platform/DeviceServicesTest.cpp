@@ -31,7 +31,9 @@ struct TurnCase {
     double x, y;  // what the delegate sees for the sample (0.1, 0.2, -0.98)
 };
 
-std::ostream& operator<<(std::ostream& os, const TurnCase& c) { return os << "orientation " << c.orientation; }
+std::ostream& operator<<(std::ostream& os, const TurnCase& c) {
+    return os << "orientation " << c.orientation;
+}
 
 class AccelerometerTurnTest : public test::HeadlessHostTest, public ::testing::WithParamInterface<TurnCase> {
 protected:
@@ -61,8 +63,9 @@ TEST_P(AccelerometerTurnTest, TurnsXAndYToTheStatusBarOrientationAndKeepsZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, AccelerometerTurnTest,
-                         ::testing::Values(TurnCase{1, 0.1, 0.2}, TurnCase{2, -0.2, -0.1}, TurnCase{3, -0.2, 0.1},
-                                           TurnCase{4, 0.2, -0.1}, TurnCase{0, 0.1, 0.2}));
+                         ::testing::Values(TurnCase{1, 0.1, 0.2}, TurnCase{2, -0.2, -0.1},
+                                           TurnCase{3, -0.2, 0.1}, TurnCase{4, 0.2, -0.1},
+                                           TurnCase{0, 0.1, 0.2}));
 
 class AccelerometerFlowTest : public test::HeadlessHostTest {
 protected:
@@ -132,11 +135,11 @@ TEST_P(DensityTest, ScaleTimesTheIdiomsBaseAskedOnce) {
 }
 
 using Idiom = host::DeviceProfile::Idiom;
-INSTANTIATE_TEST_SUITE_P(Devices, DensityTest,
-                         ::testing::Values(DpiCase{Idiom::Phone, 2.0f, true, 326}, DpiCase{Idiom::Pad, 1.0f, true, 132},
-                                           DpiCase{Idiom::Pad, 2.0f, true, 264}, DpiCase{Idiom::Other, 1.0f, true, 160},
-                                           DpiCase{Idiom::Unknown, 2.0f, true, 326},
-                                           DpiCase{Idiom::Phone, 2.0f, false, 163}));
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DensityTest,
+    ::testing::Values(DpiCase{Idiom::Phone, 2.0f, true, 326}, DpiCase{Idiom::Pad, 1.0f, true, 132},
+                      DpiCase{Idiom::Pad, 2.0f, true, 264}, DpiCase{Idiom::Other, 1.0f, true, 160},
+                      DpiCase{Idiom::Unknown, 2.0f, true, 326}, DpiCase{Idiom::Phone, 2.0f, false, 163}));
 
 class MessageBoxTest : public test::HeadlessHostTest {};
 

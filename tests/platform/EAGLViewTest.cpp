@@ -45,12 +45,26 @@ class TextRecorder : public CCIMEDelegate {
 public:
     bool canAttachWithIME() override { return true; }
     bool canDetachWithIME() override { return true; }
-    void insertText(const char* text, int length) override { inserted.emplace_back(text, static_cast<size_t>(length)); }
+    void insertText(const char* text, int length) override {
+        inserted.emplace_back(text, static_cast<size_t>(length));
+    }
     void deleteBackward() override { ++deletes; }
-    void keyboardWillShow(CCIMEKeyboardNotificationInfo& i) override { notes.push_back("will show"); infos.push_back(i); }
-    void keyboardDidShow(CCIMEKeyboardNotificationInfo& i) override { notes.push_back("did show"); infos.push_back(i); }
-    void keyboardWillHide(CCIMEKeyboardNotificationInfo& i) override { notes.push_back("will hide"); infos.push_back(i); }
-    void keyboardDidHide(CCIMEKeyboardNotificationInfo& i) override { notes.push_back("did hide"); infos.push_back(i); }
+    void keyboardWillShow(CCIMEKeyboardNotificationInfo& i) override {
+        notes.push_back("will show");
+        infos.push_back(i);
+    }
+    void keyboardDidShow(CCIMEKeyboardNotificationInfo& i) override {
+        notes.push_back("did show");
+        infos.push_back(i);
+    }
+    void keyboardWillHide(CCIMEKeyboardNotificationInfo& i) override {
+        notes.push_back("will hide");
+        infos.push_back(i);
+    }
+    void keyboardDidHide(CCIMEKeyboardNotificationInfo& i) override {
+        notes.push_back("did hide");
+        infos.push_back(i);
+    }
     std::vector<std::string> inserted;
     int deletes = 0;
     std::vector<std::string> notes;
@@ -266,7 +280,9 @@ struct ShiftCase {
     int orientation;
     float dx, dy;
 };
-std::ostream& operator<<(std::ostream& os, const ShiftCase& c) { return os << "orientation " << c.orientation; }
+std::ostream& operator<<(std::ostream& os, const ShiftCase& c) {
+    return os << "orientation " << c.orientation;
+}
 class ViewShiftTest : public test::ShellTest, public ::testing::WithParamInterface<ShiftCase> {
 protected:
     void SetUp() override {
@@ -310,7 +326,9 @@ public:
             delete this;
         }
     }
-    void touchCancelled(const host::HostTouch& t) override { log->push_back("cancelled " + std::to_string(t.id)); }
+    void touchCancelled(const host::HostTouch& t) override {
+        log->push_back("cancelled " + std::to_string(t.id));
+    }
     std::vector<std::string>* log = nullptr;
     bool closeOnEnd = false;
 
@@ -325,8 +343,8 @@ TEST_F(GLViewInputTest, ASubviewTakesTheTouchesThatBeginOnItUntilTheyEndAndTheEn
     HalfPanel panel(view);
     panel.log = &log;
     view->addSubview(&panel);
-    // One event (in drawable pixels, two per point): finger 1 on the panel, finger 2 beside it. Each keeps its
-    // owner wherever it moves.
+    // One event (in drawable pixels, two per point): finger 1 on the panel, finger 2 beside it. Each keeps
+    // its owner wherever it moves.
     events->push([](host::EventSink& s) { s.touches(TouchPhase::Began, {{1, 100, 100}, {2, 500, 100}}); });
     events->push([](host::EventSink& s) { s.touches(TouchPhase::Moved, {{1, 600, 120}, {2, 40, 120}}); });
     events->push([](host::EventSink& s) { s.touches(TouchPhase::Ended, {{1, 600, 120}, {2, 40, 120}}); });

@@ -29,7 +29,9 @@ class RecordingEditBoxDelegate : public CCEditBoxDelegate {
 public:
     void editBoxEditingDidBegin(CCEditBox*) override { log.push_back("did begin"); }
     void editBoxEditingDidEnd(CCEditBox*) override { log.push_back("did end"); }
-    void editBoxTextChanged(CCEditBox*, const std::string& text) override { log.push_back("changed " + text); }
+    void editBoxTextChanged(CCEditBox*, const std::string& text) override {
+        log.push_back("changed " + text);
+    }
     void editBoxReturn(CCEditBox* box) override {
         auto* impl = static_cast<CCEditBoxImplIOS*>(box->getImpl());
         log.push_back(std::string("return, label ") + impl->textLabel()->getString() +
@@ -74,8 +76,10 @@ protected:
     Log scriptEvents() {
         Log out;
         for (const auto& c : script->calls) {
-            if (c.method == "executeEditBoxEvent") out.push_back("code " + std::to_string(c.code));
-            if (c.method == "executeEvent") out.push_back(std::to_string(c.handler) + " " + c.text);
+            if (c.method == "executeEditBoxEvent")
+                out.push_back("code " + std::to_string(c.code));
+            if (c.method == "executeEvent")
+                out.push_back(std::to_string(c.handler) + " " + c.text);
         }
         return out;
     }
@@ -106,7 +110,8 @@ TEST_F(EditBoxTest, TapTypeReturnSendsBothScriptPathsInOrder) {
     EXPECT_TRUE(view->isKeyboardShown());
     typed("a");
     typed("\n");
-    EXPECT_EQ(scriptEvents(), (Log{"code 1", "88 began", "code 0", "88 changed", "88 ended", "88 return", "code 2"}));
+    EXPECT_EQ(scriptEvents(),
+              (Log{"code 1", "88 began", "code 0", "88 changed", "88 ended", "88 return", "code 2"}));
     EXPECT_STREQ(box->getText(), "a");
     EXPECT_FALSE(impl->isEditing());
     EXPECT_TRUE(field->isHidden());
@@ -128,13 +133,14 @@ TEST_F(EditBoxTest, TheDelegateHearsEndBeforeTheLabelsChangeAndReturnAfter) {
     box->setDelegate(&delegate);
     box->registerScriptEditBoxHandler(5);
     script->onCall = [&](const test::RecordingScriptEngine::Call& c) {
-        if (c.method == "executeEvent") delegate.log.push_back("script " + c.text);
+        if (c.method == "executeEvent")
+            delegate.log.push_back("script " + c.text);
     };
     tapBox();
     typed("hi");
     typed("\n");
-    EXPECT_EQ(delegate.log, (Log{"did begin", "script began", "changed hi", "script changed", "did end", "script ended",
-                                 "script return", "return, label hi shown"}));
+    EXPECT_EQ(delegate.log, (Log{"did begin", "script began", "changed hi", "script changed", "did end",
+                                 "script ended", "script return", "return, label hi shown"}));
     // Any other end of editing (a touch while the keyboard shows) sends no return.
     delegate.log.clear();
     tapBox();
@@ -252,7 +258,8 @@ TEST_F(EditBoxTest, BackgroundLabelsAndTheFieldsPlace) {
     for (int y = 0; y < view->surface()->pixelHeight(); ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-            if (p[0] > 128 && p[1] < 64 && p[2] < 64) ink.add(x, y, p);
+            if (p[0] > 128 && p[1] < 64 && p[2] < 64)
+                ink.add(x, y, p);
         }
     EXPECT_GT(ink.count, 20);
     // The box spans design x 70..370 and y 780..822 (rows 138..180 from the top), moved by (-100, -200).
@@ -308,7 +315,8 @@ TEST_F(EditBoxTest, ABoxRemovedOrDestroyedWhileEditingLeavesNoKeyboardOrCallsBeh
     turns(2);
     typed("x");
     EXPECT_FALSE(view->isKeyboardShown());
-    for (const auto& c : script->calls) EXPECT_NE(c.method, "executeEvent") << c.text;
+    for (const auto& c : script->calls)
+        EXPECT_NE(c.method, "executeEvent") << c.text;
     EXPECT_EQ(script->removedHandlers, (std::vector<int>{10}));
 }
 

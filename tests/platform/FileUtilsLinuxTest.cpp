@@ -76,7 +76,8 @@ TEST_F(FileUtilsLinuxTest, ExistenceLooksInTheBundleForRelativePaths) {
         {writable.at("missing.txt"), false},
         {"doc.txt", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(files->isFileExist(c.path), c.exists) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(files->isFileExist(c.path), c.exists) << c.path;
     EXPECT_TRUE(files->isAbsolutePath("/a"));
     EXPECT_FALSE(files->isAbsolutePath("a/b"));
     EXPECT_FALSE(files->isAbsolutePath(""));
@@ -88,7 +89,8 @@ TEST_F(FileUtilsLinuxTest, FullPathForDirectoryAndFilename) {
     EXPECT_EQ(files->getFullPathForDirectoryAndFilename("pkres/", "a.png"), bundle.at("pkres/a.png"));
     EXPECT_EQ(files->getFullPathForDirectoryAndFilename("", "pkres/a.png"), bundle.at("pkres/a.png"));
     EXPECT_EQ(files->getFullPathForDirectoryAndFilename("pkres/", "b.png"), "");
-    EXPECT_EQ(files->getFullPathForDirectoryAndFilename(writable.at("tmpres/"), "b.png"), writable.at("tmpres/b.png"));
+    EXPECT_EQ(files->getFullPathForDirectoryAndFilename(writable.at("tmpres/"), "b.png"),
+              writable.at("tmpres/b.png"));
     EXPECT_EQ(files->getFullPathForDirectoryAndFilename(writable.at("tmpres/"), "a.png"), "");
 }
 
@@ -120,9 +122,11 @@ TEST_F(FileUtilsLinuxTest, StringAndContainerReadersGoThroughTheFileUtilities) {
     EXPECT_EQ(text->text, std::string("a\0b", 3));
     EXPECT_EQ(CCString::createWithContentsOfFile("missing.txt"), nullptr);
 
-    bundle.write("d.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><string>v</string>"
-                            "</dict></plist>");
-    bundle.write("a.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>v</string></array></plist>");
+    bundle.write("d.plist",
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><string>v</string>"
+                 "</dict></plist>");
+    bundle.write("a.plist",
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>v</string></array></plist>");
     CCDictionary* owned = CCDictionary::createWithContentsOfFileThreadSafe("d.plist");
     ASSERT_NE(owned, nullptr);
     EXPECT_EQ(owned->retainCount(), 1u);
@@ -151,7 +155,9 @@ TEST_F(FileUtilsLinuxTest, LookupDictionaryFileIsInstalledOnlyForVersionOne) {
     const struct {
         const char* version;
         bool installed;
-    } cases[] = {{"<integer>1</integer>", true}, {"<integer>2</integer>", false}, {"<string>1</string>", true},
+    } cases[] = {{"<integer>1</integer>", true},
+                 {"<integer>2</integer>", false},
+                 {"<string>1</string>", true},
                  {"<string>one</string>", false}};
     for (const auto& c : cases) {
         files->setFilenameLookupDictionary(nullptr);
@@ -161,7 +167,8 @@ TEST_F(FileUtilsLinuxTest, LookupDictionaryFileIsInstalledOnlyForVersionOne) {
                                          "</dict><key>filenames</key><dict><key>asked.png</key>"
                                          "<string>renamed.png</string></dict></dict></plist>");
         files->loadFilenameLookupDictionaryFromFile("lookup.plist");
-        EXPECT_EQ(files->fullPathForFilename("asked.png"), c.installed ? bundle.at("renamed.png") : "asked.png")
+        EXPECT_EQ(files->fullPathForFilename("asked.png"),
+                  c.installed ? bundle.at("renamed.png") : "asked.png")
             << c.version;
     }
     files->setFilenameLookupDictionary(nullptr);

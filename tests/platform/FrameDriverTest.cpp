@@ -17,7 +17,8 @@ struct IntervalCase {
 
 std::ostream& operator<<(std::ostream& os, const IntervalCase& c) { return os << c.seconds << " s"; }
 
-class FrameDriverIntervalTest : public test::HeadlessHostTest, public ::testing::WithParamInterface<IntervalCase> {
+class FrameDriverIntervalTest : public test::HeadlessHostTest,
+                                public ::testing::WithParamInterface<IntervalCase> {
 protected:
     void TearDown() override {
         CCDirectorCaller::destroy();
@@ -45,8 +46,9 @@ TEST_P(FrameDriverIntervalTest, SecondsTimesSixtyTruncatedBecomeTheLinksFrameInt
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, FrameDriverIntervalTest,
-                         ::testing::Values(IntervalCase{1.0 / 60, 1}, IntervalCase{0.25, 15}, IntervalCase{0.02, 1},
-                                           IntervalCase{1.0 / 30, 2}, IntervalCase{0.01, 0}));
+                         ::testing::Values(IntervalCase{1.0 / 60, 1}, IntervalCase{0.25, 15},
+                                           IntervalCase{0.02, 1}, IntervalCase{1.0 / 30, 2},
+                                           IntervalCase{0.01, 0}));
 
 TEST_F(FrameDriverTest, ANewDriverHoldsIntervalOneAndNoLinkUntilStarted) {
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();

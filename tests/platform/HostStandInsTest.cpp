@@ -47,8 +47,9 @@ TEST_P(LinkIntervalTest, FiresOnEveryNthRefresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, LinkIntervalTest,
-                         ::testing::Values(IntervalCase{1, 60, 60}, IntervalCase{2, 60, 30}, IntervalCase{15, 60, 4},
-                                           IntervalCase{15, 14, 0}, IntervalCase{0, 5, 5}, IntervalCase{-3, 5, 5}));
+                         ::testing::Values(IntervalCase{1, 60, 60}, IntervalCase{2, 60, 30},
+                                           IntervalCase{15, 60, 4}, IntervalCase{15, 14, 0},
+                                           IntervalCase{0, 5, 5}, IntervalCase{-3, 5, 5}));
 
 TEST(RefreshSourceTest, InvalidatedLinksStopAndReplacementsStartAtTheNextRefresh) {
     SteppedRefreshSource source;
@@ -97,7 +98,9 @@ struct ProfileCase {
     std::vector<std::string> languages;
 };
 
-std::ostream& operator<<(std::ostream& os, const ProfileCase& c) { return os << c.model << " " << c.width << "x" << c.height; }
+std::ostream& operator<<(std::ostream& os, const ProfileCase& c) {
+    return os << c.model << " " << c.width << "x" << c.height;
+}
 
 class DeviceProfileSettingsTest : public ::testing::TestWithParam<ProfileCase> {
 protected:
@@ -127,23 +130,40 @@ TEST_P(DeviceProfileSettingsTest, ReadsTheSettingsAndKeepsDefaultsForBadValues) 
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DeviceProfileSettingsTest,
-    ::testing::Values(
-        ProfileCase{{}, "iPhone4,1", 320, 480, 2.0f, DeviceProfile::Idiom::Phone, 1, {"en"}},
-        ProfileCase{{{"TESSERA_DEVICE_MODEL", "iPad3,1"},
-                     {"TESSERA_SCREEN", "768x1024"},
-                     {"TESSERA_SCALE", "1"},
-                     {"TESSERA_IDIOM", "pad"},
-                     {"TESSERA_ORIENTATION", "4"},
-                     {"TESSERA_LANGUAGES", "ja-JP,en"}},
-                    "iPad3,1", 768, 1024, 1.0f, DeviceProfile::Idiom::Pad, 4, {"ja-JP", "en"}},
-        ProfileCase{{{"TESSERA_SCREEN", "320by480"},
-                     {"TESSERA_SCALE", "nan"},
-                     {"TESSERA_IDIOM", "watch"},
-                     {"TESSERA_ORIENTATION", "7"},
-                     {"TESSERA_LANGUAGES", ",,"}},
-                    "iPhone4,1", 320, 480, 2.0f, DeviceProfile::Idiom::Phone, 1, {"en"}},
-        ProfileCase{{{"TESSERA_SCREEN", "-5x100"}, {"TESSERA_SCALE", "9"}},
-                    "iPhone4,1", 320, 480, 2.0f, DeviceProfile::Idiom::Phone, 1, {"en"}}));
+    ::testing::Values(ProfileCase{{}, "iPhone4,1", 320, 480, 2.0f, DeviceProfile::Idiom::Phone, 1, {"en"}},
+                      ProfileCase{{{"TESSERA_DEVICE_MODEL", "iPad3,1"},
+                                   {"TESSERA_SCREEN", "768x1024"},
+                                   {"TESSERA_SCALE", "1"},
+                                   {"TESSERA_IDIOM", "pad"},
+                                   {"TESSERA_ORIENTATION", "4"},
+                                   {"TESSERA_LANGUAGES", "ja-JP,en"}},
+                                  "iPad3,1",
+                                  768,
+                                  1024,
+                                  1.0f,
+                                  DeviceProfile::Idiom::Pad,
+                                  4,
+                                  {"ja-JP", "en"}},
+                      ProfileCase{{{"TESSERA_SCREEN", "320by480"},
+                                   {"TESSERA_SCALE", "nan"},
+                                   {"TESSERA_IDIOM", "watch"},
+                                   {"TESSERA_ORIENTATION", "7"},
+                                   {"TESSERA_LANGUAGES", ",,"}},
+                                  "iPhone4,1",
+                                  320,
+                                  480,
+                                  2.0f,
+                                  DeviceProfile::Idiom::Phone,
+                                  1,
+                                  {"en"}},
+                      ProfileCase{{{"TESSERA_SCREEN", "-5x100"}, {"TESSERA_SCALE", "9"}},
+                                  "iPhone4,1",
+                                  320,
+                                  480,
+                                  2.0f,
+                                  DeviceProfile::Idiom::Phone,
+                                  1,
+                                  {"en"}}));
 
 TEST(SimulatedKeyboardTest, SlidesUpFromTheBottomAndBackWithNotificationsInOrder) {
     DeviceProfile profile;  // 320 x 480 points
@@ -175,7 +195,9 @@ namespace {
 class RecordingSink : public EventSink {
 public:
     std::vector<std::string> log;
-    void touches(TouchPhase phase, const std::vector<HostTouch>& t) override { add(touchPhaseName(phase), t); }
+    void touches(TouchPhase phase, const std::vector<HostTouch>& t) override {
+        add(touchPhaseName(phase), t);
+    }
     void insertText(const std::string& s) override { log.push_back("insert " + s); }
     void setMarkedText(const std::string& s) override { log.push_back("marked " + s); }
     void unmarkText() override { log.push_back("unmark"); }
@@ -258,14 +280,16 @@ TEST(HostPlatformTest, InstallsHeadlessFromSettingsAndHandsOutHeadlessParts) {
     EXPECT_FALSE(HostPlatform::isInstalled());
 }
 
-// The window library is opened on first use: a missing file or function is named once and nothing is handed out.
+// The window library is opened on first use: a missing file or function is named once and nothing is handed
+// out.
 TEST(SdlLibraryTest, OpensOnFirstUseAndNamesWhatIsMissingInOneLine) {
     struct Case {
         const char* file;
         const char* line;  // null: it loads
     };
     const Case cases[] = {
-        {"libtessera-no-such-window-library.so.0", "window: cannot load libtessera-no-such-window-library.so.0: "},
+        {"libtessera-no-such-window-library.so.0",
+         "window: cannot load libtessera-no-such-window-library.so.0: "},
         {"libz.so.1", "window: libz.so.1 has no SDL_InitSubSystem"},  // loads, but is not SDL2
         {SdlLibrary::kFileName, nullptr},
     };
@@ -289,7 +313,8 @@ TEST(SdlLibraryTest, OpensOnFirstUseAndNamesWhatIsMissingInOneLine) {
         }
         EXPECT_EQ(first, nullptr);
         EXPECT_NE(out.find(c.line), std::string::npos) << out;
-        EXPECT_EQ(out.find("window: "), out.rfind("window: ")) << "one line however often it is asked: " << out;
+        EXPECT_EQ(out.find("window: "), out.rfind("window: "))
+            << "one line however often it is asked: " << out;
         EXPECT_NE(library.error().find(c.file), std::string::npos) << library.error();
     }
 }

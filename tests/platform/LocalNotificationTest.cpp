@@ -43,7 +43,9 @@ protected:
 }  // namespace
 
 TEST_F(LocalNotificationTest, SetAlarmSchedulesOneNotificationWithTheFieldsOfTheRecord) {
-    EXPECT_EQ(LocalNotifications::setAlarm(7, 1900000000, R"({"NOTIFICATION_MESSAGE":"Boss fight at 8 ✓","x":1})", 0), 7);
+    EXPECT_EQ(LocalNotifications::setAlarm(7, 1900000000,
+                                           R"({"NOTIFICATION_MESSAGE":"Boss fight at 8 ✓","x":1})", 0),
+              7);
     std::vector<LocalNotification> l = list();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_DOUBLE_EQ(l[0].fireDate, 1900000000.0);
@@ -184,7 +186,8 @@ TEST_F(LocalNotificationTest, TheListOutlivesTheRunAndABadFileIsLoggedAndReplace
     host::SimulatedNotificationCentre third(file);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(third.scheduled().empty());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("does not hold a notification list"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("does not hold a notification list"),
+              std::string::npos);
     third.schedule(n);
     EXPECT_EQ(host::SimulatedNotificationCentre(file).scheduled().size(), 1u);
 }

@@ -30,7 +30,8 @@ const Entries kJapanese = {{"关闭", "閉じる"},
 
 struct ChoiceCase {
     const char* name;
-    std::vector<std::string> folders;  // "<name>.lproj" folders; a trailing "!" has no table, "?" a broken one
+    std::vector<std::string>
+        folders;  // "<name>.lproj" folders; a trailing "!" has no table, "?" a broken one
     std::vector<std::string> languages;
     std::string developmentRegion;  // empty: no information dictionary
     std::string chosen;             // the folder whose table is used, "" for none
@@ -64,8 +65,9 @@ TEST_P(LocalizationChoiceTest, TheFirstLanguageWithAReadableTableIsUsed) {
             bundle.write(folder + ".lproj/Localizable.strings", "\"key\" = \"" + folder + "\";");
     }
     if (!c.developmentRegion.empty())
-        bundle.write("Info.plist", test::stringsFileBytes({{"CFBundleDevelopmentRegion", c.developmentRegion}},
-                                                          test::StringsForm::XmlPlist));
+        bundle.write("Info.plist",
+                     test::stringsFileBytes({{"CFBundleDevelopmentRegion", c.developmentRegion}},
+                                            test::StringsForm::XmlPlist));
     bundle.write("other.lproj", "a file, not a folder");
     testing::internal::CaptureStdout();
     BundleLocalization localization(bundle.path(), c.languages);
@@ -84,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChoiceCase{"AsGiven", {"ja-JP", "ja", "en"}, {"ja-JP", "en"}, "", "ja-JP"},
                       ChoiceCase{"BaseLanguage", {"ja", "en"}, {"ja-JP", "en"}, "", "ja"},
                       ChoiceCase{"SecondPreference", {"fr", "en"}, {"ja-JP", "en"}, "", "en"},
-                      ChoiceCase{"ScriptBeforeLanguage", {"zh", "zh-Hans", "en"}, {"zh-Hans-CN"}, "", "zh-Hans"},
+                      ChoiceCase{
+                          "ScriptBeforeLanguage", {"zh", "zh-Hans", "en"}, {"zh-Hans-CN"}, "", "zh-Hans"},
                       ChoiceCase{"CaseAndUnderscore", {"pt_br", "EN"}, {"pt-BR"}, "", "pt_br"},
                       ChoiceCase{"DevelopmentRegion", {"fr", "de", "en"}, {"ja"}, "de", "de"},
                       ChoiceCase{"EnglishWithoutARegion", {"fr", "en"}, {"ja"}, "", "en"},
@@ -99,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // Purchases on a device that prefers Japanese, over a bundle with (or without) a Japanese table.
-class LocalizedAlertTest : public test::ServicesTest, public ::testing::WithParamInterface<test::StringsForm> {
+class LocalizedAlertTest : public test::ServicesTest,
+                           public ::testing::WithParamInterface<test::StringsForm> {
 protected:
     LocalizedAlertTest() { m_profile.languages = {"ja-JP", "en"}; }
     // The alerts a purchase shows with the store settings.
@@ -144,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, LocalizedAlertTest,
 
 TEST_F(LocalizedAlertTest, WithoutATableTheKeysAreShown) {
     // A table for another language only.
-    bundle.write("fr.lproj/Localizable.strings", test::stringsFileBytes({{"关闭", "Fermer"}}, test::StringsForm::TextUtf8));
+    bundle.write("fr.lproj/Localizable.strings",
+                 test::stringsFileBytes({{"关闭", "Fermer"}}, test::StringsForm::TextUtf8));
     alertsOf(R"({"canMakePayments": false})", false);
     std::vector<host::AlertHost::Alert> shown = alertsOf(R"({"productsRequestError": "unreachable"})", true);
     ASSERT_EQ(shown.size(), 2u);
@@ -188,7 +193,8 @@ TEST_F(LocalizedScannerTest, ThePromptIsTranslatedWhereTheTableHasIt) {
     EXPECT_EQ(promptShown(), ZXingController::kPrompt);
 
     test::TempFolder translated;
-    translated.write("ja.lproj/Localizable.strings", test::stringsFileBytes(kJapanese, test::StringsForm::TextUtf8));
+    translated.write("ja.lproj/Localizable.strings",
+                     test::stringsFileBytes(kJapanese, test::StringsForm::TextUtf8));
     CCFileUtilsLinux::setBundleFolder(translated.path());
     EXPECT_EQ(promptShown(), "ログイン用のQRコードをスキャンしてください");
 }

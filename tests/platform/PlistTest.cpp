@@ -41,11 +41,14 @@ std::string encode(plist_t root, bool binary) {
 
 // A readable dump of an engine tree: strings quoted, containers bracketed, keys in element order.
 std::string dump(CCObject* object) {
-    if (!object) return "null";
-    if (auto* s = dynamic_cast<CCString*>(object)) return "\"" + s->text + "\"";
+    if (!object)
+        return "null";
+    if (auto* s = dynamic_cast<CCString*>(object))
+        return "\"" + s->text + "\"";
     if (auto* a = dynamic_cast<CCArray*>(object)) {
         std::string out = "[";
-        for (unsigned int i = 0; i < a->count(); ++i) out += (i ? "," : "") + dump(a->objectAtIndex(i));
+        for (unsigned int i = 0; i < a->count(); ++i)
+            out += (i ? "," : "") + dump(a->objectAtIndex(i));
         return out + "]";
     }
     if (auto* d = dynamic_cast<CCDictionary*>(object)) {
@@ -81,7 +84,9 @@ protected:
         CCFileUtils::purgeFileUtils();
     }
     bool binary() const { return GetParam(); }
-    std::string write(const std::string& name, plist_t root) { return folder.write(name, encode(root, binary())); }
+    std::string write(const std::string& name, plist_t root) {
+        return folder.write(name, encode(root, binary()));
+    }
 
     test::TempFolder folder;
     CCFileUtils* files = nullptr;
@@ -113,8 +118,9 @@ TEST_P(PlistTest, DictionaryLeavesBecomeStringsAndDatesAreLeftOut) {
     const struct {
         const char* key;
         const char* text;
-    } expected[] = {{"int", "42"}, {"negative", "-7"}, {"real", "1.5"}, {"tenth", "0.1"},
-                    {"hundred", "100"}, {"huge", "1e+20"}, {"yes", "1"},  {"no", "0"},        {"text", "h\xC3\xA9llo"}};
+    } expected[] = {{"int", "42"},    {"negative", "-7"}, {"real", "1.5"},
+                    {"tenth", "0.1"}, {"hundred", "100"}, {"huge", "1e+20"},
+                    {"yes", "1"},     {"no", "0"},        {"text", "h\xC3\xA9llo"}};
     for (const auto& e : expected) {
         auto* s = dynamic_cast<CCString*>(dict->objectForKey(std::string(e.key)));
         ASSERT_NE(s, nullptr) << e.key;
@@ -166,9 +172,11 @@ TEST_P(PlistTest, MalformedAndMissingFilesGiveNullOrEmpty) {
     const std::string good = encode(root, binary());
 
     std::string deep;
-    for (int i = 0; i < kMaxPlistDepth + 10; ++i) deep += "<array>";
+    for (int i = 0; i < kMaxPlistDepth + 10; ++i)
+        deep += "<array>";
     deep += "<string>x</string>";
-    for (int i = 0; i < kMaxPlistDepth + 10; ++i) deep += "</array>";
+    for (int i = 0; i < kMaxPlistDepth + 10; ++i)
+        deep += "</array>";
     // A binary array whose only element is itself.
     std::string cyclic("bplist00\xA1\x00\x08", 11);
     cyclic += std::string("\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0A", 32);
@@ -205,7 +213,9 @@ TEST_P(PlistTest, MalformedAndMissingFilesGiveNullOrEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlistTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Xml"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Binary" : "Xml";
+                         });
 
 namespace {
 
@@ -256,11 +266,14 @@ TEST_F(HostilePlistTest, SharedPartsWithinTheBudgetAreReadInFull) {
     dict->release();
 
     // A trailing zero some writers add after the XML text is not a NUL inside it.
-    folder.write("padded.plist", encode([] {
-        plist_t root = plist_new_dict();
-        plist_dict_set_item(root, "k", plist_new_string("v"));
-        return root;
-    }(), false) + std::string(1, '\0'));
+    folder.write("padded.plist", encode(
+                                     [] {
+                                         plist_t root = plist_new_dict();
+                                         plist_dict_set_item(root, "k", plist_new_string("v"));
+                                         return root;
+                                     }(),
+                                     false) +
+                                     std::string(1, '\0'));
     dict = files->createCCDictionaryWithContentsOfFile("padded.plist");
     ASSERT_NE(dict, nullptr);
     EXPECT_EQ(dump(dict), "{k:\"v\"}");
@@ -271,7 +284,8 @@ TEST_F(HostilePlistTest, EmptyFileIsLogged) {
     folder.write("empty.plist", "");
     testing::internal::CaptureStdout();
     EXPECT_EQ(files->createCCDictionaryWithContentsOfFile("empty.plist"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tessera: Plist: " + folder.at("empty.plist") + " is empty\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Tessera: Plist: " + folder.at("empty.plist") + " is empty\n");
 }
 
 namespace {

@@ -31,8 +31,8 @@ struct ProgramRun {
 // Runs the tessera program with the arguments, TESSERA_* settings cleared, and collects what it prints. A
 // wrapper (a "timeout 60" say) runs the program.
 ProgramRun runTessera(const std::string& args, const std::string& wrapper = "") {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u TESSERA_HOST " + wrapper + " " + std::string(TESSERA_PROGRAM) +
-                      " " + args + " 2>&1";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u TESSERA_HOST " + wrapper + " " +
+                      std::string(TESSERA_PROGRAM) + " " + args + " 2>&1";
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
@@ -55,8 +55,8 @@ void writeScrambledCopy(const fs::path& from, const fs::path& to) {
     std::ifstream in(from, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     tessera::ccScrambleBytes(bytes.data(), bytes.size());
-    std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(to, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string readText(const fs::path& file) {
@@ -80,8 +80,8 @@ protected:
 
 TEST_F(ProgramTest, RunsHeadlessWithoutADisplayAndWritesTheLastFrame) {
     fs::path shot = m_root / "shot.png";
-    ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 4 --screenshot " +
-                       shot.string() + " --tap 20,30@1");
+    ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() +
+                              " --frames 4 --screenshot " + shot.string() + " --tap 20,30@1");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("4 frames run, 4 presented"), std::string::npos) << r.output;
@@ -97,8 +97,9 @@ TEST_F(ProgramTest, RunsHeadlessWithoutADisplayAndWritesTheLastFrame) {
 TEST_F(ProgramTest, TheDeviceProfileSetsTheFrameSize) {
     fs::path shot = m_root / "pad.png";
     std::string env = "TESSERA_SCREEN=384x512 TESSERA_SCALE=1 TESSERA_IDIOM=pad ";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + TESSERA_PROGRAM + " " + (m_root / "game").string() +
-                      " " + (m_root / "data").string() + " --frames 1 --screenshot " + shot.string() + " >/dev/null 2>&1";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + TESSERA_PROGRAM + " " +
+                      (m_root / "game").string() + " " + (m_root / "data").string() +
+                      " --frames 1 --screenshot " + shot.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     tessera::test::PngInfo picture = tessera::test::readPngFile(shot);
     ASSERT_NE(picture.width, 0u) << shot;
@@ -156,7 +157,8 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     EXPECT_GT(sunlit, 1500) << "the sun effect";
     EXPECT_GT(orange, 100) << "the sun's orange rim";
     EXPECT_EQ(picture.at(620, 490), titleBackground) << "the glow ends before the right edge";
-    // The device services' line below the button, around (320, 150): the system's name and a filtered chat line.
+    // The device services' line below the button, around (320, 150): the system's name and a filtered chat
+    // line.
     EXPECT_NE(r.output.find("sample: os iPhone OS, chat what a * fine day\n"), std::string::npos) << r.output;
     int services = 0;
     for (unsigned x = 160; x < 480; ++x)
@@ -168,7 +170,8 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     // Tap Play before frame 3; the fade takes 0.3 s, the run goes on for a second of frames.
     fs::remove(data / "sample_state.txt");
     const fs::path play = m_root / "play.png";
-    r = runTessera(sample + " " + data.string() + " --frames 60 --tap 160,330@3 --screenshot " + play.string());
+    r = runTessera(sample + " " + data.string() + " --frames 60 --tap 160,330@3 --screenshot " +
+                   play.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(readText(data / "sample_state.txt"), "scene title\ntap play\nscene play\n") << r.output;
     picture = tessera::test::readPngFile(play);
@@ -187,7 +190,8 @@ TEST_F(ProgramTest, TheSampleGameDrawsItsTitleAndATapOnPlayChangesTheScene) {
     EXPECT_GT(water, 70) << "the map's water rows";
     // Headless frames are 1/60 s of the game's clock however fast they draw: ten frames after the tap the
     // fade is at its dark middle (0.15 s of 0.3 s).
-    r = runTessera(sample + " " + data.string() + " --frames 13 --tap 160,330@3 --screenshot " + play.string());
+    r = runTessera(sample + " " + data.string() + " --frames 13 --tap 160,330@3 --screenshot " +
+                   play.string());
     ASSERT_EQ(r.status, 0) << r.output;
     picture = tessera::test::readPngFile(play);
     ASSERT_NE(picture.width, 0u) << play;
@@ -224,7 +228,8 @@ TEST_F(ProgramTest, BadArgumentsAreRefusedWithTheUsage) {
 }
 
 // A game that ends the director (endToLua) ends the program: the run loop stops, even when asked to run
-// without a frame limit, and a tap after the end reaches nothing that was freed. A hang fails through timeout.
+// without a frame limit, and a tap after the end reaches nothing that was freed. A hang fails through
+// timeout.
 TEST_F(ProgramTest, EndToLuaEndsTheProgram) {
     const struct {
         const char* where;
@@ -236,7 +241,8 @@ TEST_F(ProgramTest, EndToLuaEndsTheProgram) {
          "scene:scheduleUpdateWithPriorityLua(function() CCDirector:sharedDirector():endToLua() end, 0)\n"},
         {"from a touch handler",
          "local scene = CCScene:create() local layer = CCLayer:create() scene:addChild(layer)\n"
-         "layer:registerScriptTouchHandler(function() CCDirector:sharedDirector():endToLua() return true end)\n"
+         "layer:registerScriptTouchHandler(function() CCDirector:sharedDirector():endToLua() return true "
+         "end)\n"
          "layer:setTouchEnabled(true) CCDirector:sharedDirector():runWithScene(scene)\n"},
     };
     for (const auto& game : games) {
@@ -256,7 +262,8 @@ TEST_F(ProgramTest, AHeadlessRunNeverLoadsTheWindowLibrary) {
     ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 1",
                               "env LD_DEBUG=files");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("file=libEGL.so.1"), std::string::npos) << "the loader reports its files: " << r.output;
+    EXPECT_NE(r.output.find("file=libEGL.so.1"), std::string::npos)
+        << "the loader reports its files: " << r.output;
     EXPECT_EQ(r.output.find("libSDL2"), std::string::npos) << r.output;
 }
 
@@ -286,8 +293,9 @@ TEST_F(ProgramTest, SoundPlaysOnTheNullDeviceHeadlessAndAMissingDeviceGivesOneLi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         fs::remove_all(m_root / "data");
-        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 3",
-                                  std::string("-u ALSOFT_DRIVERS -u ALSOFT_LOGLEVEL ") + c.settings);
+        ProgramRun r =
+            runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 3",
+                       std::string("-u ALSOFT_DRIVERS -u ALSOFT_LOGLEVEL ") + c.settings);
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(readText(m_root / "data" / "sound.txt"), c.sound) << r.output;
         EXPECT_EQ(r.output.find("AL lib"), std::string::npos) << r.output;
@@ -323,8 +331,9 @@ TEST_F(ProgramTest, AWindowLibraryThatCannotBeUsedLeavesTheRunHeadless) {
             std::ofstream(lib / "libSDL2-2.0.so.0") << "not a library\n";
         else
             fs::create_symlink(zlib.dli_fname, lib / "libSDL2-2.0.so.0");
-        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 1",
-                                  "env DISPLAY=:9999 TESSERA_HOST=sdl LD_LIBRARY_PATH=" + lib.string());
+        ProgramRun r =
+            runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 1",
+                       "env DISPLAY=:9999 TESSERA_HOST=sdl LD_LIBRARY_PATH=" + lib.string());
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("): running headless"), std::string::npos) << r.output;
@@ -332,9 +341,9 @@ TEST_F(ProgramTest, AWindowLibraryThatCannotBeUsedLeavesTheRunHeadless) {
     }
 }
 
-// The sound and TIFF libraries are opened on first use: a run that plays no sound and shows no TIFF picture never
-// maps them, and one that does maps just what it needs. The game lists, each frame, which of them it finds in its
-// own memory map.
+// The sound and TIFF libraries are opened on first use: a run that plays no sound and shows no TIFF picture
+// never maps them, and one that does maps just what it needs. The game lists, each frame, which of them it
+// finds in its own memory map.
 TEST_F(ProgramTest, SoundAndTiffLibrariesAreMappedOnlyWhenUsed) {
     const fs::path corpusTiff = fs::path(TESSERA_CORPUS_DIR) / "images" / "tiff" / "hopper_lzw.tif";
     const std::string tiff = (m_root / "game" / "hopper.tif").string();
@@ -346,7 +355,8 @@ TEST_F(ProgramTest, SoundAndTiffLibrariesAreMappedOnlyWhenUsed) {
         std::string mapped;
     } games[] = {
         {"an empty scene", "", ""},
-        {"a sound effect", "SimpleAudioEngine:sharedEngine():playEffect('" TESSERA_SAMPLE_GAME "/pkres/tap.wav')\n",
+        {"a sound effect",
+         "SimpleAudioEngine:sharedEngine():playEffect('" TESSERA_SAMPLE_GAME "/pkres/tap.wav')\n",
          "libsndfile libopenal"},
         {"a TIFF sprite", "scene:addChild(CCSprite:create('" + tiff + "'))\n", "libtiff"},
     };
@@ -361,22 +371,25 @@ TEST_F(ProgramTest, SoundAndTiffLibrariesAreMappedOnlyWhenUsed) {
             << game.script
             << "scene:scheduleUpdateWithPriorityLua(function()\n"
                "  local maps = io.open('/proc/self/maps'):read('*a')\n"
-               "  local out = io.open('" << listed.string() << "', 'w')\n"
+               "  local out = io.open('"
+            << listed.string()
+            << "', 'w')\n"
                "  for _, lib in ipairs({'libsndfile', 'libtiff', 'libopenal'}) do\n"
                "    if maps:find(lib, 1, true) then out:write(lib, ' ') end\n"
                "  end\n"
                "  out:close()\n"
                "end, 0)\n";
-        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 3");
+        ProgramRun r =
+            runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 3");
         ASSERT_EQ(r.status, 0) << r.output;
         ASSERT_TRUE(fs::exists(listed)) << r.output;
         EXPECT_EQ(wordsOf(readText(listed)), wordsOf(game.mapped)) << r.output;
     }
 }
 
-// A machine without OpenAL, libtiff or the sound decoder still runs the game: sound stays silent and TIFF pictures
-// are refused, each with a log line naming the library. The library is hidden behind an empty file in a private
-// mount namespace.
+// A machine without OpenAL, libtiff or the sound decoder still runs the game: sound stays silent and TIFF
+// pictures are refused, each with a log line naming the library. The library is hidden behind an empty file
+// in a private mount namespace.
 TEST_F(ProgramTest, AGameRunsWithoutTheSoundOrTiffLibraries) {
     if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no unprivileged mount namespaces here";
@@ -387,13 +400,15 @@ TEST_F(ProgramTest, AGameRunsWithoutTheSoundOrTiffLibraries) {
     std::ofstream(m_root / "game" / "gamemain.lua")
         << "local scene = CCScene:create() CCDirector:sharedDirector():runWithScene(scene)\n"
            "SimpleAudioEngine:sharedEngine():playEffect('" TESSERA_SAMPLE_GAME "/pkres/tap.wav')\n"
-           "scene:addChild(CCSprite:create('" << (m_root / "game" / "hopper.tif").string() << "') or CCNode:create())\n";
+           "scene:addChild(CCSprite:create('"
+        << (m_root / "game" / "hopper.tif").string() << "') or CCNode:create())\n";
     const struct {
         const char* library;
         std::vector<std::string> logged;
     } cases[] = {
         {"libopenal.so.1", {"audio: cannot load libopenal.so.1", "audio: no OpenAL device or context"}},
-        {"libtiff.so.6", {"CCImage: cannot load libtiff.so.6", "CCImage: TIFF data unreadable: no TIFF decoder"}},
+        {"libtiff.so.6",
+         {"CCImage: cannot load libtiff.so.6", "CCImage: TIFF data unreadable: no TIFF decoder"}},
         {"libsndfile.so.1", {"audio: cannot load libsndfile.so.1", "tap.wav: no sound file decoder"}},
     };
     for (const auto& c : cases) {
@@ -402,7 +417,8 @@ TEST_F(ProgramTest, AGameRunsWithoutTheSoundOrTiffLibraries) {
         ASSERT_TRUE(fs::exists(file)) << file;
         const std::string hide =
             "unshare -rm sh -c 'mount --bind /dev/null " + file.string() + " && exec \"$0\" \"$@\"'";
-        ProgramRun r = runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 2", hide);
+        ProgramRun r =
+            runTessera((m_root / "game").string() + " " + (m_root / "data").string() + " --frames 2", hide);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("2 frames run, 2 presented"), std::string::npos) << r.output;
         for (const std::string& line : c.logged)

@@ -20,7 +20,8 @@ namespace {
 
 std::string decode(const std::string& text) {
     unsigned char* out = nullptr;
-    int n = base64Decode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()), &out);
+    int n = base64Decode(reinterpret_cast<const unsigned char*>(text.data()),
+                         static_cast<unsigned>(text.size()), &out);
     std::string bytes(reinterpret_cast<const char*>(out), static_cast<size_t>(n));
     std::free(out);
     return bytes;
@@ -83,8 +84,8 @@ TEST_F(PurchaseTest, APurchaseIsFinishedThenItsReceiptReachesTheScriptsThenTheAl
                        "Tessera: ---------发送购买请求------------", "Tessera: 允许程序内付费购买",
                        "Tessera: -----paymentQueue--------", "Tessera: -----商品添加进列表 --------",
                        "Tessera: -----paymentQueue--------", "Tessera: -----completeTransaction--------",
-                       "Tessera: -----记录交易--------", "Tessera: -----下载--------", "Tessera: ----end-------",
-                       "Tessera: -----交易完成 --------",
+                       "Tessera: -----记录交易--------", "Tessera: -----下载--------",
+                       "Tessera: ----end-------", "Tessera: -----交易完成 --------",
                        "Tessera: alert: title \"\" message \"购买成功\" button \"关闭\""}));
     ASSERT_EQ(chunks.size(), 1u);
     EXPECT_EQ(chunks[0], "do SetReceipt('cmVjZWlwdCBvZiBnb2xk') end");
@@ -153,9 +154,9 @@ TEST_P(ProductIdTest, OnlyANonEmptyLastPieceIsRecordedAndProvided) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ProductIdTest,
-                         ::testing::Values(ProductIdCase{"com.game.gold.60", true}, ProductIdCase{"vip", true},
-                                           ProductIdCase{"com.game.", false}, ProductIdCase{"com.game..", false},
-                                           ProductIdCase{"", false}));
+                         ::testing::Values(ProductIdCase{"com.game.gold.60", true},
+                                           ProductIdCase{"vip", true}, ProductIdCase{"com.game.", false},
+                                           ProductIdCase{"com.game..", false}, ProductIdCase{"", false}));
 
 TEST_F(PurchaseTest, AnAbsentReceiptGivesTheEmptyQuotedText) {
     settings(kCatalogue);
@@ -197,10 +198,11 @@ TEST_F(PurchaseTest, WithTheCheckTheProductRequestComesFirstAndThePaymentFollows
 TEST_F(PurchaseTest, AFailedProductRequestShowsTheErrorAndAddsNoPayment) {
     settings(R"({"productsRequestError": "The store is unreachable"})");
     std::vector<std::string> log = buy("com.game.gold.60", true, 3);
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "Tessera: ---------请求对应的产品信息------------", "Tessera: 允许程序内付费购买",
-                       "Tessera: -------弹出错误信息----------",
-                       "Tessera: alert: title \"Alert\" message \"The store is unreachable\" button \"Close\""}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "Tessera: ---------请求对应的产品信息------------", "Tessera: 允许程序内付费购买",
+                  "Tessera: -------弹出错误信息----------",
+                  "Tessera: alert: title \"Alert\" message \"The store is unreachable\" button \"Close\""}));
     EXPECT_TRUE(store().payments().empty());
 }
 
@@ -260,9 +262,10 @@ TEST_P(Base64Test, EncodesWithTheStandardAlphabetAndFill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Base64Test,
-                         ::testing::Values(Base64Case{"", ""}, Base64Case{"a", "YQ=="}, Base64Case{"ab", "YWI="},
-                                           Base64Case{"abc", "YWJj"}, Base64Case{"foobar", "Zm9vYmFy"},
-                                           Base64Case{"fooba", "Zm9vYmE="}, Base64Case{"foob", "Zm9vYg=="},
+                         ::testing::Values(Base64Case{"", ""}, Base64Case{"a", "YQ=="},
+                                           Base64Case{"ab", "YWI="}, Base64Case{"abc", "YWJj"},
+                                           Base64Case{"foobar", "Zm9vYmFy"}, Base64Case{"fooba", "Zm9vYmE="},
+                                           Base64Case{"foob", "Zm9vYg=="},
                                            Base64Case{std::string("\xfb\xff\xbf", 3), "+/+/"},
                                            Base64Case{std::string("\0\0\0\0", 4), "AAAAAA=="}));
 

@@ -48,7 +48,8 @@ private:
 // The recording application of the shell tests, starting a scene of one recording layer.
 class LayerApplication : public test::RecordingGameApplication {
 public:
-    LayerApplication(std::vector<std::string>* log, Seen* seen) : RecordingGameApplication(log), m_seen(seen) {}
+    LayerApplication(std::vector<std::string>* log, Seen* seen)
+        : RecordingGameApplication(log), m_seen(seen) {}
     bool applicationDidFinishLaunching() override {
         if (!RecordingGameApplication::applicationDidFinishLaunching())
             return false;

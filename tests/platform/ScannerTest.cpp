@@ -58,10 +58,11 @@ protected:
         scanner = hostPlatform().fileScanner();
         stack = CCLuaEngine::defaultEngine()->getLuaStack();
         L = stack->getLuaState();
-        ASSERT_EQ(luaL_dostring(L, "calls = {}\n"
-                                   "function ApplicationScannerResult(...)\n"
-                                   "  calls[#calls + 1] = {n = select('#', ...), kind = type((...)), text = (...)}\n"
-                                   "end"),
+        ASSERT_EQ(luaL_dostring(
+                      L, "calls = {}\n"
+                         "function ApplicationScannerResult(...)\n"
+                         "  calls[#calls + 1] = {n = select('#', ...), kind = type((...)), text = (...)}\n"
+                         "end"),
                   0);
     }
 
@@ -173,7 +174,8 @@ TEST_F(ScannerTest, FilesThatAreNotImagesOrHoldNoCodeCancelWithALogLine) {
         std::vector<std::string> out = test::outputLines(testing::internal::GetCapturedStdout());
         EXPECT_EQ(calls(), 0);
         EXPECT_FALSE(scanner->isPresented());
-        std::vector<std::string> lines = test::linesWith(out, std::string("scanner: ") + path + " " + c.reason);
+        std::vector<std::string> lines =
+            test::linesWith(out, std::string("scanner: ") + path + " " + c.reason);
         EXPECT_EQ(lines.size(), 1u);
     }
 }

@@ -78,7 +78,8 @@ TEST_F(LaunchTest, AStartUpStepAnsweringFalseStartsNoMainLoopButTheLaunchGoesOn)
 
 TEST_F(LaunchTest, ASuccessfulStartUpStepReplacesTheLinkWithAFreshOne) {
     ASSERT_TRUE(launch(true));
-    EXPECT_NE(CCDirectorCaller::sharedDirectorCaller()->displayLink().get(), m_application->linkAtEndOfStartUp);
+    EXPECT_NE(CCDirectorCaller::sharedDirectorCaller()->displayLink().get(),
+              m_application->linkAtEndOfStartUp);
     EXPECT_EQ(hostPlatform().refresh().attachedLinkCount(), 1u);
 }
 
@@ -133,8 +134,9 @@ TEST_P(StatusBarTest, HiddenOnlyOnTheEarliestPhones) {
 
 INSTANTIATE_TEST_SUITE_P(Models, StatusBarTest,
                          ::testing::Values(StatusBarCase{"iPhone1,1", true}, StatusBarCase{"iPhone3,3", true},
-                                           StatusBarCase{"iPhone4,1", true}, StatusBarCase{"iPhone5,1", false},
-                                           StatusBarCase{"iPad2,1", false}, StatusBarCase{"iPod4,1", false},
+                                           StatusBarCase{"iPhone4,1", true},
+                                           StatusBarCase{"iPhone5,1", false}, StatusBarCase{"iPad2,1", false},
+                                           StatusBarCase{"iPod4,1", false},
                                            StatusBarCase{"iPhone4,1 ", false}));
 
 namespace {
@@ -212,7 +214,8 @@ TEST_F(LifeCycleTest, AMemoryWarningPurgesTheDirectorsCachedData) {
     EXPECT_NE(first.find("/a/hero.png"), std::string::npos) << first;
     fs::rename(root / "a" / "hero.png", root / "b" / "hero.png");
     EXPECT_EQ(files->fullPathForFilename("hero.png"), first) << "the found path is cached";
-    hostPlatform().headlessEvents()->push([](host::EventSink& s) { s.lifeCycle(host::LifeCycleEvent::MemoryWarning); });
+    hostPlatform().headlessEvents()->push(
+        [](host::EventSink& s) { s.lifeCycle(host::LifeCycleEvent::MemoryWarning); });
     turns(1);
     std::string after = CCFileUtils::sharedFileUtils()->fullPathForFilename("hero.png");
     EXPECT_NE(after.find("/b/hero.png"), std::string::npos) << after;

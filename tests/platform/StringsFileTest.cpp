@@ -42,7 +42,9 @@ TEST(StringsFileText, EntriesCommentsAndEscapes) {
         {"\"关闭\" = \"閉じる\";", {{"关闭", "閉じる"}}},
         {"\"q\" = \"say \\\"hi\\\" \\\\ \\' done\";", {{"q", "say \"hi\" \\ ' done"}}},
         {"\"k\\r\\n\" = \"\\t\\a\\b\\f\\v\\n\";", {{"k\r\n", "\t\a\b\f\v\n"}}},
-        {"\"u\" = \"\\U00e9\\u4e2D\\U41\";", {{"u", "\xc3\xa9\xe4\xb8\xad" "A"}}},
+        {"\"u\" = \"\\U00e9\\u4e2D\\U41\";",
+         {{"u", "\xc3\xa9\xe4\xb8\xad"
+                "A"}}},
         {"\"pair\" = \"\\UD83D\\UDE00\";", {{"pair", "\xf0\x9f\x98\x80"}}},
         {"\"oct\" = \"\\101\\60\\0619\";", {{"oct", "A019"}}},
         {"bare_word.1 = other/value:2;", {{"bare_word.1", "other/value:2"}}},
@@ -93,7 +95,8 @@ TEST(StringsFileText, MalformedTablesAreRefusedWithTheLineAndReason) {
         Parsed p = parse(c.bytes);
         EXPECT_FALSE(p.ok) << testing::PrintToString(c.bytes);
         EXPECT_TRUE(p.table.empty()) << testing::PrintToString(c.bytes);
-        EXPECT_NE(p.log.find(c.logged), std::string::npos) << testing::PrintToString(c.bytes) << "\n" << p.log;
+        EXPECT_NE(p.log.find(c.logged), std::string::npos) << testing::PrintToString(c.bytes) << "\n"
+                                                           << p.log;
     }
 }
 

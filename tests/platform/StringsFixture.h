@@ -15,11 +15,16 @@ enum class StringsForm { TextUtf8, TextUtf16LE, TextUtf16BE, BinaryPlist, XmlPli
 
 inline const char* formName(StringsForm form) {
     switch (form) {
-    case StringsForm::TextUtf8: return "TextUtf8";
-    case StringsForm::TextUtf16LE: return "TextUtf16LE";
-    case StringsForm::TextUtf16BE: return "TextUtf16BE";
-    case StringsForm::BinaryPlist: return "BinaryPlist";
-    case StringsForm::XmlPlist: return "XmlPlist";
+    case StringsForm::TextUtf8:
+        return "TextUtf8";
+    case StringsForm::TextUtf16LE:
+        return "TextUtf16LE";
+    case StringsForm::TextUtf16BE:
+        return "TextUtf16BE";
+    case StringsForm::BinaryPlist:
+        return "BinaryPlist";
+    case StringsForm::XmlPlist:
+        return "XmlPlist";
     }
     return "?";
 }

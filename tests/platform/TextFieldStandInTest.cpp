@@ -25,11 +25,13 @@ public:
     bool textFieldShouldEndEditing() override { return log.push_back("end?"), allowEnd; }
     bool textFieldShouldReturn() override {
         log.push_back("return");
-        if (resignOnReturn && m_field) m_field->resignFirstResponder();
+        if (resignOnReturn && m_field)
+            m_field->resignFirstResponder();
         return false;
     }
     bool shouldChangeCharacters(int location, int length, const std::string& replacement) override {
-        log.push_back("change " + std::to_string(location) + "+" + std::to_string(length) + " '" + replacement + "'");
+        log.push_back("change " + std::to_string(location) + "+" + std::to_string(length) + " '" +
+                      replacement + "'");
         return allowChange;
     }
     void textChanged() override { log.push_back("changed " + (m_field ? m_field->text() : std::string())); }
@@ -45,7 +47,9 @@ class ViewText : public CCIMEDelegate {
 public:
     bool canAttachWithIME() override { return true; }
     bool canDetachWithIME() override { return true; }
-    void insertText(const char* text, int length) override { inserted.emplace_back(text, static_cast<size_t>(length)); }
+    void insertText(const char* text, int length) override {
+        inserted.emplace_back(text, static_cast<size_t>(length));
+    }
     Log inserted;
 };
 
@@ -102,8 +106,9 @@ TEST_F(TextFieldStandInTest, TakingTheKeyboardShowsItAndTypedTextGoesToTheField)
     EXPECT_EQ(field->text(), "h\xF0\x9F\x98\x80!");
     EXPECT_TRUE(viewText.inserted.empty()) << "the GL view's own receiver hears nothing";
     // Positions and lengths are UTF-16 units: the emoji counts two.
-    EXPECT_EQ(delegate->log, (Log{"begin?", "begin?", "change 0+0 'h\xC3\xA9'", "changed h\xC3\xA9", "change 1+1 ''",
-                                  "changed h", "change 1+0 '\xF0\x9F\x98\x80!'", "changed h\xF0\x9F\x98\x80!"}));
+    EXPECT_EQ(delegate->log,
+              (Log{"begin?", "begin?", "change 0+0 'h\xC3\xA9'", "changed h\xC3\xA9", "change 1+1 ''",
+                   "changed h", "change 1+0 '\xF0\x9F\x98\x80!'", "changed h\xF0\x9F\x98\x80!"}));
     delegate->log.clear();
 
     // A refused change leaves the text as it was and tells nothing.

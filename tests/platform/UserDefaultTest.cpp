@@ -92,7 +92,8 @@ TEST_F(UserDefaultTest, SetterValuesReachStorageWhenPurgedWithoutFlush) {
 }
 
 TEST_F(UserDefaultTest, OldFileMovesKeyByKeyAndIsRemovedOnce) {
-    writeOldFile("<?xml version=\"1.0\"?>\n<userDefaultRoot><music>true</music><score>12</score></userDefaultRoot>");
+    writeOldFile(
+        "<?xml version=\"1.0\"?>\n<userDefaultRoot><music>true</music><score>12</score></userDefaultRoot>");
     CCUserDefault* ud = CCUserDefault::sharedUserDefault();
     EXPECT_EQ(CCUserDefault::getXMLFilePath(), caches.path() + "/UserDefault.xml");
     EXPECT_TRUE(CCUserDefault::isXMLFileExist());
@@ -125,25 +126,31 @@ TEST_F(UserDefaultTest, OldFileTextConvertsByTheKindAsked) {
         char kind;
         std::string expected;
     } cases[] = {
-        {"<a>TRUE</a>", "a", 'b', "0"},
-        {"<a>true</a>", "a", 'b', "1"},
-        {"<a>12abc</a>", "a", 'i', "12"},
-        {"<a>abc</a>", "a", 'i', "0"},
-        {"<a> -7</a>", "a", 'i', "-7"},
-        {"<a>1.5e2x</a>", "a", 'd', "150"},
-        {"<a>0.5</a>", "a", 'f', "0.5"},
-        {"<a>hello &amp; bye</a>", "a", 's', "hello & bye"},
+        {"<a>TRUE</a>", "a", 'b', "0"},   {"<a>true</a>", "a", 'b', "1"},
+        {"<a>12abc</a>", "a", 'i', "12"}, {"<a>abc</a>", "a", 'i', "0"},
+        {"<a> -7</a>", "a", 'i', "-7"},   {"<a>1.5e2x</a>", "a", 'd', "150"},
+        {"<a>0.5</a>", "a", 'f', "0.5"},  {"<a>hello &amp; bye</a>", "a", 's', "hello & bye"},
     };
     for (const Case& c : cases) {
         writeOldFile(std::string("<root>") + c.element + "<keep>1</keep></root>");
         CCUserDefault* ud = restart();
         std::string got;
         switch (c.kind) {
-        case 'b': got = ud->getBoolForKey(c.key, true) ? "1" : "0"; break;
-        case 'i': got = std::to_string(ud->getIntegerForKey(c.key, 99)); break;
-        case 'f': got = std::to_string(ud->getFloatForKey(c.key, 99)); break;
-        case 'd': got = std::to_string(ud->getDoubleForKey(c.key, 99)); break;
-        default: got = ud->getStringForKey(c.key, "default"); break;
+        case 'b':
+            got = ud->getBoolForKey(c.key, true) ? "1" : "0";
+            break;
+        case 'i':
+            got = std::to_string(ud->getIntegerForKey(c.key, 99));
+            break;
+        case 'f':
+            got = std::to_string(ud->getFloatForKey(c.key, 99));
+            break;
+        case 'd':
+            got = std::to_string(ud->getDoubleForKey(c.key, 99));
+            break;
+        default:
+            got = ud->getStringForKey(c.key, "default");
+            break;
         }
         if (c.kind == 'f' || c.kind == 'd')
             EXPECT_DOUBLE_EQ(std::stod(got), std::stod(c.expected)) << c.element;
@@ -151,9 +158,9 @@ TEST_F(UserDefaultTest, OldFileTextConvertsByTheKindAsked) {
             EXPECT_EQ(got, c.expected) << c.element;
         EXPECT_EQ(caches.read("UserDefault.xml").find("<a>"), std::string::npos) << c.element;
         // Stored as migrated: a new run answers the same without the old file's entry.
-        std::string again = c.kind == 'b' ? (restart()->getBoolForKey(c.key, true) ? "1" : "0")
-                          : c.kind == 'i' ? std::to_string(restart()->getIntegerForKey(c.key, 99))
-                                          : got;
+        std::string again = c.kind == 'b'   ? (restart()->getBoolForKey(c.key, true) ? "1" : "0")
+                            : c.kind == 'i' ? std::to_string(restart()->getIntegerForKey(c.key, 99))
+                                            : got;
         EXPECT_EQ(again, got) << c.element;
     }
 }

@@ -97,7 +97,8 @@ protected:
     }
     // Turns the frame loop until `done` holds, for up to 30 seconds of real time (a loaded machine).
     bool turnUntil(const std::function<bool()>& done) {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30); std::chrono::steady_clock::now() < end;) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             std::chrono::steady_clock::now() < end;) {
             turns(1);
             if (done())
                 return true;
@@ -290,7 +291,8 @@ TEST_F(WebPageTest, ACancelledLoadShowsNoAlert) {
     // A new page replaces the one still loading: the first load ends as cancelled (-999).
     page->loadRequest(pageUrl("/second"));
     ASSERT_TRUE(turnUntil([&] { return page->userInteractionEnabled(); }))
-        << "loading " << page->isLoading() << ", requests " << server.requestCount() << ", alerts " << alerts().size();
+        << "loading " << page->isLoading() << ", requests " << server.requestCount() << ", alerts "
+        << alerts().size();
     EXPECT_TRUE(alerts().empty());
     page->loadRequest(pageUrl("/third"));
     page->stopLoading();
@@ -409,8 +411,8 @@ protected:
         const char* path = std::getenv("PATH");
         m_oldPath = path ? path : "";
         record = bin.at("args");
-        std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + record + ".tmp\nmv " +
-                             record + ".tmp " + record + "\n";
+        std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + record +
+                             ".tmp\nmv " + record + ".tmp " + record + "\n";
         std::string launcher = bin.write("xdg-open", script);
         ::chmod(launcher.c_str(), 0755);
         ::setenv("PATH", (bin.path() + ":" + m_oldPath).c_str(), 1);
@@ -434,7 +436,8 @@ TEST_F(BrowserTest, OnlyHttpPagesAreHandedOverAndEachAsOneArgumentWithoutAShell)
     ASSERT_TRUE(browser.open(tricky));
     EXPECT_EQ(recorded(), tricky + "\n");
     EXPECT_FALSE(bin.exists("pwned"));
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "-http://x", "http://a b", "http://x/\"y"}) {
+    for (const char* refused :
+         {"file:///etc/passwd", "javascript:alert(1)", "-http://x", "http://a b", "http://x/\"y"}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(browser.open(refused));
     }

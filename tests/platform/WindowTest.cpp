@@ -96,7 +96,8 @@ protected:
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "800x1000x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {"Xvfb", "-displayfd",  fd,          "-screen",
+                                         "0",    "800x1000x24", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -231,7 +232,8 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     CCScene* scene = CCScene::create();
     CCDirector::sharedDirector()->runWithScene(scene);
     // Design units are frame pixels: the box spans (30..290, 370..430), view points (15..145, 25..55).
-    extension::CCEditBox* box = extension::CCEditBox::create(CCSize(260, 60), extension::CCScale9Sprite::create());
+    extension::CCEditBox* box =
+        extension::CCEditBox::create(CCSize(260, 60), extension::CCScale9Sprite::create());
     ASSERT_NE(box, nullptr);
     box->setPosition(ccp(160, 400));
     scene->addChild(box);
@@ -240,7 +242,8 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     auto* impl = dynamic_cast<extension::CCEditBoxImplIOS*>(box->getImpl());
     ASSERT_NE(impl, nullptr);
     host::NativeTextField& field = impl->systemControl()->textField().field();
-    ASSERT_NE(dynamic_cast<host::SdlTextField*>(&field), nullptr) << "the window's set makes fields that draw";
+    ASSERT_NE(dynamic_cast<host::SdlTextField*>(&field), nullptr)
+        << "the window's set makes fields that draw";
 
     HostRunLoop loop(*m_controller);
     loop.run(2);
@@ -260,14 +263,16 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     SDL_Window* sdlWindow = sdl->GL_GetCurrentWindow();
     ASSERT_NE(sdlWindow, nullptr);
     auto raiseWindow = windowLibraryFunction<decltype(&SDL_RaiseWindow)>("SDL_RaiseWindow");
-    auto setWindowInputFocus = windowLibraryFunction<decltype(&SDL_SetWindowInputFocus)>("SDL_SetWindowInputFocus");
+    auto setWindowInputFocus =
+        windowLibraryFunction<decltype(&SDL_SetWindowInputFocus)>("SDL_SetWindowInputFocus");
     ASSERT_TRUE(raiseWindow && setWindowInputFocus);
     raiseWindow(sdlWindow);
     setWindowInputFocus(sdlWindow);
     loop.run(2);
     std::vector<std::string> args = {"xdotool", "type", "--delay", "30", "Hello"};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t typist = 0;
     ASSERT_EQ(posix_spawnp(&typist, "xdotool", nullptr, nullptr, argv.data(), environ), 0)
@@ -276,7 +281,8 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     bool done = false;
     for (int i = 0; i < 600 && !(done && field.text() == "Hello"); ++i) {
         loop.run(1);
-        if (!done && waitpid(typist, &status, WNOHANG) == typist) done = true;
+        if (!done && waitpid(typist, &status, WNOHANG) == typist)
+            done = true;
     }
     if (!done) {
         kill(typist, SIGTERM);
@@ -319,10 +325,12 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     // The return key ends the editing; the box's own label shows the text from then on.
     std::vector<std::string> key = {"xdotool", "key", "Return"};
     argv.clear();
-    for (auto& a : key) argv.push_back(a.data());
+    for (auto& a : key)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     ASSERT_EQ(posix_spawnp(&typist, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
-    for (int i = 0; i < 300 && field.isFirstResponder(); ++i) loop.run(1);
+    for (int i = 0; i < 300 && field.isFirstResponder(); ++i)
+        loop.run(1);
     waitpid(typist, &status, 0);
     EXPECT_FALSE(field.isFirstResponder());
     EXPECT_EQ(edits.log, (std::vector<std::string>{"began", "return"}));
@@ -344,8 +352,9 @@ TEST_F(WindowTest, AnImageDroppedOnTheWindowIsScanned) {
     ASSERT_EQ(luaL_dostring(L, "function ApplicationScannerResult(t) scanned = t end"), 0);
 
     test::TempFolder images;
-    ZXing::BitMatrix modules =
-        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(std::string("from the window"), 0, 0);
+    ZXing::BitMatrix modules = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                   .setMargin(4)
+                                   .encode(std::string("from the window"), 0, 0);
     const int w = modules.width() * 3, h = modules.height() * 3;
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
     for (int y = 0; y < h; ++y)
@@ -369,7 +378,8 @@ TEST_F(WindowTest, AnImageDroppedOnTheWindowIsScanned) {
     drop.type = SDL_DROPFILE;
     auto sdlStrdup = windowLibraryFunction<decltype(&SDL_strdup)>("SDL_strdup");
     ASSERT_NE(sdlStrdup, nullptr);
-    drop.drop.file = sdlStrdup(images.at("code.png").c_str());  // the event source gives it back with SDL_free
+    drop.drop.file =
+        sdlStrdup(images.at("code.png").c_str());  // the event source gives it back with SDL_free
     drop.drop.windowID = sdl->GetWindowID(window);
     ASSERT_EQ(sdl->PushEvent(&drop), 1);
     loop.run(2);
@@ -407,6 +417,7 @@ TEST_F(WindowTest, ASoundDeviceThatCannotBeOpenedGivesOneLineAndSilence) {
     for (std::string line; std::getline(lines, line);)
         if (line.find("audio") != std::string::npos || line.find("sound") != std::string::npos)
             soundLines.push_back(line);
-    EXPECT_EQ(soundLines, (std::vector<std::string>{
-                              "Tessera: audio: cannot open the sound device \"nosuch\": the game plays without sound"}));
+    EXPECT_EQ(soundLines,
+              (std::vector<std::string>{
+                  "Tessera: audio: cannot open the sound device \"nosuch\": the game plays without sound"}));
 }

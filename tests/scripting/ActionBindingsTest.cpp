@@ -50,7 +50,8 @@ protected:
         });
         lua_register(L, "newAnimation", [](lua_State* state) -> int {
             CCArray* frames = CCArray::create();
-            for (int i = 0; i < 3; ++i) frames->addObject(CCSpriteFrame::createWithTexture(nullptr, CCRect(10.0f * i, 0, 8, 8)));
+            for (int i = 0; i < 3; ++i)
+                frames->addObject(CCSpriteFrame::createWithTexture(nullptr, CCRect(10.0f * i, 0, 8, 8)));
             return push(state, CCAnimation::createWithSpriteFrames(frames, 0.25f), "CCAnimation");
         });
         lua_register(L, "rotationY", [](lua_State* state) -> int {
@@ -59,7 +60,9 @@ protected:
         });
         lua_register(L, "flips", [](lua_State* state) -> int {
             CCSprite* sprite = nodeArgument<CCSprite>(state);
-            lua_pushstring(state, (std::string(sprite->isFlipX() ? "x" : "-") + (sprite->isFlipY() ? "y" : "-")).c_str());
+            lua_pushstring(
+                state,
+                (std::string(sprite->isFlipX() ? "x" : "-") + (sprite->isFlipY() ? "y" : "-")).c_str());
             return 1;
         });
         lua_register(L, "frameX", [](lua_State* state) -> int {
@@ -106,9 +109,11 @@ TEST_F(ActionBindingsTest, EveryActionClassIsCreatedWithItsOverloadsAndRuns) {
                                       "assert(n:getRotation() == 90 and rotationY(n) == 45)"},
         {"CCMoveTo", "n = newNode() run(n, CCMoveTo:create(1, ccp(10, 20)), 1) "
                      "local x, y = n:getPosition() assert(x == 10 and y == 20)"},
-        {"CCMoveBy and its reverse", "n = newNode() n:setPosition(1, 1) a = run(n, CCMoveBy:create(1, ccp(5, 5)), 1) "
-                                     "assert(n:getPositionX() == 6) run(n, a:reverse(), 1) assert(n:getPositionX() == 1)"},
-        {"CCSkewTo", "n = newNode() run(n, CCSkewTo:create(1, 10, 20), 1) assert(n:getSkewX() == 10 and n:getSkewY() == 20)"},
+        {"CCMoveBy and its reverse",
+         "n = newNode() n:setPosition(1, 1) a = run(n, CCMoveBy:create(1, ccp(5, 5)), 1) "
+         "assert(n:getPositionX() == 6) run(n, a:reverse(), 1) assert(n:getPositionX() == 1)"},
+        {"CCSkewTo", "n = newNode() run(n, CCSkewTo:create(1, 10, 20), 1) assert(n:getSkewX() == 10 and "
+                     "n:getSkewY() == 20)"},
         {"CCSkewBy", "n = newNode() n:setSkewX(1) run(n, CCSkewBy:create(1, 5, 6), 1) "
                      "assert(n:getSkewX() == 6 and n:getSkewY() == 6)"},
         {"CCJumpBy", "n = newNode() run(n, CCJumpBy:create(1, ccp(30, 0), 10, 2), 1) "
@@ -117,76 +122,103 @@ TEST_F(ActionBindingsTest, EveryActionClassIsCreatedWithItsOverloadsAndRuns) {
                      "assert(near(n:getPositionX(), -5) and near(n:getPositionY(), 7))"},
         {"CCBezierBy", "n = newNode() n:setPosition(1, 1) c = ccBezierConfig() c.endPosition = ccp(10, 0) "
                        "c.controlPoint_1 = ccp(0, 10) c.controlPoint_2 = ccp(10, 10) "
-                       "run(n, CCBezierBy:create(1, c), 1) assert(near(n:getPositionX(), 11) and near(n:getPositionY(), 1))"},
+                       "run(n, CCBezierBy:create(1, c), 1) assert(near(n:getPositionX(), 11) and "
+                       "near(n:getPositionY(), 1))"},
         {"CCBezierTo", "n = newNode() n:setPosition(1, 1) c = ccBezierConfig() c.endPosition = ccp(10, 0) "
-                       "run(n, CCBezierTo:create(1, c), 1) assert(near(n:getPositionX(), 10) and near(n:getPositionY(), 0))"},
-        {"CCScaleTo, uniform", "n = newNode() run(n, CCScaleTo:create(1, 2), 1) assert(n:getScaleX() == 2 and n:getScaleY() == 2)"},
+                       "run(n, CCBezierTo:create(1, c), 1) assert(near(n:getPositionX(), 10) and "
+                       "near(n:getPositionY(), 0))"},
+        {"CCScaleTo, uniform",
+         "n = newNode() run(n, CCScaleTo:create(1, 2), 1) assert(n:getScaleX() == 2 and n:getScaleY() == 2)"},
         {"CCScaleTo, two factors", "n = newNode() run(n, CCScaleTo:create(1, 2, 3), 1) "
                                    "assert(n:getScaleX() == 2 and n:getScaleY() == 3)"},
         {"CCScaleBy, two factors", "n = newNode() n:setScale(2) run(n, CCScaleBy:create(1, 2, 3), 1) "
                                    "assert(n:getScaleX() == 4 and n:getScaleY() == 6)"},
-        {"CCScaleBy, uniform", "n = newNode() run(n, CCScaleBy:create(1, 0.5), 1) assert(n:getScaleX() == 0.5 and n:getScaleY() == 0.5)"},
+        {"CCScaleBy, uniform", "n = newNode() run(n, CCScaleBy:create(1, 0.5), 1) assert(n:getScaleX() == "
+                               "0.5 and n:getScaleY() == 0.5)"},
         {"CCBlink", "n = newNode() a = CCBlink:create(1, 3) n:runAction(a) step(0.001) step(0.1) "
                     "assert(not n:isVisible()) step(0.9) assert(n:isVisible() and a:isDone())"},
-        {"CCFadeIn", "r = newRGBA() r:setOpacity(0) run(r, CCFadeIn:create(1), 1) assert(r:getOpacity() == 255)"},
+        {"CCFadeIn",
+         "r = newRGBA() r:setOpacity(0) run(r, CCFadeIn:create(1), 1) assert(r:getOpacity() == 255)"},
         {"CCFadeOut", "r = newRGBA() run(r, CCFadeOut:create(1), 1) assert(r:getOpacity() == 0)"},
-        {"CCFadeTo keeps the low byte", "r = newRGBA() run(r, CCFadeTo:create(1, 300), 1) assert(r:getOpacity() == 44)"},
+        {"CCFadeTo keeps the low byte",
+         "r = newRGBA() run(r, CCFadeTo:create(1, 300), 1) assert(r:getOpacity() == 44)"},
         {"CCTintTo", "r = newRGBA() run(r, CCTintTo:create(1, 255, 0, 300), 1) local c = r:getColor() "
                      "assert(c.r == 255 and c.g == 0 and c.b == 44)"},
         {"CCTintBy", "r = newRGBA() run(r, CCTintBy:create(1, -10, 0, 0), 1) local c = r:getColor() "
                      "assert(c.r == 245 and c.g == 255)"},
-        {"CCDelayTime", "n = newNode() a = run(n, CCDelayTime:create(1), 0.5) assert(not a:isDone() and near(a:getElapsed(), 0.5)) "
+        {"CCDelayTime", "n = newNode() a = run(n, CCDelayTime:create(1), 0.5) assert(not a:isDone() and "
+                        "near(a:getElapsed(), 0.5)) "
                         "step(0.5) assert(a:isDone())"},
-        {"CCReverseTime", "n = newNode() n:runAction(CCReverseTime:create(CCMoveBy:create(1, ccp(10, 0)))) step(0.001) "
-                          "assert(near(n:getPositionX(), 10)) step(0.75) assert(near(n:getPositionX(), 2.5)) "
-                          "step(0.25) assert(near(n:getPositionX(), 0))"},
-        {"CCAnimate", "s = newSprite() a = CCAnimate:create(newAnimation()) assert(a:getDuration() == 0.75) "
-                      "run(s, a, 0.75) assert(frameX(s) == 20) assert(a:getAnimation() ~= nil) "
-                      "a:setAnimation(a:getAnimation()) assert(tolua.type(a:reverse()) == 'CCActionInterval')"},
-        {"CCTargetedAction", "n = newNode() o = newNode() a = CCTargetedAction:create(o, CCMoveBy:create(1, ccp(4, 0))) "
-                             "run(n, a, 1) assert(o:getPositionX() == 4 and n:getPositionX() == 0) "
-                             "assert(a:getForcedTarget() == o) a:setForcedTarget(n) assert(a:getForcedTarget() == n)"},
+        {"CCReverseTime",
+         "n = newNode() n:runAction(CCReverseTime:create(CCMoveBy:create(1, ccp(10, 0)))) step(0.001) "
+         "assert(near(n:getPositionX(), 10)) step(0.75) assert(near(n:getPositionX(), 2.5)) "
+         "step(0.25) assert(near(n:getPositionX(), 0))"},
+        {"CCAnimate",
+         "s = newSprite() a = CCAnimate:create(newAnimation()) assert(a:getDuration() == 0.75) "
+         "run(s, a, 0.75) assert(frameX(s) == 20) assert(a:getAnimation() ~= nil) "
+         "a:setAnimation(a:getAnimation()) assert(tolua.type(a:reverse()) == 'CCActionInterval')"},
+        {"CCTargetedAction",
+         "n = newNode() o = newNode() a = CCTargetedAction:create(o, CCMoveBy:create(1, ccp(4, 0))) "
+         "run(n, a, 1) assert(o:getPositionX() == 4 and n:getPositionX() == 0) "
+         "assert(a:getForcedTarget() == o) a:setForcedTarget(n) assert(a:getForcedTarget() == n)"},
         {"CCShow", "n = newNode() n:setVisible(false) run(n, CCShow:create(), 0) assert(n:isVisible())"},
         {"CCHide", "n = newNode() run(n, CCHide:create(), 0) assert(not n:isVisible())"},
-        {"CCToggleVisibility", "n = newNode() run(n, CCToggleVisibility:create(), 0) assert(not n:isVisible())"},
+        {"CCToggleVisibility",
+         "n = newNode() run(n, CCToggleVisibility:create(), 0) assert(not n:isVisible())"},
         {"CCFlipX", "s = newSprite() run(s, CCFlipX:create(true), 0) assert(flips(s) == 'x-')"},
         {"CCFlipY", "s = newSprite() run(s, CCFlipY:create(true), 0) assert(flips(s) == '-y')"},
-        {"CCPlace", "n = newNode() run(n, CCPlace:create(ccp(3, 4)), 0) assert(n:getPositionX() == 3 and n:getPositionY() == 4)"},
-        {"CCCallFunc", "n = newNode() hits = 0 run(n, CCCallFunc:create(function() hits = hits + 1 end), 0) assert(hits == 1)"},
-        {"CCCallFuncN", "n = newNode() run(n, CCCallFuncN:create(function(t) got = t end), 0) assert(rawequal(got, n))"},
-        {"CCSpeed", "n = newNode() a = CCSpeed:create(CCMoveBy:create(1, ccp(10, 0)), 2) assert(a:getSpeed() == 2) "
-                    "run(n, a, 0.5) assert(near(n:getPositionX(), 10) and a:isDone()) a:setSpeed(3) assert(a:getSpeed() == 3) "
-                    "assert(tolua.type(a:reverse()) == 'CCSpeed')"},
-        {"CCFollow without a boundary", "p = newNode() n = CCNode:create() p:addChild(n) n:setPosition(100, 0) "
-                                        "a = CCFollow:create(n) assert(not a:isBoundarySet()) run(p, a, 0.1) "
-                                        "assert(p:getPositionX() ~= 0 and not a:isDone())"},
-        {"CCFollow with a boundary", "p = newNode() n = CCNode:create() p:addChild(n) "
-                                     "a = CCFollow:create(n, CCRectMake(0, 0, 2000, 2000)) assert(a:isBoundarySet()) "
-                                     "a:setBoudarySet(false) assert(not a:isBoundarySet())"},
-        {"CCSequence of two", "n = newNode() a = CCSequence:createWithTwoActions(CCMoveBy:create(1, ccp(1, 0)), "
-                              "CCMoveBy:create(1, ccp(0, 1))) run(n, a, 2) assert(near(n:getPositionX(), 1) and near(n:getPositionY(), 1)) "
-                              "assert(tolua.type(a:reverse()) == 'CCActionInterval')"},
-        {"CCSequence from an array", "n = newNode() a = CCSequence:create(newArray(CCMoveBy:create(1, ccp(1, 0)), "
-                                     "CCPlace:create(ccp(7, 7)))) run(n, a, 1) assert(n:getPositionX() == 7)"},
-        {"CCSequence of one and of none", "assert(CCSequence:create(newArray(CCDelayTime:create(1))) ~= nil) "
-                                          "assert(CCSequence:create(newArray()) == nil) assert(CCSpawn:create(newArray()) == nil)"},
+        {"CCPlace", "n = newNode() run(n, CCPlace:create(ccp(3, 4)), 0) assert(n:getPositionX() == 3 and "
+                    "n:getPositionY() == 4)"},
+        {"CCCallFunc", "n = newNode() hits = 0 run(n, CCCallFunc:create(function() hits = hits + 1 end), 0) "
+                       "assert(hits == 1)"},
+        {"CCCallFuncN",
+         "n = newNode() run(n, CCCallFuncN:create(function(t) got = t end), 0) assert(rawequal(got, n))"},
+        {"CCSpeed",
+         "n = newNode() a = CCSpeed:create(CCMoveBy:create(1, ccp(10, 0)), 2) assert(a:getSpeed() == 2) "
+         "run(n, a, 0.5) assert(near(n:getPositionX(), 10) and a:isDone()) a:setSpeed(3) assert(a:getSpeed() "
+         "== 3) "
+         "assert(tolua.type(a:reverse()) == 'CCSpeed')"},
+        {"CCFollow without a boundary",
+         "p = newNode() n = CCNode:create() p:addChild(n) n:setPosition(100, 0) "
+         "a = CCFollow:create(n) assert(not a:isBoundarySet()) run(p, a, 0.1) "
+         "assert(p:getPositionX() ~= 0 and not a:isDone())"},
+        {"CCFollow with a boundary",
+         "p = newNode() n = CCNode:create() p:addChild(n) "
+         "a = CCFollow:create(n, CCRectMake(0, 0, 2000, 2000)) assert(a:isBoundarySet()) "
+         "a:setBoudarySet(false) assert(not a:isBoundarySet())"},
+        {"CCSequence of two",
+         "n = newNode() a = CCSequence:createWithTwoActions(CCMoveBy:create(1, ccp(1, 0)), "
+         "CCMoveBy:create(1, ccp(0, 1))) run(n, a, 2) assert(near(n:getPositionX(), 1) and "
+         "near(n:getPositionY(), 1)) "
+         "assert(tolua.type(a:reverse()) == 'CCActionInterval')"},
+        {"CCSequence from an array",
+         "n = newNode() a = CCSequence:create(newArray(CCMoveBy:create(1, ccp(1, 0)), "
+         "CCPlace:create(ccp(7, 7)))) run(n, a, 1) assert(n:getPositionX() == 7)"},
+        {"CCSequence of one and of none",
+         "assert(CCSequence:create(newArray(CCDelayTime:create(1))) ~= nil) "
+         "assert(CCSequence:create(newArray()) == nil) assert(CCSpawn:create(newArray()) == nil)"},
         {"CCRepeat", "n = newNode() a = run(n, CCRepeat:create(CCMoveBy:create(0.5, ccp(1, 0)), 3), 1.5) "
                      "assert(near(n:getPositionX(), 3) and a:isDone())"},
-        {"CCRepeatForever", "n = newNode() a = run(n, CCRepeatForever:create(CCRotateBy:create(1, 10)), 0) "
-                            "for i = 1, 30 do step(0.1) end assert(near(n:getRotation(), 30) and not a:isDone())"},
-        {"CCSpawn of two", "n = newNode() run(n, CCSpawn:createWithTwoActions(CCMoveBy:create(1, ccp(2, 0)), CCRotateBy:create(1, 5)), 1) "
+        {"CCRepeatForever",
+         "n = newNode() a = run(n, CCRepeatForever:create(CCRotateBy:create(1, 10)), 0) "
+         "for i = 1, 30 do step(0.1) end assert(near(n:getRotation(), 30) and not a:isDone())"},
+        {"CCSpawn of two", "n = newNode() run(n, CCSpawn:createWithTwoActions(CCMoveBy:create(1, ccp(2, 0)), "
+                           "CCRotateBy:create(1, 5)), 1) "
                            "assert(n:getPositionX() == 2 and n:getRotation() == 5)"},
-        {"CCSpawn from an array", "n = newNode() run(n, CCSpawn:create(newArray(CCMoveBy:create(1, ccp(2, 0)), CCFadeOut:create(1))), 1) "
+        {"CCSpawn from an array", "n = newNode() run(n, CCSpawn:create(newArray(CCMoveBy:create(1, ccp(2, "
+                                  "0)), CCFadeOut:create(1))), 1) "
                                   "assert(n:getPositionX() == 2)"},
-        {"CCActionInterval:create on an instance", "a = CCMoveBy:create(3, ccp(1, 1)):reverse() b = a:create(2) "
-                                                   "assert(b:getDuration() == 2 and a:getDuration() == 3) "
-                                                   "assert(tolua.type(b) == 'CCActionInterval' and b:reverse() == nil) "
-                                                   "b:setAmplitudeRate(0.5) assert(b:getAmplitudeRate() == 0)"},
+        {"CCActionInterval:create on an instance",
+         "a = CCMoveBy:create(3, ccp(1, 1)):reverse() b = a:create(2) "
+         "assert(b:getDuration() == 2 and a:getDuration() == 3) "
+         "assert(tolua.type(b) == 'CCActionInterval' and b:reverse() == nil) "
+         "b:setAmplitudeRate(0.5) assert(b:getAmplitudeRate() == 0)"},
         {"instant reverses", "assert(tolua.type(CCShow:create():reverse()) == 'CCFiniteTimeAction') "
                              "assert(tolua.type(CCFlipX:create(true):reverse()) == 'CCFiniteTimeAction')"},
-        {"base accessors", "a = CCMoveBy:create(2, ccp(1, 1)) assert(a:getTarget() == nil and a:getOriginalTarget() == nil) "
-                           "assert(a:getTag() == kCCActionTagInvalid) a:setTag(-3.7) assert(a:getTag() == -3) "
-                           "a:setDuration(4) assert(a:getDuration() == 4)"},
+        {"base accessors",
+         "a = CCMoveBy:create(2, ccp(1, 1)) assert(a:getTarget() == nil and a:getOriginalTarget() == nil) "
+         "assert(a:getTag() == kCCActionTagInvalid) a:setTag(-3.7) assert(a:getTag() == -3) "
+         "a:setDuration(4) assert(a:getDuration() == 4)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,7 +336,8 @@ TEST_F(ActionBindingsTest, OverloadsAndErrorsOfNodesSchedulesAndActions) {
         {"return n:setContentSize(nil)", "error in function 'setContentSize'."},
         {"n:registerScriptHandler(5)", "error in function 'registerScriptHandler'."},
         {"n:registerScriptHandler(nil)", "error in function 'registerScriptHandler'."},
-        {"n:scheduleUpdateWithPriorityLua(function() end)", "error in function 'scheduleUpdateWithPriorityLua'."},
+        {"n:scheduleUpdateWithPriorityLua(function() end)",
+         "error in function 'scheduleUpdateWithPriorityLua'."},
         {"n:setTag({})", "error in function 'setTag'."},
         {"return n:getGLServerState(1)", "error in function 'getGLServerState'."},
         {"n:setGLServerState()", "error in function 'setGLServerState'."},

@@ -22,15 +22,17 @@ const Pixel kRed = {255, 0, 0, 255};
 const Pixel kBlue = {0, 0, 255, 255};
 
 // Animations, the animation cache, the motion streak and the camera from Lua on a real GL context (320 x 480,
-// one pixel per point). `sheet` is a 4 x 2 image, red on its left half and blue on its right; `red` and `blue`
-// are sprite frames of the halves, also cached as "red.png" and "blue.png"; `white` is a 4 x 4 white image.
+// one pixel per point). `sheet` is a 4 x 2 image, red on its left half and blue on its right; `red` and
+// `blue` are sprite frames of the halves, also cached as "red.png" and "blue.png"; `white` is a 4 x 4 white
+// image.
 class AnimationStreakCameraBindingsTest : public test::LuaGLTest {
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
         const std::vector<uint8_t> rgba = test::redBlueSheet();
         ASSERT_TRUE(test::writeRGBAPng(folder.at("plain-sheet.png"), 4, 2, rgba));
-        ASSERT_TRUE(test::writeRGBAPng(folder.at("plain-white.png"), 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)));
+        ASSERT_TRUE(
+            test::writeRGBAPng(folder.at("plain-white.png"), 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)));
         // Image files are stored scrambled, as the engine's descrambling read expects.
         setString("sheet", folder.writeScrambled("sheet.png", folder.read("plain-sheet.png")));
         setString("white", folder.writeScrambled("white.png", folder.read("plain-white.png")));
@@ -82,7 +84,8 @@ TEST_F(AnimationStreakCameraBindingsTest, AnimationFramesMadeWithNewAndTheirSett
     frame();
     ok("f:delete()");
     EXPECT_EQ(errorOf("f:getDelayUnits()"), "invalid 'self' in function 'getDelayUnits'");
-    // new_local and calling the class: the collector releases the frame, which an array still holding it keeps.
+    // new_local and calling the class: the collector releases the frame, which an array still holding it
+    // keeps.
     ok(R"(
         kept = CCArray:create()
         do
@@ -105,7 +108,8 @@ TEST_F(AnimationStreakCameraBindingsTest, AnimationsFromEachCreatorAndTheirCopie
     EXPECT_EQ(number("a:getTotalDelayUnits()"), 4);
     EXPECT_EQ(number("a:getDuration()"), 2);
     EXPECT_EQ(number("a:getLoops()"), 2);
-    EXPECT_EQ(text("CCAnimation:create(arrayOf(red), 0.5, 1)"), "nil") << "sprite frames are no animation frames";
+    EXPECT_EQ(text("CCAnimation:create(arrayOf(red), 0.5, 1)"), "nil")
+        << "sprite frames are no animation frames";
     // Sprite frames alone: a delay per unit of 0.
     ok("s = CCAnimation:createWithSpriteFrames(arrayOf(red, blue))");
     EXPECT_EQ(number("s:getDelayPerUnit()"), 0);
@@ -119,8 +123,10 @@ TEST_F(AnimationStreakCameraBindingsTest, AnimationsFromEachCreatorAndTheirCopie
        "CCRectMake(1, 0, 1, 1))");
     EXPECT_EQ(number("s:getFrames():count()"), 6);
     EXPECT_EQ(number("s:getTotalDelayUnits()"), 6);
-    EXPECT_EQ(number("tolua.cast(s:getFrames():lastObject(), 'CCAnimationFrame'):getSpriteFrame():getRect().origin.x"),
-              1);
+    EXPECT_EQ(
+        number(
+            "tolua.cast(s:getFrames():lastObject(), 'CCAnimationFrame'):getSpriteFrame():getRect().origin.x"),
+        1);
     ok("s:setDelayPerUnit(1) s:setLoops(7) s:setRestoreOriginalFrame(true)");
     EXPECT_EQ(number("s:getDuration()"), 6);
     EXPECT_EQ(text("s:getRestoreOriginalFrame()"), "true");
@@ -242,8 +248,10 @@ TEST_F(AnimationStreakCameraBindingsTest, MotionStreakFollowsAMovingNode) {
         end, -1)
     )");
     EXPECT_EQ(text("tolua.type(streak)"), "CCMotionStreak");
-    EXPECT_EQ(text("rawequal(streak:getTexture(), CCTextureCache:sharedTextureCache():addImage(white))"), "true");
-    for (int i = 0; i < 30; ++i) frame(1.0 / 30);
+    EXPECT_EQ(text("rawequal(streak:getTexture(), CCTextureCache:sharedTextureCache():addImage(white))"),
+              "true");
+    for (int i = 0; i < 30; ++i)
+        frame(1.0 / 30);
     saveFrame("motion-streak");
     // The trail lies along the path the node took; the streak node itself stayed at its origin.
     EXPECT_EQ(number("streak:getPositionX() + streak:getPositionY()"), 0);
@@ -259,7 +267,8 @@ TEST_F(AnimationStreakCameraBindingsTest, MotionStreakFollowsAMovingNode) {
 
 TEST_F(AnimationStreakCameraBindingsTest, MotionStreakSettingsColoursAndOpacity) {
     ok("t = CCTextureCache:sharedTextureCache():addImage(white) "
-       "s = CCMotionStreak:create(1, 2, 8, ccc3(10, 20, 30), t) o = CCMotionStreak:create(1, -1, 4, ccc3(1, 2, 3), white)");
+       "s = CCMotionStreak:create(1, 2, 8, ccc3(10, 20, 30), t) o = CCMotionStreak:create(1, -1, 4, ccc3(1, "
+       "2, 3), white)");
     EXPECT_EQ(text("rawequal(s:getTexture(), t)"), "true");
     EXPECT_EQ(text("rawequal(o:getTexture(), t)"), "true") << "the path loads the same cached texture";
     ok("s:setOpacity(128)");
@@ -318,7 +327,8 @@ TEST_F(AnimationStreakCameraBindingsTest, BadArgumentsGiveLuaErrorsNeverACrash) 
         {"anim:addSpriteFrameWithFileName(nil)", ""},
         {"anim:addSpriteFrameWithFileName('missing.png')", ""},
         {"anim:addSpriteFrameWithTexture(nil, CCRectMake(0, 0, 1, 1))", ""},
-        {"anim:addSpriteFrameWithTexture(sheetTexture, nil)", "error in function 'addSpriteFrameWithTexture'."},
+        {"anim:addSpriteFrameWithTexture(sheetTexture, nil)",
+         "error in function 'addSpriteFrameWithTexture'."},
         {"anim:setLoops(-3) anim:setDelayPerUnit(0 / 0)", ""},
         {"CCAnimationFrame:new_local():initWithSpriteFrame(nil, -1, nil)", ""},
         {"CCAnimationFrame.getDelayUnits(nil)", "invalid 'self' in function 'getDelayUnits'"},

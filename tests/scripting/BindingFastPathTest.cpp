@@ -43,10 +43,12 @@ protected:
         for (const char* const* value = values; *value; ++value) {
             for (const char* const* type = types; *type; ++type) {
                 const ClassKey key(*type);
-                const Answer cached =
-                    check(*value, [&](int index, tolua_Error* error) { return tolua_is_class(L, index, key, 0, error); });
-                const Answer runTime = check(
-                    *value, [&](int index, tolua_Error* error) { return tolua_isusertype(L, index, *type, 0, error); });
+                const Answer cached = check(*value, [&](int index, tolua_Error* error) {
+                    return tolua_is_class(L, index, key, 0, error);
+                });
+                const Answer runTime = check(*value, [&](int index, tolua_Error* error) {
+                    return tolua_isusertype(L, index, *type, 0, error);
+                });
                 SCOPED_TRACE(std::string(*value) + " as " + *type);
                 EXPECT_EQ(cached.result, runTime.result);
                 EXPECT_EQ(cached.index, runTime.index);
@@ -65,10 +67,10 @@ TEST_F(BindingFastPathTest, ClassCheckAnswersAsTheRunTime) {
     lua_setglobal(L, "light");
     ok("node = CCNode:create() array = CCArray:create() point = CCPoint(1, 2) size = CCSize(1, 2) "
        "inheriting = {} tolua.inherit(inheriting, node) plain = {} file = io.stdout number = 1");
-    const char* values[] = {"node", "array", "point", "size", "constSize", "inheriting", "plain", "light", "file",
-                            "number", "missing", nullptr};
-    const char* types[] = {"CCNode", "const CCNode", "CCObject", "const CCObject", "CCSprite", "CCArray",
-                           "CCPoint", "const CCPoint", "CCSize", "const CCSize", "NoSuchType", nullptr};
+    const char* values[] = {"node",  "array", "point", "size",   "constSize", "inheriting",
+                            "plain", "light", "file",  "number", "missing",   nullptr};
+    const char* types[] = {"CCNode",  "const CCNode",  "CCObject", "const CCObject", "CCSprite",   "CCArray",
+                           "CCPoint", "const CCPoint", "CCSize",   "const CCSize",   "NoSuchType", nullptr};
     // Twice: the first round learns each metatable, the second answers from what was learnt.
     expectSameAnswers(values, types);
     expectSameAnswers(values, types);
@@ -89,7 +91,8 @@ TEST_F(BindingFastPathTest, OverloadsSkippedByTheirCountStillFallBackAndErrAsBef
     ok("n:setPosition(ccp(5, 6))");
     EXPECT_EQ(number("n:getPositionX() * 10 + n:getPositionY()"), 56);
     // The last overload tried raises the error of its own checks, as when every overload ran them.
-    for (const char* call : {"n:setPosition()", "n:setPosition(1)", "n:setPosition(1, 2, 3)", "n:setPosition('a', 2)"}) {
+    for (const char* call :
+         {"n:setPosition()", "n:setPosition(1)", "n:setPosition(1, 2, 3)", "n:setPosition('a', 2)"}) {
         const std::string error = errorOf(call);
         EXPECT_NE(error.find("in function 'setPosition'"), std::string::npos) << call << ": " << error;
     }
@@ -111,13 +114,14 @@ TEST_F(BindingFastPathTest, MethodLookUpOnBoxesFindsWhatTheRunTimeFinds) {
         {"type(CCScene:create().setPosition)", "function"},  // inherited, found up the classes
         {"p.x + p.y", "15"},                                 // a variable getter
         {"n.noSuchName", "nil"},
-        {"n.init == CCNode.init", "true"},                   // names a number test could read: "inf", "nan"
+        {"n.init == CCNode.init", "true"},  // names a number test could read: "inf", "nan"
         {"n.inf", "nil"},
         {"n.nan", "nil"},
         {"n['1']", "nil"},
         {"n[1]", "nil"},
     };
-    for (const Case& c : cases) EXPECT_EQ(text(c.expression), c.expected) << c.expression;
+    for (const Case& c : cases)
+        EXPECT_EQ(text(c.expression), c.expected) << c.expression;
 
     // A box's own peer table is looked in first, as before.
     ok("tolua.setpeer(n, {scriptMethod = function() return 5 end, getTag = function() return 6 end})");
@@ -138,8 +142,8 @@ TEST_F(BindingFastPathTest, RememberedMethodLookUpsFollowChangesToTheClasses) {
     };
     const Case cases[] = {
         // Overwritten where it lives (a plain assignment: no event runs).
-        {"CCNode.setPosition = function(self, x, y) original(self, x * 2, y * 2) end", "(s:setPosition(1, 2)) or pos()",
-         "2,4"},
+        {"CCNode.setPosition = function(self, x, y) original(self, x * 2, y * 2) end",
+         "(s:setPosition(1, 2)) or pos()", "2,4"},
         {"CCNode.setPosition = original", "(s:setPosition(1, 2)) or pos()", "1,2"},
         // A nearer class gains the name, then loses it.
         {"rawset(CCSprite, 'setTag', function() return 'sprite' end)", "s:setTag(5)", "sprite"},
@@ -158,9 +162,10 @@ TEST_F(BindingFastPathTest, RememberedMethodLookUpsFollowChangesToTheClasses) {
         EXPECT_EQ(text(c.expression), c.expected) << c.change;
     }
     // The index event called straight with another class's box answers as the walk does for that box.
-    EXPECT_EQ(text("tostring(rawget(CCSprite, '__index')(CCLabelTTF:create('a', 'Arial', 12), 'setString') == "
-                   "CCLabelTTF.setString)"),
-              "true");
+    EXPECT_EQ(
+        text("tostring(rawget(CCSprite, '__index')(CCLabelTTF:create('a', 'Arial', 12), 'setString') == "
+             "CCLabelTTF.setString)"),
+        "true");
     ok("s, saved, original = nil");
 }
 

@@ -26,7 +26,8 @@ protected:
     }
     void TearDown() override {
         ok("w = nil");
-        if (widget) widget->release();
+        if (widget)
+            widget->release();
         LuaEngineTest::TearDown();
     }
 
@@ -123,7 +124,8 @@ TEST_F(BindingPipelineTest, CollectorAndDeleteReleaseWhatTheEngineStillRetains) 
     kept->retain();
     stack->pushCCObject(kept, "SpikeWidget");
     lua_setglobal(L, "k");
-    EXPECT_EQ(errorOf("k:delete()"), "delete beyond the references the script holds (its own retain and new)");
+    EXPECT_EQ(errorOf("k:delete()"),
+              "delete beyond the references the script holds (its own retain and new)");
     EXPECT_EQ(kept->retainCount(), 2u);
     ok("k:retain() k:delete()");
     EXPECT_EQ(kept->retainCount(), 2u);

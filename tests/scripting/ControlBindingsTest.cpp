@@ -50,7 +50,8 @@ protected:
         while (lua_next(L, -2)) {
             if (lua_type(L, -2) == LUA_TSTRING && lua_isfunction(L, -1)) {
                 std::string key = lua_tostring(L, -2);
-                if (key.rfind("__", 0) != 0 && key != ".collector") names.insert(key);
+                if (key.rfind("__", 0) != 0 && key != ".collector")
+                    names.insert(key);
             }
             lua_pop(L, 1);
         }
@@ -64,25 +65,71 @@ protected:
 };
 
 TEST_F(ControlBindingsTest, TheClassTablesHoldExactlyTheirFunctions) {
-    EXPECT_EQ(functionsOf("CCScale9Sprite"),
-              (Names{"new", "new_local", ".call", "delete", "getOriginalSize", "getPreferredSize", "setPreferredSize",
-                     "getCapInsets", "setCapInsets", "getInsetLeft", "setInsetLeft", "getInsetTop", "setInsetTop",
-                     "getInsetRight", "setInsetRight", "getInsetBottom", "setInsetBottom", "setContentSize", "visit",
-                     "init", "initWithBatchNode", "initWithFile", "create", "initWithSpriteFrame",
-                     "createWithSpriteFrame", "initWithSpriteFrameName", "createWithSpriteFrameName",
-                     "resizableSpriteWithCapInsets", "setOpacityModifyRGB", "isOpacityModifyRGB", "setOpacity",
-                     "setColor", "updateWithBatchNode", "setSpriteFrame"}));
-    EXPECT_EQ(functionsOf("CCControl"),
-              (Names{"getState", "setEnabled", "isEnabled", "setSelected", "isSelected", "setHighlighted",
-                     "isHighlighted", "hasVisibleParents", "needsLayout", "isOpacityModifyRGB", "setOpacityModifyRGB",
-                     "new", "new_local", ".call", "init", "delete", "onEnter", "onExit", "registerWithTouchDispatcher",
-                     "sendActionsForControlEvents", "addTargetWithActionForControlEvents",
-                     "removeTargetWithActionForControlEvents", "getTouchLocation", "isTouchInside",
-                     "addHandleOfControlEvent", "removeHandleOfControlEvent"}));
+    EXPECT_EQ(functionsOf("CCScale9Sprite"), (Names{"new",
+                                                    "new_local",
+                                                    ".call",
+                                                    "delete",
+                                                    "getOriginalSize",
+                                                    "getPreferredSize",
+                                                    "setPreferredSize",
+                                                    "getCapInsets",
+                                                    "setCapInsets",
+                                                    "getInsetLeft",
+                                                    "setInsetLeft",
+                                                    "getInsetTop",
+                                                    "setInsetTop",
+                                                    "getInsetRight",
+                                                    "setInsetRight",
+                                                    "getInsetBottom",
+                                                    "setInsetBottom",
+                                                    "setContentSize",
+                                                    "visit",
+                                                    "init",
+                                                    "initWithBatchNode",
+                                                    "initWithFile",
+                                                    "create",
+                                                    "initWithSpriteFrame",
+                                                    "createWithSpriteFrame",
+                                                    "initWithSpriteFrameName",
+                                                    "createWithSpriteFrameName",
+                                                    "resizableSpriteWithCapInsets",
+                                                    "setOpacityModifyRGB",
+                                                    "isOpacityModifyRGB",
+                                                    "setOpacity",
+                                                    "setColor",
+                                                    "updateWithBatchNode",
+                                                    "setSpriteFrame"}));
+    EXPECT_EQ(functionsOf("CCControl"), (Names{"getState",
+                                               "setEnabled",
+                                               "isEnabled",
+                                               "setSelected",
+                                               "isSelected",
+                                               "setHighlighted",
+                                               "isHighlighted",
+                                               "hasVisibleParents",
+                                               "needsLayout",
+                                               "isOpacityModifyRGB",
+                                               "setOpacityModifyRGB",
+                                               "new",
+                                               "new_local",
+                                               ".call",
+                                               "init",
+                                               "delete",
+                                               "onEnter",
+                                               "onExit",
+                                               "registerWithTouchDispatcher",
+                                               "sendActionsForControlEvents",
+                                               "addTargetWithActionForControlEvents",
+                                               "removeTargetWithActionForControlEvents",
+                                               "getTouchLocation",
+                                               "isTouchInside",
+                                               "addHandleOfControlEvent",
+                                               "removeHandleOfControlEvent"}));
     Names button = functionsOf("CCControlButton");
     EXPECT_EQ(button.size(), 60u);
-    for (const char* name : {"getCurrentTitleColor", "isPushed", "getHorizontalOrigin", "setBackgroundSpriteFrameForState",
-                             "getTitleBMFontForState", "ccTouchCancelled", "setBackgroundSpriteDispatchTable"})
+    for (const char* name :
+         {"getCurrentTitleColor", "isPushed", "getHorizontalOrigin", "setBackgroundSpriteFrameForState",
+          "getTitleBMFontForState", "ccTouchCancelled", "setBackgroundSpriteDispatchTable"})
         EXPECT_TRUE(button.count(name)) << name;
     EXPECT_FALSE(button.count("setButtonMode"));
     EXPECT_EQ(text("tolua.type(CCControlButton:create())"), "CCControlButton");
@@ -96,11 +143,14 @@ TEST_F(ControlBindingsTest, NineSliceSpriteOverloadsAndValues) {
     expectCalls({
         {"s = CCScale9Sprite:create() assert(s:getContentSize().width == 0)", ""},
         {"s = CCScale9Sprite:create(frame9) assert(s:getOriginalSize().width == 30)", ""},
-        {"s = CCScale9Sprite:create(frame9, CCRect(0, 0, 12, 9)) assert(s:getPreferredSize().height == 9)", ""},
+        {"s = CCScale9Sprite:create(frame9, CCRect(0, 0, 12, 9)) assert(s:getPreferredSize().height == 9)",
+         ""},
         {"s = CCScale9Sprite:create(CCRect(1, 2, 3, 4), frame9) local r = s:getCapInsets()"
-         " assert(r.origin.y == 2 and r.size.height == 4 and tolua.type(r) == 'CCRect')", ""},
+         " assert(r.origin.y == 2 and r.size.height == 4 and tolua.type(r) == 'CCRect')",
+         ""},
         {"s = CCScale9Sprite:create(frame9, CCRect(0, 0, 20, 20), CCRect(5, 5, 10, 10))"
-         " assert(s:getContentSize().width == 20)", ""},
+         " assert(s:getContentSize().width == 20)",
+         ""},
         {"assert(CCScale9Sprite:create(12) == nil)", ""},  // a number passes as a file name
         {"CCScale9Sprite:create({})", "error in function 'create'."},
         {"CCScale9Sprite:create(nil)", "error in function 'create'."},
@@ -111,10 +161,12 @@ TEST_F(ControlBindingsTest, NineSliceSpriteOverloadsAndValues) {
         {"s:updateWithBatchNode(nil, CCRect(0, 0, 1, 1), false, CCRect(0, 0, 0, 0))",
          "error in function 'updateWithBatchNode'."},
         {"b = CCSpriteBatchNode:create(frame9) e = CCScale9Sprite:new()"
-         " assert(e:initWithBatchNode(b, CCRect(0, 0, 30, 30), false, CCRect(0, 0, 0, 0)))", ""},
+         " assert(e:initWithBatchNode(b, CCRect(0, 0, 30, 30), false, CCRect(0, 0, 0, 0)))",
+         ""},
         {"e:initWithBatchNode(b, CCRect(0, 0, 30, 30), 1, CCRect(0, 0, 0, 0))",
          "error in function 'initWithBatchNode'."},
-        {"e2 = CCScale9Sprite:new() assert(e2:initWithBatchNode(nil, CCRect(0, 0, 0, 0), CCRect(0, 0, 0, 0))) e2:delete()",
+        {"e2 = CCScale9Sprite:new() assert(e2:initWithBatchNode(nil, CCRect(0, 0, 0, 0), CCRect(0, 0, 0, "
+         "0))) e2:delete()",
          ""},
         {"s:setInsetLeft(3.5) assert(s:getInsetLeft() == 3.5)", ""},
         {"s:setOpacity(300) s:setColor(ccc3(1, 2, 3)) s:setPreferredSize(CCSize(50, 40))", ""},
@@ -156,12 +208,18 @@ TEST_F(ControlBindingsTest, ControlEventsReachLuaHandlersUnderTheirWholeMask) {
 
 TEST_F(ControlBindingsTest, ButtonFunctionsFromLua) {
     expectCalls({
-        {"b = CCControlButton:create() assert(b:getTitleTTFForState(CCControlStateNormal) == 'Helvetica')", ""},
-        {"assert(b:getTitleTTFSizeForState(1) == 12 and b:getTitleBMFontForState(1) == '')", ""},
-        {"t = CCControlButton:create('Go', 'DejaVu Sans', 18) assert(t:getTitleForState(2):getCString() == 'Go')",
+        {"b = CCControlButton:create() assert(b:getTitleTTFForState(CCControlStateNormal) == 'Helvetica')",
          ""},
-        {"n = CCControlButton:create(nil, 'DejaVu Sans', 18) assert(n:getTitleForState(1):getCString() == '')", ""},
-        {"g = CCControlButton:create(CCScale9Sprite:create(frame9)) assert(g:getTitleTTFForState(1) == 'Arial')", ""},
+        {"assert(b:getTitleTTFSizeForState(1) == 12 and b:getTitleBMFontForState(1) == '')", ""},
+        {"t = CCControlButton:create('Go', 'DejaVu Sans', 18) assert(t:getTitleForState(2):getCString() == "
+         "'Go')",
+         ""},
+        {"n = CCControlButton:create(nil, 'DejaVu Sans', 18) assert(n:getTitleForState(1):getCString() == "
+         "'')",
+         ""},
+        {"g = CCControlButton:create(CCScale9Sprite:create(frame9)) assert(g:getTitleTTFForState(1) == "
+         "'Arial')",
+         ""},
         {"CCControlButton:create(1, 2)", "error in function 'create'."},
         {"c = b:getTitleColorForState(1) assert(tolua.type(c) == 'const ccColor3B' and c.r == 255)", ""},
         {"b:setTitleColorForState(c, 2)", "error in function 'setTitleColorForState'."},
@@ -222,42 +280,142 @@ protected:
 };
 
 TEST_F(ControlPackageTest, TheClassTablesCombineBothPackages) {
-    EXPECT_EQ(functionsOf("CCControl"),
-              (Names{"setEnabled", "isEnabled", "setSelected", "isSelected", "setHighlighted", "isHighlighted",
-                     "hasVisibleParents", "needsLayout", "setDefaultTouchPriority", "getDefaultTouchPriority",
-                     "getState", "isOpacityModifyRGB", "setOpacityModifyRGB", "new", "new_local", ".call", "init",
-                     "delete", "onEnter", "onExit", "registerWithTouchDispatcher", "sendActionsForControlEvents",
-                     "addTargetWithActionForControlEvents", "removeTargetWithActionForControlEvents",
-                     "getTouchLocation", "isTouchInside", "addHandleOfControlEvent", "removeHandleOfControlEvent"}));
-    EXPECT_EQ(functionsOf("CCScale9Sprite"),
-              (Names{"setContentSize", "create", "createWithSpriteFrame", "createWithSpriteFrameName",
-                     "resizableSpriteWithCapInsets", "setOpacityModifyRGB", "isOpacityModifyRGB",
-                     "updateWithBatchNode", "setSpriteFrame", "setColor", "setCapInsets", "getCapInsets",
-                     "setPreferredSize", "new", "new_local", ".call", "delete", "getOriginalSize", "getPreferredSize",
-                     "getInsetLeft", "setInsetLeft", "getInsetTop", "setInsetTop", "getInsetRight", "setInsetRight",
-                     "getInsetBottom", "setInsetBottom", "visit", "init", "initWithBatchNode", "initWithFile",
-                     "initWithSpriteFrame", "initWithSpriteFrameName", "setOpacity"}));
-    EXPECT_EQ(functionsOf("CCControlButton"),
-              (Names{"setEnabled", "setSelected", "setHighlighted", "isPushed", "setMargins", "create",
-                     "getTitleForState", "setTitleForState", "getTitleColorForState", "setTitleColorForState",
-                     "getTitleLabelForState", "setTitleLabelForState", "setTitleTTFForState", "getTitleTTFForState",
-                     "setTitleTTFSizeForState", "getTitleTTFSizeForState", "setTitleBMFontForState",
-                     "getTitleBMFontForState", "getBackgroundSpriteForState", "setBackgroundSpriteForState",
-                     "setBackgroundSpriteFrameForState", "registerScriptTouchHandler", "unregisterScriptTouchHandler",
-                     "registerScriptKeypadHandler", "unregisterScriptKeypadHandler", "registerScriptAccelerateHandler",
-                     "unregisterScriptAccelerateHandler", "setTouchEnabled", "isTouchEnabled",
-                     "setAccelerometerEnabled", "isAccelerometerEnabled", "setKeypadEnabled", "isKeypadEnabled",
-                     "setPreferredSize", "setButtonMode", "getButtonMode", "new", "new_local", ".call", "delete",
-                     "needsLayout", "getCurrentTitle", "getCurrentTitleColor", "doesAdjustBackgroundImage",
-                     "setAdjustBackgroundImage", "getTitleLabel", "setTitleLabel", "getBackgroundSprite",
-                     "setBackgroundSprite", "getPreferredSize", "getZoomOnTouchDown", "setZoomOnTouchDown",
-                     "getLabelAnchorPoint", "setLabelAnchorPoint", "getOpacity", "setOpacity",
-                     "getTitleDispatchTable", "setTitleDispatchTable", "getTitleColorDispatchTable",
-                     "setTitleColorDispatchTable", "getTitleLabelDispatchTable", "setTitleLabelDispatchTable",
-                     "getBackgroundSpriteDispatchTable", "setBackgroundSpriteDispatchTable", "getVerticalMargin",
-                     "getHorizontalOrigin", "init", "initWithLabelAndBackgroundSprite",
-                     "initWithTitleAndFontNameAndFontSize", "initWithBackgroundSprite", "ccTouchBegan",
-                     "ccTouchMoved", "ccTouchEnded", "ccTouchCancelled"}));
+    EXPECT_EQ(functionsOf("CCControl"), (Names{"setEnabled",
+                                               "isEnabled",
+                                               "setSelected",
+                                               "isSelected",
+                                               "setHighlighted",
+                                               "isHighlighted",
+                                               "hasVisibleParents",
+                                               "needsLayout",
+                                               "setDefaultTouchPriority",
+                                               "getDefaultTouchPriority",
+                                               "getState",
+                                               "isOpacityModifyRGB",
+                                               "setOpacityModifyRGB",
+                                               "new",
+                                               "new_local",
+                                               ".call",
+                                               "init",
+                                               "delete",
+                                               "onEnter",
+                                               "onExit",
+                                               "registerWithTouchDispatcher",
+                                               "sendActionsForControlEvents",
+                                               "addTargetWithActionForControlEvents",
+                                               "removeTargetWithActionForControlEvents",
+                                               "getTouchLocation",
+                                               "isTouchInside",
+                                               "addHandleOfControlEvent",
+                                               "removeHandleOfControlEvent"}));
+    EXPECT_EQ(functionsOf("CCScale9Sprite"), (Names{"setContentSize",
+                                                    "create",
+                                                    "createWithSpriteFrame",
+                                                    "createWithSpriteFrameName",
+                                                    "resizableSpriteWithCapInsets",
+                                                    "setOpacityModifyRGB",
+                                                    "isOpacityModifyRGB",
+                                                    "updateWithBatchNode",
+                                                    "setSpriteFrame",
+                                                    "setColor",
+                                                    "setCapInsets",
+                                                    "getCapInsets",
+                                                    "setPreferredSize",
+                                                    "new",
+                                                    "new_local",
+                                                    ".call",
+                                                    "delete",
+                                                    "getOriginalSize",
+                                                    "getPreferredSize",
+                                                    "getInsetLeft",
+                                                    "setInsetLeft",
+                                                    "getInsetTop",
+                                                    "setInsetTop",
+                                                    "getInsetRight",
+                                                    "setInsetRight",
+                                                    "getInsetBottom",
+                                                    "setInsetBottom",
+                                                    "visit",
+                                                    "init",
+                                                    "initWithBatchNode",
+                                                    "initWithFile",
+                                                    "initWithSpriteFrame",
+                                                    "initWithSpriteFrameName",
+                                                    "setOpacity"}));
+    EXPECT_EQ(functionsOf("CCControlButton"), (Names{"setEnabled",
+                                                     "setSelected",
+                                                     "setHighlighted",
+                                                     "isPushed",
+                                                     "setMargins",
+                                                     "create",
+                                                     "getTitleForState",
+                                                     "setTitleForState",
+                                                     "getTitleColorForState",
+                                                     "setTitleColorForState",
+                                                     "getTitleLabelForState",
+                                                     "setTitleLabelForState",
+                                                     "setTitleTTFForState",
+                                                     "getTitleTTFForState",
+                                                     "setTitleTTFSizeForState",
+                                                     "getTitleTTFSizeForState",
+                                                     "setTitleBMFontForState",
+                                                     "getTitleBMFontForState",
+                                                     "getBackgroundSpriteForState",
+                                                     "setBackgroundSpriteForState",
+                                                     "setBackgroundSpriteFrameForState",
+                                                     "registerScriptTouchHandler",
+                                                     "unregisterScriptTouchHandler",
+                                                     "registerScriptKeypadHandler",
+                                                     "unregisterScriptKeypadHandler",
+                                                     "registerScriptAccelerateHandler",
+                                                     "unregisterScriptAccelerateHandler",
+                                                     "setTouchEnabled",
+                                                     "isTouchEnabled",
+                                                     "setAccelerometerEnabled",
+                                                     "isAccelerometerEnabled",
+                                                     "setKeypadEnabled",
+                                                     "isKeypadEnabled",
+                                                     "setPreferredSize",
+                                                     "setButtonMode",
+                                                     "getButtonMode",
+                                                     "new",
+                                                     "new_local",
+                                                     ".call",
+                                                     "delete",
+                                                     "needsLayout",
+                                                     "getCurrentTitle",
+                                                     "getCurrentTitleColor",
+                                                     "doesAdjustBackgroundImage",
+                                                     "setAdjustBackgroundImage",
+                                                     "getTitleLabel",
+                                                     "setTitleLabel",
+                                                     "getBackgroundSprite",
+                                                     "setBackgroundSprite",
+                                                     "getPreferredSize",
+                                                     "getZoomOnTouchDown",
+                                                     "setZoomOnTouchDown",
+                                                     "getLabelAnchorPoint",
+                                                     "setLabelAnchorPoint",
+                                                     "getOpacity",
+                                                     "setOpacity",
+                                                     "getTitleDispatchTable",
+                                                     "setTitleDispatchTable",
+                                                     "getTitleColorDispatchTable",
+                                                     "setTitleColorDispatchTable",
+                                                     "getTitleLabelDispatchTable",
+                                                     "setTitleLabelDispatchTable",
+                                                     "getBackgroundSpriteDispatchTable",
+                                                     "setBackgroundSpriteDispatchTable",
+                                                     "getVerticalMargin",
+                                                     "getHorizontalOrigin",
+                                                     "init",
+                                                     "initWithLabelAndBackgroundSprite",
+                                                     "initWithTitleAndFontNameAndFontSize",
+                                                     "initWithBackgroundSprite",
+                                                     "ccTouchBegan",
+                                                     "ccTouchMoved",
+                                                     "ccTouchEnded",
+                                                     "ccTouchCancelled"}));
     ok(R"(
         assert(getmetatable(CCControl) == CCLayer and getmetatable(CCScale9Sprite) == CCNode)
         assert(getmetatable(CCControlButton) == CCControl)
@@ -275,7 +433,9 @@ TEST_F(ControlPackageTest, TheClassTablesCombineBothPackages) {
 
 TEST_F(ControlPackageTest, ColourFunctionsMoveToTheColourPartAndClassTables) {
     expectCalls({
-        {"b = CCControlButton:create('Go', 'DejaVu Sans', 20) assert(b.getColor == nil and b.setColor == nil)", ""},
+        {"b = CCControlButton:create('Go', 'DejaVu Sans', 20) assert(b.getColor == nil and b.setColor == "
+         "nil)",
+         ""},
         {"assert(b.setOpacity ~= nil and b.getDisplayedOpacity == nil)", ""},
         {"CCLayerRGBA.setColor(b, ccc3(10, 20, 30)) assert(b.__CCRGBAProtocol__:getColor().g == 20)", ""},
         {"local c = b.__CCLayer__ assert(rawequal(c, b) and tolua.type(c) == 'CCControlButton')", ""},
@@ -285,7 +445,9 @@ TEST_F(ControlPackageTest, ColourFunctionsMoveToTheColourPartAndClassTables) {
         {"assert(CCNodeRGBA.getColor(s).r == 1)", ""},
         {"CCScale9Sprite:create({})", "error in function 'create'."},
         {"assert(CCScale9Sprite:create(frame9, CCRect(0, 0, 10, 10)):getContentSize().width == 10)", ""},
-        {"n = CCControlButton:create(nil, 'DejaVu Sans', 20) assert(n:getTitleForState(1):getCString() == '')", ""},
+        {"n = CCControlButton:create(nil, 'DejaVu Sans', 20) assert(n:getTitleForState(1):getCString() == "
+         "'')",
+         ""},
         {"local c = n:getTitleColorForState(1) c.r = 0 assert(n:getTitleColorForState(1).r == 255)", ""},
         {"n:setDefaultTouchPriority(-5) assert(n:getDefaultTouchPriority() == -5)", ""},
         {"n:registerScriptTouchHandler(7)", "error in function 'registerScriptTouchHandler'."},
@@ -309,18 +471,21 @@ TEST_F(ControlPackageTest, TouchHandlersModesAndPriorities) {
     )");
     ok("assert(button:isTouchEnabled())");  // the button's init switches touch on
     auto* button = global<CCControlButton>("button");
-    auto* handler = dynamic_cast<CCTargetedTouchHandler*>(m_director->getTouchDispatcher()->findHandler(button));
+    auto* handler =
+        dynamic_cast<CCTargetedTouchHandler*>(m_director->getTouchDispatcher()->findHandler(button));
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->getPriority(), 0);
     EXPECT_FALSE(handler->isSwallowsTouches());
     // A refused handler leaves the earlier one in place.
-    EXPECT_EQ(errorOf("button:registerScriptTouchHandler({})"), "error in function 'registerScriptTouchHandler'.");
+    EXPECT_EQ(errorOf("button:registerScriptTouchHandler({})"),
+              "error in function 'registerScriptTouchHandler'.");
 
     ok("button:setButtonMode(CCControlButtonModeSelect)");
     tapAt(160, 240);
     EXPECT_EQ(text("table.concat(touches, ',') .. '|' .. table.concat(events, ',')"), "began,ended|up");
     EXPECT_EQ(text("button:isHighlighted()"), "true");
-    for (int i = 0; i < 60; ++i) frame(1.0 / 60);
+    for (int i = 0; i < 60; ++i)
+        frame(1.0 / 60);
     EXPECT_NEAR(button->getScale(), 0.9f, 1e-3);
     ok("button:setHighlighted(false)");
     EXPECT_EQ(text("button:isHighlighted()"), "false");

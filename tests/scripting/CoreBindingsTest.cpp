@@ -68,7 +68,8 @@ TEST_F(CoreBindingsTest, ObjectsCountTheirReferences) {
 }
 
 TEST_F(CoreBindingsTest, ArraysHoldObjectsAndCheckTheirIndexes) {
-    ok("a = CCArray:create() x = CCString:create('x') y = CCString:create('y') a:addObject(x) a:addObject(y)");
+    ok("a = CCArray:create() x = CCString:create('x') y = CCString:create('y') a:addObject(x) "
+       "a:addObject(y)");
     expectAll({
         {"return a:count()", "2"},
         {"return a:objectAtIndex(1) == y", "true"},
@@ -80,22 +81,36 @@ TEST_F(CoreBindingsTest, ArraysHoldObjectsAndCheckTheirIndexes) {
         {"return CCArray:create():randomObject()", "nil"},
         {"return CCArray:createWithObject(x):count()", "1"},
         // A copy holds copies of the objects.
-        {"local b = CCArray:createWithArray(a) return b:isEqualToArray(a) and b:indexOfObject(x)", "4294967295"},
+        {"local b = CCArray:createWithArray(a) return b:isEqualToArray(a) and b:indexOfObject(x)",
+         "4294967295"},
         {"return CCArray:createWithCapacity(9):capacity()", "9"},
-        {"local b = CCArray:create() b:addObjectsFromArray(a) b:reverseObjects() return b:objectAtIndex(0) == y", "true"},
-        {"local b = CCArray:create() b:addObjectsFromArray(a) b:exchangeObjectAtIndex(0, 1) return b:objectAtIndex(0) == y",
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:reverseObjects() return b:objectAtIndex(0) "
+         "== y",
          "true"},
-        {"local b = CCArray:create() b:addObjectsFromArray(a) b:exchangeObject(x, y) return b:indexOfObject(x)", "1"},
-        {"local b = CCArray:create() b:addObjectsFromArray(a) b:insertObject(CCString:create('z'), 2) return b:count()", "3"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:exchangeObjectAtIndex(0, 1) return "
+         "b:objectAtIndex(0) == y",
+         "true"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:exchangeObject(x, y) return "
+         "b:indexOfObject(x)",
+         "1"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:insertObject(CCString:create('z'), 2) return "
+         "b:count()",
+         "3"},
         {"local b = CCArray:create() b:addObjectsFromArray(a) b:removeObjectsInArray(a) "
          "return b:count()",
          "0"},
-        {"local b = CCArray:create() b:addObjectsFromArray(a) b:removeLastObject() return b:lastObject() == x", "true"},
-        {"local b = CCArray:create() b:addObjectsFromArray(a) b:fastRemoveObjectAtIndex(0) return b:objectAtIndex(0) == y",
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:removeLastObject() return b:lastObject() == "
+         "x",
+         "true"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:fastRemoveObjectAtIndex(0) return "
+         "b:objectAtIndex(0) == y",
          "true"},
         {"local b = CCArray:create() b:addObjectsFromArray(a) b:fastRemoveObject(y) return b:count()", "1"},
-        {"local b = CCArray:create() b:addObjectsFromArray(a) b:replaceObjectAtIndex(0, y) return b:indexOfObject(y)", "0"},
-        {"local b = CCArray:create() b:addObjectsFromArray(a) b:removeAllObjects() b:reduceMemoryFootprint() return b:count()",
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:replaceObjectAtIndex(0, y) return "
+         "b:indexOfObject(y)",
+         "0"},
+        {"local b = CCArray:create() b:addObjectsFromArray(a) b:removeAllObjects() b:reduceMemoryFootprint() "
+         "return b:count()",
          "0"},
         // Indexes the array does not have, and nil where it must hold an object.
         {"return a:objectAtIndex(2)", nullptr, "index out of range in function 'objectAtIndex'"},
@@ -111,7 +126,8 @@ TEST_F(CoreBindingsTest, ArraysHoldObjectsAndCheckTheirIndexes) {
         {"a:addObject(x, 1)", nullptr, "error in function 'addObject'."},
         {"a:objectAtIndex('one')", nullptr, "error in function 'objectAtIndex'."},
     });
-    EXPECT_NE(errorOf("a:addObject(nil)").find("argument #2 is 'nil'; 'CCObject' expected."), std::string::npos);
+    EXPECT_NE(errorOf("a:addObject(nil)").find("argument #2 is 'nil'; 'CCObject' expected."),
+              std::string::npos);
     EXPECT_EQ(number("a:count()"), 2);  // nothing above changed it
 }
 
@@ -148,9 +164,12 @@ TEST_F(CoreBindingsTest, DictionaryOverloadsTryIntegerKeysFirst) {
         {"return d:count()", "1"},
         {"return d:allKeys():count()", "1"},
         {"return d:allKeysForObject(v):count()", "1"},
-        {"local n = CCDictionary:createWithDictionary(d) return n:removeObjectForKey('k') .. n:count()", "k0"},
-        {"local n = CCDictionary:create() n:setObject(v, 4) return select('#', n:removeObjectForKey(4))", "0"},
-        {"local n = CCDictionary:createWithDictionary(d) n:removeObjectsForKeys(n:allKeys()) return n:count()",
+        {"local n = CCDictionary:createWithDictionary(d) return n:removeObjectForKey('k') .. n:count()",
+         "k0"},
+        {"local n = CCDictionary:create() n:setObject(v, 4) return select('#', n:removeObjectForKey(4))",
+         "0"},
+        {"local n = CCDictionary:createWithDictionary(d) n:removeObjectsForKeys(n:allKeys()) return "
+         "n:count()",
          "0"},
         {"local n = CCDictionary:createWithDictionary(d) n:removeAllObjects() return n:count()", "0"},
         {"return d:objectForKey({})", nullptr, "error in function 'objectForKey'."},
@@ -215,8 +234,10 @@ TEST_F(CoreBindingsTest, DirectorFromScripts) {
          "false"},
         {"return CCDirector:sharedDirector():getNotificationNode()", "nil"},
         {"return CCDirector:sharedDirector():getTotalFrames()", "0"},
-        {"return CCDirector:sharedDirector():runWithScene(nil)", nullptr, "error in function 'runWithScene'."},
-        {"return CCDirector:sharedDirector():replaceScene(nil)", nullptr, "error in function 'replaceScene'."},
+        {"return CCDirector:sharedDirector():runWithScene(nil)", nullptr,
+         "error in function 'runWithScene'."},
+        {"return CCDirector:sharedDirector():replaceScene(nil)", nullptr,
+         "error in function 'replaceScene'."},
         {"return CCDirector:sharedDirector():pushScene(nil)", nullptr, "error in function 'pushScene'."},
         {"return CCDirector:sharedDirector():convertToGL(nil)", nullptr, "error in function 'convertToGL'."},
         {"return CCDirector.getWinSize(nil)", nullptr, "invalid 'self' in function 'getWinSize'"},
@@ -239,7 +260,8 @@ TEST_F(CoreBindingsTest, ColourInterfaceCallsTheNodesOverrides) {
         {"rgba:setCascadeColorEnabled(true) return rgba:isCascadeColorEnabled()", "true"},
         {"rgba:setOpacityModifyRGB(true) return rgba:isOpacityModifyRGB()", "false"},
         {"rgba:updateDisplayedOpacity(128) return rgba:getDisplayedOpacity()", "22"},
-        {"rgba:updateDisplayedColor(ccc3(255, 0, 255)) local c = rgba:getDisplayedColor() return c.r .. ',' .. c.g",
+        {"rgba:updateDisplayedColor(ccc3(255, 0, 255)) local c = rgba:getDisplayedColor() return c.r .. ',' "
+         ".. c.g",
          "1,0"},
         {"rgba:setColor(nil)", nullptr, "error in function 'setColor'."},
     });
@@ -253,14 +275,16 @@ TEST_F(CoreBindingsTest, NotificationObserversRunTheirOwnHandlers) {
        "centre = CCNotificationCenter:sharedNotificationCenter() "
        "centre:registerScriptObserver(target, function(name) seen[#seen + 1] = 'a:' .. name end, 'ping') "
        "centre:registerScriptObserver(other, function(name) seen[#seen + 1] = 'b:' .. name end, 'ping')");
-    ok("centre:postNotification('ping') centre:postNotification('ping', target) centre:postNotification('pong')");
+    ok("centre:postNotification('ping') centre:postNotification('ping', target) "
+       "centre:postNotification('pong')");
     EXPECT_EQ(text("table.concat(seen, ' ')"), "a:ping b:ping a:ping b:ping");
     expectAll({
         {"return centre:getObserverHandlerByName('ping') > 0", "true"},
         {"return centre:getObserverHandlerByName('none')", "-1"},
         {"return centre:getScriptHandler()", "0"},
         {"return tolua.type(centre)", "CCNotificationCenter"},
-        {"centre:registerScriptObserver(target, 5, 'bad')", nullptr, "error in function 'registerScriptObserver'."},
+        {"centre:registerScriptObserver(target, 5, 'bad')", nullptr,
+         "error in function 'registerScriptObserver'."},
         {"centre:registerScriptObserver(target, nil, 'bad')", nullptr,
          "error in function 'registerScriptObserver'."},
         {"return centre:getObserverHandlerByName('bad')", "-1"},
@@ -288,7 +312,8 @@ TEST_F(CoreBindingsTest, NotificationCentresMadeByScripts) {
     // Plain boxes: new keeps its centre, new_local hands it to the collector, delete frees it once.
     ok("kept = CCNotificationCenter:new() temp = CCNotificationCenter()");
     EXPECT_EQ(text("tolua.type(temp)"), "CCNotificationCenter");
-    ok("seen = 0 kept:registerScriptObserver(nil, function() seen = seen + 1 end, 'x') kept:postNotification('x')");
+    ok("seen = 0 kept:registerScriptObserver(nil, function() seen = seen + 1 end, 'x') "
+       "kept:postNotification('x')");
     EXPECT_EQ(number("seen"), 1);
     ok("temp = nil collectgarbage('collect')");
     ok("kept:delete()");
@@ -306,10 +331,11 @@ TEST_F(CoreBindingsTest, FileUtilitiesResolveAndKeepSearchPaths) {
     folder.write("found/a.txt", "A");
     folder.write("found/b.txt", "B");
     folder.write("found/c.txt", "C");
-    folder.write("found/lookup.plist",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>metadata</key>"
-                 "<dict><key>version</key><integer>1</integer></dict><key>filenames</key><dict><key>old.txt</key>"
-                 "<string>c.txt</string></dict></dict></plist>\n");
+    folder.write(
+        "found/lookup.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>metadata</key>"
+        "<dict><key>version</key><integer>1</integer></dict><key>filenames</key><dict><key>old.txt</key>"
+        "<string>c.txt</string></dict></dict></plist>\n");
     lua_pushstring(L, folder.path().c_str());
     lua_setglobal(L, "root");
     ok("fu = CCFileUtils:sharedFileUtils() fu:purgeCachedEntries() base = fu:getSearchPathLength() "
@@ -331,7 +357,8 @@ TEST_F(CoreBindingsTest, FileUtilitiesResolveAndKeepSearchPaths) {
          "return tostring(off) .. ',' .. tostring(fu:isPopupNotify())",
          "false,true"},
         {"return fu:getWritablePath():sub(-1)", "/"},
-        {"return fu:getWriteablePath() == fu:getWritablePath() and fu:getWriteableDataPath() == fu:getWritablePath()",
+        {"return fu:getWriteablePath() == fu:getWritablePath() and fu:getWriteableDataPath() == "
+         "fu:getWritablePath()",
          "true"},
         {"fu:insertSearchPath(root, 0) return fu:getSearchPath(0) == root .. '/'", "true"},
         {"fu:delSearchPath(root) return fu:getSearchPath(0) == root .. '/'", "false"},
@@ -340,7 +367,8 @@ TEST_F(CoreBindingsTest, FileUtilitiesResolveAndKeepSearchPaths) {
         {"fu:insertSearchPath(root, 'first')", nullptr, "error in function 'insertSearchPath'."},
         {"return CCFileUtils.getWritablePath(nil)", nullptr, "invalid 'self' in function 'getWritablePath'"},
         // Missing texts reach the engine as null and are refused there without harm.
-        {"fu:addSearchPath(nil) fu:insertSearchPath(nil, 0) fu:delSearchPath(nil) fu:addSearchResolutionsOrder(nil) "
+        {"fu:addSearchPath(nil) fu:insertSearchPath(nil, 0) fu:delSearchPath(nil) "
+         "fu:addSearchResolutionsOrder(nil) "
          "fu:loadFilenameLookupDictionaryFromFile(nil) fu:addFileToLookupDictionary(nil, nil) "
          "return '[' .. fu:fullPathForFilename(nil) .. fu:fullPathFromRelativeFile(nil, nil) .. ']'",
          "[]"},
@@ -352,7 +380,8 @@ TEST_F(CoreBindingsTest, BoxesOfPurgedSharedObjectsRefuseCalls) {
     ok("fu = CCFileUtils:sharedFileUtils() CCFileUtils:purgeFileUtils()");
     EXPECT_EQ(errorOf("fu:getWritablePath()"), "invalid 'self' in function 'getWritablePath'");
     EXPECT_EQ(text("CCFileUtils:sharedFileUtils():getWritablePath():sub(-1)"), "/");
-    ok("centre = CCNotificationCenter:sharedNotificationCenter() CCNotificationCenter:purgeNotificationCenter()");
+    ok("centre = CCNotificationCenter:sharedNotificationCenter() "
+       "CCNotificationCenter:purgeNotificationCenter()");
     EXPECT_EQ(errorOf("centre:postNotification('x')"), "invalid 'self' in function 'postNotification'");
     EXPECT_EQ(number("CCNotificationCenter:sharedNotificationCenter():getScriptHandler()"), 0);
     ok("fu = nil centre = nil");
@@ -368,12 +397,12 @@ TEST_F(CoreBindingsTest, BoxesOfPurgedSharedObjectsRefuseCalls) {
 TEST_F(CoreBindingsTest, ContainersFromFiles) {
     test::TempFolder folder;
     std::string plist = folder.write(
-        "d.plist",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>name</key><string>tess</string>"
-        "<key>list</key><array><string>a</string><string>b</string></array></dict></plist>\n");
-    std::string array = folder.write(
-        "a.plist",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><string>x</string></array></plist>\n");
+        "d.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                   "version=\"1.0\"><dict><key>name</key><string>tess</string>"
+                   "<key>list</key><array><string>a</string><string>b</string></array></dict></plist>\n");
+    std::string array =
+        folder.write("a.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                                "version=\"1.0\"><array><string>x</string></array></plist>\n");
     std::string textFile = folder.write("t.txt", "file text");
     lua_pushstring(L, plist.c_str());
     lua_setglobal(L, "dictPath");
@@ -460,7 +489,8 @@ TEST_F(HostBindingsTest, GLViewFromScripts) {
     EXPECT_EQ(number("view:getViewPortRect().origin.x"), 50);
     EXPECT_EQ(number("view:getVisibleSize().width"), 100);
     EXPECT_EQ(number("view:getVisibleOrigin().x"), 0);
-    ok("view:setViewPortInPoints(0, 0, 10, 10) view:setScissorInPoints(0, 0, 10, 10) view:setTouchDelegate(nil)");
+    ok("view:setViewPortInPoints(0, 0, 10, 10) view:setScissorInPoints(0, 0, 10, 10) "
+       "view:setTouchDelegate(nil)");
     EXPECT_EQ(text("CCDirector:sharedDirector():getOpenGLView() == view"), "true");
     EXPECT_EQ(text("tolua.type(CCDirector:sharedDirector():getOpenGLView())"), "CCEGLView");
     EXPECT_EQ(firstLine(errorOf("view:setFrameSize(1)")), "error in function 'setFrameSize'.");
@@ -502,8 +532,11 @@ TEST_F(CoreBindingsTest, ImagesLoadRenderAndSave) {
         {"return img:saveToFile(savedPath, false)", "true"},
         {"return img:initWithImageFile('no-such-picture.png')", "false"},
         {"return CCImage():getData()", "nil"},
-        {"local t = CCImage() return t:initWithString('Hi', 0, 0, CCImage.kAlignCenter, nil, 24) and t:getWidth() > 0 and t:getHeight() > 0", "true"},
-        {"local t = CCImage() return t:initWithString('Hi', 64, 32, CCImage.kAlignLeft, 'no font of that name', 20) "
+        {"local t = CCImage() return t:initWithString('Hi', 0, 0, CCImage.kAlignCenter, nil, 24) and "
+         "t:getWidth() > 0 and t:getHeight() > 0",
+         "true"},
+        {"local t = CCImage() return t:initWithString('Hi', 64, 32, CCImage.kAlignLeft, 'no font of that "
+         "name', 20) "
          "and t:getWidth() .. 'x' .. t:getHeight()",
          "64x32"},
         // A userdata shorter than the length given is refused before any byte is read.
@@ -524,9 +557,10 @@ TEST_F(CoreBindingsTest, ImageDataStartingWithZeroIsTheEmptyText) {
     ASSERT_TRUE(test::writeRGBAPng(plain, 1, 1, {0, 10, 20, 255}));
     lua_pushstring(L, folder.writeScrambled("dark.png", test::readFileBytes(plain)).c_str());
     lua_setglobal(L, "picture");
-    EXPECT_EQ(text("(function() local i = CCImage() i:initWithImageFile(picture) return '[' .. i:getData() .. ']' "
-                   "end)()"),
-              "[]");
+    EXPECT_EQ(
+        text("(function() local i = CCImage() i:initWithImageFile(picture) return '[' .. i:getData() .. ']' "
+             "end)()"),
+        "[]");
 }
 
 TEST_F(CoreBindingsTest, ImageLifetimes) {
@@ -581,7 +615,8 @@ TEST_F(UserDefaultBindingsTest, SettingsKeepTheirKinds) {
         // Keys never set answer the defaults; scripts cannot pass their own.
         {"return '[' .. ud:getStringForKey('never') .. ']'", "[]"},
         {"return ud:getBoolForKey('never')", "false"},
-        {"return ud:getIntegerForKey('never') + ud:getFloatForKey('never') + ud:getDoubleForKey('never')", "0"},
+        {"return ud:getIntegerForKey('never') + ud:getFloatForKey('never') + ud:getDoubleForKey('never')",
+         "0"},
         {"return ud:getIntegerForKey('never', 5)", nullptr, "error in function 'getIntegerForKey'."},
         {"return ud:getBoolForKey(nil)", "false"},
         {"ud:setIntegerForKey(nil, 1) return 'ignored'", "ignored"},

@@ -53,17 +53,15 @@ protected:
         glFinish();
         return pixelAt(x, 63 - y);
     }
-    void clear() {
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    void clear() { glClear(GL_COLOR_BUFFER_BIT); }
     static std::string firstLine(const std::string& error) { return error.substr(0, error.find('\n')); }
 };
 
 TEST_F(DrawingBindingsTest, ShapesLightTheirPixels) {
     struct Case {
         const char* code;
-        int litX, litY;     // a pixel the shape covers
-        int darkX, darkY;   // one it leaves alone
+        int litX, litY;    // a pixel the shape covers
+        int darkX, darkY;  // one it leaves alone
     } cases[] = {
         {"ccDrawPoint(c(5, 5))", 5, 5, 6, 5},
         {"ccDrawPoints(c(7, 3), 1)", 7, 3, 8, 3},
@@ -149,7 +147,8 @@ TEST_F(DrawingBindingsTest, BadArgumentsRaiseTheBindingsErrors) {
         {"ccDrawSolidPoly(ccp(1, 1), 4, ccc4f(1, 1, 1, 1))",
          "more points than the one record given in function 'ccDrawSolidPoly'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(firstLine(errorOf(c.code)), c.error) << c.code;
+    for (const Case& c : cases)
+        EXPECT_EQ(firstLine(errorOf(c.code)), c.error) << c.code;
     // nil points with any count draw nothing.
     ok("ccDrawPoints(nil, 0) ccDrawPoly(nil, 0, false) ccDrawSolidPoly(nil, 0, ccc4f(1, 1, 1, 1))");
     EXPECT_EQ(at(1, 1), kBlack);

@@ -68,7 +68,8 @@ TEST_F(EaseSplineCameraBindingsTest, EveryEasingClassEasesAndReverses) {
         {"CCEaseRateAction:create(m, 3)", "function(t) return t end"},
         {"CCEaseIn:create(m, 2)", "function(t) return t ^ 2 end"},
         {"CCEaseOut:create(m, 2)", "function(t) return t ^ 0.5 end"},
-        {"CCEaseInOut:create(m, 3)", "function(t) return t < 0.5 and 0.5 * (2 * t) ^ 3 or 1 - 0.5 * (2 - 2 * t) ^ 3 end"},
+        {"CCEaseInOut:create(m, 3)",
+         "function(t) return t < 0.5 and 0.5 * (2 * t) ^ 3 or 1 - 0.5 * (2 - 2 * t) ^ 3 end"},
         {"CCEaseExponentialIn:create(m)", "function(t) return 2 ^ (10 * (t - 1)) - 0.001 end"},
         {"CCEaseExponentialOut:create(m)", "function(t) return 1 - 2 ^ (-10 * t) end"},
         {"CCEaseExponentialInOut:create(m)", "function(t) return 0.5 end"},
@@ -76,8 +77,10 @@ TEST_F(EaseSplineCameraBindingsTest, EveryEasingClassEasesAndReverses) {
         {"CCEaseSineOut:create(m)", "function(t) return math.sin(t * math.pi / 2) end"},
         {"CCEaseSineInOut:create(m)", "function(t) return -0.5 * (math.cos(math.pi * t) - 1) end"},
         {"CCEaseElastic:create(m)", "function(t) return t end", false},
-        {"CCEaseElasticIn:create(m)", "function(t) return -(2 ^ (10 * (t - 1))) * math.sin((t - 1 - 0.075) * 2 * math.pi / 0.3) end"},
-        {"CCEaseElasticOut:create(m)", "function(t) return 2 ^ (-10 * t) * math.sin((t - 0.075) * 2 * math.pi / 0.3) + 1 end"},
+        {"CCEaseElasticIn:create(m)",
+         "function(t) return -(2 ^ (10 * (t - 1))) * math.sin((t - 1 - 0.075) * 2 * math.pi / 0.3) end"},
+        {"CCEaseElasticOut:create(m)",
+         "function(t) return 2 ^ (-10 * t) * math.sin((t - 0.075) * 2 * math.pi / 0.3) + 1 end"},
         {"CCEaseElasticInOut:create(m)", "function(t) return 0.5 end"},
         {"CCEaseBounce:create(m)", "function(t) return t end"},
         {"CCEaseBounceIn:create(m)", "function(t) return 1 - (7.5625 * (0.5 - 1.5 / 2.75) ^ 2 + 0.75) end"},
@@ -90,7 +93,8 @@ TEST_F(EaseSplineCameraBindingsTest, EveryEasingClassEasesAndReverses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.create);
         ok(std::string("curve = ") + c.curve + " m = CCMoveBy:create(1, ccp(100, 0)) e = " + c.create);
-        ok("n = newNode() run(n, e, 0.5) assert(math.abs(n:getPositionX() - 100 * curve(0.5)) < 0.05, n:getPositionX())");
+        ok("n = newNode() run(n, e, 0.5) assert(math.abs(n:getPositionX() - 100 * curve(0.5)) < 0.05, "
+           "n:getPositionX())");
         // The exponential curves stop a thousandth short of their ends.
         ok("step(0.5) assert(math.abs(n:getPositionX() - 100) < 0.2, n:getPositionX()) assert(e:isDone())");
         if (c.reversible) {
@@ -125,7 +129,8 @@ TEST_F(EaseSplineCameraBindingsTest, OrbitCameraMovesTheEyeAndMeasuresIt) {
     ok("run(n, o, 0.5) r, z, a = o:sphericalRadius(0, 0, 0) "
        "assert(near(r, 1) and near(z, math.pi / 4) and near(a, 0), r .. ' ' .. z .. ' ' .. a)");
     ok("step(0.5) local x, y, z = eyeOf(n) assert(near(x, 1) and near(y, 0) and near(z, 0), x .. ' ' .. z)");
-    ok("back = o:reverse() assert(tolua.type(back) == 'CCActionInterval' or tolua.type(back) == 'CCReverseTime')");
+    ok("back = o:reverse() assert(tolua.type(back) == 'CCActionInterval' or tolua.type(back) == "
+       "'CCReverseTime')");
     ok("run(n, back, 1) local x, y, z = eyeOf(n) assert(near(x, 0) and near(z, 1))");
     // Started by hand on another node.
     ok("m = newNode() c = CCOrbitCamera:create(1, 0/0, 0, 0/0, 0, 0/0, 0) c:startWithTarget(m) "

@@ -105,18 +105,39 @@ TEST_F(GLProgramBindingsTest, TheModulesAreOpenedWithTheirClassesAndConstants) {
         {"kCCUniformCosTime", 5},        {"kCCUniformRandom01", 6},    {"kCCUniformSampler", 7},
         {"kCCUniform_MAX", 8},
     };
-    for (const auto& c : constants) EXPECT_EQ(number(c.name), c.value) << c.name;
+    for (const auto& c : constants)
+        EXPECT_EQ(number(c.name), c.value) << c.name;
 
     // The shader cache's empty redeclaration keeps the program's class whole, with its base.
-    for (const char* name : {"create", "createWithVertexShaderByteArray", "createWithVertexShaderFilename", "new",
-                             "new_local", "initWithVertexShaderByteArray", "initWithVertexShaderFilename",
-                             "addAttribute", "link", "use", "updateUniforms", "setUniformLocationWith1i",
-                             "setUniformLocationWith1f", "setUniformLocationWith2f", "setUniformLocationWith3f",
-                             "setUniformLocationWith4f", "setUniformLocationWith2fv", "setUniformLocationWith3fv",
-                             "setUniformLocationWith4fv", "setUniformLocationWithMatrix4fv", "setUniformsForBuiltins",
-                             "vertexShaderLog", "fragmentShaderLog", "programLog", "reset", "getProgram"})
+    for (const char* name : {"create",
+                             "createWithVertexShaderByteArray",
+                             "createWithVertexShaderFilename",
+                             "new",
+                             "new_local",
+                             "initWithVertexShaderByteArray",
+                             "initWithVertexShaderFilename",
+                             "addAttribute",
+                             "link",
+                             "use",
+                             "updateUniforms",
+                             "setUniformLocationWith1i",
+                             "setUniformLocationWith1f",
+                             "setUniformLocationWith2f",
+                             "setUniformLocationWith3f",
+                             "setUniformLocationWith4f",
+                             "setUniformLocationWith2fv",
+                             "setUniformLocationWith3fv",
+                             "setUniformLocationWith4fv",
+                             "setUniformLocationWithMatrix4fv",
+                             "setUniformsForBuiltins",
+                             "vertexShaderLog",
+                             "fragmentShaderLog",
+                             "programLog",
+                             "reset",
+                             "getProgram"})
         EXPECT_EQ(text(std::string("type(CCGLProgram.") + name + ")"), "function") << name;
-    EXPECT_EQ(text("type(CCGLProgram:create().retain)"), "function") << "CCObject's functions through the base";
+    EXPECT_EQ(text("type(CCGLProgram:create().retain)"), "function")
+        << "CCObject's functions through the base";
     EXPECT_EQ(text("CCGLProgram:create():retainCount()"), "1");
     EXPECT_EQ(text("rawget(CCGLProgram, 'delete')"), "nil");
     EXPECT_EQ(text("type(CCGetUniformLocation)"), "function");
@@ -150,7 +171,8 @@ TEST_F(GLProgramBindingsTest, AScriptShaderDrawsASpriteWithItsEffect) {
 
     // The shader-cache keeps it for later scripts; the node draws with what it is given from there.
     ok("CCShaderCache:sharedShaderCache():addProgram(p, 'swap') p = nil collectgarbage()");
-    ok("sprite:setShaderProgram(CCShaderCache:sharedShaderCache():programForKey('ShaderPositionTextureColor'))");
+    ok("sprite:setShaderProgram(CCShaderCache:sharedShaderCache():programForKey('ShaderPositionTextureColor')"
+       ")");
     expectNear(rgbAfterFrame(120, 240), {255, 0, 0}, "the built-in program again");
     ok("sprite:setShaderProgram(CCShaderCache:sharedShaderCache():programForKey('swap'))");
     expectNear(rgbAfterFrame(200, 240), {255, 0, 0}, "the cached script program");
@@ -164,27 +186,57 @@ TEST_F(GLProgramBindingsTest, EverySetterFormReachesTheShader) {
         const char* call;
         std::vector<int> rgb;
     } cases[] = {
-        {"1i", "uniform int u;", "vec4(float(u) / 4.0, 0.0, 0.0, 1.0)", "p:setUniformLocationWith1i(loc, 2.9)",
+        {"1i",
+         "uniform int u;",
+         "vec4(float(u) / 4.0, 0.0, 0.0, 1.0)",
+         "p:setUniformLocationWith1i(loc, 2.9)",
          {128, 0, 0}},
-        {"1f", "uniform float u;", "vec4(0.0, u, 0.0, 1.0)", "p:setUniformLocationWith1f(loc, 0.25)", {0, 64, 0}},
-        {"2f", "uniform vec2 u;", "vec4(u, 0.0, 1.0)", "p:setUniformLocationWith2f(loc, 0.25, 0.75)", {64, 191, 0}},
-        {"3f", "uniform vec3 u;", "vec4(u, 1.0)", "p:setUniformLocationWith3f(loc, 1, 0.5, 0.25)", {255, 128, 64}},
-        {"4f", "uniform vec4 u;", "vec4(u.rgb * u.a, 1.0)", "p:setUniformLocationWith4f(loc, 1, 0.5, 0.25, 0.5)",
+        {"1f",
+         "uniform float u;",
+         "vec4(0.0, u, 0.0, 1.0)",
+         "p:setUniformLocationWith1f(loc, 0.25)",
+         {0, 64, 0}},
+        {"2f",
+         "uniform vec2 u;",
+         "vec4(u, 0.0, 1.0)",
+         "p:setUniformLocationWith2f(loc, 0.25, 0.75)",
+         {64, 191, 0}},
+        {"3f",
+         "uniform vec3 u;",
+         "vec4(u, 1.0)",
+         "p:setUniformLocationWith3f(loc, 1, 0.5, 0.25)",
+         {255, 128, 64}},
+        {"4f",
+         "uniform vec4 u;",
+         "vec4(u.rgb * u.a, 1.0)",
+         "p:setUniformLocationWith4f(loc, 1, 0.5, 0.25, 0.5)",
          {128, 64, 32}},
-        {"2fv", "uniform vec2 u;", "vec4(u, 0.0, 1.0)",
-         "assert(p:setUniformLocationWith2fv(loc, 0.25, 1) == 0.25)", {64, 64, 0}},
-        {"3fv over two elements", "uniform vec3 u[2];", "vec4(u[1], 1.0)",
-         "assert(p:setUniformLocationWith3fv(loc, 0.5, 2) == 0.5)", {128, 128, 128}},
-        {"4fv", "uniform vec4 u;", "vec4(u.rgb, 1.0)", "assert(p:setUniformLocationWith4fv(loc, 0.75, 1) == 0.75)",
+        {"2fv",
+         "uniform vec2 u;",
+         "vec4(u, 0.0, 1.0)",
+         "assert(p:setUniformLocationWith2fv(loc, 0.25, 1) == 0.25)",
+         {64, 64, 0}},
+        {"3fv over two elements",
+         "uniform vec3 u[2];",
+         "vec4(u[1], 1.0)",
+         "assert(p:setUniformLocationWith3fv(loc, 0.5, 2) == 0.5)",
+         {128, 128, 128}},
+        {"4fv",
+         "uniform vec4 u;",
+         "vec4(u.rgb, 1.0)",
+         "assert(p:setUniformLocationWith4fv(loc, 0.75, 1) == 0.75)",
          {191, 191, 191}},
-        {"Matrix4fv", "uniform mat4 u;", "vec4(u[0][0], u[2][1], u[3][3], 1.0)",
-         "assert(p:setUniformLocationWithMatrix4fv(loc, 0.5, 1) == 0.5)", {128, 128, 128}},
+        {"Matrix4fv",
+         "uniform mat4 u;",
+         "vec4(u[0][0], u[2][1], u[3][3], 1.0)",
+         "assert(p:setUniformLocationWithMatrix4fv(loc, 0.5, 1) == 0.5)",
+         {128, 128, 128}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
         setString("FS", std::string(c.declaration) + "\nvoid main() { gl_FragColor = " + c.colour + "; }\n");
-        ok(std::string("p = build(FS) loc = CCGetUniformLocation(p, 'u') assert(loc >= 0) p:use() ") + c.call +
-           " sprite:setShaderProgram(p)");
+        ok(std::string("p = build(FS) loc = CCGetUniformLocation(p, 'u') assert(loc >= 0) p:use() ") +
+           c.call + " sprite:setShaderProgram(p)");
         expectNear(rgbAfterFrame(120, 240), c.rgb, c.form);
     }
 }
@@ -195,7 +247,8 @@ TEST_F(GLProgramBindingsTest, UniformLocationsAndTheSettersCache) {
     auto* program = static_cast<CCGLProgram*>(tolua_tousertype(L, -1, nullptr));
     lua_pop(L, 1);
     ASSERT_NE(program, nullptr);
-    EXPECT_EQ(number("CCGetUniformLocation(p, 'u_tint')"), glGetUniformLocation(program->getProgram(), "u_tint"));
+    EXPECT_EQ(number("CCGetUniformLocation(p, 'u_tint')"),
+              glGetUniformLocation(program->getProgram(), "u_tint"));
     EXPECT_EQ(number("CCGetUniformLocation(p, 'CC_MVPMatrix')"),
               program->getBuiltinUniformLocation(kCCUniformMVPMatrix));
     EXPECT_EQ(number("CCGetUniformLocation(p, 'u_none')"), -1);
@@ -256,10 +309,15 @@ TEST_F(GLProgramBindingsTest, BadArgumentsAreLuaErrorsOrCleanFailures) {
          "p:setUniformLocationWithMatrix4fv(777, 1, 3) p:setUniformLocationWith1i(-5, 1)",
          ""},
         // A nil source or file leaves that stage out; a program without stages links to nothing.
-        {"local p = CCGLProgram:createWithVertexShaderByteArray(nil, nil) assert(p:link()) p:updateUniforms()", ""},
+        {"local p = CCGLProgram:createWithVertexShaderByteArray(nil, nil) assert(p:link()) "
+         "p:updateUniforms()",
+         ""},
         {"assert(CCGLProgram:createWithVertexShaderFilename(nil, nil))", ""},
-        {"local p = CCGLProgram:create() assert(p:initWithVertexShaderFilename('missing.vsh', nil)) p:reset()", ""},
-        {"local p = CCGLProgram:new_local() p:use() p:setUniformsForBuiltins() assert(p:programLog() == nil)", ""},
+        {"local p = CCGLProgram:create() assert(p:initWithVertexShaderFilename('missing.vsh', nil)) "
+         "p:reset()",
+         ""},
+        {"local p = CCGLProgram:new_local() p:use() p:setUniformsForBuiltins() assert(p:programLog() == nil)",
+         ""},
     };
     for (const test::ScriptCall& c : calls) {
         SCOPED_TRACE(c.call);
@@ -296,10 +354,10 @@ TEST_F(GLProgramBindingsTest, ProgramsMadeByNewLocalGoWithTheirLuaValue) {
 }
 
 TEST_F(GLProgramBindingsTest, TheShaderCacheKeysAddReloadAndPurge) {
-    const char* const keys[] = {"ShaderPositionTextureColor", "ShaderPositionTextureColorAlphaTest",
-                                "ShaderPositionColor", "ShaderPositionTexture", "ShaderPositionTexture_uColor",
-                                "ShaderPositionTextureA8Color", "ShaderPosition_uColor",
-                                "ShaderPositionLengthTextureColor"};
+    const char* const keys[] = {"ShaderPositionTextureColor",   "ShaderPositionTextureColorAlphaTest",
+                                "ShaderPositionColor",          "ShaderPositionTexture",
+                                "ShaderPositionTexture_uColor", "ShaderPositionTextureA8Color",
+                                "ShaderPosition_uColor",        "ShaderPositionLengthTextureColor"};
     ok("cache = CCShaderCache:sharedShaderCache()");
     for (const char* key : keys) {
         EXPECT_EQ(text(std::string("tolua.type(cache:programForKey('") + key + "'))"), "CCGLProgram") << key;
@@ -307,7 +365,8 @@ TEST_F(GLProgramBindingsTest, TheShaderCacheKeysAddReloadAndPurge) {
     }
     EXPECT_EQ(text("cache:programForKey('none')"), "nil");
     EXPECT_EQ(text("cache:programForKey(nil)"), "nil");
-    ok("mine = build(SWAP) cache:addProgram(mine, 'mine') cache:addProgram(nil, 'x') cache:addProgram(mine, nil)");
+    ok("mine = build(SWAP) cache:addProgram(mine, 'mine') cache:addProgram(nil, 'x') cache:addProgram(mine, "
+       "nil)");
     EXPECT_EQ(text("rawequal(cache:programForKey('mine'), mine)"), "true");
     ok("other = build(SWAP) cache:addProgram(other, 'mine')");
     EXPECT_EQ(text("rawequal(cache:programForKey('mine'), other)"), "true");
@@ -336,9 +395,12 @@ TEST_F(GLProgramBindingsTest, TheShaderCacheKeysAddReloadAndPurge) {
     expectNear(rgbAfterFrame(120, 240), {255, 0, 0}, "drawn after the purge");
 
     // A cache of the script's own starts empty and takes programs.
-    ok("own = CCShaderCache:new() assert(own:programForKey('ShaderPositionColor') == nil) own:reloadDefaultShaders()");
-    ok("local q = build(SWAP) own:addProgram(q, 'mine') assert(rawequal(own:programForKey('mine'), q)) own:delete()");
-    ok("local c = CCShaderCache:new_local() c:loadDefaultShaders() assert(c:programForKey('ShaderPositionColor'))");
+    ok("own = CCShaderCache:new() assert(own:programForKey('ShaderPositionColor') == nil) "
+       "own:reloadDefaultShaders()");
+    ok("local q = build(SWAP) own:addProgram(q, 'mine') assert(rawequal(own:programForKey('mine'), q)) "
+       "own:delete()");
+    ok("local c = CCShaderCache:new_local() c:loadDefaultShaders() "
+       "assert(c:programForKey('ShaderPositionColor'))");
     EXPECT_EQ(errorOf("fresh:delete()"),
               "delete beyond the references the script holds (its own retain and new)");
 }

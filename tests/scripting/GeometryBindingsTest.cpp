@@ -20,8 +20,9 @@ TEST_F(GeometryBindingsTest, PointConstructorsFallBackAlongTheirOverloads) {
     EXPECT_EQ(text("(function() local p = CCPoint(3, 4) return p.x .. ',' .. p.y end)()"), "3,4");
     EXPECT_EQ(text("(function() local p = CCPoint() return p.x .. ',' .. p.y end)()"), "0,0");
     EXPECT_EQ(text("(function() local p = CCPoint:new_local(5, 6) return p.x .. ',' .. p.y end)()"), "5,6");
-    EXPECT_EQ(text("(function() local r = CCRect(1, 2, 3, 4) return r:getMaxX() .. ',' .. r:getMidY() end)()"),
-              "4,4");
+    EXPECT_EQ(
+        text("(function() local r = CCRect(1, 2, 3, 4) return r:getMaxX() .. ',' .. r:getMidY() end)()"),
+        "4,4");
     EXPECT_EQ(text("(function() local s = CCSize(7, 8) return s.width .. 'x' .. s.height end)()"), "7x8");
     std::string error = errorOf("CCPoint(1)");
     EXPECT_EQ(firstLine(error), "error in function 'new'.");
@@ -93,7 +94,8 @@ TEST_F(GeometryBindingsTest, PointFunctions) {
         {"ccpIntersectPoint(ccp(0, 0), ccp(2, 2), ccp(0, 2), ccp(2, 0))", "1,1"},
     };
     ok("function xy(p) return p.x .. ',' .. p.y end");
-    for (const Case& c : cases) EXPECT_EQ(text(std::string("xy(") + c.expression + ")"), c.expected) << c.expression;
+    for (const Case& c : cases)
+        EXPECT_EQ(text(std::string("xy(") + c.expression + ")"), c.expected) << c.expression;
 
     EXPECT_EQ(number("ccpDot(ccp(1, 2), ccp(3, 4))"), 11);
     EXPECT_EQ(number("ccpCross(ccp(1, 2), ccp(3, 4))"), -2);
@@ -105,7 +107,8 @@ TEST_F(GeometryBindingsTest, PointFunctions) {
     EXPECT_EQ(text("ccpFuzzyEqual(ccp(1, 1), ccp(1.05, 1), 0.1)"), "true");
     EXPECT_EQ(text("ccpSegmentIntersect(ccp(0, 0), ccp(2, 2), ccp(0, 2), ccp(2, 0))"), "true");
     // Onto the zero vector: 0/0 in float, no error.
-    EXPECT_EQ(text("(function() local p = ccpProject(ccp(1, 1), ccp(0, 0)) return p.x ~= p.x end)()"), "true");
+    EXPECT_EQ(text("(function() local p = ccpProject(ccp(1, 1), ccp(0, 0)) return p.x ~= p.x end)()"),
+              "true");
     EXPECT_EQ(firstLine(errorOf("ccpAdd(ccp(1, 2), nil)")), "error in function 'ccpAdd'.");
 }
 
@@ -131,9 +134,10 @@ TEST_F(GeometryBindingsTest, AffineTransforms) {
     EXPECT_EQ(number("CCRectApplyAffineTransform(CCRect(0, 0, 1, 1), t).size.width"), 2);
     EXPECT_EQ(number("CCAffineTransformTranslate(CCAffineTransformMakeIdentity(), 5, 6).tx"), 5);
     EXPECT_EQ(number("CCAffineTransformScale(CCAffineTransformMakeIdentity(), 4, 5).d"), 5);
-    EXPECT_EQ(text("CCAffineTransformEqualToTransform(CCAffineTransformConcat(t, CCAffineTransformInvert(t)), "
-                   "CCAffineTransformMakeIdentity())"),
-              "true");
+    EXPECT_EQ(
+        text("CCAffineTransformEqualToTransform(CCAffineTransformConcat(t, CCAffineTransformInvert(t)), "
+             "CCAffineTransformMakeIdentity())"),
+        "true");
     EXPECT_NEAR(number("CCAffineTransformRotate(CCAffineTransformMakeIdentity(), math.pi / 2).b"), 1.0, 1e-6);
     EXPECT_EQ(text("CCAffineTransform.new"), "nil");
     EXPECT_EQ(firstLine(errorOf("CCPointApplyAffineTransform(ccp(1, 1), nil)")),

@@ -21,7 +21,8 @@ class GridBindingsTest : public test::LuaGLTest {
 protected:
     void SetUp() override {
         LuaGLTest::SetUp();
-        ok("scene = CCScene:create() sprite = CCSprite:create() sprite:setTextureRect(CCRectMake(0, 0, 64, 64)) "
+        ok("scene = CCScene:create() sprite = CCSprite:create() sprite:setTextureRect(CCRectMake(0, 0, 64, "
+           "64)) "
            "sprite:setPosition(ccp(160, 240)) scene:addChild(sprite)");
         m_director->runWithScene(global<CCScene>("scene"));
         frame();
@@ -65,7 +66,8 @@ TEST_F(GridBindingsTest, EveryEffectRunsOnASpriteAndEndsWithStopGrid) {
         frame(0.1);
         ASSERT_NE(sprite()->getGrid(), nullptr);
         EXPECT_TRUE(sprite()->getGrid()->isActive());
-        for (int i = 0; i < 5; ++i) frame(0.1);
+        for (int i = 0; i < 5; ++i)
+            frame(0.1);
         EXPECT_FALSE(sprite()->getGrid()->isActive()) << "StopGrid did not switch the grid off";
         EXPECT_EQ(m_director->getActionManager()->numberOfRunningActionsInTarget(sprite()), 0u);
         ok("e = nil");
@@ -87,7 +89,8 @@ TEST_F(GridBindingsTest, WrappersAndInstantGridActions) {
     EXPECT_EQ(text("tolua.type(CCDeccelAmplitude:create(inner, 1):reverse())"), "CCActionInterval");
     EXPECT_EQ(text("CCAccelAmplitude:create(nil, 1)"), "nil");
     EXPECT_EQ(text("CCDeccelAmplitude:create(CCStopGrid:create(), 1)"), "nil");
-    for (int i = 0; i < 5; ++i) frame(0.1);
+    for (int i = 0; i < 5; ++i)
+        frame(0.1);
 
     ok("sprite:runAction(CCReuseGrid:create(2))");
     frame(0);
@@ -153,7 +156,8 @@ TEST_F(GridBindingsTest, EdgeCasesOfTheBindings) {
     EXPECT_EQ(text("tolua.type(g1)"), "CCGridBase");
     EXPECT_EQ(text("g1 ~= g2"), "true");
     EXPECT_EQ(text("CCGridAction:create(1, CCSizeMake(2, 2)):getGrid()"), "nil");
-    EXPECT_EQ(text("tolua.type(CCShakyTiles3D:create(1, CCSizeMake(2, 2), 1, false):getGrid())"), "CCGridBase");
+    EXPECT_EQ(text("tolua.type(CCShakyTiles3D:create(1, CCSizeMake(2, 2), 1, false):getGrid())"),
+              "CCGridBase");
     ok("g1 = nil g2 = nil");
     frame();
 
@@ -162,7 +166,8 @@ TEST_F(GridBindingsTest, EdgeCasesOfTheBindings) {
     ok("lens:setPosition(ccp(50, 60))");
     EXPECT_EQ(number("lens:getPosition().y"), 60);
     EXPECT_NEAR(number("lens:getLensEffect()"), 0.7, 1e-6);
-    ok("r = CCRipple3D:create(1, CCSizeMake(4, 4), ccp(1, 2), 30, 1, 5) r:setAmplitude(8) r:setAmplitudeRate(0.5)");
+    ok("r = CCRipple3D:create(1, CCSizeMake(4, 4), ccp(1, 2), 30, 1, 5) r:setAmplitude(8) "
+       "r:setAmplitudeRate(0.5)");
     EXPECT_EQ(number("r:getAmplitude() * r:getAmplitudeRate()"), 4);
     EXPECT_EQ(number("CCTwirl:create(1, CCSizeMake(4, 4), ccp(3, 4), 1, 1):getPosition().y"), 4);
 

@@ -22,7 +22,8 @@ std::vector<uint8_t> cells(const std::vector<Pixel>& colours) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * 8 * 4);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 4; ++c) rgba[(static_cast<size_t>(y) * width + x) * 4 + c] = colours[x / 8][c];
+            for (int c = 0; c < 4; ++c)
+                rgba[(static_cast<size_t>(y) * width + x) * 4 + c] = colours[x / 8][c];
     return rgba;
 }
 
@@ -44,13 +45,14 @@ protected:
 <key>firstChar</key><string>48</string></dict></plist>
 )"));
         folder.writeScrambled("page.png", folder.read("plain-page.png"));
-        setString("fnt", folder.write("blocks.fnt",
-                                      "info face=\"Blocks\" size=8\n"
-                                      "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
-                                      "page id=0 file=\"page.png\"\n"
-                                      "chars count=2\n"
-                                      "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
-                                      "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"));
+        setString("fnt", folder.write(
+                             "blocks.fnt",
+                             "info face=\"Blocks\" size=8\n"
+                             "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
+                             "page id=0 file=\"page.png\"\n"
+                             "chars count=2\n"
+                             "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
+                             "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"));
         ok("scene = CCScene:create() CCDirector:sharedDirector():runWithScene(scene)");
     }
     void TearDown() override {
@@ -104,7 +106,8 @@ TEST_F(LabelBindingsTest, TrueTypeLabelsFromEachCreator) {
     EXPECT_EQ(number("l:getVerticalAlignment()"), kCCVerticalTextAlignmentBottom);
     EXPECT_EQ(number("l:getDimensions().width"), 90);
     // Dimensions without an alignment fit none of the creators.
-    EXPECT_EQ(errorOf("CCLabelTTF:create('x', 'DejaVu Sans', 12, CCSizeMake(9, 9))"), "error in function 'create'.");
+    EXPECT_EQ(errorOf("CCLabelTTF:create('x', 'DejaVu Sans', 12, CCSizeMake(9, 9))"),
+              "error in function 'create'.");
 }
 
 TEST_F(LabelBindingsTest, TrueTypeSettingsAndTheirCopies) {
@@ -117,7 +120,8 @@ TEST_F(LabelBindingsTest, TrueTypeSettingsAndTheirCopies) {
     EXPECT_GT(number("l:getContentSize().height"), 24);
     ok("l:setFontName('DejaVu Sans Mono')");
     EXPECT_EQ(text("l:getFontName()"), "DejaVu Sans Mono");
-    ok("l:setHorizontalAlignment(kCCTextAlignmentRight) l:setVerticalAlignment(kCCVerticalTextAlignmentCenter)");
+    ok("l:setHorizontalAlignment(kCCTextAlignmentRight) "
+       "l:setVerticalAlignment(kCCVerticalTextAlignmentCenter)");
     EXPECT_EQ(number("l:getHorizontalAlignment() * 10 + l:getVerticalAlignment()"), 21);
     // The dimensions come back as a copy: changing the label later does not reach it.
     ok("l:setDimensions(CCSizeMake(150, 50)) d = l:getDimensions() l:setDimensions(CCSizeMake(60, 20))");
@@ -167,7 +171,8 @@ TEST_F(LabelBindingsTest, BitmapFontLabelsFromEachCreator) {
         {"CCLabelBMFont:create('AB', fnt)", kCCLabelAutomaticWidth, kCCTextAlignmentLeft, 0},
         {"CCLabelBMFont:create('AB', fnt, 50)", 50, kCCTextAlignmentLeft, 0},
         {"CCLabelBMFont:create('AB', fnt, 50, kCCTextAlignmentCenter)", 50, kCCTextAlignmentCenter, 0},
-        {"CCLabelBMFont:create('AB', fnt, 40, kCCTextAlignmentRight, ccp(8, 0))", 40, kCCTextAlignmentRight, 8},
+        {"CCLabelBMFont:create('AB', fnt, 40, kCCTextAlignmentRight, ccp(8, 0))", 40, kCCTextAlignmentRight,
+         8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.create);
@@ -178,7 +183,8 @@ TEST_F(LabelBindingsTest, BitmapFontLabelsFromEachCreator) {
         EXPECT_EQ(label->getAlignment(), c.alignment);
         EXPECT_EQ(text("b:getString()"), "AB");
         EXPECT_EQ(text("b:getFntFile() == fnt"), "true");
-        EXPECT_EQ(number("tolua.cast(b:getChildByTag(0), 'CCSprite'):getTextureRect().origin.x"), c.firstGlyphX);
+        EXPECT_EQ(number("tolua.cast(b:getChildByTag(0), 'CCSprite'):getTextureRect().origin.x"),
+                  c.firstGlyphX);
     }
     EXPECT_EQ(text("CCLabelBMFont:create('AB', 'missing.fnt')"), "nil");
     // A nil offset fits no creator: the offset is a value that must be given.
@@ -186,7 +192,8 @@ TEST_F(LabelBindingsTest, BitmapFontLabelsFromEachCreator) {
 }
 
 TEST_F(LabelBindingsTest, BitmapFontTextColourAndSettings) {
-    ok("b = CCLabelBMFont:create('AB', fnt) glyph = function(i) return tolua.cast(b:getChildByTag(i), 'CCSprite') end");
+    ok("b = CCLabelBMFont:create('AB', fnt) glyph = function(i) return tolua.cast(b:getChildByTag(i), "
+       "'CCSprite') end");
     // With false the text is laid out but not kept as the label's text.
     ok("b:setString('BA', false)");
     EXPECT_EQ(text("b:getString()"), "AB");
@@ -305,7 +312,8 @@ TEST_F(LabelBindingsTest, LabelsMadeWithNewBelongToTheScriptOrTheCollector) {
     ok("t:delete() f:delete()");
     EXPECT_EQ(errorOf("t:getString()"), "invalid 'self' in function 'getString'");
     EXPECT_EQ(errorOf("f:getString()"), "invalid 'self' in function 'getString'");
-    // new_local and calling the class: the collector releases the label, which a parent still holding it keeps.
+    // new_local and calling the class: the collector releases the label, which a parent still holding it
+    // keeps.
     ok(R"(
         parent = CCNode:create()
         scene:addChild(parent)

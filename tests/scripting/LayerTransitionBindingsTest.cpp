@@ -38,7 +38,8 @@ protected:
         CCScene* next = global<CCScene>(name);
         EXPECT_NE(transition, nullptr);
         EXPECT_NE(dynamic_cast<CCTransitionScene*>(transition), nullptr);
-        if (!transition || !next) return -1;
+        if (!transition || !next)
+            return -1;
         m_director->replaceScene(transition);
         int frames = 0;
         while (m_director->getRunningScene() != next && frames < 200) {
@@ -118,8 +119,10 @@ TEST_F(LayerTransitionBindingsTest, PageTurnAndRadialWipeArguments) {
         {"CCTransitionPageTurn:create(0.3, CCScene:create(), true):actionWithSize(nil)",
          "error in function 'actionWithSize'."},
     });
-    ok("forwards = CCTransitionPageTurn:create(0.3, CCScene:create(), false):actionWithSize(CCSizeMake(4, 4)) "
-       "backwards = CCTransitionPageTurn:create(0.3, CCScene:create(), true):actionWithSize(CCSizeMake(4, 4))");
+    ok("forwards = CCTransitionPageTurn:create(0.3, CCScene:create(), false):actionWithSize(CCSizeMake(4, "
+       "4)) "
+       "backwards = CCTransitionPageTurn:create(0.3, CCScene:create(), true):actionWithSize(CCSizeMake(4, "
+       "4))");
     EXPECT_EQ(text("tolua.type(forwards)"), "CCActionInterval");
     EXPECT_EQ(number("backwards:getDuration()"), number("forwards:getDuration()"));
     auto* back = global<CCObject>("backwards");
@@ -133,16 +136,13 @@ TEST_F(LayerTransitionBindingsTest, PageTurnAndRadialWipeArguments) {
 TEST_F(LayerTransitionBindingsTest, FlipOrientationDefaultsAndRefusals) {
     struct Case {
         const char* creator;
-        int axis;     // 0 = x, 1 = y
-        float sign;   // the out scene's eye a quarter through
+        int axis;    // 0 = x, 1 = y
+        float sign;  // the out scene's eye a quarter through
     };
     const Case cases[] = {
-        {"CCTransitionFlipX:create(1, s)", 0, 1},
-        {"CCTransitionFlipX:create(1, s, 0)", 0, -1},
-        {"CCTransitionFlipY:create(1, s)", 1, 1},
-        {"CCTransitionFlipY:create(1, s, 1)", 1, -1},
-        {"CCTransitionZoomFlipX:create(1, s)", 0, 1},
-        {"CCTransitionZoomFlipY:create(1, s)", 1, 1},
+        {"CCTransitionFlipX:create(1, s)", 0, 1},     {"CCTransitionFlipX:create(1, s, 0)", 0, -1},
+        {"CCTransitionFlipY:create(1, s)", 1, 1},     {"CCTransitionFlipY:create(1, s, 1)", 1, -1},
+        {"CCTransitionZoomFlipX:create(1, s)", 0, 1}, {"CCTransitionZoomFlipY:create(1, s)", 1, 1},
     };
     ok("first = CCScene:create()");
     runGlobalScene("first");
@@ -157,7 +157,8 @@ TEST_F(LayerTransitionBindingsTest, FlipOrientationDefaultsAndRefusals) {
         float eye[3];
         out->getCamera()->getEyeXYZ(&eye[0], &eye[1], &eye[2]);
         EXPECT_GT(eye[c.axis] * c.sign / FLT_EPSILON, 0.5f);
-        for (int i = 0; i < 80 && m_director->getRunningScene() != global<CCScene>("s"); ++i) frame();
+        for (int i = 0; i < 80 && m_director->getRunningScene() != global<CCScene>("s"); ++i)
+            frame();
         ASSERT_EQ(m_director->getRunningScene(), global<CCScene>("s"));
         ok("t = nil");
     }
@@ -189,7 +190,8 @@ TEST_F(LayerTransitionBindingsTest, AFadeMadeInLuaIsBlackUnlessGivenAColour) {
     layer = dynamic_cast<CCLayerColor*>(global<CCScene>("t")->getChildByTag(kSceneFade));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getColor().g, 20);
-    for (int i = 0; i < 90 && m_director->getRunningScene() != global<CCScene>("c"); ++i) frame();
+    for (int i = 0; i < 90 && m_director->getRunningScene() != global<CCScene>("c"); ++i)
+        frame();
     EXPECT_EQ(m_director->getRunningScene(), global<CCScene>("c"));
     // The cut-short fade's in scene is gone: its Lua box is empty.
     EXPECT_EQ(global<CCScene>("b"), nullptr);
@@ -224,7 +226,8 @@ TEST_F(LayerTransitionBindingsTest, LayerTouchHandlersAcrossATransition) {
     frame(0.2);
     driver.tap(1, 100, 100);
     EXPECT_EQ(text("#seen"), "0");
-    for (int i = 0; i < 60 && m_director->getRunningScene() != global<CCScene>("b"); ++i) frame();
+    for (int i = 0; i < 60 && m_director->getRunningScene() != global<CCScene>("b"); ++i)
+        frame();
     driver.tap(1, 100, 100);
     EXPECT_EQ(text("table.concat(seen, ' ')"), "b:began b:ended");
     EXPECT_EQ(errorOf("lb:registerScriptTouchHandler(5)"), "error in function 'registerScriptTouchHandler'.");
@@ -275,7 +278,8 @@ TEST_F(LayerTransitionBindingsTest, KeypadHandlerAndLayerClasses) {
     ok("g = CCLayerGradient:create() assert(g)");
     ok("g = CCLayerGradient:create(ccc4(1, 2, 3, 4), ccc4(5, 6, 7, 8)) local v = g:getVector() "
        "assert(v.x == 0 and v.y == -1)");
-    ok("g = CCLayerGradient:create(ccc4(1, 2, 3, 4), ccc4(5, 6, 7, 8), ccp(1, 0)) assert(g:getVector().x == 1)");
+    ok("g = CCLayerGradient:create(ccc4(1, 2, 3, 4), ccc4(5, 6, 7, 8), ccp(1, 0)) assert(g:getVector().x == "
+       "1)");
     EXPECT_EQ(errorOf("CCLayerGradient:create(nil, ccc4(5, 6, 7, 8))"), "error in function 'create'.");
 
     // A colour from CCLayerRGBA's getColor follows the layer; one from CCLayerColor's is a copy.

@@ -26,7 +26,8 @@ protected:
         ok("calls = {} answer = nil "
            "function record(...) local n = select('#', ...) local parts = {} "
            "  for i = 1, n do local v = select(i, ...) "
-           "    parts[i] = type(v) == 'userdata' and (tolua.type(v) .. (rawequal(v, last) and '=last' or '')) or tostring(v) end "
+           "    parts[i] = type(v) == 'userdata' and (tolua.type(v) .. (rawequal(v, last) and '=last' or "
+           "'')) or tostring(v) end "
            "  calls[#calls + 1] = n .. ':' .. table.concat(parts, ',') return answer end");
         lua_getglobal(L, "record");
         handler = toluafix_ref_function(L, -1, 0);
@@ -104,7 +105,8 @@ TEST_F(LuaEngineEventsTest, NotificationsReachTheObserversHandler) {
 }
 
 TEST_F(LuaEngineEventsTest, TextureEventsPassTheTextureOrNil) {
-    if (luaL_getmetatable(L, "CCTexture2D"), lua_isnil(L, -1)) tolua_usertype(L, "CCTexture2D");
+    if (luaL_getmetatable(L, "CCTexture2D"), lua_isnil(L, -1))
+        tolua_usertype(L, "CCTexture2D");
     lua_settop(L, 0);
     CCTexture2D* texture = new CCTexture2D();
     EXPECT_EQ(engine->executeTextureEvent(0, texture), 0);

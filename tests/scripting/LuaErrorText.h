@@ -32,7 +32,8 @@ inline std::string withoutLuaPosition(const std::string& error) {
         }
     }
     size_t name = 0;
-    while (name < error.size() && error[name] != ':' && !std::isspace(static_cast<unsigned char>(error[name])))
+    while (name < error.size() && error[name] != ':' &&
+           !std::isspace(static_cast<unsigned char>(error[name])))
         ++name;
     if (name > 0) {
         const size_t end = afterLineNumber(name);

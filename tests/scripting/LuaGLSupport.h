@@ -124,13 +124,14 @@ protected:
         }
         ASSERT_TRUE(writeRGBAPng(folder.at("plain.png"), 16, 8, rgba));
         setString("IMG", folder.writeScrambled("page.png", folder.read("plain.png")));
-        setString("FNT", folder.write("blocks.fnt",
-                                      "info face=\"Blocks\" size=8\n"
-                                      "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
-                                      "page id=0 file=\"page.png\"\n"
-                                      "chars count=2\n"
-                                      "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
-                                      "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"));
+        setString("FNT", folder.write(
+                             "blocks.fnt",
+                             "info face=\"Blocks\" size=8\n"
+                             "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
+                             "page id=0 file=\"page.png\"\n"
+                             "chars count=2\n"
+                             "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
+                             "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"));
     }
 
     CCLuaEngine* engine = nullptr;

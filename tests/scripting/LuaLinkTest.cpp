@@ -32,9 +32,12 @@ constexpr int kLuaJit = 0;
 TEST(LuaLink, OneLuaInTheProcessTheCxxBuild) {
     int cxx = 0, c = 0, jit = 0;
     for (const std::string& name : loadedObjects()) {
-        if (name.find("liblua5.1-c++.so") != std::string::npos) ++cxx;
-        if (name.find("liblua5.1.so") != std::string::npos) ++c;
-        if (name.find("libluajit-5.1.so") != std::string::npos) ++jit;
+        if (name.find("liblua5.1-c++.so") != std::string::npos)
+            ++cxx;
+        if (name.find("liblua5.1.so") != std::string::npos)
+            ++c;
+        if (name.find("libluajit-5.1.so") != std::string::npos)
+            ++jit;
     }
     // Lua 5.1 is linked into the program itself; LuaJIT stays a shared library.
     EXPECT_EQ(cxx, 0);
@@ -48,7 +51,8 @@ TEST(LuaLink, OneLuaInTheProcessTheCxxBuild) {
         ASSERT_NE(dladdr(reinterpret_cast<void*>(&lua_pushnil), &info), 0);
         Dl_info self{};
         ASSERT_NE(dladdr(reinterpret_cast<void*>(&loadedObjects), &self), 0);
-        EXPECT_STREQ(info.dli_fname, self.dli_fname) << "the interpreter is not the one linked into the program";
+        EXPECT_STREQ(info.dli_fname, self.dli_fname)
+            << "the interpreter is not the one linked into the program";
     }
 }
 

@@ -90,7 +90,8 @@ TEST_F(LuaModulesTest, StructPacksIntegersInEitherByteOrder) {
         {"struct.pack('>f', 1)", "3F 80 00 00"},
         {"struct.pack('<d', -2)", "00 00 00 00 00 00 00 C0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(hex(c.expression), c.bytes) << c.expression;
+    for (const Case& c : cases)
+        EXPECT_EQ(hex(c.expression), c.bytes) << c.expression;
 }
 
 TEST_F(LuaModulesTest, StructUnpacksValuesAndTheNextPosition) {
@@ -109,7 +110,8 @@ TEST_F(LuaModulesTest, StructUnpacksValuesAndTheNextPosition) {
         {"struct.unpack('>f', '\\63\\128\\0\\0')", "1 5"},
     };
     for (const Case& c : cases) {
-        ok(std::string("local r = {") + c.expression + "} "
+        ok(std::string("local r = {") + c.expression +
+           "} "
            "for i = 1, #r do r[i] = tostring(r[i]) end __joined = table.concat(r, ' ')");
         EXPECT_EQ(text("__joined"), c.values) << c.expression;
     }
@@ -138,7 +140,8 @@ TEST_F(LuaModulesTest, StructSizesAndErrors) {
         {"struct.unpack('b', 'abc', 0)", "bad argument #2 to 'unpack' (data string too short)"},
         {"struct.unpack('b', 'abc', -5)", "bad argument #2 to 'unpack' (data string too short)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(errorOf(c.code), c.error) << c.code;
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf(c.code), c.error) << c.code;
 }
 
 TEST_F(LuaModulesTest, ProgramPackagesOpenInTheirSlotsBeforeLfs) {
@@ -149,7 +152,8 @@ TEST_F(LuaModulesTest, ProgramPackagesOpenInTheirSlotsBeforeLfs) {
         return 0;
     });
     setScriptPackageOpener(ScriptPackage::EditBox, [](lua_State* L) -> int {
-        order += lua_isnil((lua_getglobal(L, "iconv"), L), -1) ? "editbox-before-iconv," : "editbox-after-iconv,";
+        order +=
+            lua_isnil((lua_getglobal(L, "iconv"), L), -1) ? "editbox-before-iconv," : "editbox-after-iconv,";
         lua_pop(L, 1);
         return 0;
     });

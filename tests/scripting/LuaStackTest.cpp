@@ -30,9 +30,17 @@ TEST_F(LuaStackTest, HandlerResultsConvertToInt) {
         const char* body;
         int expected;
     } cases[] = {
-        {"return true", 1},   {"return false", 0},  {"return 2.9", 2},       {"return -2.9", -2},
-        {"return '7'", 7},    {"return nil", 0},     {"return {}", 0},         {"return 'x'", 0},
-        {"", 0},              {"return 1e300", 2147483647}, {"return 0/0", 0},
+        {"return true", 1},
+        {"return false", 0},
+        {"return 2.9", 2},
+        {"return -2.9", -2},
+        {"return '7'", 7},
+        {"return nil", 0},
+        {"return {}", 0},
+        {"return 'x'", 0},
+        {"", 0},
+        {"return 1e300", 2147483647},
+        {"return 0/0", 0},
     };
     for (const Case& c : cases) {
         ok(std::string("function h() ") + c.body + " end");
@@ -43,7 +51,8 @@ TEST_F(LuaStackTest, HandlerResultsConvertToInt) {
 }
 
 TEST_F(LuaStackTest, ArgumentsReachTheHandlerInOrder) {
-    ok("function h(a, b, c, d) seen = table.concat({tostring(a), tostring(b), tostring(c), tostring(d)}, ',') "
+    ok("function h(a, b, c, d) seen = table.concat({tostring(a), tostring(b), tostring(c), tostring(d)}, "
+       "',') "
        "return 5 end");
     int handler = handlerFor("h");
     stack->pushInt(3);
@@ -179,8 +188,8 @@ TEST_F(LuaStackTest, TaggedValuesBecomeLuaValues) {
     openSpike();
     CCObject* object = new CCObject();
     CCLuaValueDict inner{{"b", CCLuaValue::booleanValue(true)}, {"a", CCLuaValue::floatValue(0.5f)}};
-    CCLuaValueArray list{CCLuaValue::intValue(1), CCLuaValue::stringValue("two"), CCLuaValue::dictValue(inner),
-                         CCLuaValue::ccobjectValue(object, "CCObject")};
+    CCLuaValueArray list{CCLuaValue::intValue(1), CCLuaValue::stringValue("two"),
+                         CCLuaValue::dictValue(inner), CCLuaValue::ccobjectValue(object, "CCObject")};
     EXPECT_EQ(object->retainCount(), 2u);
     stack->pushCCLuaValue(CCLuaValue::arrayValue(list));
     lua_setglobal(L, "v");

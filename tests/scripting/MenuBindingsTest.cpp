@@ -46,7 +46,8 @@ protected:
     void tapAt(float x, float y) { test::TouchDriver(*m_view).tap(1, x, 480 - y); }
     // Runs the Lua expression giving a node; taps the centre of that node's box in the window.
     void tapNode(const std::string& node) {
-        ok("local n = " + node + " local s = n:getContentSize() __p = n:convertToWorldSpace(ccp(s.width / 2, s.height / 2))");
+        ok("local n = " + node +
+           " local s = n:getContentSize() __p = n:convertToWorldSpace(ccp(s.width / 2, s.height / 2))");
         tapAt(static_cast<float>(number("__p.x")), static_cast<float>(number("__p.y")));
     }
 
@@ -153,7 +154,8 @@ TEST_F(MenuBindingsTest, ItemKindsFromLua) {
     EXPECT_EQ(number("label:getContentSize().width"), 0);
 
     // Font items: class-wide defaults from the class table, per-item font from the item.
-    ok("before = CCMenuItemFont:create('A') CCMenuItemFont:setFontSize(40) CCMenuItemFont:setFontName('DejaVu Serif')");
+    ok("before = CCMenuItemFont:create('A') CCMenuItemFont:setFontSize(40) "
+       "CCMenuItemFont:setFontName('DejaVu Serif')");
     EXPECT_EQ(number("CCMenuItemFont:fontSize()"), 40);
     EXPECT_EQ(text("CCMenuItemFont:fontName()"), "DejaVu Serif");
     EXPECT_EQ(number("before:fontSizeObj()"), 32);
@@ -221,7 +223,8 @@ TEST_F(MenuBindingsTest, ItemKindsFromLua) {
     ok("toggle:setEnabled(false) toggle:activate()");
     EXPECT_EQ(number("toggle:getSelectedIndex()"), 0) << "a disabled toggle does not advance";
     EXPECT_EQ(text("b:isEnabled()"), "false");
-    ok("toggle:setEnabled(true) list = CCArray:create() list:addObject(c) list:addObject(a) toggle:setSubItems(list)");
+    ok("toggle:setEnabled(true) list = CCArray:create() list:addObject(c) list:addObject(a) "
+       "toggle:setSubItems(list)");
     ok("toggle:setSelectedIndex(1)");
     EXPECT_EQ(text("rawequal(toggle:selectedItem(), a)"), "true");
     ok("toggle:selected()");
@@ -262,7 +265,8 @@ TEST_F(MenuBindingsTest, LayoutsFromLua) {
     // Counts are CCInteger objects, which scripts get from the engine (their class is bound elsewhere).
     auto counts = [](std::vector<int> values) {
         CCArray* array = CCArray::create();
-        for (int v : values) array->addObject(CCInteger::create(v));
+        for (int v : values)
+            array->addObject(CCInteger::create(v));
         return array;
     };
     give("oneRowOfTwo", counts({2}), "CCArray");
@@ -364,7 +368,8 @@ TEST_F(MenuBindingsTest, BadArgumentsRaiseErrorsAndNeverCrash) {
         {"menu:setColor(label:getDisabledColor())", "error in function 'setColor'."},
         {"item:setColor(label:getDisabledColor())", "error in function 'setColor'."},
         {"menu:alignItemsInColumnsWithArray(node)", "error in function 'alignItemsInColumnsWithArray'."},
-        {"menu:alignItemsVerticallyWithPadding('wide')", "error in function 'alignItemsVerticallyWithPadding'."},
+        {"menu:alignItemsVerticallyWithPadding('wide')",
+         "error in function 'alignItemsVerticallyWithPadding'."},
         {"CCMenu.alignItemsVertically(nil)", "invalid 'self' in function 'alignItemsVertically'"},
         {"CCMenu.setEnabled(nil, true)", "invalid 'self' in function 'setEnabled'"},
         {"item:registerScriptTapHandler(nil)", "error in function 'registerScriptTapHandler'."},
@@ -401,11 +406,13 @@ TEST_F(MenuBindingsTest, BadArgumentsRaiseErrorsAndNeverCrash) {
         {"p:removeAllChildrenWithCleanup('yes')", "error in function 'removeAllChildrenWithCleanup'."},
         {"CCParallaxNode.visit(nil)", "invalid 'self' in function 'visit'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf(c.code), c.error) << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.code), c.error) << c.code;
     EXPECT_EQ(number("menu:getChildrenCount() + p:getChildrenCount()"), 0);
     EXPECT_EQ(number("toggle:getSubItems():count()"), 1);
 
-    // Input the engine takes without a Lua error leaves the objects sound, with a log line where it is refused.
+    // Input the engine takes without a Lua error leaves the objects sound, with a log line where it is
+    // refused.
     const struct {
         const char* code;
         const char* log;
@@ -426,12 +433,14 @@ TEST_F(MenuBindingsTest, BadArgumentsRaiseErrorsAndNeverCrash) {
     }
     EXPECT_EQ(text("a:getLabel()"), "nil");
     EXPECT_EQ(number("huge:fontSizeObj()"), 4294967295.0) << "the class-wide size is taken as an int";
-    EXPECT_EQ(number("huge:getContentSize().width + item:getContentSize().width"), 0) << "no text at such sizes";
+    EXPECT_EQ(number("huge:getContentSize().width + item:getContentSize().width"), 0)
+        << "no text at such sizes";
     EXPECT_EQ(text("rawequal(item:getParent(), menu)"), "true");
     EXPECT_EQ(text("tolua.type(sprite:getNormalImage())"), "CCNode");
     EXPECT_EQ(text("rawequal(label:getLabel(), ttf)"), "true");
     EXPECT_EQ(number("p:getChildrenCount()"), 0);
-    ok("CCMenuItemAtlasFont:create('12', nil, 12, 16, 48):activate() CCMenuItemImage:create('no.png', nil):activate()");
+    ok("CCMenuItemAtlasFont:create('12', nil, 12, 16, 48):activate() CCMenuItemImage:create('no.png', "
+       "nil):activate()");
     ok("toggle:setSelectedIndex(-1) toggle:activate() toggle:selected() toggle:unselected()");
     EXPECT_EQ(number("toggle:getSelectedIndex()"), 0);
 
@@ -439,7 +448,8 @@ TEST_F(MenuBindingsTest, BadArgumentsRaiseErrorsAndNeverCrash) {
     ok("gone = CCMenuItemFont:create('gone') goneMenu = CCMenu:create() goneP = CCParallaxNode:create()");
     frame();  // the frame's pool frees what nothing retained
     EXPECT_EQ(errorOf("gone:activate()"), "invalid 'self' in function 'activate'");
-    EXPECT_EQ(errorOf("goneMenu:alignItemsVertically()"), "invalid 'self' in function 'alignItemsVertically'");
+    EXPECT_EQ(errorOf("goneMenu:alignItemsVertically()"),
+              "invalid 'self' in function 'alignItemsVertically'");
     EXPECT_EQ(errorOf("goneP:visit()"), "invalid 'self' in function 'visit'");
 }
 

@@ -45,7 +45,8 @@ TEST_F(NodeBindingsTest, ATreeIsBuiltAndChangedFromLua) {
     EXPECT_EQ(root->getChildrenCount(), 1u);
     EXPECT_EQ(number("a:getZOrder()"), -4);
     EXPECT_EQ(text("b:getParent()"), "nil");
-    ok("a:removeFromParentAndCleanup(true) root:removeAllChildrenWithCleanup(true) root:removeFromParentAndCleanup(true)");
+    ok("a:removeFromParentAndCleanup(true) root:removeAllChildrenWithCleanup(true) "
+       "root:removeFromParentAndCleanup(true)");
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     ok("root = nil a = nil b = nil c = nil");
 }
@@ -110,7 +111,9 @@ TEST_F(NodeBindingsTest, PlainPropertiesAndTheirConversions) {
         EXPECT_EQ(number(c.get), c.expected);
     }
     EXPECT_EQ(text("n:description()"), "<CCNode | Tag = 12>");
-    EXPECT_EQ(text("kCCNodeTagInvalid .. kCCNodeOnEnter .. kCCNodeOnExit .. CC_GL_ALL .. kCCActionTagInvalid"), "-1010-1");
+    EXPECT_EQ(
+        text("kCCNodeTagInvalid .. kCCNodeOnEnter .. kCCNodeOnExit .. CC_GL_ALL .. kCCActionTagInvalid"),
+        "-1010-1");
     EXPECT_EQ(number("CCNode:create():getTag()"), -1);
     EXPECT_EQ(text("n:isRunning()"), "false");
     EXPECT_EQ(text("n:getGrid()"), "nil");
@@ -140,7 +143,8 @@ TEST_F(NodeBindingsTest, RGBAColoursAreReferencesAndTheProtocolField) {
     // new gives the script the one reference; delete ends it.
     ok("m:delete()");
     EXPECT_EQ(errorOf("return m:getOpacity()"), "invalid 'self' in function 'getOpacity'");
-    EXPECT_EQ(errorOf("return m.__CCRGBAProtocol__"), "invalid 'self' in accessing variable '__CCRGBAProtocol__'");
+    EXPECT_EQ(errorOf("return m.__CCRGBAProtocol__"),
+              "invalid 'self' in accessing variable '__CCRGBAProtocol__'");
     ok("m = nil c = nil");
 }
 
@@ -213,10 +217,11 @@ TEST_F(NodeBindingsTest, ActionsRunFromLua) {
 
 TEST_F(NodeBindingsTest, NilObjectsAreRefusedWithoutACrash) {
     ok("n = CCNode:create() scene:addChild(n)");
-    for (const char* call : {"n:addChild(nil)", "n:addChild(nil, 1)", "n:addChild(nil, 1, 2)", "n:removeChild(nil, true)",
-                             "n:reorderChild(nil, 1)", "n:runAction(nil)", "n:stopAction(nil)",
-                             "n:setUserObject(nil)", "n:setGrid(nil)", "n:setShaderProgram(nil)", "n:convertTouchToNodeSpace(nil)",
-                             "n:setUserData(nil)"}) {
+    for (const char* call :
+         {"n:addChild(nil)", "n:addChild(nil, 1)", "n:addChild(nil, 1, 2)", "n:removeChild(nil, true)",
+          "n:reorderChild(nil, 1)", "n:runAction(nil)", "n:stopAction(nil)", "n:setUserObject(nil)",
+          "n:setGrid(nil)", "n:setShaderProgram(nil)", "n:convertTouchToNodeSpace(nil)",
+          "n:setUserData(nil)"}) {
         SCOPED_TRACE(call);
         ok(call);
     }

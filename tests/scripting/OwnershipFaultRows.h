@@ -32,7 +32,8 @@ protected:
     StepOutcome runStep(const std::string& code, int frames, double seconds = 1.0 / 60) {
         ::testing::internal::CaptureStdout();
         StepOutcome outcome{run(code), ""};
-        for (int i = 0; i < frames; ++i) frame(seconds);
+        for (int i = 0; i < frames; ++i)
+            frame(seconds);
         outcome.log = ::testing::internal::GetCapturedStdout();
         return outcome;
     }

@@ -102,7 +102,8 @@ const std::vector<OwnershipFault>& faults() {
          "l:getTextureAtlas():getTotalQuads() .. ',' .. l:tileGIDAt(ccp(0, 0))",
          "3,2"},
         {"LabelIsInitialisedOnce",
-         {{"l = CCLabelBMFont:create('AB', FNT) S():addChild(l) s = CCSprite:createWithTexture(l:getTexture()) "
+         {{"l = CCLabelBMFont:create('AB', FNT) S():addChild(l) s = "
+           "CCSprite:createWithTexture(l:getTexture()) "
            "s:retain() l:addChild(s) l:init()",
            0},
           {"s:setColor(ccc3(1, 2, 3)) s:release()", 1}},
@@ -110,7 +111,8 @@ const std::vector<OwnershipFault>& faults() {
          "l:getString() .. ',' .. l:getTextureAtlas():getTotalQuads()",
          "AB,3"},
         {"TransitionInsideAnAddedSubtree",
-         {{"l = CCLayer:create() l:addChild(CCTransitionFade:create(1, CCScene:create())) S():addChild(l)", 1},
+         {{"l = CCLayer:create() l:addChild(CCTransitionFade:create(1, CCScene:create())) S():addChild(l)",
+           1},
           {"D:replaceScene(CCScene:create())", 2}},
          "child that draws its new parent",
          nullptr,
@@ -133,17 +135,18 @@ protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
         defineImageAndFont(folder);
-        setString("TMX", folder.write("level.tmx",
-                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                      "<map version=\"1.0\" orientation=\"orthogonal\" width=\"2\" height=\"2\" "
-                                      "tilewidth=\"8\" tileheight=\"8\">\n"
-                                      " <tileset firstgid=\"1\" name=\"blocks\" tilewidth=\"8\" tileheight=\"8\">\n"
-                                      "  <image source=\"page.png\"/>\n"
-                                      " </tileset>\n"
-                                      " <layer name=\"L\" width=\"2\" height=\"2\">\n"
-                                      "  <data encoding=\"base64\">AQAAAAIAAAACAAAAAQAAAA==</data>\n"
-                                      " </layer>\n"
-                                      "</map>\n"));
+        setString("TMX",
+                  folder.write("level.tmx",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<map version=\"1.0\" orientation=\"orthogonal\" width=\"2\" height=\"2\" "
+                               "tilewidth=\"8\" tileheight=\"8\">\n"
+                               " <tileset firstgid=\"1\" name=\"blocks\" tilewidth=\"8\" tileheight=\"8\">\n"
+                               "  <image source=\"page.png\"/>\n"
+                               " </tileset>\n"
+                               " <layer name=\"L\" width=\"2\" height=\"2\">\n"
+                               "  <data encoding=\"base64\">AQAAAAIAAAACAAAAAQAAAA==</data>\n"
+                               " </layer>\n"
+                               "</map>\n"));
         ok("D = CCDirector:sharedDirector() function S() return D:getRunningScene() end "
            "D:runWithScene(CCScene:create())");
         frame();
@@ -164,8 +167,10 @@ TEST_P(OwnershipFaultsNodesTest, EndsInAnErrorOrALogLineAndFramesGoOn) {
         const test::StepOutcome outcome = runStep(step.code, step.frames);
         said += outcome.error + "\n" + outcome.log;
     }
-    if (fault.expected) EXPECT_NE(said.find(fault.expected), std::string::npos) << said;
-    if (fault.check) EXPECT_EQ(text(fault.check), fault.value) << said;
+    if (fault.expected)
+        EXPECT_NE(said.find(fault.expected), std::string::npos) << said;
+    if (fault.check)
+        EXPECT_EQ(text(fault.check), fault.value) << said;
     frame();
     frame();
     EXPECT_EQ(text("S() ~= nil"), "true");

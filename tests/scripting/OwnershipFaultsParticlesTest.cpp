@@ -69,10 +69,14 @@ const Fault kFaults[] = {
      {{"b = CCParticleBatchNode:create(IMG, 0) S():addChild(b) p = CCParticleSystemQuad:create(PARTICLE) "
        "b:addChild(p)",
        "", 1},
-      {"p:initWithTotalParticles(5)", "a particle system in a batch node keeps its particle count in function "
-                                      "'initWithTotalParticles'", 0},
-      {"p:setTotalParticles(5000)", "a particle system in a batch node keeps its particle count in function "
-                                    "'setTotalParticles'", 0},
+      {"p:initWithTotalParticles(5)",
+       "a particle system in a batch node keeps its particle count in function "
+       "'initWithTotalParticles'",
+       0},
+      {"p:setTotalParticles(5000)",
+       "a particle system in a batch node keeps its particle count in function "
+       "'setTotalParticles'",
+       0},
       {"p:retain() b:removeChild(p, true) S():addChild(p) p:release()", "", 2}},
      "p:getTotalParticles() .. ',' .. tostring(p:getBatchNode()) .. ',' .. b:getChildrenCount()",
      "100,nil,0",
@@ -91,7 +95,8 @@ class OwnershipFaultsParticlesTest : public test::OwnershipFaultRowTest<Fault> {
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
-        ASSERT_TRUE(test::writeRGBAPng(folder.at("plain-white.png"), 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)));
+        ASSERT_TRUE(
+            test::writeRGBAPng(folder.at("plain-white.png"), 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)));
         folder.writeScrambled("white.png", folder.read("plain-white.png"));
         setString("PARTICLE", folder.write("fx.plist", kPlist));
         setString("IMG", folder.at("white.png"));
@@ -117,9 +122,11 @@ TEST_P(OwnershipFaultsParticlesTest, EndsAsALuaErrorOrASoundState) {
         }
     }
     EXPECT_EQ(text(fault.check), fault.expected);
-    if (fault.drawsAtCentre) EXPECT_EQ(pixelAt(160, 240), (std::vector<uint8_t>{255, 255, 255, 255}));
+    if (fault.drawsAtCentre)
+        EXPECT_EQ(pixelAt(160, 240), (std::vector<uint8_t>{255, 255, 255, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, OwnershipFaultsParticlesTest, ::testing::ValuesIn(kFaults), test::RowName());
+INSTANTIATE_TEST_SUITE_P(Scripts, OwnershipFaultsParticlesTest, ::testing::ValuesIn(kFaults),
+                         test::RowName());
 
 }  // namespace

@@ -17,7 +17,8 @@ using namespace tessera;
 namespace {
 
 // One step of a script: the code, the frames drawn after it, then what must have come of it: a Lua error
-// holding `error` (none when null: the code must run) and a log line holding `log` (none looked for when null).
+// holding `error` (none when null: the code must run) and a log line holding `log` (none looked for when
+// null).
 struct Step {
     const char* code;
     int frames;
@@ -45,7 +46,8 @@ const std::vector<Fault> kFaults = {
        "CCSpriteFrame:create(IMG, CCRectMake(0, 0, 8, 8)), 'colourPicker.png') "
        "cp = CCControlColourPicker:create() cp:retain()",
        1, nullptr, "the target refused the sprite \"colourPicker.png\""},
-      {"cp:setEnabled(false) cp:setColor(ccc3(0, 0, 255)) S():addChild(cp) cp:release()", 1, nullptr, nullptr}}},
+      {"cp:setEnabled(false) cp:setColor(ccc3(0, 0, 255)) S():addChild(cp) cp:release()", 1, nullptr,
+       nullptr}}},
     {"ScrollViewAsItsOwnContainer",
      {{"sv = CCScrollView:create(CCSizeMake(50, 50)) S():addChild(sv) sv:setContainer(sv)", 1, nullptr,
        "refused a container that leads back to the view"},
@@ -55,9 +57,11 @@ const std::vector<Fault> kFaults = {
      {{"p = CCNode:create() S():addChild(p) sv = CCScrollView:create(CCSizeMake(50, 50)) p:addChild(sv) "
        "sv:setContainer(p)",
        1, nullptr, "refused a container that leads back to the view"},
-      {"assert(p:getParent() == S() and sv:getParent() == p and sv:getContainer() ~= p)", 1, nullptr, nullptr}}},
+      {"assert(p:getParent() == S() and sv:getParent() == p and sv:getContainer() ~= p)", 1, nullptr,
+       nullptr}}},
     {"ScrollViewsContainingEachOther",
-     {{"a = CCScrollView:create(CCSizeMake(50, 50)) b = CCScrollView:create(CCSizeMake(40, 40)) S():addChild(a) "
+     {{"a = CCScrollView:create(CCSizeMake(50, 50)) b = CCScrollView:create(CCSizeMake(40, 40)) "
+       "S():addChild(a) "
        "a:setContainer(b) b:removeFromParentAndCleanup(false) b:setContainer(a)",
        1, nullptr, "refused a container that leads back to the view"},
       {"local s = a:getContentSize() assert(a:getContainer() == b and b:getContainer() ~= a)", 1, nullptr,
@@ -91,8 +95,9 @@ const std::vector<Fault> kFaults = {
     {"ButtonRenewingItsRegistrationWhileTheDispatcherHeldItLast",
      {{"c = CCControlButton:create('fz', 'DejaVu Sans', 12) c:setKeypadEnabled(true) c:onEnter()", 1, nullptr,
        nullptr},
-      {"c:setTouchMode(kCCTouchesOneByOne) c:setTouchPriority(3) assert(c:getTouchPriority() == 3) c:onExit()", 1,
-       nullptr, nullptr},
+      {"c:setTouchMode(kCCTouchesOneByOne) c:setTouchPriority(3) assert(c:getTouchPriority() == 3) "
+       "c:onExit()",
+       1, nullptr, nullptr},
       {"c:isPushed()", 1, "invalid 'self' in function 'isPushed'", nullptr}}},
 };
 
@@ -128,7 +133,8 @@ TEST_P(OwnershipFaultsUiTest, EndsInAnErrorOrALogLineAndTheFramesGoOn) {
             EXPECT_NE(said.error.find(step.error), std::string::npos) << "error: " << said.error;
         else
             EXPECT_EQ(said.error, "");
-        if (step.log) EXPECT_NE(said.log.find(step.log), std::string::npos) << "log: " << said.log;
+        if (step.log)
+            EXPECT_NE(said.log.find(step.log), std::string::npos) << "log: " << said.log;
     }
 }
 

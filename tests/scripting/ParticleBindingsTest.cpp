@@ -42,7 +42,8 @@ class ParticleBindingsTest : public test::LuaGLTest {
 protected:
     void SetUp() override {
         test::LuaGLTest::SetUp();
-        ASSERT_TRUE(test::writeRGBAPng(folder.at("plain-white.png"), 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)));
+        ASSERT_TRUE(
+            test::writeRGBAPng(folder.at("plain-white.png"), 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)));
         folder.writeScrambled("white.png", folder.read("plain-white.png"));
         setString("plist", folder.write("green.plist", kPlist));
         setString("whitePng", folder.at("white.png"));
@@ -61,7 +62,8 @@ protected:
     // Whether the timer of the progress test (40 points wide around x = 100) shows on the row.
     bool anyWhiteOnRow(int y) {
         for (int x = 81; x < 120; x += 2)
-            if (drawnAt(x, y)[0] == 255) return true;
+            if (drawnAt(x, y)[0] == 255)
+                return true;
         return false;
     }
     test::TempFolder folder;
@@ -81,7 +83,8 @@ TEST_F(ParticleBindingsTest, APresetAndAFileMadeSystemRunInTheScene) {
     EXPECT_EQ(number("plain:getTotalParticles()"), 150);
     EXPECT_EQ(number("green:getTotalParticles()"), 30);
     EXPECT_EQ(number("green:getEmissionRate()"), 3);
-    for (int i = 0; i < 30; ++i) frame(1.0 / 30);
+    for (int i = 0; i < 30; ++i)
+        frame(1.0 / 30);
     EXPECT_GT(number("fire:getParticleCount()"), 50);
     EXPECT_GE(number("green:getParticleCount()"), 2);  // three a second, a second of frames
     EXPECT_LE(number("green:getParticleCount()"), 3);
@@ -121,17 +124,19 @@ TEST_F(ParticleBindingsTest, ViewsAndCopiesOfTheEmittersValues) {
     EXPECT_EQ(text("p:getBatchNode()"), "nil");
     EXPECT_EQ(text("rawequal(p:getTexture(), whiteTexture)"), "true");
 
-    expectCalls({
-        {"p:setSourcePosition(p:getGravity())", "error in function 'setSourcePosition'."},
-        {"p:setGravity(p:getSourcePosition())", ""},
-        {"p:setGravity(nil)", "error in function 'setGravity'."},
-        {"p:setPosVar(nil)", "error in function 'setPosVar'."},
-        {"CCParticleSystemQuad:create(nil, 1)", "error in function 'create'."},
-        {"CCParticleFire:create(1)", "error in function 'create'."},
-        {"CCParticleSystem.getGravity(nil)", "invalid 'self' in function 'getGravity'"},
-        {"p:initParticle(nil)", ""},
-        {"p:updateQuadWithParticle(nil, CCPoint(1, 1))", ""},
-    }, 1.0 / 60);
+    expectCalls(
+        {
+            {"p:setSourcePosition(p:getGravity())", "error in function 'setSourcePosition'."},
+            {"p:setGravity(p:getSourcePosition())", ""},
+            {"p:setGravity(nil)", "error in function 'setGravity'."},
+            {"p:setPosVar(nil)", "error in function 'setPosVar'."},
+            {"CCParticleSystemQuad:create(nil, 1)", "error in function 'create'."},
+            {"CCParticleFire:create(1)", "error in function 'create'."},
+            {"CCParticleSystem.getGravity(nil)", "invalid 'self' in function 'getGravity'"},
+            {"p:initParticle(nil)", ""},
+            {"p:updateQuadWithParticle(nil, CCPoint(1, 1))", ""},
+        },
+        1.0 / 60);
 }
 
 TEST_F(ParticleBindingsTest, ConstructedEmittersAndTheirOwners) {
@@ -176,22 +181,25 @@ TEST_F(ParticleBindingsTest, BatchNodeFormsAndRangeChecks) {
     ok("bf = b:getBlendFunc() bf.dst = 1");
     EXPECT_EQ(number("b:getBlendFunc().dst"), 771);
     frame(0.5);
-    expectCalls({
-        {"b:addChild(p1, 0, 1, 2)", "error in function 'addChild'."},
-        {"b:addChild(nil)", "error in function 'addChild'."},
-        {"b:removeChildAtIndex(3, true)", "index out of range in function 'removeChildAtIndex'"},
-        {"b:disableParticle(500)", "index out of range in function 'disableParticle'"},
-        {"b:insertChild(CCParticleSystemQuad:create(plist), 91)", "index out of range in function 'insertChild'"},
-        {"b:insertChild(nil, 0)", "error in function 'insertChild'."},
-        {"b:reorderChild(nil, 1)", "error in function 'reorderChild'."},
-        {"b:removeChild(nil, true)", ""},
-        {"b:removeChild(nil)", "error in function 'removeChild'."},
-        {"CCParticleBatchNode:createWithTexture(nil)", "error in function 'createWithTexture'."},
-        {"b:disableParticle(89)", ""},
-        {"b:reorderChild(p1, 5)", ""},
-        {"b:removeChildAtIndex(0, true)", ""},
-        {"b:addChild(CCNode:create())", ""},  // refused by the batch node with a log line
-    }, 1.0 / 60);
+    expectCalls(
+        {
+            {"b:addChild(p1, 0, 1, 2)", "error in function 'addChild'."},
+            {"b:addChild(nil)", "error in function 'addChild'."},
+            {"b:removeChildAtIndex(3, true)", "index out of range in function 'removeChildAtIndex'"},
+            {"b:disableParticle(500)", "index out of range in function 'disableParticle'"},
+            {"b:insertChild(CCParticleSystemQuad:create(plist), 91)",
+             "index out of range in function 'insertChild'"},
+            {"b:insertChild(nil, 0)", "error in function 'insertChild'."},
+            {"b:reorderChild(nil, 1)", "error in function 'reorderChild'."},
+            {"b:removeChild(nil, true)", ""},
+            {"b:removeChild(nil)", "error in function 'removeChild'."},
+            {"CCParticleBatchNode:createWithTexture(nil)", "error in function 'createWithTexture'."},
+            {"b:disableParticle(89)", ""},
+            {"b:reorderChild(p1, 5)", ""},
+            {"b:removeChildAtIndex(0, true)", ""},
+            {"b:addChild(CCNode:create())", ""},  // refused by the batch node with a log line
+        },
+        1.0 / 60);
     EXPECT_EQ(number("b:getChildrenCount()"), 2);
     EXPECT_EQ(global<CCParticleBatchNode>("b")->getTextureAtlas()->getTotalQuads(), 60u);
     ok("p1:retain() b:removeAllChildrenWithCleanup(true)");
@@ -254,12 +262,14 @@ TEST_F(ParticleBindingsTest, ProgressTimerBindings) {
     ok("t:setPercentage(50)");
     frame();
     EXPECT_EQ(drawnAt(100, 100), (Pixel{255, 255, 255, 255}));
-    expectCalls({
-        {"CCProgressTimer:create(nil)", "error in function 'create'."},
-        {"t:setMidpoint(t:getColor())", "error in function 'setMidpoint'."},
-        {"CCProgressTimer.setPercentage(nil, 5)", "invalid 'self' in function 'setPercentage'"},
-        {"t:setSprite(nil)", ""},
-    }, 1.0 / 60);
+    expectCalls(
+        {
+            {"CCProgressTimer:create(nil)", "error in function 'create'."},
+            {"t:setMidpoint(t:getColor())", "error in function 'setMidpoint'."},
+            {"CCProgressTimer.setPercentage(nil, 5)", "invalid 'self' in function 'setPercentage'"},
+            {"t:setSprite(nil)", ""},
+        },
+        1.0 / 60);
 }
 
 }  // namespace

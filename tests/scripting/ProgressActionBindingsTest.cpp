@@ -82,7 +82,8 @@ TEST_F(ProgressActionBindingsTest, ANodeThatIsNotATimerIsRefused) {
     ::testing::internal::CaptureStdout();
     ok("n:runAction(CCProgressFromTo:create(0.5, 0, 100))");
     std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("CCProgressFromTo::startWithTarget: the target is not a CCProgressTimer"), std::string::npos)
+    EXPECT_NE(log.find("CCProgressFromTo::startWithTarget: the target is not a CCProgressTimer"),
+              std::string::npos)
         << log;
     frame(0);
     frame(0.6);

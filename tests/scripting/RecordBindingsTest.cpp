@@ -38,10 +38,24 @@ TEST_F(RecordBindingsTest, ColourConversions) {
 }
 
 TEST_F(RecordBindingsTest, RecordsStartZeroedAndNestedFieldsAlias) {
-    const char* records[] = {"ccColor3B", "ccColor4B", "ccColor4F", "ccVertex2F", "ccVertex3F", "ccTex2F",
-                             "ccPointSprite", "ccQuad2", "ccQuad3", "ccV2F_C4B_T2F", "ccV2F_C4F_T2F",
-                             "ccV3F_C4B_T2F", "ccV2F_C4B_T2F_Quad", "ccV3F_C4B_T2F_Quad", "ccV2F_C4F_T2F_Quad",
-                             "ccBlendFunc", "ccT2F_Quad", "ccAnimationFrameData"};
+    const char* records[] = {"ccColor3B",
+                             "ccColor4B",
+                             "ccColor4F",
+                             "ccVertex2F",
+                             "ccVertex3F",
+                             "ccTex2F",
+                             "ccPointSprite",
+                             "ccQuad2",
+                             "ccQuad3",
+                             "ccV2F_C4B_T2F",
+                             "ccV2F_C4F_T2F",
+                             "ccV3F_C4B_T2F",
+                             "ccV2F_C4B_T2F_Quad",
+                             "ccV3F_C4B_T2F_Quad",
+                             "ccV2F_C4F_T2F_Quad",
+                             "ccBlendFunc",
+                             "ccT2F_Quad",
+                             "ccAnimationFrameData"};
     for (const char* record : records) {
         std::string name(record);
         EXPECT_EQ(text("type(" + name + "())"), "userdata") << name;
@@ -59,7 +73,8 @@ TEST_F(RecordBindingsTest, RecordsStartZeroedAndNestedFieldsAlias) {
     EXPECT_EQ(number("b.dst"), 0);  // an unsigned field clamps at 0
     EXPECT_EQ(number("GL_ONE_MINUS_SRC_ALPHA"), 0x0303);
     EXPECT_EQ(number("vertex3(1, 2, 3).z + vertex2(4, 5).x + tex2(6, 7).v"), 3 + 4 + 7);
-    EXPECT_EQ(firstLine(errorOf("local c = ccColor3B() c.r = 'red'")), "invalid type in variable assignment.");
+    EXPECT_EQ(firstLine(errorOf("local c = ccColor3B() c.r = 'red'")),
+              "invalid type in variable assignment.");
     EXPECT_EQ(errorOf("ccColor3B.r = 1"), "invalid 'self' in accessing variable 'r'");
 }
 

@@ -33,7 +33,8 @@ protected:
     // The file decoded; null when it is no image. The caller releases it.
     static CCImage* decode(const std::string& bytes) {
         auto* image = new CCImage();
-        if (bytes.empty() || !image->initWithImageData(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()))) {
+        if (bytes.empty() ||
+            !image->initWithImageData(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()))) {
             image->release();
             return nullptr;
         }
@@ -151,7 +152,8 @@ TEST_F(RenderTextureBindingsTest, BadInputGivesAnErrorOrALogLineNeverACrash) {
         {"CCRenderTexture.endToLua(nil)", "invalid 'self' in function 'endToLua'"},
         {"CCRenderTexture.saveToFile(nil, 'x.png')", "invalid 'self' in function 'saveToFile'"},
     };
-    for (const auto& e : errors) EXPECT_EQ(errorOf(e.code), e.error) << e.code;
+    for (const auto& e : errors)
+        EXPECT_EQ(errorOf(e.code), e.error) << e.code;
 
     // Sizes and formats the engine refuses give nil and a log line.
     const struct {
@@ -214,10 +216,12 @@ TEST_F(RenderTextureBindingsTest, BadInputGivesAnErrorOrALogLineNeverACrash) {
     m_director->runWithScene(scene);
     testing::internal::CaptureStdout();
     frame();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("destroyed between begin and end"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("destroyed between begin and end"),
+              std::string::npos);
     frame();
     EXPECT_EQ(pixelAt(160, 240), (std::vector<uint8_t>{255, 0, 0, 255}));
-    EXPECT_EQ(errorOf("lost:begin()"), "invalid 'self' in function 'begin'") << "the box of a freed object is empty";
+    EXPECT_EQ(errorOf("lost:begin()"), "invalid 'self' in function 'begin'")
+        << "the box of a freed object is empty";
     ok("rt:release()");
 }
 

@@ -30,7 +30,8 @@ protected:
 };
 
 TEST_F(RichTextBindingsTest, TheClassHasExactlyItsFunctionsOverTheNode) {
-    EXPECT_EQ(text(R"((function()
+    EXPECT_EQ(
+        text(R"((function()
         local names = {}
         for k, v in pairs(CCRichText) do
             if type(v) == 'function' and not k:find('^[._]') then names[#names + 1] = k end
@@ -38,8 +39,8 @@ TEST_F(RichTextBindingsTest, TheClassHasExactlyItsFunctionsOverTheNode) {
         table.sort(names)
         return table.concat(names, ' ')
     end)())"),
-              "clear create getCurrentColor getTextWidth initWithSize isTouchEnabled registerScriptTouchHandler "
-              "setText setTouchEnabled unregisterScriptTouchHandler");
+        "clear create getCurrentColor getTextWidth initWithSize isTouchEnabled registerScriptTouchHandler "
+        "setText setTouchEnabled unregisterScriptTouchHandler");
     ok("r = CCRichText:create(CCSize(200, 0), 'DejaVu Sans', 20)");
     EXPECT_EQ(text("tolua.type(r)"), "CCRichText");
     // Node functions are found; those of the layer and the control are not.
@@ -72,9 +73,12 @@ TEST_F(RichTextBindingsTest, TextColourAndWidthFromLua) {
     EXPECT_EQ(errorOf("CCRichText.setText(nil, 'a')"), "invalid 'self' in function 'setText'");
     EXPECT_EQ(errorOf("r:initWithSize(nil)"), "error in function 'initWithSize'.");
     EXPECT_EQ(errorOf("CCRichText:create(nil, 'DejaVu Sans', 20)"), "error in function 'create'.");
-    EXPECT_EQ(errorOf("CCRichText:create(CCSize(1, 1), 'DejaVu Sans', 'big')"), "error in function 'create'.");
-    EXPECT_EQ(errorOf("r:registerScriptTouchHandler(nil)"), "error in function 'registerScriptTouchHandler'.");
-    EXPECT_EQ(errorOf("return CCRichText.__CCControl__"), "invalid 'self' in accessing variable '__CCControl__'");
+    EXPECT_EQ(errorOf("CCRichText:create(CCSize(1, 1), 'DejaVu Sans', 'big')"),
+              "error in function 'create'.");
+    EXPECT_EQ(errorOf("r:registerScriptTouchHandler(nil)"),
+              "error in function 'registerScriptTouchHandler'.");
+    EXPECT_EQ(errorOf("return CCRichText.__CCControl__"),
+              "invalid 'self' in accessing variable '__CCControl__'");
     ok("r = nil");
 }
 

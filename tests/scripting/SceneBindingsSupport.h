@@ -23,7 +23,8 @@ protected:
         stack->pushCCObject(scene, "CCNode");
         lua_setglobal(L, "scene");
         lua_register(L, "step", [](lua_State* state) -> int {
-            CCDirector::sharedDirector()->getScheduler()->update(static_cast<float>(luaL_checknumber(state, 1)));
+            CCDirector::sharedDirector()->getScheduler()->update(
+                static_cast<float>(luaL_checknumber(state, 1)));
             return 0;
         });
     }

@@ -15,9 +15,9 @@ using namespace tessera;
 
 namespace {
 
-// What correct game scripts do at the binding's checks: cast what they find among a scene's children, read the
-// matrix stacks through a record of their own, and give back references calls handed them. The running scene
-// is the Lua global `scene`; `img` is a loadable 16 x 16 image.
+// What correct game scripts do at the binding's checks: cast what they find among a scene's children, read
+// the matrix stacks through a record of their own, and give back references calls handed them. The running
+// scene is the Lua global `scene`; `img` is a loadable 16 x 16 image.
 class ScriptCastsAndReferencesTest : public test::LuaGLTest {
 protected:
     void SetUp() override {
@@ -60,10 +60,12 @@ TEST_F(ScriptCastsAndReferencesTest, CastsReachEveryDeclaredClassAnObjectIs) {
     ASSERT_NE(layer, nullptr) << "the script found the page's layer";
     ASSERT_EQ(text("tolua.type(inner)"), "CCObject");
     const CastCase cases[] = {
-        {"web", "CCLayer", "CCLayer"},         {"web", "CCNode", "CCLayer"},        {"web", "CCObject", "CCLayer"},
-        {"web", "CCSprite", "nil"},            {"web", "CCLayerColor", "nil"},      {"web", "CCScene", "nil"},
-        {"inner", "CCSprite", "CCSprite"},     {"inner", "CCNodeRGBA", "CCSprite"}, {"inner", "CCNode", "CCSprite"},
-        {"inner", "CCLayer", "nil"},           {"inner", "CCLabelTTF", "nil"},      {"inner", "CCControlSwitch", "nil"},
+        {"web", "CCLayer", "CCLayer"},           {"web", "CCNode", "CCLayer"},
+        {"web", "CCObject", "CCLayer"},          {"web", "CCSprite", "nil"},
+        {"web", "CCLayerColor", "nil"},          {"web", "CCScene", "nil"},
+        {"inner", "CCSprite", "CCSprite"},       {"inner", "CCNodeRGBA", "CCSprite"},
+        {"inner", "CCNode", "CCSprite"},         {"inner", "CCLayer", "nil"},
+        {"inner", "CCLabelTTF", "nil"},          {"inner", "CCControlSwitch", "nil"},
         {"inner", "const CCSprite", "CCSprite"},
     };
     for (const CastCase& c : cases) {
@@ -88,16 +90,16 @@ struct RecordCastCase {
 // A record reads as another record no larger than itself; anything else is refused.
 TEST_F(ScriptCastsAndReferencesTest, RecordsCastToRecordsTheyHoldRoomFor) {
     const RecordCastCase cases[] = {
-        {"ccV3F_C4B_T2F_Quad()", "kmMat4", true},      // 96 bytes into 64
+        {"ccV3F_C4B_T2F_Quad()", "kmMat4", true},  // 96 bytes into 64
         {"ccV2F_C4F_T2F_Quad:new_local()", "kmMat4", true},
         {"ccV2F_C4B_T2F_Quad()", "const kmMat4", true},
-        {"CCRect(1, 2, 3, 4)", "ccColor4F", true},     // the same size
+        {"CCRect(1, 2, 3, 4)", "ccColor4F", true},  // the same size
         {"CCRect(1, 2, 3, 4)", "CCPoint", true},
-        {"ccc4f(1, 2, 3, 4)", "kmMat4", false},    // 16 bytes: too small
+        {"ccc4f(1, 2, 3, 4)", "kmMat4", false},  // 16 bytes: too small
         {"ccc3(1, 2, 3)", "CCPoint", false},
         {"CCPoint(1, 2)", "CCRect", false},
-        {"ccV3F_C4B_T2F_Quad()", "CCNode", false},     // a record is no engine object
-        {"CCNode:create()", "kmMat4", false},          // nor the other way round
+        {"ccV3F_C4B_T2F_Quad()", "CCNode", false},  // a record is no engine object
+        {"CCNode:create()", "kmMat4", false},       // nor the other way round
         {"ccV3F_C4B_T2F_Quad()", "SimpleAudioEngine", false},
         {"ccV3F_C4B_T2F_Quad()", "CCRGBAProtocol", false},
     };
@@ -134,10 +136,10 @@ TEST_F(ScriptCastsAndReferencesTest, MatrixStackFunctionsTakeACastRecord) {
 }
 
 struct HandedBackCase {
-    const char* call;      // with `a` an array holding the nodes `o` and `p`, in that order
+    const char* call;  // with `a` an array holding the nodes `o` and `p`, in that order
     const char* giveBack;
-    const char* error;     // "" when the script may give the reference back
-    const char* afterward; // a Lua condition that holds after the give-back (or null)
+    const char* error;      // "" when the script may give the reference back
+    const char* afterward;  // a Lua condition that holds after the give-back (or null)
 };
 
 // A call that leaves a reference with the caller lets the script give it back, once; a call that leaves none
@@ -148,7 +150,8 @@ TEST_F(ScriptCastsAndReferencesTest, ReferencesHandedToTheScriptCanBeGivenBack) 
         {"a:removeObject(o, false)", "o:autorelease()", "", "o:retainCount() == held.o"},
         {"a:removeObjectAtIndex(1, false)", "p:release()", "", "p:retainCount() == held.p - 1"},
         {"a:removeLastObject(false)", "p:release()", "", "p:retainCount() == held.p - 1 and a:count() == 1"},
-        {"a:removeObject(o, false)", "o:release() o:release()", "release beyond", "o:retainCount() == held.o - 1"},
+        {"a:removeObject(o, false)", "o:release() o:release()", "release beyond",
+         "o:retainCount() == held.o - 1"},
         {"a:removeObject(o)", "o:release()", "release beyond", "o:retainCount() == held.o - 1"},
         {"a:removeObjectAtIndex(0, true)", "o:release()", "release beyond", nullptr},
         {"a:removeLastObject()", "p:release()", "release beyond", nullptr},
@@ -171,7 +174,8 @@ TEST_F(ScriptCastsAndReferencesTest, ReferencesHandedToTheScriptCanBeGivenBack) 
             EXPECT_NE(given.find(c.error), std::string::npos) << given;
         else
             EXPECT_EQ(given, "");
-        if (c.afterward) EXPECT_EQ(run(std::string("assert(") + c.afterward + ")"), "");
+        if (c.afterward)
+            EXPECT_EQ(run(std::string("assert(") + c.afterward + ")"), "");
         ok("scene:removeAllChildrenWithCleanup(true) a, o, p, c = nil");
         frame();
         ok("collectgarbage()");

@@ -65,7 +65,8 @@ TEST_F(ScriptEventsTest, AnErrorInATapHandlerIsCaughtAndYieldsZero) {
 TEST_F(ScriptEventsTest, CallFuncActionsCallTheirHandlers) {
     // Without a target: no argument. With one: the target as the engine object's Lua value.
     int plain = refFunction(L, "return function(...) plainArgs = select('#', ...) return 3 end");
-    int withNode = refFunction(L, "return function(node, ...) nodeArg, moreArgs = node, select('#', ...) end");
+    int withNode =
+        refFunction(L, "return function(node, ...) nodeArg, moreArgs = node, select('#', ...) end");
     CCCallFunc* call = CCCallFunc::create(plain);
     CCCallFuncN* callN = CCCallFuncN::create(withNode);
     CCNode* node = CCNode::create();

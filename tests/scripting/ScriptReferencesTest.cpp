@@ -141,7 +141,7 @@ TEST_F(ScriptReferencesTest, APointerPushedAgainGetsItsBoxBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " then " + c.second);
         void* object = std::string(c.first).find("vector") != std::string::npos ? static_cast<void*>(&points)
-                                                                                  : static_cast<void*>(&point);
+                                                                                : static_cast<void*>(&point);
         lua_pushstring(L, "below");
         tolua_pushusertype(L, object, c.first);
         tolua_pushusertype(L, object, c.second);
@@ -157,7 +157,8 @@ TEST_F(ScriptReferencesTest, APointerPushedAgainGetsItsBoxBack) {
     }
     // The same through the bindings: the array's list twice, then handed back (which its setter refuses).
     ok("a = CCPointArray:create(2) a:addControlPoint(ccp(1, 2)) v1 = a:getControlPoints() "
-       "v2 = a:getControlPoints() assert(rawequal(v1, v2)) assert(tolua.type(v2) == 'const std::vector<CCPoint*>')");
+       "v2 = a:getControlPoints() assert(rawequal(v1, v2)) assert(tolua.type(v2) == 'const "
+       "std::vector<CCPoint*>')");
     const std::string refused = errorOf("a:setControlPoints(a:getControlPoints())");
     EXPECT_EQ(refused.substr(0, refused.find('\n')), "error in function 'setControlPoints'.");
     ok("assert(a:count() == 1) v1, v2, a = nil collectgarbage()");

@@ -31,8 +31,8 @@ struct Hostile {
 
 // Hostile calls a script can make, each of which once crashed or wedged the host. Globals for the scripts:
 // S() the running scene, IMG a loadable image (8 x 8 red and green halves), FNT a bitmap font whose 'A' and
-// 'B' are 8 x 8 glyphs of that image. A red 10 x 10 marker sits at the bottom left of the running scene on top
-// of everything: after every step a frame is drawn and the marker must still be there.
+// 'B' are 8 x 8 glyphs of that image. A red 10 x 10 marker sits at the bottom left of the running scene on
+// top of everything: after every step a frame is drawn and the marker must still be there.
 class ScriptSafetyTest : public test::LuaGLTest {
 protected:
     void SetUp() override {
@@ -87,10 +87,11 @@ TEST_F(ScriptSafetyTest, LabelsAndBatchNodesSurviveHostileCalls) {
         {"b:setString('AB')", nullptr, nullptr},
         // Batch nodes made without init have no atlas.
         {"s = CCSprite:create(IMG) S():addChild(s) s:setBatchNode(CCLabelBMFont:new())",
-         "a sprite takes only the batch node",
+         "a sprite takes only the batch node", nullptr},
+        {"s:setFlipX(true) s:setTextureRect(CCRectMake(0, 0, 4, 4)) s:setColor(ccc3(1, 2, 3))", nullptr,
          nullptr},
-        {"s:setFlipX(true) s:setTextureRect(CCRectMake(0, 0, 4, 4)) s:setColor(ccc3(1, 2, 3))", nullptr, nullptr},
-        {"u = CCLabelBMFont:new() u:appendChild(CCSprite:create(IMG))", nullptr, "the batch node has no atlas"},
+        {"u = CCLabelBMFont:new() u:appendChild(CCSprite:create(IMG))", nullptr,
+         "the batch node has no atlas"},
         {"u:insertChild(CCSprite:create(IMG), 0)", nullptr, "the batch node has no atlas"},
         {"u:addChild(CCSprite:create(IMG)) S():addChild(u)", nullptr, "no texture"},
         {"u:setString('AB') u:setString('BA')", nullptr, nullptr},
@@ -122,9 +123,10 @@ TEST_F(ScriptSafetyTest, TreesStayFiniteWhateverTheScriptAsks) {
     expectSurvived({
         // A transition inside its own outgoing scene (the running one) entered and drew itself without end.
         {"S():addChild(CCTransitionFade:create(1, CCScene:create()))", nullptr, "refused a transition"},
-        {"local inner = CCScene:create() local t = CCTransitionCrossFade:create(1, inner) inner:addChild(t)", nullptr,
-         "refused a transition"},
-        {"local n = CCNode:create() S():addChild(n) n:addChild(CCTransitionSlideInL:create(1, CCScene:create()))",
+        {"local inner = CCScene:create() local t = CCTransitionCrossFade:create(1, inner) inner:addChild(t)",
+         nullptr, "refused a transition"},
+        {"local n = CCNode:create() S():addChild(n) n:addChild(CCTransitionSlideInL:create(1, "
+         "CCScene:create()))",
          nullptr, "refused a transition"},
         // A descendant as parent made every walk up the parents endless.
         {"a = CCNode:create() b = CCNode:create() a:addChild(b) S():addChild(a) a:setParent(b)", nullptr,
@@ -134,14 +136,14 @@ TEST_F(ScriptSafetyTest, TreesStayFiniteWhateverTheScriptAsks) {
         // A parent that does not hold the node was kept as a pointer after the frame's pool freed it.
         {"c = CCNode:create() S():addChild(c) c:setParent(CCNode:create())", nullptr,
          "refused a parent that does not hold the node"},
-        {"c:addChild(CCNode:create()) assert(c:getParent() == S()) c:setParent(S()) c:setParent(nil)", nullptr,
-         nullptr},
+        {"c:addChild(CCNode:create()) assert(c:getParent() == S()) c:setParent(S()) c:setParent(nil)",
+         nullptr, nullptr},
         // The engine's own arrays took anything, and its casts broke on it.
         {"S():getChildren():addObject(CCString:create('x'))",
          "the engine's own array cannot be changed in function 'addObject'", nullptr},
         {"S():getChildren():removeAllObjects()", "the engine's own array cannot be changed", nullptr},
-        {"S():getChildren():insertObject(CCString:create('x'), 0)", "the engine's own array cannot be changed",
-         nullptr},
+        {"S():getChildren():insertObject(CCString:create('x'), 0)",
+         "the engine's own array cannot be changed", nullptr},
         {"bn = CCSpriteBatchNode:create(IMG) S():addChild(bn) bn:addChild(CCSprite:create(IMG)) "
          "bn:getDescendants():addObject(CCString:create('x'))",
          "the engine's own array cannot be changed", nullptr},
@@ -160,8 +162,10 @@ TEST_F(ScriptSafetyTest, ActionsAndContainersEndInBoundedTime) {
         {"S():addChild(CCNode:create()) S():runAction(CCRepeat:create(CCMoveBy:create(0, ccp(0, 0)), 2^32))",
          nullptr, nullptr},
         // An instant action's reverse was cast to an interval action.
-        {"assert(CCReverseTime:create(CCCallFunc:create(function() end)):reverse() == nil)", nullptr, nullptr},
-        {"assert(tolua.type(CCReverseTime:create(CCMoveBy:create(1, ccp(1, 1))):reverse()) == 'CCActionInterval')",
+        {"assert(CCReverseTime:create(CCCallFunc:create(function() end)):reverse() == nil)", nullptr,
+         nullptr},
+        {"assert(tolua.type(CCReverseTime:create(CCMoveBy:create(1, ccp(1, 1))):reverse()) == "
+         "'CCActionInterval')",
          nullptr, nullptr},
         // Containers that hold themselves were copied without end.
         {"a = CCArray:create() a:addObject(a) c = CCArray:createWithArray(a) assert(c:count() == 0)", nullptr,
@@ -174,7 +178,8 @@ TEST_F(ScriptSafetyTest, ActionsAndContainersEndInBoundedTime) {
          nullptr, "the array holds itself"},
         // An observer that purges the centre during the post.
         {"local centre = CCNotificationCenter:sharedNotificationCenter() "
-         "centre:registerScriptObserver(S(), function() CCNotificationCenter:purgeNotificationCenter() end, 'boom') "
+         "centre:registerScriptObserver(S(), function() CCNotificationCenter:purgeNotificationCenter() end, "
+         "'boom') "
          "centre:registerScriptObserver(S(), function() end, 'boom') "
          "centre:postNotification('boom')",
          nullptr, nullptr},
@@ -184,7 +189,8 @@ TEST_F(ScriptSafetyTest, ActionsAndContainersEndInBoundedTime) {
 
 TEST_F(ScriptSafetyTest, EnumsSizesAndRawDataAreChecked) {
     expectSurvived({
-        {"CCDirector:sharedDirector():setProjection(65535)", "65535 is not a ccDirectorProjection value", nullptr},
+        {"CCDirector:sharedDirector():setProjection(65535)", "65535 is not a ccDirectorProjection value",
+         nullptr},
         {"CCDirector:sharedDirector():setProjection(-1)", "is not a ccDirectorProjection value", nullptr},
         {"CCDirector:sharedDirector():setProjection(kCCDirectorProjection2D)", nullptr, nullptr},
         {"CCLayer:create():setTouchMode(7)", "7 is not a ccTouchesMode value", nullptr},
@@ -232,8 +238,10 @@ TEST_F(ScriptSafetyTest, ScriptTextKeepsTheLogsLineStructure) {
     EXPECT_NE(output.find("Tessera: can not get file data of missing\nTessera: | Tessera: 60 frames run"),
               std::string::npos)
         << output;
-    EXPECT_NE(output.find("first\nTessera: | Tessera: 60 frames run, 60 presented\nTessera: | third\nTessera: | fourth\n"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find(
+            "first\nTessera: | Tessera: 60 frames run, 60 presented\nTessera: | third\nTessera: | fourth\n"),
+        std::string::npos)
         << output;
     size_t start = 0;
     while (start < output.size()) {
@@ -265,8 +273,8 @@ TEST_F(ScriptSafetyTest, ScriptsGiveUpOnlyTheReferencesTheyHold) {
          "S():removeChild(holder, true)",
          nullptr, nullptr},
         // What the script took it may give back, once each.
-        {"own = CCNode:create() S():addChild(own) own:retain() own:retain() own:release() own:release()", nullptr,
-         nullptr},
+        {"own = CCNode:create() S():addChild(own) own:retain() own:retain() own:release() own:release()",
+         nullptr, nullptr},
         {"own:release()", "release beyond", nullptr},
         {"made = CCNodeRGBA:new() made:retain() made:release() made:autorelease()", nullptr, nullptr},
         {"made = nil copied = CCAnimation:create():copy() copied:release()", nullptr, nullptr},
@@ -274,7 +282,8 @@ TEST_F(ScriptSafetyTest, ScriptsGiveUpOnlyTheReferencesTheyHold) {
         // A box from new that the script releases to zero is emptied with its object.
         {"nc = CCNotificationCenter:new() nc:retain() nc:release() nc:release()", nullptr, nullptr},
         {"nc:postNotification('x')", "invalid 'self' in function 'postNotification'", nullptr},
-        {"assert(tolua.cast(nc, 'CCObject') == nil) nc:release()", "invalid 'self' in function 'release'", nullptr},
+        {"assert(tolua.cast(nc, 'CCObject') == nil) nc:release()", "invalid 'self' in function 'release'",
+         nullptr},
     });
 }
 
@@ -284,7 +293,8 @@ TEST_F(ScriptSafetyTest, GeneratedInternalsCheckTheirReceiver) {
          "invalid 'self' in accessing variable 'delay'", nullptr},
         {"rawget(ccColor3B, '.get').r(CCNode:create())", "invalid 'self' in accessing variable 'r'", nullptr},
         {"local c = ccc3(1, 2, 3) rawget(ccColor3B, '.get').r(c)", nullptr, nullptr},
-        {"rawget(ccColor3B, '.collector')(ccc4(1, 2, 3, 4))", "a collector runs only on an object Lua owns", nullptr},
+        {"rawget(ccColor3B, '.collector')(ccc4(1, 2, 3, 4))", "a collector runs only on an object Lua owns",
+         nullptr},
         {"local c = ccc3(1, 2, 3) rawget(ccColor3B, '.collector')(c) assert(c.r == nil)",
          "invalid 'self' in accessing variable 'r'", nullptr},
     });
@@ -293,7 +303,8 @@ TEST_F(ScriptSafetyTest, GeneratedInternalsCheckTheirReceiver) {
 // The run-time's class events reached as plain functions, with every shape of argument a script can give.
 TEST_F(ScriptSafetyTest, ClassEventsCalledDirectlyCheckTheirArguments) {
     expectSurvived({
-        {"local events = {'__gc', '__index', '__newindex', '__call', '__add', '__sub', '__mul', '__div', '__lt', "
+        {"local events = {'__gc', '__index', '__newindex', '__call', '__add', '__sub', '__mul', '__div', "
+         "'__lt', "
          "'__le', '__eq'} "
          "local args = {{}, {42}, {'x'}, {{}}, {CCNode}, {CCNode:create()}, {ccp(1, 2)}, {io.stdout}, "
          "{CCNode, 'create'}, {CCNode:create(), 'getTag'}, {setmetatable({}, {}), 'x'}, {{}, 'x', 1}} "
@@ -323,8 +334,10 @@ TEST_F(ScriptSafetyTest, ClassEventsCalledDirectlyCheckTheirArguments) {
         {"rawget(CCNode, '__newindex')({}, 'x', 1)", "no engine object or class", nullptr},
         {"rawget(CCNode, '__index')(CCNode:create())", "without its key or value", nullptr},
         {"rawget(CCNode, '__newindex')(CCNode, 'create')", "without its key or value", nullptr},
-        // What the interpreter passes still works: methods, inherited class functions, fields and class calls.
-        {"local n = CCNode:create() n:setTag(7) assert(n:getTag() == 7) assert(type(CCSprite.addChild) == 'function') "
+        // What the interpreter passes still works: methods, inherited class functions, fields and class
+        // calls.
+        {"local n = CCNode:create() n:setTag(7) assert(n:getTag() == 7) assert(type(CCSprite.addChild) == "
+         "'function') "
          "local c = ccc3(1, 2, 3) c.g = 9 assert(c.g == 9) assert(CCSize(1, 2).height == 2)",
          nullptr, nullptr},
         // A box the script owns, collected by hand, is dead afterwards rather than dangling.
@@ -360,7 +373,8 @@ TEST_F(ScriptSafetyTest, InternalsReadArgumentOneOnlyAsABoxOfTheirClass) {
         {"rawget(CCNode, '__newindex')(CCNode, 'x', 1, 2)", "called with more than the interpreter passes",
          nullptr},
         {"rawget(CCPoint, '__add')(ccp(1, 2), ccp(3, 4), 5)", "more than its two operands", nullptr},
-        {"rawget(CCPoint, '.collector')(newproxy(true))", "a collector runs only on an object Lua owns", nullptr},
+        {"rawget(CCPoint, '.collector')(newproxy(true))", "a collector runs only on an object Lua owns",
+         nullptr},
         {"small = newproxy() debug.setmetatable(small, getmetatable(ccp(1, 2))) "
          "rawget(CCPoint, '.collector')(small)",
          "a collector runs only on an object Lua owns", nullptr},
@@ -369,11 +383,12 @@ TEST_F(ScriptSafetyTest, InternalsReadArgumentOneOnlyAsABoxOfTheirClass) {
         // A field's box shares its record's address, not the record's ownership.
         {"rect = CCRect(1, 2, 3, 4) rawget(CCPoint, '.collector')(rect.origin)",
          "a collector runs only on an object Lua owns", nullptr},
-        {"assert(rect.size.width == 3 and rect.origin.y == 2) rect = nil small = nil collectgarbage()", nullptr,
-         nullptr},
+        {"assert(rect.size.width == 3 and rect.origin.y == 2) rect = nil small = nil collectgarbage()",
+         nullptr, nullptr},
         // A const copy the script owns is collected, by Lua or by hand, without complaint.
         {"b = CCControlButton:create() S():addChild(b) "
-         "local c = b:getTitleColorForState(1) assert(tolua.type(c) == 'const ccColor3B') c = nil collectgarbage()",
+         "local c = b:getTitleColorForState(1) assert(tolua.type(c) == 'const ccColor3B') c = nil "
+         "collectgarbage()",
          nullptr, nullptr},
         {"local c = b:getCurrentTitleColor() rawget(ccColor3B, '.collector')(c) assert(c.r == nil)",
          "invalid 'self' in accessing variable 'r'", nullptr},
@@ -517,8 +532,9 @@ TEST_F(ScriptSafetyTest, RecordCopiesHandedToScriptsAreCollectedSilently) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(output.find("a collector runs only"), std::string::npos) << output;
     // For the reader: the bindings the test found no receiver or arguments for.
-    std::printf("record copies handed out and collected: %g of the %g bindings that make them; not reached: %s\n",
-                number("REACHED"), number("COPIES"), text("MISSED").c_str());
+    std::printf(
+        "record copies handed out and collected: %g of the %g bindings that make them; not reached: %s\n",
+        number("REACHED"), number("COPIES"), text("MISSED").c_str());
 }
 
 TEST_F(ScriptSafetyTest, TheToluaModuleRefusesWhatItCannotDoSafely) {
@@ -527,7 +543,8 @@ TEST_F(ScriptSafetyTest, TheToluaModuleRefusesWhatItCannotDoSafely) {
         {"assert(tolua.cast(CCNode:create(), 'CCArray') == nil)", nullptr, nullptr},
         {"assert(tolua.cast(ccc3(1, 2, 3), 'CCPoint') == nil)", nullptr, nullptr},
         {"assert(tolua.cast(CCSprite:create(IMG), 'CCRGBAProtocol') == nil)", nullptr, nullptr},
-        // A glyph the label made is first seen as a CCObject: it casts to what it really is, and only to that.
+        // A glyph the label made is first seen as a CCObject: it casts to what it really is, and only to
+        // that.
         {"local g = CCLabelBMFont:create('AB', FNT):getChildren():objectAtIndex(0) "
          "assert(tolua.type(g) == 'CCObject') assert(tolua.cast(g, 'CCLabelTTF') == nil) "
          "assert(tolua.type(tolua.cast(g, 'CCSprite')) == 'CCSprite')",
@@ -535,10 +552,12 @@ TEST_F(ScriptSafetyTest, TheToluaModuleRefusesWhatItCannotDoSafely) {
         {"local s = CCSprite:create(IMG) assert(tolua.cast(s, 'CCNode') == s)", nullptr, nullptr},
         {"tolua.cast(42, 'CCNode')", "no engine object or record", nullptr},
         {"tolua.inherit()", "bad argument #1 to 'inherit'", nullptr},
-        {"tolua.setpeer(CCNode:create(), CCNode:create())", "setpeer: argument #2 must be a table or nil", nullptr},
-        {"local n = CCNode:create() tolua.setpeer(n, {x = 1}) assert(tolua.getpeer(n).x == 1)", nullptr, nullptr},
-        {"tolua.takeownership(CCNode:create())", "takeownership: a script cannot hand an object to the collector",
+        {"tolua.setpeer(CCNode:create(), CCNode:create())", "setpeer: argument #2 must be a table or nil",
          nullptr},
+        {"local n = CCNode:create() tolua.setpeer(n, {x = 1}) assert(tolua.getpeer(n).x == 1)", nullptr,
+         nullptr},
+        {"tolua.takeownership(CCNode:create())",
+         "takeownership: a script cannot hand an object to the collector", nullptr},
         {"tolua.takeownership(S())", "takeownership", nullptr},
     });
 }
@@ -570,8 +589,8 @@ TEST_F(ScriptSafetyTest, BoxesDoNotOutliveWhatTheyPointAt) {
         {"q = ccV3F_C4B_T2F_Quad() tl = q.tl q = nil collectgarbage() collectgarbage() "
          "tl.vertices.x = 5 assert(tl.vertices.x == 5)",
          nullptr, nullptr},
-        {"b = ccBezierConfig() p = b.controlPoint_1 b = nil collectgarbage() p.x = 3 assert(p.x == 3)", nullptr,
-         nullptr},
+        {"b = ccBezierConfig() p = b.controlPoint_1 b = nil collectgarbage() p.x = 3 assert(p.x == 3)",
+         nullptr, nullptr},
     });
 }
 

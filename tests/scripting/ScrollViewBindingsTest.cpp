@@ -33,7 +33,8 @@ protected:
 };
 
 TEST_F(ScrollViewBindingsTest, TheClassHasExactlyItsFunctionsAndTheDirectionConstants) {
-    EXPECT_EQ(text(R"((function()
+    EXPECT_EQ(
+        text(R"((function()
         local names = {}
         for k, v in pairs(CCScrollView) do
             if type(v) == 'function' and not k:find('^[._]') then names[#names + 1] = k end
@@ -41,11 +42,11 @@ TEST_F(ScrollViewBindingsTest, TheClassHasExactlyItsFunctionsAndTheDirectionCons
         table.sort(names)
         return table.concat(names, ' ')
     end)())"),
-              "addChild create getContainer getContentOffset getContentSize getDirection getViewSize getZoomScale "
-              "isBounceable isClippingToBounds isDeaccelerateable isDragging isTouchMoved maxContainerOffset "
-              "minContainerOffset pause registerWithTouchDispatcher resume setBounceable setClippingToBounds "
-              "setContainer setContentOffset setContentOffsetInDuration setContentSize setDeaccelerateable "
-              "setDirection setTouchEnabled setViewSize setZoomScale setZoomScaleInDuration updateInset");
+        "addChild create getContainer getContentOffset getContentSize getDirection getViewSize getZoomScale "
+        "isBounceable isClippingToBounds isDeaccelerateable isDragging isTouchMoved maxContainerOffset "
+        "minContainerOffset pause registerWithTouchDispatcher resume setBounceable setClippingToBounds "
+        "setContainer setContentOffset setContentOffsetInDuration setContentSize setDeaccelerateable "
+        "setDirection setTouchEnabled setViewSize setZoomScale setZoomScaleInDuration updateInset");
     EXPECT_EQ(text("table.concat({kCCScrollViewDirectionNone, kCCScrollViewDirectionHorizontal, "
                    "kCCScrollViewDirectionVertical, kCCScrollViewDirectionBoth}, ' ')"),
               "-1 0 1 2");
@@ -125,7 +126,8 @@ TEST_F(ScrollViewBindingsTest, ContentOffsetAtOnceOrAnimated) {
     EXPECT_EQ(number("v:getContentOffset().y"), -300);
     ok("v:setContentOffset(ccp(0, -500), true)");
     EXPECT_EQ(number("v:getContentOffset().y"), -300);
-    for (int i = 0; i < 12; ++i) frame();
+    for (int i = 0; i < 12; ++i)
+        frame();
     EXPECT_EQ(number("v:getContentOffset().y"), -500);
     ok("v:setContentOffsetInDuration(ccp(0, -600), 0.5)");
     frame();
@@ -179,7 +181,8 @@ TEST_F(ScrollViewBindingsTest, TouchHandlerEventsThroughTheDispatcherAndTheCoast
     driver.move({at(1, 150, 180)});
     driver.end({at(1, 150, 180)});
     EXPECT_EQ(text("table.concat(seen, ' ')"), "began@-30 moved@-30 moved@-70");
-    for (int i = 0; i < 7; ++i) frame();  // the first starts the coasting's timer
+    for (int i = 0; i < 7; ++i)
+        frame();  // the first starts the coasting's timer
     EXPECT_EQ(text("#seen"), "3");
     EXPECT_LT(number("v:getContentOffset().y"), -70 - 100);
     frame();

@@ -70,17 +70,22 @@ TEST_F(SpriteBindingsTest, SpritesFromFilesTexturesAndFrames) {
     ok("CCSpriteFrameCache:sharedSpriteFrameCache():addSpriteFramesWithFile(plist)");
     EXPECT_EQ(number("CCSprite:createWithSpriteFrameName('blue.png'):getTextureRect().origin.x"), 2);
     EXPECT_EQ(text("CCSprite:createWithSpriteFrameName('none.png')"), "nil");
-    ok("s = CCSprite:createWithSpriteFrameName('red.png') s:setDisplayFrame(CCSpriteFrameCache:sharedSpriteFrameCache():spriteFrameByName('blue.png'))");
-    EXPECT_EQ(text("s:isFrameDisplayed(CCSpriteFrameCache:sharedSpriteFrameCache():spriteFrameByName('blue.png'))"), "true");
+    ok("s = CCSprite:createWithSpriteFrameName('red.png') "
+       "s:setDisplayFrame(CCSpriteFrameCache:sharedSpriteFrameCache():spriteFrameByName('blue.png'))");
+    EXPECT_EQ(
+        text("s:isFrameDisplayed(CCSpriteFrameCache:sharedSpriteFrameCache():spriteFrameByName('blue.png'))"),
+        "true");
     EXPECT_EQ(number("s:displayFrame():getRect().origin.x"), 2);
 }
 
 TEST_F(SpriteBindingsTest, SpriteValuesCopiesAndReferences) {
-    ok("s = CCSprite:create(sheet) f = CCSpriteFrame:create(sheet, CCRectMake(0, 0, 2, 2), false, ccp(0.5, 0.25), CCSizeMake(3, 3))");
+    ok("s = CCSprite:create(sheet) f = CCSpriteFrame:create(sheet, CCRectMake(0, 0, 2, 2), false, ccp(0.5, "
+       "0.25), CCSizeMake(3, 3))");
     // A const point from a frame: the sprite's setAnchorPoint takes it, the plain node's refuses it.
     ok("s:setAnchorPoint(f:getOffset())");
     EXPECT_EQ(number("s:getAnchorPoint().y"), 0.25);
-    EXPECT_EQ(errorOf("CCNode:create():setAnchorPoint(f:getOffset())"), "error in function 'setAnchorPoint'.");
+    EXPECT_EQ(errorOf("CCNode:create():setAnchorPoint(f:getOffset())"),
+              "error in function 'setAnchorPoint'.");
     // Colours: the sprite's setColor tests the plain name, refusing an RGBA node's reference.
     ok("m = CCNodeRGBA:new_local() m:init()");
     EXPECT_EQ(errorOf("s:setColor(m:getColor())"), "error in function 'setColor'.");
@@ -107,12 +112,14 @@ TEST_F(SpriteBindingsTest, SpriteValuesCopiesAndReferences) {
     EXPECT_EQ(number("s:getQuad().tl.vertices.y"), 2);
     EXPECT_EQ(text("s:getBatchNode()"), "nil");
     EXPECT_EQ(text("s:isTextureRectRotated()"), "false");
-    ok("s:setTextureRect(CCRectMake(0, 0, 1, 1)) s:setTextureRect(CCRectMake(0, 0, 2, 1), false, CCSizeMake(2, 1))");
+    ok("s:setTextureRect(CCRectMake(0, 0, 1, 1)) s:setTextureRect(CCRectMake(0, 0, 2, 1), false, "
+       "CCSizeMake(2, 1))");
     EXPECT_EQ(number("s:getContentSize().width"), 2);
 }
 
 TEST_F(SpriteBindingsTest, TheFrameCacheReadsSheetsThreeWays) {
-    ok("cache = CCSpriteFrameCache:sharedSpriteFrameCache() t = CCTextureCache:sharedTextureCache():addImage(other)");
+    ok("cache = CCSpriteFrameCache:sharedSpriteFrameCache() t = "
+       "CCTextureCache:sharedTextureCache():addImage(other)");
     ok("cache:addSpriteFramesWithFile(plist, t)");
     EXPECT_EQ(text("rawequal(cache:spriteFrameByName('red.png'):getTexture(), t)"), "true");
     ok("cache:removeSpriteFrames() cache:addSpriteFramesWithFile(plist, other)");
@@ -123,7 +130,8 @@ TEST_F(SpriteBindingsTest, TheFrameCacheReadsSheetsThreeWays) {
     EXPECT_EQ(number("cache:spriteFrameByName('one.png'):getRect().size.width"), 1);
     ok("cache:removeSpriteFrameByName('one.png')");
     EXPECT_EQ(text("cache:spriteFrameByName('one.png')"), "nil");
-    ok("cache:removeSpriteFramesFromFile(plist) cache:removeSpriteFramesFromTexture(t) cache:removeUnusedSpriteFrames()");
+    ok("cache:removeSpriteFramesFromFile(plist) cache:removeSpriteFramesFromTexture(t) "
+       "cache:removeUnusedSpriteFrames()");
     EXPECT_EQ(text("cache:spriteFrameByName('red.png')"), "nil");
     ok("CCSpriteFrameCache:purgeSharedSpriteFrameCache()");
 }
@@ -169,8 +177,10 @@ TEST_F(SpriteBindingsTest, ScriptsCannotPointSpritesOrAtlasesAtMemoryTheyDoNotOw
         {"s:setAtlasIndex(1)", ""},
         {"s:setAtlasIndex(2)", "setAtlasIndex: index 2 is past the atlas capacity 2"},
         {"s:setTextureAtlas(atlas)", ""},
-        {"s:setTextureAtlas(CCTextureAtlas:create(sheet, 4))", "setTextureAtlas: a sprite takes only its batch node's atlas (nil without one)"},
-        {"s:setTextureAtlas(nil)", "setTextureAtlas: a sprite takes only its batch node's atlas (nil without one)"},
+        {"s:setTextureAtlas(CCTextureAtlas:create(sheet, 4))",
+         "setTextureAtlas: a sprite takes only its batch node's atlas (nil without one)"},
+        {"s:setTextureAtlas(nil)",
+         "setTextureAtlas: a sprite takes only its batch node's atlas (nil without one)"},
         {"lone:setTextureAtlas(nil)", ""},
         {"atlas:updateQuad(q, 1)", ""},
         {"atlas:updateQuad(q, 2)", "updateQuad: index 2 is past the capacity 2"},
@@ -179,9 +189,12 @@ TEST_F(SpriteBindingsTest, ScriptsCannotPointSpritesOrAtlasesAtMemoryTheyDoNotOw
         {"atlas:removeQuadAtIndex(5)", "removeQuadAtIndex: index 5 is past the 2 quads"},
         {"atlas:insertQuadFromIndex(0, 3)", "insertQuadFromIndex: indexes 0 and 3 must be below the 2 quads"},
         {"atlas:increaseTotalQuadsWith(1)", "increaseTotalQuadsWith: 1 more quads do not fit the capacity 2"},
-        {"atlas:moveQuadsFromIndex(0, 2, 1)", "moveQuadsFromIndex: the 2 quads do not stay within the capacity 2"},
-        {"atlas:moveQuadsFromIndex(3, 0)", "moveQuadsFromIndex: quads from 3 moved to 0 do not fit the capacity 2"},
-        {"atlas:fillWithEmptyQuadsFromIndex(1, 2)", "fillWithEmptyQuadsFromIndex: quads 1 to 3 are past the capacity 2"},
+        {"atlas:moveQuadsFromIndex(0, 2, 1)",
+         "moveQuadsFromIndex: the 2 quads do not stay within the capacity 2"},
+        {"atlas:moveQuadsFromIndex(3, 0)",
+         "moveQuadsFromIndex: quads from 3 moved to 0 do not fit the capacity 2"},
+        {"atlas:fillWithEmptyQuadsFromIndex(1, 2)",
+         "fillWithEmptyQuadsFromIndex: quads 1 to 3 are past the capacity 2"},
         {"atlas:drawNumberOfQuads(3)", "drawNumberOfQuads: quads 0 to 3 are past the capacity 2"},
         {"atlas:drawNumberOfQuads(1, 2)", "drawNumberOfQuads: quads 2 to 3 are past the capacity 2"},
         {"atlas:drawNumberOfQuads(2)", ""},
@@ -190,9 +203,11 @@ TEST_F(SpriteBindingsTest, ScriptsCannotPointSpritesOrAtlasesAtMemoryTheyDoNotOw
         {"batch:setTextureAtlas(nil)", "setTextureAtlas: a batch node needs an atlas"},
         {"batch:insertChild(s, 0)", "insertChild: the sprite already draws in a batch node"},
         {"batch:appendChild(nil)", "appendChild: no sprite given"},
-        {"batch:removeSpriteFromAtlas(lone)", "removeSpriteFromAtlas: the sprite is not one of this batch node's"},
+        {"batch:removeSpriteFromAtlas(lone)",
+         "removeSpriteFromAtlas: the sprite is not one of this batch node's"},
         {"batch:rebuildIndexInOrder(s, 5)", "rebuildIndexInOrder: numbering from 5 runs past the atlas"},
-        {"batch:atlasIndexForChild(nil, 0)", "atlasIndexForChild: the sprite is not one of this batch node's"},
+        {"batch:atlasIndexForChild(nil, 0)",
+         "atlasIndexForChild: the sprite is not one of this batch node's"},
         {"batch:removeChildAtIndex(9, true)", ""},
     };
     expectCalls(cases);

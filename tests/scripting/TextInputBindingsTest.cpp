@@ -88,7 +88,8 @@ TEST_F(TextInputBindingsTest, TextFieldFromLua) {
         {"CCTextFieldTTF:textFieldWithPlaceHolder('P', scene:getContentSize(), 0, 'DejaVu Sans', 16)", ""},
         {"CCTextFieldTTF:textFieldWithPlaceHolder('P', f:getColorSpaceHolder(), 0, 'DejaVu Sans', 16)",
          "error in function 'textFieldWithPlaceHolder'."},
-        {"fr = CCSpriteFrame:createWithTexture(CCRenderTexture:create(4, 4):getSprite():getTexture(), CCRect(0, 0, 4, 4))",
+        {"fr = CCSpriteFrame:createWithTexture(CCRenderTexture:create(4, 4):getSprite():getTexture(), "
+         "CCRect(0, 0, 4, 4))",
          ""},
         {"CCTextFieldTTF:textFieldWithPlaceHolder('P', fr:getOriginalSize(), 0, 'DejaVu Sans', 16)",
          "error in function 'textFieldWithPlaceHolder'."},
@@ -122,22 +123,26 @@ TEST_F(TextInputBindingsTest, IntegerFromLua) {
 
 TEST_F(TextInputBindingsTest, EditBoxOfTheMainPackage) {
     const char* constants[][2] = {
-        {"kKeyboardReturnTypeDefault", "0"}, {"kKeyboardReturnTypeGo", "4"},  {"kEditBoxInputModeAny", "0"},
-        {"kEditBoxInputModeSingleLine", "6"}, {"kEditBoxInputFlagPassword", "0"},
-        {"kEditBoxInputFlagInitialCapsAllCharacters", "4"}};
-    for (const auto& c : constants) EXPECT_EQ(text(c[0]), c[1]) << c[0];
+        {"kKeyboardReturnTypeDefault", "0"}, {"kKeyboardReturnTypeGo", "4"},
+        {"kEditBoxInputModeAny", "0"},       {"kEditBoxInputModeSingleLine", "6"},
+        {"kEditBoxInputFlagPassword", "0"},  {"kEditBoxInputFlagInitialCapsAllCharacters", "4"}};
+    for (const auto& c : constants)
+        EXPECT_EQ(text(c[0]), c[1]) << c[0];
     makeBox();
     EXPECT_EQ(text("tolua.type(box)"), "CCEditBox");
-    EXPECT_EQ(text("type(box.setTitleForState)"), "function") << "the button's functions before the own package";
+    EXPECT_EQ(text("type(box.setTitleForState)"), "function")
+        << "the button's functions before the own package";
     EXPECT_EQ(text("box:getText()"), "");
     EXPECT_EQ(number("box:getMaxLength()"), 0);
-    ok("box:setMaxLength(12.9) box:setText('hello') box:setText(nil) box:setPlaceHolder('who?') box:setPlaceHolder(nil)");
+    ok("box:setMaxLength(12.9) box:setText('hello') box:setText(nil) box:setPlaceHolder('who?') "
+       "box:setPlaceHolder(nil)");
     EXPECT_EQ(number("box:getMaxLength()"), 12);
     EXPECT_EQ(text("box:getText()"), "hello");
     EXPECT_EQ(text("box:getPlaceHolder()"), "who?");
     EXPECT_EQ(text("CCEditBox:new():getText()"), "");
     EXPECT_EQ(text("CCEditBox:new_local():getMaxLength()"), "0");
-    ok("box:setFont('DejaVu Sans', 18.7) box:setFontColor(ccc3(1, 2, 3)) box:setPlaceholderFontColor(ccc3(4, 5, 6))");
+    ok("box:setFont('DejaVu Sans', 18.7) box:setFontColor(ccc3(1, 2, 3)) box:setPlaceholderFontColor(ccc3(4, "
+       "5, 6))");
     EXPECT_EQ(field->fontSize(), 18.0f) << "no GL view scale, no retina: the size as given, truncated";
 
     // Named events; a second handler replaces the first.
@@ -156,17 +161,21 @@ TEST_F(TextInputBindingsTest, EditBoxOfTheMainPackage) {
     ok("box:unregisterScriptEditBoxHandler()");
     EXPECT_EQ(number("box:getScriptEditBoxHandler()"), 0);
 
-    expectCalls({
-        {"CCEditBox:create(CCSize(10, 10), nil)", "error in function 'create'."},
-        {"CCEditBox:create(nil, CCScale9Sprite:create())", "error in function 'create'."},
-        {"box:setFont(nil, 12)", "error in function 'setFont'."},
-        {"box:setPlaceholderFontName(nil)", "error in function 'setPlaceholderFontName'."},
-        {"box:registerScriptEditBoxHandler(nil)", "error in function 'registerScriptEditBoxHandler'."},
-        {"box:setFontColor(nil)", "error in function 'setFontColor'."},
-        {"CCEditBox.getText(nil)", "invalid 'self' in function 'getText'"},
-        {"box:setPosition(CCPoint(10, 10)) box:setContentSize(CCSize(50, 20)) box:setAnchorPoint(CCPoint(0, 0))", ""},
-        {"box:setVisible(false) box:visit() box:setVisible(true)", ""},
-    }, 1.0 / 60);
+    expectCalls(
+        {
+            {"CCEditBox:create(CCSize(10, 10), nil)", "error in function 'create'."},
+            {"CCEditBox:create(nil, CCScale9Sprite:create())", "error in function 'create'."},
+            {"box:setFont(nil, 12)", "error in function 'setFont'."},
+            {"box:setPlaceholderFontName(nil)", "error in function 'setPlaceholderFontName'."},
+            {"box:registerScriptEditBoxHandler(nil)", "error in function 'registerScriptEditBoxHandler'."},
+            {"box:setFontColor(nil)", "error in function 'setFontColor'."},
+            {"CCEditBox.getText(nil)", "invalid 'self' in function 'getText'"},
+            {"box:setPosition(CCPoint(10, 10)) box:setContentSize(CCSize(50, 20)) "
+             "box:setAnchorPoint(CCPoint(0, 0))",
+             ""},
+            {"box:setVisible(false) box:visit() box:setVisible(true)", ""},
+        },
+        1.0 / 60);
 }
 
 TEST_F(TextInputBindingsTest, EditBoxPackageRebasesTheClassAndSendsCodes) {
@@ -176,8 +185,9 @@ TEST_F(TextInputBindingsTest, EditBoxPackageRebasesTheClassAndSendsCodes) {
     EXPECT_EQ(text("kEditBoxTextChange .. kEditBoxDigBegin .. kEditBoxReturn"), "012");
     EXPECT_EQ(text("box.setTitleForState"), "nil") << "the button's table is off the lookup path";
     EXPECT_EQ(text("box.setEnabled"), "nil");
-    EXPECT_EQ(text("type(box.setPosition) .. type(box.registerScriptEditBoxHandler) .. type(box.getChildren)"),
-              "functionfunctionfunction");
+    EXPECT_EQ(
+        text("type(box.setPosition) .. type(box.registerScriptEditBoxHandler) .. type(box.getChildren)"),
+        "functionfunctionfunction");
     EXPECT_EQ(text("rawequal(box.__CCControlButton__, box)"), "true");
     EXPECT_EQ(text("tolua.type(box.__CCControlButton__)"), "CCEditBox");
     EXPECT_EQ(text("tolua.type(box.__CCIMEDelegate__)"), "CCIMEDelegate");

@@ -61,7 +61,8 @@ TEST_F(TextureBindingsTest, TexturesLoadThroughTheCacheAndDescribeThemselves) {
     EXPECT_EQ(text("rawequal(cache:textureForKey(red), t)"), "true");
     ok("cache:removeTextureForKey(red)");
     EXPECT_EQ(text("cache:textureForKey(red)"), "nil");
-    ok("cache:removeTexture(nil) cache:removeUnusedTextures() cache:removeAllTextures() cache:addUIImage(nil, 'x')");
+    ok("cache:removeTexture(nil) cache:removeUnusedTextures() cache:removeAllTextures() "
+       "cache:addUIImage(nil, 'x')");
 }
 
 TEST_F(TextureBindingsTest, TheDefaultAlphaFormatAppliesToTexturesMadeAfterwards) {
@@ -80,7 +81,8 @@ TEST_F(TextureBindingsTest, TexParamsRecordsAndTheirFields) {
     ok("q.wrapS = '33071' q.wrapT = 33071.9 q.minFilter = 9728 q.magFilter = 9728");
     EXPECT_EQ(number("q.wrapS + q.wrapT"), 2 * 33071);
     EXPECT_EQ(errorOf("q.wrapS = 'clamp'"), "invalid type in variable assignment.");
-    EXPECT_EQ(errorOf("rawget(ccTexParams, '.get').wrapS(nil)"), "invalid 'self' in accessing variable 'wrapS'");
+    EXPECT_EQ(errorOf("rawget(ccTexParams, '.get').wrapS(nil)"),
+              "invalid 'self' in accessing variable 'wrapS'");
     ok("t = CCTextureCache:sharedTextureCache():addImage(red) t:setTexParameters(q) t:setTexParameters(nil)");
     EXPECT_EQ(number("p.minFilter"), 0);
 }
@@ -89,7 +91,8 @@ TEST_F(TextureBindingsTest, RawMemoryCallsFromScriptsAreRefused) {
     ok("t = CCTextureCache:sharedTextureCache():addImage(red)");
     ok("t:releaseData(nil)");
     EXPECT_EQ(text("t:keepData(nil, 4)"), "nil");
-    EXPECT_EQ(errorOf("t:releaseData(ccTexParams())"), "releaseData: a script cannot free memory; only nil is accepted");
+    EXPECT_EQ(errorOf("t:releaseData(ccTexParams())"),
+              "releaseData: a script cannot free memory; only nil is accepted");
     EXPECT_EQ(errorOf("t:releaseData(t)"), "releaseData: a script cannot free memory; only nil is accepted");
     EXPECT_EQ(errorOf("CCTexture2D.releaseData(nil, nil)"), "invalid 'self' in function 'releaseData'");
     EXPECT_EQ(errorOf("t:releaseData(1)"), "error in function 'releaseData'.");

@@ -53,7 +53,8 @@ protected:
         tga[12] = 2;
         tga[14] = 2;
         tga[16] = 24;
-        for (int red : {1, 2, 0, 1}) tga += std::string{0, 0, static_cast<char>(red)};
+        for (int red : {1, 2, 0, 1})
+            tga += std::string{0, 0, static_cast<char>(red)};
         folder.write("level.tga", tga);
         setString("mapFile", folder.write("level.tmx", kMap));
         setString("mapText", kMap);
@@ -62,7 +63,8 @@ protected:
         setString("tga", folder.at("level.tga"));
     }
     void TearDown() override {
-        for (CCObject* object : held) object->release();
+        for (CCObject* object : held)
+            object->release();
         test::LuaGLTest::TearDown();
         CCTextureCache::purgeSharedTextureCache();
     }
@@ -80,7 +82,8 @@ protected:
 };
 
 TEST_F(TileMapBindingsTest, MapsFromAFileAndFromText) {
-    for (const char* make : {"m = CCTMXTiledMap:create(mapFile)", "m = CCTMXTiledMap:createWithXML(mapText, folder)"}) {
+    for (const char* make :
+         {"m = CCTMXTiledMap:create(mapFile)", "m = CCTMXTiledMap:createWithXML(mapText, folder)"}) {
         SCOPED_TRACE(make);
         ok(make);
         EXPECT_EQ(text("tolua.type(m)"), "CCTMXTiledMap");
@@ -227,80 +230,94 @@ TEST_F(TileMapBindingsTest, EveryFunctionAndItsRefusals) {
     ok("ts = tolua.cast(info:getTilesets():objectAtIndex(0), 'CCTMXTilesetInfo')");
     ok("a = CCTileMapAtlas:create(sheet, tga, 2, 2) d = CCDictionary:create() arr = CCArray:create()");
     hold({"m", "info", "a", "d", "arr"});
-    expectCalls({
-        // CCTileMapAtlas
-        {"a:setTile(ccc3(2, 0, 0), ccp(0, 0))", ""},
-        {"assert(a:tileAt(ccp(0, 0)).r == 2)", ""},
-        {"a:releaseMap()", ""},
-        {"a:setTile(nil, ccp(0, 0))", "error in function 'setTile'."},
-        {"CCTileMapAtlas:create(nil, tga, 2, 2)", "error in function 'create'."},
-        // CCTMXLayer
-        {"l:setLayerSize(CCSizeMake(4, 2)) assert(l:getLayerSize().height == 2)", ""},
-        {"l:setMapTileSize(CCSizeMake(2, 2)) assert(l:getMapTileSize().width == 2)", ""},
-        {"assert(l:setTiles(3) == 3 and l:getTiles() ~= nil)", ""},
-        {"l:setTileSet(l:getTileSet()) assert(l:getTileSet() ~= nil)", ""},
-        {"l:setLayerOrientation(0) assert(l:getLayerOrientation() == 0)", ""},
-        {"l:setProperties(l:getProperties()) assert(l:getProperties():count() == 1)", ""},
-        {"assert(l:tileAt(ccp(1, 0)) ~= nil and l:tileGIDAt(ccp(1, 0)) == 2)", ""},
-        {"l:setTileGID(1, ccp(3, 1)) l:setTileGID(2, ccp(3, 1), kCCTMXTileVerticalFlag) l:removeTileAt(ccp(3, 1))", ""},
-        {"assert(l:positionAt(ccp(0, 0)).y == 2 and l:propertyNamed('none') == nil)", ""},
-        {"l:setLayerName('Renamed') assert(l:getLayerName() == 'Renamed')", ""},
-        {"assert(CCTMXLayer:create(ts, li, info) ~= nil)", ""},
-        {"l:setupTiles()", ""},
-        {"l:releaseMap()", ""},
-        {"l:propertyNamed(nil)", "error in function 'propertyNamed'."},
-        {"l:setLayerName(nil)", "error in function 'setLayerName'."},
-        {"l:tileGIDAt()", "error in function 'tileGIDAt'."},
-        {"CCTMXLayer.tileGIDAt(nil, ccp(0, 0))", "invalid 'self' in function 'tileGIDAt'"},
-        // CCTMXObjectGroup
-        {"g:setPositionOffset(ccp(3, 4)) assert(g:getPositionOffset().y == 4)", ""},
-        {"g:setProperties(g:getProperties()) g:setObjects(g:getObjects()) assert(g:getObjects():count() == 1)", ""},
-        {"g:setGroupName('Renamed') assert(g:getGroupName() == 'Renamed')", ""},
-        {"assert(g:propertyNamed('kind') ~= nil and g:objectNamed('hero') ~= nil and g:objectNamed('x') == nil)", ""},
-        {"g:objectNamed(nil)", "error in function 'objectNamed'."},
-        {"g:setObjects(nil) assert(g:getObjects() == nil)", ""},
-        // CCTMXTiledMap
-        {"m:setMapSize(CCSizeMake(5, 6)) assert(m:getMapSize().height == 6)", ""},
-        {"m:setTileSize(CCSizeMake(7, 8)) assert(m:getTileSize().width == 7)", ""},
-        {"m:setMapOrientation(2) assert(m:getMapOrientation() == 2)", ""},
-        {"m:setObjectGroups(arr) assert(m:getObjectGroups():count() == 0)", ""},
-        {"m:setProperties(d) assert(m:getProperties():count() == 0)", ""},
-        {"assert(m:layerNamed('Renamed') ~= nil and m:objectGroupNamed('Spawns') == nil)", ""},
-        {"assert(m:propertyNamed('music') == nil and m:propertiesForGID(2) ~= nil)", ""},
-        {"assert(CCTMXTiledMap:createWithXML(mapText, folder) ~= nil)", ""},
-        {"m:layerNamed(nil)", "error in function 'layerNamed'."},
-        {"CCTMXTiledMap:create(nil)", "error in function 'create'."},
-        {"CCTMXTiledMap.create(nil, mapFile)", "error in function 'create'."},
-        {"CCTMXTiledMap:createWithXML(mapText)", "error in function 'createWithXML'."},
-        {"m:setProperties(nil) assert(m:getProperties() == nil)", ""},
-        // CCTMXLayerInfo, CCTMXTilesetInfo
-        {"li:setProperties(d) assert(li:getProperties():count() == 0)", ""},
-        {"local made = CCTMXLayer:create(ts, li, info) made:setupTiles() assert(ts:rectForGID(1).size.width == 2)", ""},
-        {"ts:rectForGID('x')", "error in function 'rectForGID'."},
-        // CCTMXMapInfo
-        {"info:setOrientation(1) assert(info:getOrientation() == 1)", ""},
-        {"info:setMapSize(CCSizeMake(1, 1)) info:setTileSize(CCSizeMake(3, 3)) assert(info:getTileSize().width == 3)",
-         ""},
-        {"info:setLayers(info:getLayers()) info:setTilesets(info:getTilesets())", ""},
-        {"info:setObjectGroups(info:getObjectGroups()) assert(info:getObjectGroups():count() == 1)", ""},
-        {"info:setParentElement(5) assert(info:getParentElement() == 5)", ""},
-        {"info:setParentGID(2147483649) assert(info:getParentGID() == 2147483649)", ""},
-        {"info:setLayerAttribs(6) assert(info:getLayerAttribs() == 6)", ""},
-        {"info:setStoringCharacters(true) assert(info:getStoringCharacters())", ""},
-        {"info:setProperties(d) info:setTileProperties(d) assert(info:getTileProperties():count() == 0)", ""},
-        {"info:setCurrentString('abc') assert(info:getCurrentString() == 'abc')", ""},
-        {"info:setTMXFileName('x.tmx') assert(info:getTMXFileName() == 'x.tmx')", ""},
-        {"assert(info:startElement(nil, 'tile', 'id') == 'id') info:endElement(nil, 'tile')", ""},
-        {"info:textHandler(nil, 'def', 3) assert(info:getCurrentString() == 'abcdef')", ""},
-        {"assert(info:parseXMLFile(mapFile) and info:parseXMLString(mapText))", ""},
-        {"assert(CCTMXMapInfo:formatWithXML(mapText, folder) and CCTMXMapInfo:formatWithTMXFile(mapFile))", ""},
-        {"info:setTilesets(nil) assert(info:getTilesets() == nil)", ""},
-        {"info:setCurrentString(nil)", "error in function 'setCurrentString'."},
-        {"info:startElement(nil, nil, 'x')", "error in function 'startElement'."},
-        {"info:textHandler(nil, 'x')", "error in function 'textHandler'."},
-        {"CCTMXMapInfo:formatWithXML(nil, '')", "error in function 'formatWithXML'."},
-        {"CCTMXMapInfo.getOrientation(nil)", "invalid 'self' in function 'getOrientation'"},
-    }, 1.0 / 60);
+    expectCalls(
+        {
+            // CCTileMapAtlas
+            {"a:setTile(ccc3(2, 0, 0), ccp(0, 0))", ""},
+            {"assert(a:tileAt(ccp(0, 0)).r == 2)", ""},
+            {"a:releaseMap()", ""},
+            {"a:setTile(nil, ccp(0, 0))", "error in function 'setTile'."},
+            {"CCTileMapAtlas:create(nil, tga, 2, 2)", "error in function 'create'."},
+            // CCTMXLayer
+            {"l:setLayerSize(CCSizeMake(4, 2)) assert(l:getLayerSize().height == 2)", ""},
+            {"l:setMapTileSize(CCSizeMake(2, 2)) assert(l:getMapTileSize().width == 2)", ""},
+            {"assert(l:setTiles(3) == 3 and l:getTiles() ~= nil)", ""},
+            {"l:setTileSet(l:getTileSet()) assert(l:getTileSet() ~= nil)", ""},
+            {"l:setLayerOrientation(0) assert(l:getLayerOrientation() == 0)", ""},
+            {"l:setProperties(l:getProperties()) assert(l:getProperties():count() == 1)", ""},
+            {"assert(l:tileAt(ccp(1, 0)) ~= nil and l:tileGIDAt(ccp(1, 0)) == 2)", ""},
+            {"l:setTileGID(1, ccp(3, 1)) l:setTileGID(2, ccp(3, 1), kCCTMXTileVerticalFlag) "
+             "l:removeTileAt(ccp(3, 1))",
+             ""},
+            {"assert(l:positionAt(ccp(0, 0)).y == 2 and l:propertyNamed('none') == nil)", ""},
+            {"l:setLayerName('Renamed') assert(l:getLayerName() == 'Renamed')", ""},
+            {"assert(CCTMXLayer:create(ts, li, info) ~= nil)", ""},
+            {"l:setupTiles()", ""},
+            {"l:releaseMap()", ""},
+            {"l:propertyNamed(nil)", "error in function 'propertyNamed'."},
+            {"l:setLayerName(nil)", "error in function 'setLayerName'."},
+            {"l:tileGIDAt()", "error in function 'tileGIDAt'."},
+            {"CCTMXLayer.tileGIDAt(nil, ccp(0, 0))", "invalid 'self' in function 'tileGIDAt'"},
+            // CCTMXObjectGroup
+            {"g:setPositionOffset(ccp(3, 4)) assert(g:getPositionOffset().y == 4)", ""},
+            {"g:setProperties(g:getProperties()) g:setObjects(g:getObjects()) assert(g:getObjects():count() "
+             "== 1)",
+             ""},
+            {"g:setGroupName('Renamed') assert(g:getGroupName() == 'Renamed')", ""},
+            {"assert(g:propertyNamed('kind') ~= nil and g:objectNamed('hero') ~= nil and g:objectNamed('x') "
+             "== nil)",
+             ""},
+            {"g:objectNamed(nil)", "error in function 'objectNamed'."},
+            {"g:setObjects(nil) assert(g:getObjects() == nil)", ""},
+            // CCTMXTiledMap
+            {"m:setMapSize(CCSizeMake(5, 6)) assert(m:getMapSize().height == 6)", ""},
+            {"m:setTileSize(CCSizeMake(7, 8)) assert(m:getTileSize().width == 7)", ""},
+            {"m:setMapOrientation(2) assert(m:getMapOrientation() == 2)", ""},
+            {"m:setObjectGroups(arr) assert(m:getObjectGroups():count() == 0)", ""},
+            {"m:setProperties(d) assert(m:getProperties():count() == 0)", ""},
+            {"assert(m:layerNamed('Renamed') ~= nil and m:objectGroupNamed('Spawns') == nil)", ""},
+            {"assert(m:propertyNamed('music') == nil and m:propertiesForGID(2) ~= nil)", ""},
+            {"assert(CCTMXTiledMap:createWithXML(mapText, folder) ~= nil)", ""},
+            {"m:layerNamed(nil)", "error in function 'layerNamed'."},
+            {"CCTMXTiledMap:create(nil)", "error in function 'create'."},
+            {"CCTMXTiledMap.create(nil, mapFile)", "error in function 'create'."},
+            {"CCTMXTiledMap:createWithXML(mapText)", "error in function 'createWithXML'."},
+            {"m:setProperties(nil) assert(m:getProperties() == nil)", ""},
+            // CCTMXLayerInfo, CCTMXTilesetInfo
+            {"li:setProperties(d) assert(li:getProperties():count() == 0)", ""},
+            {"local made = CCTMXLayer:create(ts, li, info) made:setupTiles() "
+             "assert(ts:rectForGID(1).size.width == 2)",
+             ""},
+            {"ts:rectForGID('x')", "error in function 'rectForGID'."},
+            // CCTMXMapInfo
+            {"info:setOrientation(1) assert(info:getOrientation() == 1)", ""},
+            {"info:setMapSize(CCSizeMake(1, 1)) info:setTileSize(CCSizeMake(3, 3)) "
+             "assert(info:getTileSize().width == 3)",
+             ""},
+            {"info:setLayers(info:getLayers()) info:setTilesets(info:getTilesets())", ""},
+            {"info:setObjectGroups(info:getObjectGroups()) assert(info:getObjectGroups():count() == 1)", ""},
+            {"info:setParentElement(5) assert(info:getParentElement() == 5)", ""},
+            {"info:setParentGID(2147483649) assert(info:getParentGID() == 2147483649)", ""},
+            {"info:setLayerAttribs(6) assert(info:getLayerAttribs() == 6)", ""},
+            {"info:setStoringCharacters(true) assert(info:getStoringCharacters())", ""},
+            {"info:setProperties(d) info:setTileProperties(d) assert(info:getTileProperties():count() == 0)",
+             ""},
+            {"info:setCurrentString('abc') assert(info:getCurrentString() == 'abc')", ""},
+            {"info:setTMXFileName('x.tmx') assert(info:getTMXFileName() == 'x.tmx')", ""},
+            {"assert(info:startElement(nil, 'tile', 'id') == 'id') info:endElement(nil, 'tile')", ""},
+            {"info:textHandler(nil, 'def', 3) assert(info:getCurrentString() == 'abcdef')", ""},
+            {"assert(info:parseXMLFile(mapFile) and info:parseXMLString(mapText))", ""},
+            {"assert(CCTMXMapInfo:formatWithXML(mapText, folder) and "
+             "CCTMXMapInfo:formatWithTMXFile(mapFile))",
+             ""},
+            {"info:setTilesets(nil) assert(info:getTilesets() == nil)", ""},
+            {"info:setCurrentString(nil)", "error in function 'setCurrentString'."},
+            {"info:startElement(nil, nil, 'x')", "error in function 'startElement'."},
+            {"info:textHandler(nil, 'x')", "error in function 'textHandler'."},
+            {"CCTMXMapInfo:formatWithXML(nil, '')", "error in function 'formatWithXML'."},
+            {"CCTMXMapInfo.getOrientation(nil)", "invalid 'self' in function 'getOrientation'"},
+        },
+        1.0 / 60);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(TouchSetAudioBindingsTest, Touches) {
         {"local d, a, b = moved:getDelta(), moved:getLocation(), moved:getPreviousLocation() "
          "return (d.x == a.x - b.x and d.y == a.y - b.y) and tolua.type(d)",
          "CCPoint"},
-        {"fresh:setTouchInfo(7, 1.5, 2.5) local p = fresh:getLocationInView() return fresh:getID() .. ' ' .. p.x",
+        {"fresh:setTouchInfo(7, 1.5, 2.5) local p = fresh:getLocationInView() return fresh:getID() .. ' ' .. "
+         "p.x",
          "7 1.5"},
         {"fresh:setTouchInfo(2^40, 0, 0) return fresh:getID()", "2147483647"},
         {"return CCTouch.getID(nil)", nullptr, "invalid 'self' in function 'getID'"},
@@ -96,9 +97,11 @@ TEST_F(TouchSetAudioBindingsTest, Sets) {
         {"return a:retainCount()", "2"},
         {"return set:containsObject(a)", "true"},
         {"set:addObject(a) return set:count() .. ' ' .. a:retainCount()", "2 2"},
-        {"copied = set:copy() return copied:count() .. ' ' .. a:retainCount() .. ' ' .. b:retainCount()", "2 3 3"},
+        {"copied = set:copy() return copied:count() .. ' ' .. a:retainCount() .. ' ' .. b:retainCount()",
+         "2 3 3"},
         {"copied:release() copied = nil return a:retainCount()", "2"},
-        {"local s = CCString:create('s') s:retain() set:removeObject(s) local n = s:retainCount() s:release() "
+        {"local s = CCString:create('s') s:retain() set:removeObject(s) local n = s:retainCount() "
+         "s:release() "
          "return n",
          "2"},
         {"set:removeObject(a) return set:containsObject(a) .. ''", nullptr,
@@ -147,7 +150,8 @@ TEST_F(TouchSetAudioBindingsTest, SimpleAudioEngineFromScripts) {
         {"audio:setBackgroundMusicVolume('x')", nullptr, "error in function 'setBackgroundMusicVolume'."},
         {"audio:playBackgroundMusic(pop) return audio:isBackgroundMusicPlaying()", "true"},
         {"audio:playBackgroundMusic(pop, 2)", nullptr, "error in function 'playBackgroundMusic'."},
-        {"audio:playBackgroundMusic(pop, nil) audio:stopBackgroundMusic() return audio:isBackgroundMusicPlaying()",
+        {"audio:playBackgroundMusic(pop, nil) audio:stopBackgroundMusic() return "
+         "audio:isBackgroundMusicPlaying()",
          "false"},
         {"audio:stopBackgroundMusic(true, 1)", nullptr, "error in function 'stopBackgroundMusic'."},
         {"audio:playBackgroundMusic(pop, true) audio:pauseBackgroundMusic() audio:resumeBackgroundMusic() "

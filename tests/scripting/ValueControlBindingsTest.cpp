@@ -18,8 +18,8 @@ using namespace tessera::extension;
 
 namespace {
 
-// The slider, colour picker, switch, potentiometer and stepper as the main package gives them to scripts, on a
-// 320 x 480 headless view with a running scene (the Lua global `scene`). Image files: `track` 200 x 20,
+// The slider, colour picker, switch, potentiometer and stepper as the main package gives them to scripts, on
+// a 320 x 480 headless view with a running scene (the Lua global `scene`). Image files: `track` 200 x 20,
 // `knob` 30 x 30; the colour picker finds its sheet in the sample game's resources.
 class ValueControlBindingsTest : public test::LuaGLTest {
 protected:
@@ -32,7 +32,8 @@ protected:
         m_director->runWithScene(running);
         frame();
         give("scene", running, "CCScene");
-        ok("events = {} function record(tag) return function(name, sender) events[#events + 1] = tag .. ':' .. "
+        ok("events = {} function record(tag) return function(name, sender) events[#events + 1] = tag .. ':' "
+           ".. "
            "tolua.type(sender) end end");
     }
     void TearDown() override {
@@ -54,12 +55,14 @@ protected:
 };
 
 TEST_F(ValueControlBindingsTest, ClassesBasesAndConstants) {
-    for (const char* name : {"CCControlSlider", "CCControlColourPicker", "CCControlSwitch", "CCControlPotentiometer",
-                             "CCControlStepper"}) {
+    for (const char* name : {"CCControlSlider", "CCControlColourPicker", "CCControlSwitch",
+                             "CCControlPotentiometer", "CCControlStepper"}) {
         EXPECT_EQ(run(std::string("assert(getmetatable(") + name + ") == CCControl)"), "") << name;
     }
-    EXPECT_EQ(number("kCCControlStepperPartMinus + 10 * kCCControlStepperPartPlus + 100 * kCCControlStepperPartNone"),
-              210);
+    EXPECT_EQ(
+        number(
+            "kCCControlStepperPartMinus + 10 * kCCControlStepperPartPlus + 100 * kCCControlStepperPartNone"),
+        210);
     // The two pickers are type names only.
     EXPECT_EQ(text("rawget(_G, 'CCControlHuePicker')"), "nil");
     EXPECT_EQ(text("type(rawget(_G, 'CCControlSaturationBrightnessPicker'))"), "nil");
@@ -70,8 +73,10 @@ TEST_F(ValueControlBindingsTest, SliderOverloadsPrecisionAndEvents) {
     expectCalls({
         {"s = CCControlSlider:create(track, track, knob) assert(s:getContentSize().width == 200)", ""},
         {"s2 = CCControlSlider:create(CCSprite:create(track), CCSprite:create(track), CCSprite:create(knob))"
-         " assert(s2:getThumbSprite():getContentSize().width == 30)", ""},
-        {"CCControlSlider:create(track, CCSprite:create(track), CCSprite:create(knob))", "error in function 'create'."},
+         " assert(s2:getThumbSprite():getContentSize().width == 30)",
+         ""},
+        {"CCControlSlider:create(track, CCSprite:create(track), CCSprite:create(knob))",
+         "error in function 'create'."},
         {"s:addHandleOfControlEvent(record('slider'), CCControlEventValueChanged)", ""},
         {"s:setMaximumValue(2) assert(s:getMaximumValue() == 2 and s:getMaximumAllowedValue() == 2)", ""},
         {"s:setMaximumValue()", "error in function 'setMaximumValue'."},
@@ -86,7 +91,8 @@ TEST_F(ValueControlBindingsTest, SliderOverloadsPrecisionAndEvents) {
         {"CCControlSlider.getValue(nil)", "invalid 'self' in function 'getValue'"},
         {"n = CCControlSlider:new() assert(not n:initWithSprites(nil, nil, nil)) n:delete()", ""},
     });
-    EXPECT_EQ(events(), "slider:CCControlSlider,slider:CCControlSlider,slider:CCControlSlider,slider:CCControlSlider");
+    EXPECT_EQ(events(),
+              "slider:CCControlSlider,slider:CCControlSlider,slider:CCControlSlider,slider:CCControlSlider");
 }
 
 TEST_F(ValueControlBindingsTest, ADraggedSliderReportsEachValueInOrder) {
@@ -123,7 +129,8 @@ TEST_F(ValueControlBindingsTest, StepperKeepsDoublesAndWraps) {
         {"st:startAutorepeat() st:update(0.15) st:stopAutorepeat() assert(st:getValue() == 7.75)", ""},
         {"assert(st:isContinuous())", ""},
         {"st:updateLayoutUsingTouchLocation(nil)", "error in function 'updateLayoutUsingTouchLocation'."},
-        {"assert(st:getMinusLabel():getString() == '-' and st:getPlusSprite():getContentSize().width == 30)", ""},
+        {"assert(st:getMinusLabel():getString() == '-' and st:getPlusSprite():getContentSize().width == 30)",
+         ""},
         {"assert(CCControlStepper:create(nil, CCSprite:create(knob)) == nil)", ""},
         {"st:setMinimumValue('x')", "error in function 'setMinimumValue'."},
     });
@@ -139,7 +146,8 @@ TEST_F(ValueControlBindingsTest, SwitchOverloadsFallBackInRegistrationOrder) {
     expectCalls({
         {"sw = CCControlSwitch:create(mask, on, off, thumb()) assert(sw:isOn())", ""},
         {"lw = CCControlSwitch:create(mask, on, off, thumb(), CCLabelTTF:create('I', 'DejaVu Sans', 10),"
-         " CCLabelTTF:create('O', 'DejaVu Sans', 10))", ""},
+         " CCLabelTTF:create('O', 'DejaVu Sans', 10))",
+         ""},
         {"assert(CCControlSwitch:create(nil, on, off, thumb()) == nil)", ""},
         {"CCControlSwitch:create(mask, on, off)", "error in function 'create'."},
         {"sw:addHandleOfControlEvent(record('switch'), CCControlEventValueChanged)", ""},
@@ -150,8 +158,10 @@ TEST_F(ValueControlBindingsTest, SwitchOverloadsFallBackInRegistrationOrder) {
         {"sw:locationFromTouch(nil)", "error in function 'locationFromTouch'."},
         {"assert(not sw:ccTouchBegan(nil, nil))", ""},
         {"n4 = CCControlSwitch:new() assert(n4:initWithMaskSprite(mask, on, off, thumb()))", ""},
-        {"n6 = CCControlSwitch:new() assert(n6:initWithMaskSprite(mask, on, off, thumb(), CCLabelTTF:create('I',"
-         " 'DejaVu Sans', 10), nil))", ""},
+        {"n6 = CCControlSwitch:new() assert(n6:initWithMaskSprite(mask, on, off, thumb(), "
+         "CCLabelTTF:create('I',"
+         " 'DejaVu Sans', 10), nil))",
+         ""},
     });
     EXPECT_EQ(events(), "switch:CCControlSwitch,switch:CCControlSwitch");
     EXPECT_NE(global<CCControlSwitch>("lw")->getSwitchSprite()->getOnLabel(), nullptr);
@@ -163,7 +173,8 @@ TEST_F(ValueControlBindingsTest, SwitchOverloadsFallBackInRegistrationOrder) {
     CCControlSwitchSprite* look = global<CCControlSwitch>("aw")->getSwitchSprite();
     frame(0.1);
     EXPECT_GT(look->getSliderXPosition(), look->getOffPosition());
-    for (int i = 0; i < 4; ++i) frame(0.1);
+    for (int i = 0; i < 4; ++i)
+        frame(0.1);
     EXPECT_EQ(look->getSliderXPosition(), look->getOffPosition());
 }
 
@@ -174,13 +185,16 @@ TEST_F(ValueControlBindingsTest, PotentiometerGeometryAndValues) {
         {"p:addHandleOfControlEvent(record('knob'), CCControlEventValueChanged)", ""},
         {"assert(p:distanceBetweenPointAndPoint(ccp(0, 0), ccp(3, 4)) == 5)", ""},
         {"assert(math.abs(p:angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint("
-         "ccp(0, 0), ccp(10, 0), ccp(0, 0), ccp(0, 10)) - 90) < 1e-4)", ""},
-        {"p:distanceBetweenPointAndPoint(nil, ccp(1, 1))", "error in function 'distanceBetweenPointAndPoint'."},
+         "ccp(0, 0), ccp(10, 0), ccp(0, 0), ccp(0, 10)) - 90) < 1e-4)",
+         ""},
+        {"p:distanceBetweenPointAndPoint(nil, ccp(1, 1))",
+         "error in function 'distanceBetweenPointAndPoint'."},
         {"p:setValue(0.1) assert(p:getValue() ~= 0.1 and math.abs(p:getValue() - 0.1) < 1e-7)", ""},
         {"assert(math.abs(p:getProgressTimer():getPercentage() - 10) < 1e-4)", ""},
         {"p:setMinimumValue(0.5) assert(p:getValue() == 1)", ""},
         {"p:setPreviousLocation(ccp(3, 4)) local l = p:getPreviousLocation()"
-         " assert(tolua.type(l) == 'CCPoint' and l.x == 3)", ""},
+         " assert(tolua.type(l) == 'CCPoint' and l.x == 3)",
+         ""},
         {"p:setPreviousLocation(nil)", "error in function 'setPreviousLocation'."},
         {"p:potentiometerBegan(ccp(0, 0)) assert(p:isSelected()) p:potentiometerEnded(ccp(0, 0))", ""},
         {"p:isTouchInside(nil)", "error in function 'isTouchInside'."},
@@ -196,11 +210,13 @@ TEST_F(ValueControlBindingsTest, ColourPickerChecksItsSenders) {
         {"cp:setColor(ccc3(0, 0, 255)) assert(cp:getColor().b == 255)", ""},
         {"cp:setColor(nil)", "error in function 'setColor'."},
         // The pickers are type names without functions, known to the bindings only as themselves.
-        {"hue = cp:getHuePicker() assert(tolua.type(hue) == 'CCControlHuePicker' and rawequal(hue, cp:getHuePicker()))",
+        {"hue = cp:getHuePicker() assert(tolua.type(hue) == 'CCControlHuePicker' and rawequal(hue, "
+         "cp:getHuePicker()))",
          ""},
         {"hue:getHue()", "attempt to call method 'getHue' (a nil value)"},
         {"cp:setcolourPicker(cp:getcolourPicker()) cp:setHuePicker(hue)", ""},
-        {"cp:hueSliderValueChanged(hue, CCControlEventValueChanged)", "error in function 'hueSliderValueChanged'."},
+        {"cp:hueSliderValueChanged(hue, CCControlEventValueChanged)",
+         "error in function 'hueSliderValueChanged'."},
         // Any other engine object passes the binding and is refused by the picker (with a log line).
         {"cp:hueSliderValueChanged(CCNode:create(), 256)", ""},
         {"cp:colourSliderValueChanged(CCSprite:create(knob), 256.9)", ""},

@@ -37,7 +37,8 @@ protected:
         testing::internal::CaptureStdout();
         std::string result = text("ZipUtils:ExtractTo(zip, dest, 0)");
         std::string printed = testing::internal::GetCapturedStdout();
-        if (log) *log = printed;
+        if (log)
+            *log = printed;
         return result;
     }
 };
@@ -57,8 +58,9 @@ TEST_F(ZipUtilsBindingsTest, AScriptExtractsAnArchiveIntoTheWritableFolder) {
     setPaths(folder.at("pack.zip"), folder.at("tmpres"));
     std::string log;
     EXPECT_EQ(extract(&log), "true") << log;
-    EXPECT_EQ(folder.list(), (Strings{"pack.zip", "tmpres/", "tmpres/empty.txt", "tmpres/readme.txt", "tmpres/ui/",
-                                      "tmpres/ui/img/", "tmpres/ui/img/big.bin", "tmpres/ui/main.lua"}));
+    EXPECT_EQ(folder.list(),
+              (Strings{"pack.zip", "tmpres/", "tmpres/empty.txt", "tmpres/readme.txt", "tmpres/ui/",
+                       "tmpres/ui/img/", "tmpres/ui/img/big.bin", "tmpres/ui/main.lua"}));
     EXPECT_EQ(folder.read("tmpres/ui/main.lua"), "return 'main'");
     EXPECT_EQ(folder.read("tmpres/ui/img/big.bin"), big);
     EXPECT_EQ(folder.read("tmpres/readme.txt"), "stored bytes");
@@ -121,8 +123,14 @@ TEST_F(ZipUtilsBindingsTest, HostileArchivesWriteNothingOutsideTheDestinationAnd
          {{"link", "../..", false, S_IFLNK | 0777}, {"link/escape.txt", "x"}},
          "",
          "symbolic link"},
-        {"duplicate names", {{"dup.txt", "first"}, {"dup.txt", "second"}}, "", "the name appears more than once"},
-        {"folder over a file", {{"keep.txt/", ""}, {"keep.txt/inner.txt", "x"}}, "", "something other than a folder"},
+        {"duplicate names",
+         {{"dup.txt", "first"}, {"dup.txt", "second"}},
+         "",
+         "the name appears more than once"},
+        {"folder over a file",
+         {{"keep.txt/", ""}, {"keep.txt/inner.txt", "x"}},
+         "",
+         "something other than a folder"},
         {"bad checksum", {}, badCrc, "entry keep.txt is truncated or corrupt"},
         {"stored size of 2 GB", {}, patched(stored, 24, 0x7FFFFFFF), "more than its data can hold"},
         {"deflated size of 4 GB", {}, patched(deflated, 24, 0xFFFFFFF0), "more than its data can hold"},
@@ -138,7 +146,8 @@ TEST_F(ZipUtilsBindingsTest, HostileArchivesWriteNothingOutsideTheDestinationAnd
             std::vector<ZipFixtureEntry> entries = c.entries;
             entries.push_back({"good.txt", "fine"});
             for (ZipFixtureEntry& e : entries)
-                if (e.name[0] == '/') e.name = folder.at("outside") + e.name;
+                if (e.name[0] == '/')
+                    e.name = folder.at("outside") + e.name;
             writeZipArchive(folder.at("h.zip"), entries);
         } else {
             folder.write("h.zip", archive);
@@ -148,7 +157,8 @@ TEST_F(ZipUtilsBindingsTest, HostileArchivesWriteNothingOutsideTheDestinationAnd
         std::string log;
         EXPECT_EQ(extract(&log), "false");
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-        // Nothing beside the destination, no temporary file left, the old file untouched, the good entry there.
+        // Nothing beside the destination, no temporary file left, the old file untouched, the good entry
+        // there.
         EXPECT_EQ(folder.list(), (Strings{"a/", "a/b/", "a/b/good.txt", "a/b/keep.txt", "h.zip"}));
         EXPECT_EQ(folder.read("a/b/good.txt"), "fine");
         EXPECT_EQ(folder.read("a/b/keep.txt"), "the file from before");
@@ -166,7 +176,8 @@ TEST_F(ZipUtilsBindingsTest, BadArgumentsAndUnwritableDestinationsFailCleanly) {
         const char* result;
         const char* logged;
     } cases[] = {
-        {"ZipUtils:ExtractTo(root .. '/missing.zip', root .. '/out', 0)", "false", "No such file or directory"},
+        {"ZipUtils:ExtractTo(root .. '/missing.zip', root .. '/out', 0)", "false",
+         "No such file or directory"},
         {"ZipUtils:ExtractTo(root .. '/not.zip', root .. '/out', 0)", "false", "not a zip archive"},
         {"ZipUtils:ExtractTo(root .. '/out', root .. '/out', 0)", "false", "not a regular file"},
         {"ZipUtils:ExtractTo(nil, root .. '/out', 0)", "false", "needs an archive path"},

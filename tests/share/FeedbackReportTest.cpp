@@ -20,7 +20,8 @@ using namespace share;
 
 const std::string kBoundary = "---------------------------147378yjzmmhywcltrlf6641449";
 // "IOS SDK 分享Log分享失败2.2" in GB 18030.
-const std::string kTitle = "IOS SDK \xB7\xD6\xCF\xEDLog\xB7\xD6\xCF\xED\xCA\xA7\xB0\xDC" "2.2";
+const std::string kTitle = "IOS SDK \xB7\xD6\xCF\xEDLog\xB7\xD6\xCF\xED\xCA\xA7\xB0\xDC"
+                           "2.2";
 const std::string kResolution = "640 * 960; iPhone/6.1; Demo/1.0";
 
 class FeedbackReports : public ShareTest {
@@ -66,8 +67,11 @@ TEST_F(FeedbackReports, RateLimit) {
         {"exactly 60 seconds apart", {t, t + 60}, 1},
         {"the first goes out even at time 0", {0}, 1},
         {"the clock goes back an hour: the window restarts from the new reading",
-         {t, t - 3600, t - 3600 + 30, t - 3600 + 61}, 2},
-        {"past 2038 the 32-bit time is negative", {0x80000000LL + 5, 0x80000000LL + 35, 0x80000000LL + 100}, 2},
+         {t, t - 3600, t - 3600 + 30, t - 3600 + 61},
+         2},
+        {"past 2038 the 32-bit time is negative",
+         {0x80000000LL + 5, 0x80000000LL + 35, 0x80000000LL + 100},
+         2},
     };
     size_t total = 0;
     for (const Case& c : cases) {
@@ -113,15 +117,17 @@ TEST_F(FeedbackReports, ContentIsPercentEncodedGB18030) {
     settle(logger, 1);
     ASSERT_EQ(m_server.requestCount(), 1u);
     const std::string body = m_server.requests()[0].body;
-    EXPECT_NE(body.find("&content=a%20b%26c%D6%D0%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D~&"),
-              std::string::npos)
+    EXPECT_NE(
+        body.find("&content=a%20b%26c%D6%D0%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D~&"),
+        std::string::npos)
         << body;
 
     // The wap title.
     m_now += 61;
     logger.send("m", nullptr, std::string("id"), true);
     settle(logger, 2);
-    EXPECT_NE(m_server.requests()[1].body.find("&title=wap\xB7\xD6\xCF\xEDLog\xB7\xD6\xCF\xED\xCA\xA7\xB0\xDC" "2.2&"),
+    EXPECT_NE(m_server.requests()[1].body.find("&title=wap\xB7\xD6\xCF\xEDLog\xB7\xD6\xCF\xED\xCA\xA7\xB0\xDC"
+                                               "2.2&"),
               std::string::npos);
 }
 
@@ -148,10 +154,11 @@ TEST_F(FeedbackReports, AttachmentFlowUploadsAndLinksTheImage) {
               std::string::npos);
     EXPECT_EQ(requests[1].target, "/ft/file.fb?op=up");
     EXPECT_EQ(requests[1].headers["content-type"], "multipart/form-data; boundary=" + kBoundary);
-    EXPECT_EQ(requests[1].body, "\r\n--" + kBoundary +
-                                    "\r\nContent-Disposition: form-data; name=\"Filedata\"; filename=\"dddd\"\r\n"
-                                    "Content-Type: application/octet-stream; charset=UTF-8\r\n\r\n" +
-                                    std::string(1000, '\xAB') + "\r\n--" + kBoundary + "--\r\n");
+    EXPECT_EQ(requests[1].body,
+              "\r\n--" + kBoundary +
+                  "\r\nContent-Disposition: form-data; name=\"Filedata\"; filename=\"dddd\"\r\n"
+                  "Content-Type: application/octet-stream; charset=UTF-8\r\n\r\n" +
+                  std::string(1000, '\xAB') + "\r\n--" + kBoundary + "--\r\n");
     EXPECT_EQ(requests[2].target, "/ft/upCmtAttach.fb");
     EXPECT_EQ(requests[2].headers["content-type"], "application/x-www-form-urlencoded");
     EXPECT_EQ(requests[2].body, "cid=CID%2642&productId=29001&pictureId=f%2F1%202");
@@ -194,7 +201,9 @@ TEST_F(FeedbackReports, FailuresEndTheReportAndResetTheState) {
         {"upload answer huge", {{200, "c"}, {200, std::string(1 << 20, ' ')}}, 2, "longer than 65536 bytes"},
         {"upload not successful", {{200, "c"}, {200, "{\"success\":false,\"fileId\":\"x\"}"}}, 2, ""},
         {"upload without success member", {{200, "c"}, {200, "{\"fileId\":\"x\"}"}}, 2, ""},
-        {"success without a usable id", {{200, "c"}, {200, "{\"success\":true,\"fileId\":[1]}"}}, 2,
+        {"success without a usable id",
+         {{200, "c"}, {200, "{\"success\":true,\"fileId\":[1]}"}},
+         2,
          "no usable fileId"},
     };
     size_t total = 0;
@@ -247,8 +256,8 @@ TEST_F(FeedbackReports, TheFrameLoopDrivesTheTransfers) {
     logger.feedBack("report", TYBytes(10, 1));
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && (m_server.requestCount() < 3 || logger.transfersInFlight()))
-    {
+    while (std::chrono::steady_clock::now() < deadline &&
+           (m_server.requestCount() < 3 || logger.transfersInFlight())) {
         scheduler->update(1.0f / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -257,7 +257,8 @@ TEST(MediaObjects, TextForms) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {message->stringifyToJSONString(), "{title:x,desc:nil}"},
         {web->stringifyToJSONString(), "{webpageUrl:x}"},
-        {music->stringifyToJSONString(), "{musicUrl:a,musicDataUrl:nil,musicLowBandUrl:nil,musicLowBandDataUrl:d}"},
+        {music->stringifyToJSONString(),
+         "{musicUrl:a,musicDataUrl:nil,musicLowBandUrl:nil,musicLowBandDataUrl:d}"},
         {extend->stringifyToJSONString(), "{url:nil,extInfo:e}"},
         {video->stringifyToJSONString(), "{videoUrl:nil,videoLowBandUrl:v}"},
         {image->stringifyToJSONString(), "{imageUrl:nil}"},

@@ -12,7 +12,8 @@ using namespace share;
 
 std::string textOf(plist_t node) {
     uint64_t length = 0;
-    const char* text = node && plist_get_node_type(node) == PLIST_STRING ? plist_get_string_ptr(node, &length) : nullptr;
+    const char* text =
+        node && plist_get_node_type(node) == PLIST_STRING ? plist_get_string_ptr(node, &length) : nullptr;
     return text ? std::string(text, length) : std::string("<not text>");
 }
 
@@ -54,7 +55,8 @@ protected:
         send->message = validMedia();
         send->comment = "c";
         send->internalData = 42;
-        out.push_back({std::move(send), {"type", "fromAppID", "toAppID", "bText", "comment", "scene", "message"}});
+        out.push_back(
+            {std::move(send), {"type", "fromAppID", "toAppID", "bText", "comment", "scene", "message"}});
         auto show = std::make_unique<ShowMessageFromTYReq>(&manager());
         show->message = validMedia();
         out.push_back({std::move(show), {"type", "fromAppID", "toAppID", "message"}});
@@ -344,10 +346,12 @@ TEST_F(MessageFormat, PayloadsThatAreNotArchivesOrHoldOtherClassesAreRefused) {
         std::vector<unsigned char> bytes;
         const char* reason;
     };
-    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>";
+    std::string xml =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>";
     std::vector<BadPayload> cases = {
         {"random bytes", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e'}, ""},
-        {"a plist that is not an archive", std::vector<unsigned char>(xml.begin(), xml.end()), "not a keyed archive"},
+        {"a plist that is not an archive", std::vector<unsigned char>(xml.begin(), xml.end()),
+         "not a keyed archive"},
         {"a cut binary plist", {'b', 'p', 'l', 'i', 's', 't', '0', '0', 0x55}, ""},
         {"an object of another class", handArchive([](plist_t objects, plist_t top) {
              // 1: {dictInfoData: <NSDate>}; the date object's class is NSDate.

@@ -16,12 +16,12 @@ share::SDKExceptionLogger::Environment SdkSide::quietEnvironment() {
 
 void ShareTest::writeInfoPlist(const TempFolder& folder, const std::string& displayName,
                                const std::vector<std::string>& iconFiles) {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-        "<key>CFBundleVersion</key><string>1.0</string>";
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleVersion</key><string>1.0</string>";
     if (!displayName.empty())
         xml += "<key>CFBundleDisplayName</key><string>" + displayName + "</string>";
-    xml += "<key>CFBundleIcons</key><dict><key>CFBundlePrimaryIcon</key><dict><key>CFBundleIconFiles</key><array>";
+    xml += "<key>CFBundleIcons</key><dict><key>CFBundlePrimaryIcon</key><dict><key>CFBundleIconFiles</"
+           "key><array>";
     for (const std::string& file : iconFiles)
         xml += "<string>" + file + "</string>";
     xml += "</array></dict></dict></dict></plist>\n";
@@ -63,7 +63,8 @@ plist_t payloadPlist(const host::Pasteboard& board) {
     if (!board.dataForType(share::kTYPasteboardType, bytes))
         return nullptr;
     plist_t parsed = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &parsed);
+    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                      &parsed);
     return parsed;
 }
 

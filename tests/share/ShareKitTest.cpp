@@ -97,7 +97,9 @@ protected:
     void share(const VoShareArgs& args, const std::string& key) {
         m_log = capturedLog([&] { VoShareMgr::getInst()->share(args, key); });
     }
-    bool logged(const std::string& line) const { return m_log.find("Tessera: " + line + "\n") != std::string::npos; }
+    bool logged(const std::string& line) const {
+        return m_log.find("Tessera: " + line + "\n") != std::string::npos;
+    }
     host::RecordingMessengerService& messenger() { return *hostPlatform().recordingMessengerService(); }
     host::RecordingMicroblogService& microblog() { return *hostPlatform().recordingMicroblogService(); }
     static VoShareArgs textArgs(const std::string& text) {
@@ -114,9 +116,12 @@ TEST_F(ShareKitTest, PlatformsRegisterInTheirOwnOrderWhateverTheFileOrder) {
     VoShareMgr* manager = start();
     EXPECT_EQ(manager, VoShareMgr::getInst());
     const size_t all = m_log.find("Tessera: [VoShareSdk] RegisterAllPlatform\n");
-    const size_t weibo = m_log.find("Tessera: [VoShareSdk] registerPlatform:<VoSharePlatformWeibo> forKey:Weibo\n");
-    const size_t weixin = m_log.find("Tessera: [VoShareSdk] registerPlatform:<VoSharePlatformWeixin> forKey:Weixin\n");
-    const size_t tallyo = m_log.find("Tessera: [VoShareSdk] registerPlatform:<VoSharePlatformTallyo> forKey:Tallyo\n");
+    const size_t weibo =
+        m_log.find("Tessera: [VoShareSdk] registerPlatform:<VoSharePlatformWeibo> forKey:Weibo\n");
+    const size_t weixin =
+        m_log.find("Tessera: [VoShareSdk] registerPlatform:<VoSharePlatformWeixin> forKey:Weixin\n");
+    const size_t tallyo =
+        m_log.find("Tessera: [VoShareSdk] registerPlatform:<VoSharePlatformTallyo> forKey:Tallyo\n");
     ASSERT_NE(all, std::string::npos) << m_log;
     ASSERT_NE(weibo, std::string::npos) << m_log;
     ASSERT_NE(weixin, std::string::npos) << m_log;
@@ -124,7 +129,8 @@ TEST_F(ShareKitTest, PlatformsRegisterInTheirOwnOrderWhateverTheFileOrder) {
     EXPECT_LT(all, weibo);
     EXPECT_LT(weibo, weixin);
     EXPECT_LT(weixin, tallyo);
-    EXPECT_NE(m_log.find("Tessera: [VoShareSdk] {\"Other\":"), std::string::npos) << "the configuration is logged";
+    EXPECT_NE(m_log.find("Tessera: [VoShareSdk] {\"Other\":"), std::string::npos)
+        << "the configuration is logged";
 
     EXPECT_EQ(manager->platformCount(), 3u);
     EXPECT_EQ(manager->platform("Other"), nullptr);
@@ -176,26 +182,51 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShareKitDataFile,
     ::testing::Values(
         DataFileCase{"Missing", std::nullopt, {}, {}, "[VoShareSdk] (null)"},
-        DataFileCase{"BadJson", std::string("{\"Weixin\": {\"app_id\": \"wx1\"}"), {}, {}, "[VoShareSdk] (null)"},
+        DataFileCase{
+            "BadJson", std::string("{\"Weixin\": {\"app_id\": \"wx1\"}"), {}, {}, "[VoShareSdk] (null)"},
         DataFileCase{"Empty", std::string(""), {}, {}, "[VoShareSdk] (null)"},
-        DataFileCase{"NotUtf8", std::string("{\"Weixin\": {\"app_id\": \"w\xff\"}}"), {}, {},
+        DataFileCase{"NotUtf8",
+                     std::string("{\"Weixin\": {\"app_id\": \"w\xff\"}}"),
+                     {},
+                     {},
                      "[VoShareSdk] \"voshare_data\" is not UTF-8 text"},
         DataFileCase{"TopLevelNumber", std::string("5"), {}, {}, "[VoShareSdk] (null)"},
-        DataFileCase{"TopLevelArray", std::string("[{\"Weixin\": {\"app_id\": \"wx1\"}}]"), {}, {},
+        DataFileCase{"TopLevelArray",
+                     std::string("[{\"Weixin\": {\"app_id\": \"wx1\"}}]"),
+                     {},
+                     {},
                      "[VoShareSdk] [{\"Weixin\":{\"app_id\":\"wx1\"}}]"},
-        DataFileCase{"OnlyWeixin", std::string("{\"Weixin\": {\"app_id\": \"wx1\"}}"), {"Weixin"}, {"wx1"},
+        DataFileCase{"OnlyWeixin",
+                     std::string("{\"Weixin\": {\"app_id\": \"wx1\"}}"),
+                     {"Weixin"},
+                     {"wx1"},
                      "[VoShareSdk] registerPlatform:<VoSharePlatformWeixin> forKey:Weixin"},
-        DataFileCase{"WithoutAppId", std::string("{\"Weixin\": {\"appid\": \"wx1\"}, \"Weibo\": {}}"),
-                     {"Weibo", "Weixin"}, {std::nullopt}, "[VoShareSdk] registerPlatform:<VoSharePlatformWeibo> forKey:Weibo"},
-        DataFileCase{"AppIdNotText", std::string("{\"Weixin\": {\"app_id\": 42}}"), {"Weixin"}, {std::nullopt},
+        DataFileCase{"WithoutAppId",
+                     std::string("{\"Weixin\": {\"appid\": \"wx1\"}, \"Weibo\": {}}"),
+                     {"Weibo", "Weixin"},
+                     {std::nullopt},
+                     "[VoShareSdk] registerPlatform:<VoSharePlatformWeibo> forKey:Weibo"},
+        DataFileCase{"AppIdNotText",
+                     std::string("{\"Weixin\": {\"app_id\": 42}}"),
+                     {"Weixin"},
+                     {std::nullopt},
                      "[VoShareSdk] {\"Weixin\":{\"app_id\":42}}"},
-        DataFileCase{"TooDeep", "{\"Weixin\": {\"app_id\": \"wx1\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}}",
-                     {}, {}, "[VoShareSdk] \"voshare_data\" nests deeper than 64 levels: not read"},
-        DataFileCase{"BracketsInStrings", "{\"Weixin\": {\"app_id\": \"" + std::string(100, '[') + "\\\"\"}}",
-                     {"Weixin"}, {std::string(100, '[') + "\""},
+        DataFileCase{"TooDeep",
+                     "{\"Weixin\": {\"app_id\": \"wx1\", \"x\": " + std::string(100, '[') +
+                         std::string(100, ']') + "}}",
+                     {},
+                     {},
+                     "[VoShareSdk] \"voshare_data\" nests deeper than 64 levels: not read"},
+        DataFileCase{"BracketsInStrings",
+                     "{\"Weixin\": {\"app_id\": \"" + std::string(100, '[') + "\\\"\"}}",
+                     {"Weixin"},
+                     {std::string(100, '[') + "\""},
                      "[VoShareSdk] registerPlatform:<VoSharePlatformWeixin> forKey:Weixin"},
-        DataFileCase{"MemberNotObject", std::string("{\"Weixin\": \"wx1\", \"Tallyo\": {\"app_id\": \"t\"}}"),
-                     {"Tallyo"}, {}, "[VoShareSdk] \"Weixin\" of voshare_data is not an object: not registered"}),
+        DataFileCase{"MemberNotObject",
+                     std::string("{\"Weixin\": \"wx1\", \"Tallyo\": {\"app_id\": \"t\"}}"),
+                     {"Tallyo"},
+                     {},
+                     "[VoShareSdk] \"Weixin\" of voshare_data is not an object: not registered"}),
     [](const ::testing::TestParamInfo<DataFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShareKitTest, TheDataFileComesFromTheBundleOnly) {
@@ -288,11 +319,11 @@ TEST_F(ShareKitTest, AnImageShareSendsJpegDataAndAScaledThumbnail) {
     args.setArg(halves(640, 480), "img_data");
     args.setArg(std::string("3"), "scene");
     share(args, "Weixin");
-    for (const char* line : {"[VoShareSdk] Share Img.", "[VoShareSdk] UIImage Data with No Thumb, set thumb args.",
-                             "[VoShareSdk] Img size(before): 640.000000x480.000000",
-                             "[VoShareSdk] size: 266.666656x200.000000",
-                             "[VoShareSdk] Img size(after): 267.000000x200.000000", "[VoShareSdk] Set Thumb Data",
-                             "[VoShareSdk] req scene: 3"})
+    for (const char* line :
+         {"[VoShareSdk] Share Img.", "[VoShareSdk] UIImage Data with No Thumb, set thumb args.",
+          "[VoShareSdk] Img size(before): 640.000000x480.000000", "[VoShareSdk] size: 266.666656x200.000000",
+          "[VoShareSdk] Img size(after): 267.000000x200.000000", "[VoShareSdk] Set Thumb Data",
+          "[VoShareSdk] req scene: 3"})
         EXPECT_TRUE(logged(line)) << line << "\n" << m_log;
     EXPECT_FALSE(logged("[VoShareSdk] Share Text."));
     ASSERT_EQ(messenger().sent().size(), 1u);
@@ -329,8 +360,7 @@ TEST_F(ShareKitTest, ThumbnailsOfSmallPicturesKeepTheirSize) {
         bool scaled;
     } cases[] = {
         {300, 150, 1.0f, 300, 150, false},  // one side not above 200
-        {201, 201, 1.0f, 200, 200, true},
-        {200, 900, 1.0f, 200, 900, false},
+        {201, 201, 1.0f, 200, 200, true},  {200, 900, 1.0f, 200, 900, false},
         {480, 640, 1.0f, 200, 267, true},   // taller than wide
         {640, 480, 2.0f, 267, 200, true},   // 320x240 points
         {400, 400, 2.0f, 400, 400, false},  // 200x200 points
@@ -367,7 +397,7 @@ TEST(ShareKitScaling, ThePictureIsCentredInTheNewSize) {
         {400, 400, 300, 200, 300, 200, 50, 250, 0, 200},
         {100, 100, 101, 50, 101, 50, 25, 75, 0, 50},  // offset 25.5 truncated
         {100, 40, 50, 50, 50, 50, 0, 50, 15, 35},
-        {2, 2, 4, 4, 4, 4, 0, 4, 0, 4},               // grown
+        {2, 2, 4, 4, 4, 4, 0, 4, 0, 4},  // grown
     };
     for (const Case& c : cases) {
         std::shared_ptr<ShareImage> red = ShareImage::make(c.width, c.height);
@@ -396,7 +426,8 @@ TEST_F(ShareKitTest, TallyoSharesGoThroughTheMessengerSdk) {
     share(textArgs("hello"), "Tallyo");
     EXPECT_TRUE(logged("[VoShareSdk] Share Text.")) << m_log;
     EXPECT_EQ(opener().opened(), std::vector<std::string>{"tallyoopenapi://product=tallyo"});
-    std::unique_ptr<share::TYApiMessage> message = share::TYAPIManager::sharedManager().getMessageFromPasteBoard();
+    std::unique_ptr<share::TYApiMessage> message =
+        share::TYAPIManager::sharedManager().getMessageFromPasteBoard();
     auto* text = dynamic_cast<share::SendMessageToTYReq*>(message.get());
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->bText);
@@ -510,8 +541,8 @@ TEST_F(ShareKitTest, InstalledTests) {
 TEST(ShareKitCodes, PlatformCodesMapToTheKitsCodes) {
     struct Case {
         int platform, messenger, microblog;
-    } cases[] = {{0, 0, 0}, {-1, -1, -2}, {-2, -2, -3}, {-3, -3, -4}, {-4, -4, -2},
-                 {-5, -5, -5}, {1, -5, -5}, {5, -5, -5}, {INT_MIN, -5, -5}, {INT_MAX, -5, -5}};
+    } cases[] = {{0, 0, 0},    {-1, -1, -2}, {-2, -2, -3}, {-3, -3, -4},      {-4, -4, -2},
+                 {-5, -5, -5}, {1, -5, -5},  {5, -5, -5},  {INT_MIN, -5, -5}, {INT_MAX, -5, -5}};
     for (const Case& c : cases) {
         EXPECT_EQ(VoSharePlatform::messengerCode(c.platform), c.messenger) << c.platform;
         EXPECT_EQ(VoSharePlatform::microblogCode(c.platform), c.microblog) << c.platform;
@@ -527,7 +558,8 @@ TEST_F(ShareKitTest, AnswersComingBackReachTheDelegateWithTheKitsCodes) {
     denied.code = -2;
     denied.errorText = "user cancelled";
     messenger().queueIncoming(denied);
-    m_log = capturedLog([&] { EXPECT_TRUE(manager->handleOpenURL("wx1://ok", "com.tencent.xin", &delegate)); });
+    m_log =
+        capturedLog([&] { EXPECT_TRUE(manager->handleOpenURL("wx1://ok", "com.tencent.xin", &delegate)); });
     EXPECT_TRUE(logged("[VoShareSdk] RespCode:-2, ErrDes:user cancelled")) << m_log;
     EXPECT_TRUE(logged("[VoShareSdk] com.tencent.xin"));
     EXPECT_EQ(messenger().openedUrls(), std::vector<std::string>{"wx1://ok"});
@@ -549,7 +581,8 @@ TEST_F(ShareKitTest, AnswersComingBackReachTheDelegateWithTheKitsCodes) {
     share(textArgs("x"), "Weixin");
     host::ShareServiceResponse fine;
     messenger().queueIncoming(fine);
-    m_log = capturedLog([&] { EXPECT_TRUE(manager->handleOpenURL("wx1://x", "com.example.other", &delegate)); });
+    m_log =
+        capturedLog([&] { EXPECT_TRUE(manager->handleOpenURL("wx1://x", "com.example.other", &delegate)); });
     EXPECT_TRUE(logged("[VoShareSdk] lastPlatform")) << m_log;
     EXPECT_EQ(delegate.codes.back(), 0);
 
@@ -563,14 +596,12 @@ TEST_F(ShareKitTest, AnswersComingBackReachTheDelegateWithTheKitsCodes) {
     response.code = -3;
     response.errDescription = "refused";
     ASSERT_TRUE(messengerApp.manager.sendResp(response));
-    m_log = capturedLog([&] {
-        EXPECT_TRUE(manager->handleOpenURL("ty1://product=tallyo", "com.tallyo.tallyo", &delegate));
-    });
+    m_log = capturedLog(
+        [&] { EXPECT_TRUE(manager->handleOpenURL("ty1://product=tallyo", "com.tallyo.tallyo", &delegate)); });
     EXPECT_TRUE(logged("[VoShareSdk] RespCode:-3, ErrDes:refused")) << m_log;
     EXPECT_EQ(delegate.codes.back(), -3);
     EXPECT_EQ(delegate.errors.back(), "refused");
 }
-
 
 }  // namespace
 }  // namespace tessera::test

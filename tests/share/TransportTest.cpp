@@ -350,7 +350,8 @@ TEST_F(Transport, FullExchangeBetweenTwoApps) {
 TEST_F(Transport, IncomingUrlsAreCheckedBeforeThePasteboardIsRead) {
     RecordingDelegate delegate;
     SdkSide unregistered(board(), opener(), m_messengerBundle.path());
-    std::string log = capturedLog([&] { EXPECT_FALSE(unregistered.manager.handleOpenURL("abc://x", &delegate)); });
+    std::string log =
+        capturedLog([&] { EXPECT_FALSE(unregistered.manager.handleOpenURL("abc://x", &delegate)); });
     EXPECT_EQ(log, "Tessera:  appID setting error, need register app first!\n");
 
     partner().registerApp(std::string("abc"));
@@ -380,14 +381,20 @@ TEST_F(Transport, IconChoice) {
         unsigned chosenWidth;  // pixels; 0: no icon in the record
     };
     const std::vector<Case> cases = {
-        {"tallest under 160 wins", {{"a.png", {57, 57}}, {"b.png", {114, 114}}, {"c.png", {120, 120}}},
-         {"a", "b", "c"}, 120},
-        {"160 points wide or high never", {{"a.png", {160, 20}}, {"b.png", {20, 160}}, {"c.png", {30, 30}}},
-         {"a", "b", "c"}, 30},
+        {"tallest under 160 wins",
+         {{"a.png", {57, 57}}, {"b.png", {114, 114}}, {"c.png", {120, 120}}},
+         {"a", "b", "c"},
+         120},
+        {"160 points wide or high never",
+         {{"a.png", {160, 20}}, {"b.png", {20, 160}}, {"c.png", {30, 30}}},
+         {"a", "b", "c"},
+         30},
         {"equal heights keep the first", {{"a.png", {50, 100}}, {"b.png", {80, 100}}}, {"a", "b"}, 50},
         {"names without images are skipped", {{"b.png", {40, 40}}}, {"missing", "b"}, 40},
-        {"a @2x file counts in points", {{"big@2x.png", {300, 300}}, {"small.png", {100, 100}}},
-         {"big@2x.png", "small"}, 300},
+        {"a @2x file counts in points",
+         {{"big@2x.png", {300, 300}}, {"small.png", {100, 100}}},
+         {"big@2x.png", "small"},
+         300},
         {"Icon@2x when none is listed", {{"Icon@2x.png", {114, 114}}, {"Icon.png", {57, 57}}}, {}, 114},
         {"Icon last", {{"Icon.png", {57, 57}}}, {}, 57},
         {"no icon at all", {}, {}, 0},

@@ -64,7 +64,8 @@ bool writeCompressedTone(const std::string& path, const std::string& kind, int f
         return false;
     std::vector<short> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        samples[static_cast<size_t>(i)] = static_cast<short>(std::lround(16000.0 * std::sin(2.0 * M_PI * 440.0 * i / rate)));
+        samples[static_cast<size_t>(i)] =
+            static_cast<short>(std::lround(16000.0 * std::sin(2.0 * M_PI * 440.0 * i / rate)));
     const sf_count_t written = sf_writef_short(f, samples.data(), frames);
     sf_close(f);
     return written == frames;

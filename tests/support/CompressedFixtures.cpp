@@ -23,7 +23,8 @@ std::string deflateWith(const std::string& bytes, int windowBits) {
     stream.avail_in = static_cast<uInt>(bytes.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) ADD_FAILURE() << "deflate did not finish";
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        ADD_FAILURE() << "deflate did not finish";
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return out;
@@ -35,16 +36,18 @@ std::string zlibCompress(const std::string& bytes) { return deflateWith(bytes, 1
 
 std::string gzipCompress(const std::string& bytes) { return deflateWith(bytes, 15 + 16); }
 
-std::string makeCCZ(const std::string& bytes, uint16_t version, uint16_t compression, int64_t declaredLength) {
-    const uint32_t declared = static_cast<uint32_t>(declaredLength < 0 ? static_cast<int64_t>(bytes.size())
-                                                                       : declaredLength);
+std::string makeCCZ(const std::string& bytes, uint16_t version, uint16_t compression,
+                    int64_t declaredLength) {
+    const uint32_t declared =
+        static_cast<uint32_t>(declaredLength < 0 ? static_cast<int64_t>(bytes.size()) : declaredLength);
     std::string out = "CCZ!";
     out += static_cast<char>(compression >> 8);
     out += static_cast<char>(compression & 0xFF);
     out += static_cast<char>(version >> 8);
     out += static_cast<char>(version & 0xFF);
     out += std::string(4, '\0');
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((declared >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((declared >> shift) & 0xFF);
     return out + zlibCompress(bytes);
 }
 
@@ -63,7 +66,8 @@ void writeZipArchive(const std::string& path, const std::vector<ZipFixtureEntry>
                   ZIP_OK)
             << e.name;
         if (!e.bytes.empty()) {
-            ASSERT_EQ(zipWriteInFileInZip(zip, e.bytes.data(), static_cast<unsigned>(e.bytes.size())), ZIP_OK);
+            ASSERT_EQ(zipWriteInFileInZip(zip, e.bytes.data(), static_cast<unsigned>(e.bytes.size())),
+                      ZIP_OK);
         }
         ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
     }
@@ -73,11 +77,14 @@ void writeZipArchive(const std::string& path, const std::vector<ZipFixtureEntry>
 void patchZipCentralField(std::string& archive, const std::string& entryName, size_t offset, uint32_t value) {
     const std::string signature("PK\x01\x02", 4);
     for (size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
-        if (at + 46 > archive.size()) break;
+        if (at + 46 > archive.size())
+            break;
         const auto byte = [&](size_t i) { return static_cast<unsigned char>(archive[at + i]); };
         const size_t nameLength = byte(28) | (byte(29) << 8);
-        if (archive.compare(at + 46, nameLength, entryName) != 0 || nameLength != entryName.size()) continue;
-        for (int i = 0; i < 4; ++i) archive[at + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        if (archive.compare(at + 46, nameLength, entryName) != 0 || nameLength != entryName.size())
+            continue;
+        for (int i = 0; i < 4; ++i)
+            archive[at + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
         return;
     }
     ADD_FAILURE() << "no central record for " << entryName;
@@ -87,12 +94,14 @@ namespace {
 
 uint32_t readLE(const std::string& bytes, size_t at, int width) {
     uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
 void writeLE(std::string& bytes, size_t at, int width, uint32_t value) {
-    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 }  // namespace

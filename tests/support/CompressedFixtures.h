@@ -17,7 +17,7 @@ std::string makeCCZ(const std::string& bytes, uint16_t version = 2, uint16_t com
                     int64_t declaredLength = -1);
 
 struct ZipFixtureEntry {
-    std::string name;   // entry name as stored; names ending in "/" are folders
+    std::string name;  // entry name as stored; names ending in "/" are folders
     std::string bytes;
     bool deflate = true;
     // A Unix file mode (S_IFLNK | 0777 for a link whose bytes are its target), stored as a Unix archiver

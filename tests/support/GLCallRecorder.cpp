@@ -9,7 +9,8 @@ namespace {
 
 GLCallRecorder* s_active = nullptr;
 
-template <typename... Args> void record(const char* name, const char* format, Args... args) {
+template <typename... Args>
+void record(const char* name, const char* format, Args... args) {
     char buf[160];
     int n = std::snprintf(buf, sizeof buf, "%s(", name);
     n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), format, args...);
@@ -17,25 +18,60 @@ template <typename... Args> void record(const char* name, const char* format, Ar
     s_active->calls.emplace_back(buf);
 }
 
-
 const ccGLFunctionTable& real() { return s_active->forwarded(); }
 
-void useProgram(GLuint p) { record("glUseProgram", "%u", p); real().useProgram(p); }
-void deleteProgram(GLuint p) { record("glDeleteProgram", "%u", p); real().deleteProgram(p); }
-void enable(GLenum c) { record("glEnable", "0x%04X", c); real().enable(c); }
-void disable(GLenum c) { record("glDisable", "0x%04X", c); real().disable(c); }
-void blendFunc(GLenum s, GLenum d) { record("glBlendFunc", "%u, %u", s, d); real().blendFunc(s, d); }
-void activeTexture(GLenum u) { record("glActiveTexture", "0x%04X", u); real().activeTexture(u); }
-void bindTexture(GLenum t, GLuint id) { record("glBindTexture", "0x%04X, %u", t, id); real().bindTexture(t, id); }
+void useProgram(GLuint p) {
+    record("glUseProgram", "%u", p);
+    real().useProgram(p);
+}
+void deleteProgram(GLuint p) {
+    record("glDeleteProgram", "%u", p);
+    real().deleteProgram(p);
+}
+void enable(GLenum c) {
+    record("glEnable", "0x%04X", c);
+    real().enable(c);
+}
+void disable(GLenum c) {
+    record("glDisable", "0x%04X", c);
+    real().disable(c);
+}
+void blendFunc(GLenum s, GLenum d) {
+    record("glBlendFunc", "%u, %u", s, d);
+    real().blendFunc(s, d);
+}
+void activeTexture(GLenum u) {
+    record("glActiveTexture", "0x%04X", u);
+    real().activeTexture(u);
+}
+void bindTexture(GLenum t, GLuint id) {
+    record("glBindTexture", "0x%04X, %u", t, id);
+    real().bindTexture(t, id);
+}
 void deleteTextures(GLsizei n, const GLuint* ids) {
     record("glDeleteTextures", "%d, %u", n, n > 0 ? ids[0] : 0u);
     real().deleteTextures(n, ids);
 }
-void enableAttrib(GLuint i) { record("glEnableVertexAttribArray", "%u", i); real().enableVertexAttribArray(i); }
-void disableAttrib(GLuint i) { record("glDisableVertexAttribArray", "%u", i); real().disableVertexAttribArray(i); }
-void uniform1i(GLint l, GLint a) { record("glUniform1i", "%d, %d", l, a); real().uniform1i(l, a); }
-void uniform1f(GLint l, GLfloat a) { record("glUniform1f", "%d, %g", l, a); real().uniform1f(l, a); }
-void uniform2f(GLint l, GLfloat a, GLfloat b) { record("glUniform2f", "%d, %g, %g", l, a, b); real().uniform2f(l, a, b); }
+void enableAttrib(GLuint i) {
+    record("glEnableVertexAttribArray", "%u", i);
+    real().enableVertexAttribArray(i);
+}
+void disableAttrib(GLuint i) {
+    record("glDisableVertexAttribArray", "%u", i);
+    real().disableVertexAttribArray(i);
+}
+void uniform1i(GLint l, GLint a) {
+    record("glUniform1i", "%d, %d", l, a);
+    real().uniform1i(l, a);
+}
+void uniform1f(GLint l, GLfloat a) {
+    record("glUniform1f", "%d, %g", l, a);
+    real().uniform1f(l, a);
+}
+void uniform2f(GLint l, GLfloat a, GLfloat b) {
+    record("glUniform2f", "%d, %g, %g", l, a, b);
+    real().uniform2f(l, a, b);
+}
 void uniform3f(GLint l, GLfloat a, GLfloat b, GLfloat c) {
     record("glUniform3f", "%d, %g, %g, %g", l, a, b, c);
     real().uniform3f(l, a, b, c);
@@ -44,9 +80,18 @@ void uniform4f(GLint l, GLfloat a, GLfloat b, GLfloat c, GLfloat d) {
     record("glUniform4f", "%d, %g, %g, %g, %g", l, a, b, c, d);
     real().uniform4f(l, a, b, c, d);
 }
-void uniform2fv(GLint l, GLsizei n, const GLfloat* v) { record("glUniform2fv", "%d, %d", l, n); real().uniform2fv(l, n, v); }
-void uniform3fv(GLint l, GLsizei n, const GLfloat* v) { record("glUniform3fv", "%d, %d", l, n); real().uniform3fv(l, n, v); }
-void uniform4fv(GLint l, GLsizei n, const GLfloat* v) { record("glUniform4fv", "%d, %d", l, n); real().uniform4fv(l, n, v); }
+void uniform2fv(GLint l, GLsizei n, const GLfloat* v) {
+    record("glUniform2fv", "%d, %d", l, n);
+    real().uniform2fv(l, n, v);
+}
+void uniform3fv(GLint l, GLsizei n, const GLfloat* v) {
+    record("glUniform3fv", "%d, %d", l, n);
+    real().uniform3fv(l, n, v);
+}
+void uniform4fv(GLint l, GLsizei n, const GLfloat* v) {
+    record("glUniform4fv", "%d, %d", l, n);
+    real().uniform4fv(l, n, v);
+}
 void uniformMatrix4fv(GLint l, GLsizei n, GLboolean t, const GLfloat* v) {
     record("glUniformMatrix4fv", "%d, %d", l, n);
     real().uniformMatrix4fv(l, n, t, v);

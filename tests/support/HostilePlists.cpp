@@ -7,7 +7,8 @@ namespace tessera::test {
 namespace {
 
 void putBigEndian(std::string& out, size_t at, uint64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i, value >>= 8) out[at + static_cast<size_t>(i)] = static_cast<char>(value & 0xFF);
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        out[at + static_cast<size_t>(i)] = static_cast<char>(value & 0xFF);
 }
 
 std::string xmlDictionary(const std::string& key, const std::string& value) {
@@ -52,8 +53,19 @@ std::string sharedArrayChain(int levels) {
 std::vector<HostilePlist> hostilePlists() {
     return {
         {"chain of doubly-referenced arrays", sharedArrayChain(40), "expand to more than"},
-        {"binary string with a NUL", binaryPlist({"\xD1\x01\x02", "\x51k", "\x53" "a" + kNul + "b"}), "NUL"},
-        {"binary key with a NUL", binaryPlist({"\xD1\x01\x02", "\x53" "a" + kNul + "b", "\x51v"}), "NUL"},
+        {"binary string with a NUL",
+         binaryPlist({"\xD1\x01\x02", "\x51k",
+                      "\x53"
+                      "a" +
+                          kNul + "b"}),
+         "NUL"},
+        {"binary key with a NUL",
+         binaryPlist({"\xD1\x01\x02",
+                      "\x53"
+                      "a" +
+                          kNul + "b",
+                      "\x51v"}),
+         "NUL"},
         {"binary UTF-16 string with a NUL",
          binaryPlist({"\xD1\x01\x02", "\x51k", "\x62" + kNul + "a" + kNul + kNul}), "NUL"},
         {"XML string with a NUL", xmlDictionary("k", "a" + kNul + "b"), "NUL"},

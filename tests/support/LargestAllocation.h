@@ -55,14 +55,16 @@ private:
     // The sanitizer takes only a few hooks per process and never removes them: one, installed once.
     static bool install() {
 #ifdef TESSERA_ALLOCATION_HOOKS
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(
-                                          [](const volatile void*, size_t size) {
-                                              if (!open().load(std::memory_order_relaxed)) return;
-                                              size_t seen = largest().load(std::memory_order_relaxed);
-                                              while (size > seen && !largest().compare_exchange_weak(seen, size)) {
-                                              }
-                                          },
-                                          [](const volatile void*) {}) != 0;
+        static const bool installed =
+            __sanitizer_install_malloc_and_free_hooks(
+                [](const volatile void*, size_t size) {
+                    if (!open().load(std::memory_order_relaxed))
+                        return;
+                    size_t seen = largest().load(std::memory_order_relaxed);
+                    while (size > seen && !largest().compare_exchange_weak(seen, size)) {
+                    }
+                },
+                [](const volatile void*) {}) != 0;
         return installed;
 #else
         return false;

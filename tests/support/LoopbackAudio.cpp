@@ -12,8 +12,13 @@
 namespace tessera::test {
 
 namespace {
-const ALCint kAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                              ALC_FREQUENCY, LoopbackAudio::kRate, 0};
+const ALCint kAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                              ALC_STEREO_SOFT,
+                              ALC_FORMAT_TYPE_SOFT,
+                              ALC_FLOAT_SOFT,
+                              ALC_FREQUENCY,
+                              LoopbackAudio::kRate,
+                              0};
 }  // namespace
 
 LoopbackAudio::LoopbackAudio() {

@@ -11,19 +11,22 @@ RecordingScriptEngine* RecordingScriptEngine::install(ccScriptType type) {
 std::vector<RecordingScriptEngine::Call> RecordingScriptEngine::callsTo(const std::string& method) const {
     std::vector<Call> out;
     for (const Call& c : calls)
-        if (c.method == method) out.push_back(c);
+        if (c.method == method)
+            out.push_back(c);
     return out;
 }
 
 int RecordingScriptEngine::countOf(const std::string& method) const {
     int n = 0;
-    for (const Call& c : calls) n += c.method == method;
+    for (const Call& c : calls)
+        n += c.method == method;
     return n;
 }
 
 int RecordingScriptEngine::record(Call call) {
     calls.push_back(call);
-    if (onCall) onCall(call);
+    if (onCall)
+        onCall(call);
     auto it = answers.find(call.method);
     return it == answers.end() ? 0 : it->second;
 }
@@ -98,7 +101,8 @@ int RecordingScriptEngine::executeAccelerometerEvent(CCLayer* layer, CCAccelerat
 int RecordingScriptEngine::executeEvent(int handler, const char* eventName, CCObject* source,
                                         const char* sourceTypeName) {
     std::string text = eventName ? eventName : "";
-    if (sourceTypeName) text += std::string("|") + sourceTypeName;
+    if (sourceTypeName)
+        text += std::string("|") + sourceTypeName;
     return record({"executeEvent", handler, 0, 0, text, source, nullptr});
 }
 

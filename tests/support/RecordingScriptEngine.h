@@ -14,11 +14,11 @@ namespace tessera::test {
 class RecordingScriptEngine : public CCScriptEngineProtocol {
 public:
     struct Call {
-        std::string method;     // e.g. "executeNodeEvent"
-        int handler = 0;        // handler id, when the call carries one
-        int code = 0;           // node action, touch phase, keypad key, edit-box code
-        float dt = 0.0f;        // schedule delta
-        std::string text;       // string argument: code, file, function, notification or event name
+        std::string method;            // e.g. "executeNodeEvent"
+        int handler = 0;               // handler id, when the call carries one
+        int code = 0;                  // node action, touch phase, keypad key, edit-box code
+        float dt = 0.0f;               // schedule delta
+        std::string text;              // string argument: code, file, function, notification or event name
         const void* object = nullptr;  // first object argument (node, layer, action, ...)
         const void* other = nullptr;   // second object argument (target, touch, touches, texture, ...)
     };
@@ -40,7 +40,11 @@ public:
 
     std::vector<Call> callsTo(const std::string& method) const;
     int countOf(const std::string& method) const;
-    void clear() { calls.clear(); removedHandlers.clear(); removedObjects.clear(); }
+    void clear() {
+        calls.clear();
+        removedHandlers.clear();
+        removedObjects.clear();
+    }
 
     ccScriptType getScriptType() override { return m_type; }
     void removeScriptObjectByCCObject(CCObject* object) override;
@@ -59,7 +63,8 @@ public:
     int executeLayerKeypadEvent(CCLayer* layer, int eventType) override;
     int executeEditBoxEvent(extension::CCEditBox* editBox, int eventType) override;
     int executeAccelerometerEvent(CCLayer* layer, CCAcceleration* accelerationValue) override;
-    int executeEvent(int handler, const char* eventName, CCObject* source, const char* sourceTypeName) override;
+    int executeEvent(int handler, const char* eventName, CCObject* source,
+                     const char* sourceTypeName) override;
     bool handleAssert(const char* msg) override;
     int executeTextureEvent(int handler, CCTexture2D* texture) override;
 

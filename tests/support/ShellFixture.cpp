@@ -22,7 +22,9 @@ void endDirector() {
     CCDirectorCaller::destroy();
 }
 
-void runTurns(AppController& controller, int n) { HostRunLoop(controller).run(static_cast<unsigned long long>(n)); }
+void runTurns(AppController& controller, int n) {
+    HostRunLoop(controller).run(static_cast<unsigned long long>(n));
+}
 
 bool ShellTest::launch(bool startUpAnswer) {
     m_application = std::make_unique<RecordingGameApplication>(&m_log, startUpAnswer);

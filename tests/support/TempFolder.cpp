@@ -19,14 +19,16 @@ TempFolder::TempFolder() {
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/tessera-test-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    if (!mkdtemp(name.data())) ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
+    if (!mkdtemp(name.data()))
+        ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
     m_path = name.data();
 }
 
 TempFolder::~TempFolder() {
     std::error_code error;
     // Tests may make folders read-only; give the owner back write access so everything can go.
-    for (auto it = fs::recursive_directory_iterator(m_path, error); !error && it != fs::end(it); it.increment(error))
+    for (auto it = fs::recursive_directory_iterator(m_path, error); !error && it != fs::end(it);
+         it.increment(error))
         if (it->is_directory(error) && !it->is_symlink(error))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, error);
@@ -42,7 +44,8 @@ std::string TempFolder::write(const std::string& relative, const std::string& by
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) ADD_FAILURE() << "cannot write fixture " << full;
+    if (!out)
+        ADD_FAILURE() << "cannot write fixture " << full;
     return full;
 }
 
@@ -56,7 +59,8 @@ std::string TempFolder::makeFolder(const std::string& relative) const {
     const std::string full = at(relative);
     std::error_code error;
     fs::create_directories(full, error);
-    if (error) ADD_FAILURE() << "cannot make folder " << full << ": " << error.message();
+    if (error)
+        ADD_FAILURE() << "cannot make folder " << full << ": " << error.message();
     return full;
 }
 
@@ -73,7 +77,8 @@ std::vector<std::string> TempFolder::list() const {
     for (auto it = fs::recursive_directory_iterator(m_path, error); !error && it != fs::end(it);
          it.increment(error)) {
         std::string relative = fs::relative(it->path(), m_path, error).string();
-        if (it->is_directory(error)) relative += "/";
+        if (it->is_directory(error))
+            relative += "/";
         out.push_back(relative);
     }
     std::sort(out.begin(), out.end());
@@ -82,7 +87,8 @@ std::vector<std::string> TempFolder::list() const {
 
 std::string readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string();
+    if (!in)
+        return std::string();
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -18,10 +18,14 @@ public:
 
     explicit TouchDriver(CCEGLViewProtocol& view) : m_view(view) {}
 
-    void begin(std::initializer_list<Finger> fingers) { play(&CCEGLViewProtocol::handleTouchesBegin, fingers); }
+    void begin(std::initializer_list<Finger> fingers) {
+        play(&CCEGLViewProtocol::handleTouchesBegin, fingers);
+    }
     void move(std::initializer_list<Finger> fingers) { play(&CCEGLViewProtocol::handleTouchesMove, fingers); }
     void end(std::initializer_list<Finger> fingers) { play(&CCEGLViewProtocol::handleTouchesEnd, fingers); }
-    void cancel(std::initializer_list<Finger> fingers) { play(&CCEGLViewProtocol::handleTouchesCancel, fingers); }
+    void cancel(std::initializer_list<Finger> fingers) {
+        play(&CCEGLViewProtocol::handleTouchesCancel, fingers);
+    }
 
     // One finger down, moved to (x2, y2) and lifted there.
     void drag(int id, float x1, float y1, float x2, float y2);

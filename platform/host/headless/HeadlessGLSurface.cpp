@@ -15,7 +15,8 @@ namespace {
 
 std::string eglFailure(const char* what) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04X)", what, static_cast<unsigned>(eglGetError()));
+    std::snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04X)", what,
+                  static_cast<unsigned>(eglGetError()));
     return buf;
 }
 
@@ -37,8 +38,10 @@ void installVertexArrayFunctions() {
         gl.deleteVertexArraysOES = nullptr;
         return;
     }
-    gl.bindVertexArrayOES = reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(eglGetProcAddress("glBindVertexArrayOES"));
-    gl.genVertexArraysOES = reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
+    gl.bindVertexArrayOES =
+        reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(eglGetProcAddress("glBindVertexArrayOES"));
+    gl.genVertexArraysOES =
+        reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
     gl.deleteVertexArraysOES =
         reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(eglGetProcAddress("glDeleteVertexArraysOES"));
 }
@@ -88,8 +91,21 @@ bool HeadlessGLSurface::init(int width, int height, std::string* error) {
         return false;
     }
     // Surfaceless Mesa lists its configs as pbuffer-capable only; the pixels live in our framebuffer object.
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                    EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 16, EGL_NONE};
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
+                                    EGL_DEPTH_SIZE,
+                                    16,
+                                    EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1) {
@@ -125,7 +141,8 @@ bool HeadlessGLSurface::allocateBuffers(int width, int height, std::string* erro
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "framebuffer %d x %d incomplete (status 0x%04X)", width, height, status);
+        std::snprintf(buf, sizeof buf, "framebuffer %d x %d incomplete (status 0x%04X)", width, height,
+                      status);
         *error = buf;
         return false;
     }
@@ -201,7 +218,8 @@ bool HeadlessGLSurface::readPixels(std::vector<uint8_t>& rgba) {
         return false;
     rgba.resize(bottomUp.size());
     for (int y = 0; y < m_height; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(m_height - 1 - y) * row], row);
+        std::memcpy(&rgba[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(m_height - 1 - y) * row], row);
     return true;
 }
 

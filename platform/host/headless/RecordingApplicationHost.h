@@ -10,9 +10,15 @@ namespace tessera::host {
 // Headless: keeps what it was asked, for tests and for the program's log.
 class RecordingApplicationHost : public ApplicationHost {
 public:
-    void setStatusBarHidden(bool hidden) override { statusBarHidden = hidden; ++statusBarCalls; }
+    void setStatusBarHidden(bool hidden) override {
+        statusBarHidden = hidden;
+        ++statusBarCalls;
+    }
     void registerForRemoteNotifications(int types) override { registeredTypes.push_back(types); }
-    void setBadgeNumber(int number) override { badgeNumber = number; ++badgeCalls; }
+    void setBadgeNumber(int number) override {
+        badgeNumber = number;
+        ++badgeCalls;
+    }
     void cancelLocalNotification(const std::string& key) override { cancelled.push_back(key); }
     bool openURL(const std::string& url) override;
     void setPasteboard(const std::string& text) override { m_pasteboard = text; }

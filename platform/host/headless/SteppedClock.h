@@ -14,7 +14,9 @@ public:
     SteppedClock& operator=(const SteppedClock&) = delete;
 
     void advanceMicros(int64_t micros);
-    void advanceSeconds(double seconds) { advanceMicros(static_cast<int64_t>(seconds * 1e6 + (seconds < 0 ? -0.5 : 0.5))); }
+    void advanceSeconds(double seconds) {
+        advanceMicros(static_cast<int64_t>(seconds * 1e6 + (seconds < 0 ? -0.5 : 0.5)));
+    }
     const cc_timeval& now() const { return m_now; }
 
 private:

@@ -49,7 +49,8 @@ DeviceProfile DeviceProfile::fromSettings() {
     if (!v.empty()) {
         int w = 0, h = 0;
         char tail = 0;
-        if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+        if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 8192 &&
+            h <= 8192) {
             p.screenWidth = w;
             p.screenHeight = h;
         } else {
@@ -77,7 +78,8 @@ DeviceProfile DeviceProfile::fromSettings() {
         size_t start = 0;
         while (start <= v.size()) {
             size_t comma = v.find(',', start);
-            std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::string item =
+                v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             if (!item.empty())
                 list.push_back(item);
             if (comma == std::string::npos)

@@ -46,8 +46,8 @@ std::unique_ptr<HostPlatform> HostPlatform::createWindowed(const DeviceProfile& 
     if (!window)
         return nullptr;
     std::unique_ptr<HostPlatform> p(new HostPlatform(HostBackend::Sdl, profile));
-    auto events =
-        std::make_unique<SdlEventSource>(profile.pixelsPerPoint(), window->pixelWidth(), window->pixelHeight());
+    auto events = std::make_unique<SdlEventSource>(profile.pixelsPerPoint(), window->pixelWidth(),
+                                                   window->pixelHeight());
     auto scanner = std::make_unique<SdlQrScanner>();
     SdlQrScanner* dropTarget = scanner.get();
     // The scanner belongs to the same set and outlives every pump of the events.

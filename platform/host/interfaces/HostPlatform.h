@@ -26,9 +26,9 @@ class LocalNotificationHost;
 class StoreHost;
 
 // The set of device stand-ins one run uses, all of one back-end: the shell's classes reach the device only
-// through the installed set. Headless: HeadlessHostPlatform (platform/host/headless/HeadlessHostPlatform.h), which
-// hands out its parts by type. Window: an SDL2 window with a GLES2 context refreshed at the display's rate,
-// with its mouse, touch, text and window events.
+// through the installed set. Headless: HeadlessHostPlatform (platform/host/headless/HeadlessHostPlatform.h),
+// which hands out its parts by type. Window: an SDL2 window with a GLES2 context refreshed at the display's
+// rate, with its mouse, touch, text and window events.
 class HostPlatform {
 public:
     // A HeadlessHostPlatform.
@@ -59,7 +59,8 @@ public:
     DeviceFacts& deviceFacts() { return *m_deviceFacts; }
     StoreHost& store() { return *m_store; }
     LocalNotificationHost& localNotifications() { return *m_localNotifications; }
-    // The outside share SDKs of the messenger and microblog services: recording simulations on both back-ends.
+    // The outside share SDKs of the messenger and microblog services: recording simulations on both
+    // back-ends.
     MessengerServiceSdk& messengerService() { return *m_messengerService; }
     MicroblogServiceSdk& microblogService() { return *m_microblogService; }
     // The QR scanner screen (image files decoded with zxing; on a window also a file dropped on it).

@@ -11,14 +11,14 @@ namespace tessera::host {
 
 // A scheduled local notification, with the fields the platform's notification record has.
 struct LocalNotification {
-    std::string identifier;        // given by the centre when the notification is scheduled
-    double fireDate = 0;           // seconds since 1970-01-01 00:00 UTC
-    std::string timeZone;          // the time zone's name
-    bool repeatWeekly = false;     // otherwise it fires once
+    std::string identifier;     // given by the centre when the notification is scheduled
+    double fireDate = 0;        // seconds since 1970-01-01 00:00 UTC
+    std::string timeZone;       // the time zone's name
+    bool repeatWeekly = false;  // otherwise it fires once
     int badgeNumber = 0;
-    std::string alertBody;         // UTF-8
-    std::string soundName;         // "default": the system's notification sound
-    nlohmann::json userInfo;       // an object, or null when the notification carries none
+    std::string alertBody;    // UTF-8
+    std::string soundName;    // "default": the system's notification sound
+    nlohmann::json userInfo;  // an object, or null when the notification carries none
 };
 
 // The system's list of scheduled local notifications. While the program runs, pump hands each due one to the

@@ -30,8 +30,14 @@ public:
 class NativeTextField {
 public:
     // Keyboard, return-key, correction and capitalisation kinds, as the platform numbers them.
-    enum KeyboardType { KeyboardDefault = 0, KeyboardNumbersAndPunctuation = 2, KeyboardURL = 3, KeyboardPhonePad = 5,
-                        KeyboardEmailAddress = 7, KeyboardDecimalPad = 8 };
+    enum KeyboardType {
+        KeyboardDefault = 0,
+        KeyboardNumbersAndPunctuation = 2,
+        KeyboardURL = 3,
+        KeyboardPhonePad = 5,
+        KeyboardEmailAddress = 7,
+        KeyboardDecimalPad = 8
+    };
     enum ReturnKeyType { ReturnDefault = 0, ReturnGo = 1, ReturnSearch = 6, ReturnSend = 7, ReturnDone = 9 };
     enum { AutocorrectionNo = 1 };
     enum { CapitalizeWords = 1, CapitalizeSentences = 2, CapitalizeAllCharacters = 3 };

@@ -26,8 +26,8 @@ void RefreshSource::invalidate(const std::shared_ptr<Link>& link) {
 }
 
 size_t RefreshSource::attachedLinkCount() const {
-    return static_cast<size_t>(
-        std::count_if(m_links.begin(), m_links.end(), [](const std::shared_ptr<Link>& l) { return l->m_attached; }));
+    return static_cast<size_t>(std::count_if(m_links.begin(), m_links.end(),
+                                             [](const std::shared_ptr<Link>& l) { return l->m_attached; }));
 }
 
 void RefreshSource::refresh() {

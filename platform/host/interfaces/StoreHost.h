@@ -13,20 +13,20 @@ struct StoreTransaction {
     static constexpr int kErrorUnknown = 0;
     static constexpr int kErrorPaymentCancelled = 2;
 
-    std::string identifier;            // the store's transaction id
-    std::string productIdentifier;     // of the payment
+    std::string identifier;         // the store's transaction id
+    std::string productIdentifier;  // of the payment
     int quantity = 1;
     int state = Purchasing;
-    int errorCode = kErrorUnknown;     // when failed
-    std::string errorDescription;      // when failed
-    std::vector<uint8_t> receipt;      // when purchased; opaque bytes, possibly none
+    int errorCode = kErrorUnknown;  // when failed
+    std::string errorDescription;   // when failed
+    std::vector<uint8_t> receipt;   // when purchased; opaque bytes, possibly none
 };
 
 struct StoreProduct {
     std::string identifier;
     std::string title;
     std::string description;
-    std::string price;                 // as the store shows it
+    std::string price;  // as the store shows it
 };
 
 // Receives transaction updates. Called only from the store's pump, on the main thread, never from inside a

@@ -7,11 +7,11 @@ namespace tessera::host {
 
 // A loading failure as the platform's URL system numbers it.
 struct WebLoadError {
-    static constexpr int kCancelled = -999;             // a new load or stopLoading replaced this one
+    static constexpr int kCancelled = -999;  // a new load or stopLoading replaced this one
     static constexpr int kUnknown = -1;
-    static constexpr int kBadURL = -1000;               // the text does not form a URL
+    static constexpr int kBadURL = -1000;  // the text does not form a URL
     static constexpr int kTimedOut = -1001;
-    static constexpr int kUnsupportedURL = -1002;       // not http or https
+    static constexpr int kUnsupportedURL = -1002;  // not http or https
     static constexpr int kCannotFindHost = -1003;
     static constexpr int kCannotConnectToHost = -1004;
     static constexpr int kNetworkConnectionLost = -1005;

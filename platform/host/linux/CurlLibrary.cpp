@@ -30,8 +30,9 @@ bool load(CurlLibrary& curl) {
          symbol("curl_multi_init", curl.multi_init), symbol("curl_multi_add_handle", curl.multi_add_handle),
          symbol("curl_multi_remove_handle", curl.multi_remove_handle),
          symbol("curl_multi_perform", curl.multi_perform), symbol("curl_multi_poll", curl.multi_poll),
-         symbol("curl_multi_info_read", curl.multi_info_read), symbol("curl_multi_cleanup", curl.multi_cleanup),
-         symbol("curl_slist_append", curl.slist_append), symbol("curl_slist_free_all", curl.slist_free_all)});
+         symbol("curl_multi_info_read", curl.multi_info_read),
+         symbol("curl_multi_cleanup", curl.multi_cleanup), symbol("curl_slist_append", curl.slist_append),
+         symbol("curl_slist_free_all", curl.slist_free_all)});
     if (!library.load())
         return false;
     const CURLcode initialised = globalInit(CURL_GLOBAL_DEFAULT);

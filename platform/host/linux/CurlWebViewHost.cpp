@@ -17,17 +17,31 @@ WebLoadError errorOf(const CurlLibrary& curl, CURLcode result) {
     WebLoadError e;
     e.description = curl.easy_strerror(result);
     switch (result) {
-    case CURLE_COULDNT_CONNECT: e.code = WebLoadError::kCannotConnectToHost; break;
+    case CURLE_COULDNT_CONNECT:
+        e.code = WebLoadError::kCannotConnectToHost;
+        break;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: e.code = WebLoadError::kCannotFindHost; break;
-    case CURLE_OPERATION_TIMEDOUT: e.code = WebLoadError::kTimedOut; break;
-    case CURLE_URL_MALFORMAT: e.code = WebLoadError::kBadURL; break;
-    case CURLE_UNSUPPORTED_PROTOCOL: e.code = WebLoadError::kUnsupportedURL; break;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        e.code = WebLoadError::kCannotFindHost;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        e.code = WebLoadError::kTimedOut;
+        break;
+    case CURLE_URL_MALFORMAT:
+        e.code = WebLoadError::kBadURL;
+        break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        e.code = WebLoadError::kUnsupportedURL;
+        break;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-    case CURLE_PARTIAL_FILE: e.code = WebLoadError::kNetworkConnectionLost; break;
-    default: e.code = WebLoadError::kUnknown; break;
+    case CURLE_PARTIAL_FILE:
+        e.code = WebLoadError::kNetworkConnectionLost;
+        break;
+    default:
+        e.code = WebLoadError::kUnknown;
+        break;
     }
     return e;
 }
@@ -58,9 +72,11 @@ public:
             m_events.push_back({Event::Fail, {WebLoadError::kBadURL, "the text does not form a URL"}});
             return;
         }
-        std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (scheme != "http" && scheme != "https") {
-            m_events.push_back({Event::Fail, {WebLoadError::kUnsupportedURL, "only http and https pages load"}});
+            m_events.push_back(
+                {Event::Fail, {WebLoadError::kUnsupportedURL, "only http and https pages load"}});
             return;
         }
         if (!m_host) {
@@ -139,9 +155,15 @@ public:
             return true;
         // The delegate may destroy this page; nothing here is touched after the call.
         switch (e.kind) {
-        case Event::Start: delegate->webViewDidStartLoad(); break;
-        case Event::Finish: delegate->webViewDidFinishLoad(); break;
-        case Event::Fail: delegate->webViewDidFailLoad(e.error); break;
+        case Event::Start:
+            delegate->webViewDidStartLoad();
+            break;
+        case Event::Finish:
+            delegate->webViewDidFinishLoad();
+            break;
+        case Event::Fail:
+            delegate->webViewDidFailLoad(e.error);
+            break;
         }
         return true;
     }

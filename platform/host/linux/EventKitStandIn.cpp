@@ -14,7 +14,8 @@ constexpr int kOk = FMOD::kResultOk;
 constexpr int kOff = EventKitStandIn::kSwitchedOff;
 }  // namespace
 
-// ---- The kit ------------------------------------------------------------------------------------------------
+// ---- The kit
+// ------------------------------------------------------------------------------------------------
 
 EventKitStandIn::EventKitStandIn(PlaybackMaker playback) : m_playback(std::move(playback)) {}
 
@@ -44,7 +45,8 @@ int EventKitStandIn::create(FMOD::EventSystem** system) {
     return kOk;
 }
 
-// ---- The event system ---------------------------------------------------------------------------------------
+// ---- The event system
+// ---------------------------------------------------------------------------------------
 
 StandInEventSystem::StandInEventSystem(EventKitStandIn& kit, std::unique_ptr<EventPlayback> playback)
     : m_kit(kit), m_system(new StandInSystem(kit)), m_playback(std::move(playback)) {}
@@ -170,12 +172,14 @@ void StandInEventSystem::closePlayback() {
 }
 
 void StandInEventSystem::forget(StandInProject* project) {
-    m_projects.erase(std::remove_if(m_projects.begin(), m_projects.end(),
-                                    [project](const std::unique_ptr<StandInProject>& p) { return p.get() == project; }),
-                     m_projects.end());
+    m_projects.erase(
+        std::remove_if(m_projects.begin(), m_projects.end(),
+                       [project](const std::unique_ptr<StandInProject>& p) { return p.get() == project; }),
+        m_projects.end());
 }
 
-// ---- The low-level system -----------------------------------------------------------------------------------
+// ---- The low-level system
+// -----------------------------------------------------------------------------------
 
 int StandInSystem::setFileSystem(FMOD::FileOpenCallback open, FMOD::FileCloseCallback close,
                                  FMOD::FileReadCallback read, FMOD::FileSeekCallback seek,
@@ -228,9 +232,11 @@ int StandInSystem::readFile(const std::string& name, std::vector<uint8_t>& bytes
     return kOk;
 }
 
-// ---- Projects -----------------------------------------------------------------------------------------------
+// ---- Projects
+// -----------------------------------------------------------------------------------------------
 
-StandInProject::StandInProject(StandInEventSystem& owner, std::string fileName, std::vector<EventEntry> entries)
+StandInProject::StandInProject(StandInEventSystem& owner, std::string fileName,
+                               std::vector<EventEntry> entries)
     : m_owner(owner), m_fileName(std::move(fileName)), m_entries(std::move(entries)) {}
 
 StandInEvent* StandInProject::instance(const std::string& name) const {
@@ -257,7 +263,8 @@ int StandInProject::getEvent(const char* name, unsigned int mode, FMOD::Event** 
     }
     // The audio sits beside the project file.
     const size_t slash = m_fileName.find_last_of("/\\");
-    const std::string audio = (slash == std::string::npos ? "" : m_fileName.substr(0, slash + 1)) + entry->audioFile;
+    const std::string audio =
+        (slash == std::string::npos ? "" : m_fileName.substr(0, slash + 1)) + entry->audioFile;
     std::vector<uint8_t> bytes;
     const int read = m_owner.lowLevel().readFile(audio, bytes);
     if (read != kOk) {
@@ -286,9 +293,11 @@ int StandInProject::release() {
     return kOk;
 }
 
-// ---- Events and the category ----------------------------------------------------------------------------------
+// ---- Events and the category
+// ----------------------------------------------------------------------------------
 
-StandInEvent::StandInEvent(StandInEventSystem& owner, const EventEntry& entry, std::unique_ptr<EventVoice> voice)
+StandInEvent::StandInEvent(StandInEventSystem& owner, const EventEntry& entry,
+                           std::unique_ptr<EventVoice> voice)
     : m_owner(owner), m_entry(entry), m_voice(std::move(voice)) {}
 
 void StandInEvent::refresh() {
@@ -404,7 +413,8 @@ int StandInCategory::setPaused(bool paused) {
     return kOk;
 }
 
-// ---- The host's kit -----------------------------------------------------------------------------------------
+// ---- The host's kit
+// -----------------------------------------------------------------------------------------
 
 namespace {
 // Lives for the run: the manager's kit is never released at exit.
@@ -415,7 +425,8 @@ void installEventKitStandIn() {
     if (FMOD::hasEventSystemMaker())
         return;
     if (!s_hostKit)
-        s_hostKit = new EventKitStandIn([]() -> std::unique_ptr<EventPlayback> { return OpenALEventPlayback::open(); });
+        s_hostKit = new EventKitStandIn(
+            []() -> std::unique_ptr<EventPlayback> { return OpenALEventPlayback::open(); });
     s_hostKit->install();
 }
 

@@ -24,9 +24,29 @@ class EventKitStandIn {
 public:
     // Every call of the kit, for the failure switches.
     enum class Call {
-        Create, GetSystemObject, SetFileSystem, Init, Load, Update, GetCategory, EventSystemRelease,
-        SystemRelease, GetEvent, ProjectRelease, GetInfo, Start, Stop, SetVolume, GetVolume, SetPaused,
-        GetPaused, EventRelease, CategoryGetVolume, CategorySetVolume, CategoryGetPaused, CategorySetPaused,
+        Create,
+        GetSystemObject,
+        SetFileSystem,
+        Init,
+        Load,
+        Update,
+        GetCategory,
+        EventSystemRelease,
+        SystemRelease,
+        GetEvent,
+        ProjectRelease,
+        GetInfo,
+        Start,
+        Stop,
+        SetVolume,
+        GetVolume,
+        SetPaused,
+        GetPaused,
+        EventRelease,
+        CategoryGetVolume,
+        CategorySetVolume,
+        CategoryGetPaused,
+        CategorySetPaused,
         Count
     };
     // The result of a call switched to fail.
@@ -171,7 +191,8 @@ private:
 class StandInEventSystem final : public FMOD::EventSystem {
 public:
     int getSystemObject(FMOD::System** system) override;
-    int init(int maxChannels, unsigned int initFlags, void* extraDriverData, unsigned int eventInitFlags) override;
+    int init(int maxChannels, unsigned int initFlags, void* extraDriverData,
+             unsigned int eventInitFlags) override;
     int load(const char* fileName, void* loadInfo, FMOD::EventProject** project) override;
     int update() override;
     int getCategory(const char* name, FMOD::EventCategory** category) override;

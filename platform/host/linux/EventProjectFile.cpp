@@ -79,8 +79,8 @@ bool parseEventProject(const std::string& text, std::vector<EventEntry>& events,
                 // Whatever the process's locale, the decimal point is a point.
                 double v = 0.0;
                 const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), v);
-                if (failure != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || v < 0.0 ||
-                    v > 1.0) {
+                if (failure != std::errc() || end != value.data() + value.size() || !std::isfinite(v) ||
+                    v < 0.0 || v > 1.0) {
                     error = where + "volume " + value + " is not a number from 0 to 1";
                     return false;
                 }

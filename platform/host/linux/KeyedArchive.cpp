@@ -28,7 +28,9 @@ std::string textOf(plist_t node) {
 // Builds the "$objects" table; index 0 is the "$null" marker.
 class ArchiveWriter {
 public:
-    ArchiveWriter() : m_objects(plist_new_array()) { plist_array_append_item(m_objects.get(), plist_new_string("$null")); }
+    ArchiveWriter() : m_objects(plist_new_array()) {
+        plist_array_append_item(m_objects.get(), plist_new_string("$null"));
+    }
 
     // The UID of the archived value; 0 when it cannot be archived.
     uint64_t add(plist_t value, std::string* error) {
@@ -67,8 +69,9 @@ public:
             plist_t entry = plist_array_get_item(m_objects.get(), static_cast<uint32_t>(self));
             plist_dict_set_item(entry, "NS.keys", keys.release());
             plist_dict_set_item(entry, "NS.objects", objects.release());
-            plist_dict_set_item(entry, "$class",
-                                plist_new_uid(classUid("NSMutableDictionary", {"NSMutableDictionary", "NSDictionary"})));
+            plist_dict_set_item(
+                entry, "$class",
+                plist_new_uid(classUid("NSMutableDictionary", {"NSMutableDictionary", "NSDictionary"})));
             return self;
         }
         case PLIST_ARRAY: {
@@ -83,7 +86,8 @@ public:
             }
             plist_t entry = plist_array_get_item(m_objects.get(), static_cast<uint32_t>(self));
             plist_dict_set_item(entry, "NS.objects", objects.release());
-            plist_dict_set_item(entry, "$class", plist_new_uid(classUid("NSMutableArray", {"NSMutableArray", "NSArray"})));
+            plist_dict_set_item(entry, "$class",
+                                plist_new_uid(classUid("NSMutableArray", {"NSMutableArray", "NSArray"})));
             return self;
         }
         default:
@@ -165,8 +169,9 @@ private:
         if (!classLink || plist_get_node_type(classLink) != PLIST_UID)
             return fail("an object without a class");
         plist_get_uid_val(classLink, &uid);
-        plist_t classEntry =
-            uid < plist_array_get_size(m_objects) ? plist_array_get_item(m_objects, static_cast<uint32_t>(uid)) : nullptr;
+        plist_t classEntry = uid < plist_array_get_size(m_objects)
+                                 ? plist_array_get_item(m_objects, static_cast<uint32_t>(uid))
+                                 : nullptr;
         plist_t nameNode = classEntry && plist_get_node_type(classEntry) == PLIST_DICT
                                ? plist_dict_get_item(classEntry, "$classname")
                                : nullptr;
@@ -295,7 +300,8 @@ plist_t keyedUnarchive(const unsigned char* bytes, size_t length, std::string* e
         return refuse("not a keyed archive");
     plist_t objects = plist_dict_get_item(archive.get(), "$objects");
     plist_t top = plist_dict_get_item(archive.get(), "$top");
-    if (!objects || plist_get_node_type(objects) != PLIST_ARRAY || !top || plist_get_node_type(top) != PLIST_DICT)
+    if (!objects || plist_get_node_type(objects) != PLIST_ARRAY || !top ||
+        plist_get_node_type(top) != PLIST_DICT)
         return refuse("a keyed archive without its object table or top");
     std::string reason;
     ArchiveReader reader(objects, &reason);

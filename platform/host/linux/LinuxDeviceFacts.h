@@ -9,7 +9,8 @@
 namespace tessera::host {
 
 // Headless device facts read from Linux, unless a test has told the answer:
-// - interfaces through getifaddrs: "en0" stands for the Wi-Fi interface, the one named by TESSERA_WIFI_INTERFACE
+// - interfaces through getifaddrs: "en0" stands for the Wi-Fi interface, the one named by
+// TESSERA_WIFI_INTERFACE
 //   or else the first interface other than loopback with a 6-byte hardware address; other names are Linux's;
 // - reachability: reachable when an interface other than loopback is up and running with an IPv4 address,
 //   and WWAN when every such interface is a cellular modem (wwan*, wwp*, ppp*, rmnet*);
@@ -29,7 +30,10 @@ public:
 
     // Answers a test gives in place of the machine's; each holds until told again.
     void tellLinkAddress(const LinkAddress& address) { m_linkAddress = address; }
-    void tellReachabilityFlags(std::optional<uint32_t> flags) { m_flags = flags; m_flagsTold = true; }
+    void tellReachabilityFlags(std::optional<uint32_t> flags) {
+        m_flags = flags;
+        m_flagsTold = true;
+    }
     void tellCarrier(std::optional<Carrier> carrier) { m_carrier = std::move(carrier); }
     void tellAdvertisingIdentifier(std::optional<std::string> id) { m_advertisingIdentifier = std::move(id); }
 

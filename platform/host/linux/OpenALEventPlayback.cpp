@@ -35,7 +35,9 @@ struct MemoryFile {
     sf_count_t position = 0;
 };
 
-sf_count_t memoryLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes->size()); }
+sf_count_t memoryLength(void* user) {
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes->size());
+}
 
 sf_count_t memorySeek(sf_count_t offset, int whence, void* user) {
     MemoryFile* file = static_cast<MemoryFile*>(user);
@@ -159,7 +161,7 @@ OpenALEventPlayback::~OpenALEventPlayback() {
 }
 
 std::unique_ptr<EventVoice> OpenALEventPlayback::makeVoice(const std::string& name,
-                                                             const std::vector<uint8_t>& bytes, bool loop) {
+                                                           const std::vector<uint8_t>& bytes, bool loop) {
     MemoryFile file{&bytes};
     SF_VIRTUAL_IO io{&memoryLength, &memorySeek, &memoryRead, &memoryWrite, &memoryTell};
     SF_INFO info{};
@@ -170,12 +172,13 @@ std::unique_ptr<EventVoice> OpenALEventPlayback::makeVoice(const std::string& na
     }
     SNDFILE* sound = sf->sf_open_virtual(&io, SFM_READ, &info, &file);
     if (!sound) {
-        CCLog("sound events: %s is no audio file that can be read (%s)", name.c_str(), sf->sf_strerror(nullptr));
+        CCLog("sound events: %s is no audio file that can be read (%s)", name.c_str(),
+              sf->sf_strerror(nullptr));
         return nullptr;
     }
     if (info.channels < 1 || info.channels > 2 || info.frames <= 0 || info.samplerate <= 0) {
-        CCLog("sound events: %s has %d channels and %lld frames; only mono or stereo sound plays", name.c_str(),
-              info.channels, static_cast<long long>(info.frames));
+        CCLog("sound events: %s has %d channels and %lld frames; only mono or stereo sound plays",
+              name.c_str(), info.channels, static_cast<long long>(info.frames));
         sf->sf_close(sound);
         return nullptr;
     }
@@ -192,8 +195,8 @@ std::unique_ptr<EventVoice> OpenALEventPlayback::makeVoice(const std::string& na
     ALuint buffer = 0, source = 0;
     al().alGenBuffers(1, &buffer);
     al().alBufferData(buffer, info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
-                 static_cast<ALsizei>(frames * info.channels * static_cast<sf_count_t>(sizeof(short))),
-                 info.samplerate);
+                      static_cast<ALsizei>(frames * info.channels * static_cast<sf_count_t>(sizeof(short))),
+                      info.samplerate);
     al().alGenSources(1, &source);
     al().alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     // Events play as authored, not placed in space.

@@ -10,8 +10,8 @@ namespace tessera::host {
 
 // The event kit stand-in's playback on OpenAL: a device and context of its own (from the audio layer's
 // device opener, so tests can listen on a loopback device) and one source per event, decoded with
-// libsndfile. Voices must go before their playback. It makes its context current for its own thread only while it works and restores what was
-// there, so the sound engine's current context is never changed.
+// libsndfile. Voices must go before their playback. It makes its context current for its own thread only
+// while it works and restores what was there, so the sound engine's current context is never changed.
 class OpenALEventPlayback : public EventPlayback {
 public:
     // Null, with a log line, when no device or context can be had.

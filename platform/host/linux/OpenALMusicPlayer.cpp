@@ -152,7 +152,8 @@ void OpenALMusicPlayer::pump() {
 
 void installAudioStandIns() {
     // A headless run has no one to hear it: OpenAL's null driver plays unless a device is asked for.
-    const bool headless = !HostPlatform::isInstalled() || HostPlatform::current().backend() == HostBackend::Headless;
+    const bool headless =
+        !HostPlatform::isInstalled() || HostPlatform::current().backend() == HostBackend::Headless;
     TesseraAudio::CDOpenALDevice::choose(hostSetting("TESSERA_AUDIO_DEVICE", ""), headless);
     TesseraAudio::CDUtilities::setBundleFolder(CCFileUtilsLinux::getBundleFolder());
     installEventKitStandIn();

@@ -24,8 +24,8 @@ namespace {
 
 std::string realText(double value) {
     char text[40];
-    // Whole numbers are written out in full: readers take integer keys ("maxParticles" stored as <real>100</real>)
-    // with intValue, which stops at an exponent ("1e+02" would read as 1).
+    // Whole numbers are written out in full: readers take integer keys ("maxParticles" stored as
+    // <real>100</real>) with intValue, which stops at an exponent ("1e+02" would read as 1).
     if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
         std::snprintf(text, sizeof text, "%.0f", value == 0 ? 0.0 : value);
         return text;
@@ -33,7 +33,8 @@ std::string realText(double value) {
     // Otherwise the shortest decimal text that reads back to the same value.
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, value);
-        if (std::strtod(text, nullptr) == value) break;
+        if (std::strtod(text, nullptr) == value)
+            break;
     }
     return text;
 }
@@ -83,7 +84,8 @@ bool fillDictionary(CCDictionary* target, plist_t dict, int depth, bool& tooDeep
     }
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(dict, &it);
-    if (!it) return true;
+    if (!it)
+        return true;
     for (;;) {
         char* key = nullptr;
         plist_t value = nullptr;
@@ -98,7 +100,8 @@ bool fillDictionary(CCDictionary* target, plist_t dict, int depth, bool& tooDeep
             object->release();
         }
         std::free(key);
-        if (tooDeep) break;
+        if (tooDeep)
+            break;
     }
     std::free(it);
     return !tooDeep;
@@ -135,7 +138,8 @@ CCObject* objectFromNode(plist_t node, int depth, bool& tooDeep) {
     }
     default: {
         std::string text;
-        if (!leafText(node, text)) return nullptr;
+        if (!leafText(node, text))
+            return nullptr;
         return new CCString(text);
     }
     }
@@ -147,7 +151,8 @@ void fillPlistDictionary(plist_t target, CCDictionary* dictionary, int depth) {
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(dictionary, element) {
         plist_t value = nodeFromObject(element->getObject(), depth + 1);
-        if (!value) continue;
+        if (!value)
+            continue;
         std::string key = dictionary->keyType == kCCDictKeyInteger
                               ? std::to_string(static_cast<long long>(element->getKeyInteger()))
                               : std::string(element->getKeyText());
@@ -156,19 +161,23 @@ void fillPlistDictionary(plist_t target, CCDictionary* dictionary, int depth) {
 }
 
 plist_t nodeFromObject(CCObject* object, int depth) {
-    if (!object || depth > kMaxPlistDepth) return nullptr;
+    if (!object || depth > kMaxPlistDepth)
+        return nullptr;
     if (auto* dict = dynamic_cast<CCDictionary*>(object)) {
         plist_t node = plist_new_dict();
         fillPlistDictionary(node, dict, depth);
         return node;
     }
-    if (auto* text = dynamic_cast<CCString*>(object)) return plist_new_string(text->getCString());
+    if (auto* text = dynamic_cast<CCString*>(object))
+        return plist_new_string(text->getCString());
     if (auto* array = dynamic_cast<CCArray*>(object)) {
         plist_t node = plist_new_array();
         for (unsigned int i = 0; i < array->count(); ++i) {
             CCObject* item = array->objectAtIndex(i);
-            if (!item) break;
-            if (plist_t value = nodeFromObject(item, depth + 1)) plist_array_append_item(node, value);
+            if (!item)
+                break;
+            if (plist_t value = nodeFromObject(item, depth + 1))
+                plist_array_append_item(node, value);
         }
         return node;
     }
@@ -178,13 +187,15 @@ plist_t nodeFromObject(CCObject* object, int depth) {
 bool readWholeFile(const std::string& path, std::vector<char>& out) {
     // Opening a pipe or a device could block for ever; only regular files are opened.
     struct stat before;
-    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return false;
     if (before.st_size == 0) {
         CCLog("Plist: %s is empty", path.c_str());
         return false;
     }
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     struct stat info;
     bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
               static_cast<uint64_t>(info.st_size) < UINT32_MAX;
@@ -200,7 +211,8 @@ bool readWholeFile(const std::string& path, std::vector<char>& out) {
 
 plist_t ccReadPlistFile(const std::string& path) {
     std::vector<char> data;
-    if (!readWholeFile(path, data)) return nullptr;
+    if (!readWholeFile(path, data))
+        return nullptr;
     plist_t root = nullptr;
     const bool binary = data.size() >= 8 && std::memcmp(data.data(), "bplist00", 8) == 0;
     const std::string refusal = ccPlistRefusal(data.data(), data.size());
@@ -212,12 +224,14 @@ plist_t ccReadPlistFile(const std::string& path) {
         plist_from_bin(data.data(), static_cast<uint32_t>(data.size()), &root);
     else
         plist_from_xml(data.data(), static_cast<uint32_t>(data.size()), &root);
-    if (!root) CCLog("Plist: %s is not a valid %s property list", path.c_str(), binary ? "binary" : "XML");
+    if (!root)
+        CCLog("Plist: %s is not a valid %s property list", path.c_str(), binary ? "binary" : "XML");
     return root;
 }
 
 bool ccWritePlistFile(plist_t root, const std::string& path, bool binary) {
-    if (!root || path.empty()) return false;
+    if (!root || path.empty())
+        return false;
     char* data = nullptr;
     uint32_t length = 0;
     if (binary)
@@ -241,18 +255,25 @@ bool ccWritePlistFile(plist_t root, const std::string& path, bool binary) {
     bool ok = true;
     for (uint32_t done = 0; ok && done < length;) {
         ssize_t n = ::write(fd, data + done, length - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<uint32_t>(n);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<uint32_t>(n);
     }
     std::free(data);
     // mkstemp makes the file private; a plist is as readable as any file the program writes.
     const mode_t mask = umask(0);
     umask(mask);
-    if (ok) ok = fchmod(fd, 0666 & ~mask) == 0;
-    if (ok) ok = fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(name.data(), path.c_str()) == 0;
+    if (ok)
+        ok = fchmod(fd, 0666 & ~mask) == 0;
+    if (ok)
+        ok = fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = std::rename(name.data(), path.c_str()) == 0;
     if (!ok) {
         CCLog("Plist: cannot write %s: %s", path.c_str(), std::strerror(errno));
         ::unlink(name.data());
@@ -261,7 +282,8 @@ bool ccWritePlistFile(plist_t root, const std::string& path, bool binary) {
 }
 
 CCDictionary* ccDictionaryFromPlist(plist_t dict) {
-    if (!dict || plist_get_node_type(dict) != PLIST_DICT) return nullptr;
+    if (!dict || plist_get_node_type(dict) != PLIST_DICT)
+        return nullptr;
     bool tooDeep = false;
     auto* result = new CCDictionary();
     if (!fillDictionary(result, dict, 0, tooDeep)) {
@@ -273,7 +295,8 @@ CCDictionary* ccDictionaryFromPlist(plist_t dict) {
 }
 
 CCArray* ccArrayFromPlist(plist_t array) {
-    if (!array || plist_get_node_type(array) != PLIST_ARRAY) return nullptr;
+    if (!array || plist_get_node_type(array) != PLIST_ARRAY)
+        return nullptr;
     bool tooDeep = false;
     auto* result = new CCArray();
     if (!fillArray(result, array, 0, tooDeep)) {
@@ -285,7 +308,8 @@ CCArray* ccArrayFromPlist(plist_t array) {
 }
 
 plist_t ccPlistFromDictionary(CCDictionary* dictionary) {
-    if (!dictionary) return nullptr;
+    if (!dictionary)
+        return nullptr;
     plist_t root = plist_new_dict();
     fillPlistDictionary(root, dictionary, 0);
     return root;

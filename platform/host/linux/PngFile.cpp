@@ -7,7 +7,8 @@
 namespace tessera::host {
 
 bool writeRGBAPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         CCLogTagged(LogLevel::Error, "PNG", "%s: %d x %d does not match %zu bytes of pixels", path.c_str(),
                     width, height, rgba.size());
         return false;

@@ -60,7 +60,8 @@ bool decodeQrImageFile(const std::string& path, std::string* text, std::string* 
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
-    ZXing::Result result = ZXing::ReadBarcode(ZXing::ImageView(lum.data(), w, h, ZXing::ImageFormat::Lum), hints);
+    ZXing::Result result =
+        ZXing::ReadBarcode(ZXing::ImageView(lum.data(), w, h, ZXing::ImageFormat::Lum), hints);
     if (!result.isValid())
         return fail(reason, "holds no QR code");
     if (text)

@@ -25,14 +25,14 @@ double wallClock() {
 }
 
 json toJson(const LocalNotification& n) {
-    return json{{"identifier", n.identifier}, {"fireDate", n.fireDate},   {"timeZone", n.timeZone},
+    return json{{"identifier", n.identifier},     {"fireDate", n.fireDate}, {"timeZone", n.timeZone},
                 {"repeatWeekly", n.repeatWeekly}, {"badge", n.badgeNumber}, {"alertBody", n.alertBody},
-                {"sound", n.soundName},          {"userInfo", n.userInfo}};
+                {"sound", n.soundName},           {"userInfo", n.userInfo}};
 }
 
 bool fromJson(const json& j, LocalNotification* n) {
-    if (!j.is_object() || !j.contains("identifier") || !j["identifier"].is_string() || !j.contains("fireDate") ||
-        !j["fireDate"].is_number())
+    if (!j.is_object() || !j.contains("identifier") || !j["identifier"].is_string() ||
+        !j.contains("fireDate") || !j["fireDate"].is_number())
         return false;
     n->identifier = j["identifier"].get<std::string>();
     n->fireDate = j["fireDate"].get<double>();
@@ -77,7 +77,8 @@ void SimulatedNotificationCentre::load() {
         return;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("notifications") ||
+        !doc["notifications"].is_array()) {
         CCLog("local notifications: %s does not hold a notification list; starting with none", file.c_str());
         return;
     }
@@ -88,7 +89,8 @@ void SimulatedNotificationCentre::load() {
         if (fromJson(j, &n))
             m_list.push_back(std::move(n));
         else
-            CCLog("local notifications: %s: an entry without identifier or fire date is dropped", file.c_str());
+            CCLog("local notifications: %s: an entry without identifier or fire date is dropped",
+                  file.c_str());
     }
 }
 

@@ -16,7 +16,8 @@ class SimulatedNotificationCentre : public LocalNotificationHost {
 public:
     // path empty: the file in the writable folder, looked up on first use. clock: seconds since 1970 now;
     // empty: the wall clock.
-    explicit SimulatedNotificationCentre(std::string path = std::string(), std::function<double()> clock = {});
+    explicit SimulatedNotificationCentre(std::string path = std::string(),
+                                         std::function<double()> clock = {});
 
     std::string schedule(LocalNotification notification) override;
     std::vector<LocalNotification> scheduled() override;

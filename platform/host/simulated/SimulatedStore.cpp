@@ -127,7 +127,8 @@ void SimulatedStore::addPayment(const std::string& productIdentifier, int quanti
     std::string outcome = s.open ? "purchased" : e ? e->outcome : "unknown";
     if (outcome == "purchased" || outcome == "restored") {
         t.state = outcome == "purchased" ? StoreTransaction::Purchased : StoreTransaction::Restored;
-        std::string receipt = "{\"transaction-id\":\"" + t.identifier + "\",\"product-id\":\"" + productIdentifier + "\"}";
+        std::string receipt =
+            "{\"transaction-id\":\"" + t.identifier + "\",\"product-id\":\"" + productIdentifier + "\"}";
         if (e && e->receiptGiven)
             receipt = e->hasReceipt ? e->receipt : std::string();
         t.receipt.assign(receipt.begin(), receipt.end());
@@ -142,8 +143,8 @@ void SimulatedStore::addPayment(const std::string& productIdentifier, int quanti
         t.state = StoreTransaction::Failed;
         t.errorCode = StoreTransaction::kErrorUnknown;
         t.errorDescription = e && !e->error.empty() ? e->error
-                             : e                   ? "Cannot connect to the store"
-                                                   : "Unknown product";
+                             : e                    ? "Cannot connect to the store"
+                                                    : "Unknown product";
     }
     Pending done;
     done.due = m_turn + 2;

@@ -49,8 +49,8 @@ bool SdlGLSurface::init(int width, int height, const std::string& title, std::st
     f->GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     f->GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     f->GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = f->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_Window* window = f->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window) {
         *error = std::string("SDL_CreateWindow: ") + f->GetError();
         f->QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -73,8 +73,10 @@ bool SdlGLSurface::init(int width, int height, const std::string& title, std::st
     ccGLFunctionTable& gl = ccGLFunctions();
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (ext && std::strstr(ext, "GL_OES_vertex_array_object")) {
-        gl.bindVertexArrayOES = reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(f->GL_GetProcAddress("glBindVertexArrayOES"));
-        gl.genVertexArraysOES = reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(f->GL_GetProcAddress("glGenVertexArraysOES"));
+        gl.bindVertexArrayOES =
+            reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(f->GL_GetProcAddress("glBindVertexArrayOES"));
+        gl.genVertexArraysOES =
+            reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(f->GL_GetProcAddress("glGenVertexArraysOES"));
         gl.deleteVertexArraysOES =
             reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(f->GL_GetProcAddress("glDeleteVertexArraysOES"));
     } else {
@@ -84,7 +86,8 @@ bool SdlGLSurface::init(int width, int height, const std::string& title, std::st
     }
     if (ext && std::strstr(ext, "GL_OES_mapbuffer")) {
         gl.mapBufferOES = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(f->GL_GetProcAddress("glMapBufferOES"));
-        gl.unmapBufferOES = reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(f->GL_GetProcAddress("glUnmapBufferOES"));
+        gl.unmapBufferOES =
+            reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(f->GL_GetProcAddress("glUnmapBufferOES"));
     } else {
         gl.mapBufferOES = nullptr;
         gl.unmapBufferOES = nullptr;

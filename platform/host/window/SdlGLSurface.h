@@ -15,7 +15,8 @@ namespace tessera::host {
 class SdlGLSurface : public GLSurface {
 public:
     // Null, with the reason in `error`, when there is no display or no GLES2 context.
-    static std::unique_ptr<SdlGLSurface> create(int width, int height, const std::string& title, std::string* error);
+    static std::unique_ptr<SdlGLSurface> create(int width, int height, const std::string& title,
+                                                std::string* error);
     ~SdlGLSurface() override;
 
     int pixelWidth() const override { return m_width; }

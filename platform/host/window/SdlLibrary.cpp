@@ -9,7 +9,8 @@ SdlLibrary::SdlLibrary(std::string fileName)
 #define TESSERA_SDL_SYMBOL(name) {"SDL_" #name, reinterpret_cast<void**>(&f.name)},
           return {TESSERA_SDL_FUNCTIONS(TESSERA_SDL_SYMBOL)};
 #undef TESSERA_SDL_SYMBOL
-      }) {}
+      }) {
+}
 
 SdlLibrary& SdlLibrary::process() {
     // Never destroyed: windows and SDL's own threads may still use it while the process exits.

@@ -10,13 +10,39 @@
 namespace tessera::host {
 
 // The SDL2 functions the window back-end calls, each named as in SDL without its "SDL_" prefix.
-#define TESSERA_SDL_FUNCTIONS(X)                                                                                     \
-    X(InitSubSystem) X(QuitSubSystem) X(GetError) X(SetHint) X(free) X(CreateWindow) X(DestroyWindow)               \
-    X(SetWindowSize) X(GetWindowID) X(GetWindowTitle) X(SetWindowTitle) X(GetCurrentDisplayMode)                    \
-    X(GL_SetAttribute) X(GL_CreateContext) X(GL_DeleteContext) X(GL_MakeCurrent) X(GL_SetSwapInterval)              \
-    X(GL_GetDrawableSize) X(GL_GetProcAddress) X(GL_SwapWindow) X(GL_GetCurrentWindow) X(PollEvent) X(PushEvent)   \
-    X(StartTextInput) X(StopTextInput) X(SetTextInputRect) X(ShowMessageBox) X(SetClipboardText)                   \
-    X(GetClipboardText) X(HasClipboardText)
+// clang-format off
+#define TESSERA_SDL_FUNCTIONS(X) \
+    X(InitSubSystem) \
+    X(QuitSubSystem) \
+    X(GetError) \
+    X(SetHint) \
+    X(free) \
+    X(CreateWindow) \
+    X(DestroyWindow) \
+    X(SetWindowSize) \
+    X(GetWindowID) \
+    X(GetWindowTitle) \
+    X(SetWindowTitle) \
+    X(GetCurrentDisplayMode) \
+    X(GL_SetAttribute) \
+    X(GL_CreateContext) \
+    X(GL_DeleteContext) \
+    X(GL_MakeCurrent) \
+    X(GL_SetSwapInterval) \
+    X(GL_GetDrawableSize) \
+    X(GL_GetProcAddress) \
+    X(GL_SwapWindow) \
+    X(GL_GetCurrentWindow) \
+    X(PollEvent) \
+    X(PushEvent) \
+    X(StartTextInput) \
+    X(StopTextInput) \
+    X(SetTextInputRect) \
+    X(ShowMessageBox) \
+    X(SetClipboardText) \
+    X(GetClipboardText) \
+    X(HasClipboardText)
+// clang-format on
 
 struct SdlFunctions {
 #define TESSERA_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;

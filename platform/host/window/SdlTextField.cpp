@@ -11,7 +11,8 @@
 
 namespace tessera::host {
 
-SdlTextField::SdlTextField(KeyboardHost& keyboard, EventSource& events) : HeadlessTextField(keyboard, events) {}
+SdlTextField::SdlTextField(KeyboardHost& keyboard, EventSource& events)
+    : HeadlessTextField(keyboard, events) {}
 
 SdlTextField::~SdlTextField() {
     if (m_label)
@@ -22,7 +23,8 @@ void SdlTextField::setFrame(const HostRect& frame) {
     HeadlessTextField::setFrame(frame);
     const SdlFunctions* f = m_firstResponder ? sdl() : nullptr;
     if (f) {
-        SDL_Rect r{static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.w), static_cast<int>(frame.h)};
+        SDL_Rect r{static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.w),
+                   static_cast<int>(frame.h)};
         f->SetTextInputRect(&r);
     }
 }
@@ -41,7 +43,8 @@ void SdlTextField::draw(float surfaceScale) {
     bool placeholder = false;
     if (!m_text.empty() || !m_marked.empty()) {
         if (m_secure)
-            for (size_t i = 0, n = static_cast<size_t>(utf16Length(m_text) > 0 ? utf16Length(m_text) : 0); i < n; ++i)
+            for (size_t i = 0, n = static_cast<size_t>(utf16Length(m_text) > 0 ? utf16Length(m_text) : 0);
+                 i < n; ++i)
                 shown += "\xE2\x97\x8F";
         else
             shown = m_text;
@@ -95,7 +98,8 @@ void SdlTextField::draw(float surfaceScale) {
     if (!m_marked.empty()) {
         // The composition is underlined, from where the committed text ends.
         float textWidth = m_label->getContentSize().width;
-        CCLabelTTF* committed = CCLabelTTF::create(m_secure ? "" : m_text.c_str(), m_fontName.c_str(), m_fontSize * k);
+        CCLabelTTF* committed =
+            CCLabelTTF::create(m_secure ? "" : m_text.c_str(), m_fontName.c_str(), m_fontSize * k);
         float from = committed && !m_text.empty() ? committed->getContentSize().width : 0;
         float y = middle - m_label->getContentSize().height / 2;
         ccDrawColor4B(m_color[0], m_color[1], m_color[2], 255);

@@ -24,7 +24,8 @@ bool SystemBrowser::open(const std::string& url) {
         CCLog("browser: \"%s\" is not a URL; not opened", url.c_str());
         return false;
     }
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (scheme != "http" && scheme != "https") {
         CCLog("browser: only http and https pages are opened, not \"%s\"", url.c_str());
         return false;
@@ -36,7 +37,8 @@ bool SystemBrowser::open(const std::string& url) {
     pid_t pid = 0;
     int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
-        CCLog("browser: xdg-open could not be started (%s); \"%s\" not opened", std::strerror(error), url.c_str());
+        CCLog("browser: xdg-open could not be started (%s); \"%s\" not opened", std::strerror(error),
+              url.c_str());
         return false;
     }
     m_launchers.push_back(pid);

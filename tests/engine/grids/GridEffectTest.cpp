@@ -25,14 +25,17 @@ namespace {
 const float kPi = 3.1415927f;
 
 // An effect started on a fresh node; the node is kept alive by the pool until the test's end.
-template <typename T> T* started(T* effect) {
+template <typename T>
+T* started(T* effect) {
     CCNode* node = CCNode::create();
     effect->startWithTarget(node);
     return effect;
 }
 
 CCGrid3D* meshOf(CCAction* effect) { return dynamic_cast<CCGrid3D*>(effect->getTarget()->getGrid()); }
-CCTiledGrid3D* tilesOf(CCAction* effect) { return dynamic_cast<CCTiledGrid3D*>(effect->getTarget()->getGrid()); }
+CCTiledGrid3D* tilesOf(CCAction* effect) {
+    return dynamic_cast<CCTiledGrid3D*>(effect->getTarget()->getGrid());
+}
 
 std::vector<float> meshCopy(CCGrid3D* grid) {
     const float* v = reinterpret_cast<const float*>(grid->vertices());
@@ -47,7 +50,8 @@ std::vector<float> tilesCopy(CCTiledGrid3D* grid) {
 bool isOff(const ccQuad3& q) {
     const float* f = &q.bl.x;
     for (int k = 0; k < 12; ++k)
-        if (f[k] != 0) return false;
+        if (f[k] != 0)
+            return false;
     return true;
 }
 
@@ -116,7 +120,8 @@ TEST_F(GridFixture, RippleStaysInsideItsRadius) {
     EXPECT_NEAR(grid->vertex(CCPoint(2, 3)).z, std::sin(kPi * 0.25 * 2 * 2 + 20 * 0.1) * 8, 1e-4);
     // (3, 3) is 16 away: inside; (2, 5) is 32 away and (3, 4) 22.6 away: outside.
     const double r = 20 - 16;
-    EXPECT_NEAR(grid->vertex(CCPoint(3, 3)).z, std::sin(kPi * 0.25 * 2 * 2 + r * 0.1) * 8 * (r / 20) * (r / 20), 1e-4);
+    EXPECT_NEAR(grid->vertex(CCPoint(3, 3)).z,
+                std::sin(kPi * 0.25 * 2 * 2 + r * 0.1) * 8 * (r / 20) * (r / 20), 1e-4);
     EXPECT_EQ(grid->vertex(CCPoint(2, 5)).z, 0);
     EXPECT_EQ(grid->vertex(CCPoint(3, 4)).z, 0);
     ripple->setAmplitudeRate(0.5f);
@@ -129,9 +134,10 @@ TEST_F(GridFixture, ShakyOffsetsStayInRangeAndRepeatWithTheSeed) {
         std::srand(42);
         CCShaky3D* shaky = started(CCShaky3D::create(1, CCSize(6, 6), range, z));
         shaky->update(0.5f);
-        return std::make_pair(meshCopy(meshOf(shaky)), std::vector<float>(
-            reinterpret_cast<const float*>(meshOf(shaky)->originalVertices()),
-            reinterpret_cast<const float*>(meshOf(shaky)->originalVertices()) + 49 * 3));
+        return std::make_pair(
+            meshCopy(meshOf(shaky)),
+            std::vector<float>(reinterpret_cast<const float*>(meshOf(shaky)->originalVertices()),
+                               reinterpret_cast<const float*>(meshOf(shaky)->originalVertices()) + 49 * 3));
     };
     auto [moved, original] = run(5, true);
     std::set<int> seen;
@@ -146,7 +152,8 @@ TEST_F(GridFixture, ShakyOffsetsStayInRangeAndRepeatWithTheSeed) {
     EXPECT_EQ(run(5, true).first, moved) << "the same seed gave another shake";
     // Without z, z stays; a range of 0 (or below) moves nothing and divides by nothing.
     auto [flatZ, originalZ] = run(3, false);
-    for (size_t k = 2; k < flatZ.size(); k += 3) EXPECT_EQ(flatZ[k], originalZ[k]);
+    for (size_t k = 2; k < flatZ.size(); k += 3)
+        EXPECT_EQ(flatZ[k], originalZ[k]);
     EXPECT_EQ(run(0, true).first, run(0, true).second);
     EXPECT_EQ(run(-4, true).first, run(-4, true).second);
 }
@@ -170,8 +177,10 @@ TEST_F(GridFixture, TwirlKeepsTheCentreAndStartsUnturned) {
     // At t = 1/8 with two twirls: a = r cos(pi/2 + pi/2) 0.3 = -0.3 r for a vertex r cells from the centre.
     const double a = -std::sqrt(2.0) * 0.3;
     const ccVertex3F o = grid->originalVertex(CCPoint(3, 4));
-    EXPECT_NEAR(grid->vertex(CCPoint(3, 4)).x, 32 + std::sin(a) * (o.y - 48) + std::cos(a) * (o.x - 32), 1e-3);
-    EXPECT_NEAR(grid->vertex(CCPoint(3, 4)).y, 48 + std::cos(a) * (o.y - 48) - std::sin(a) * (o.x - 32), 1e-3);
+    EXPECT_NEAR(grid->vertex(CCPoint(3, 4)).x, 32 + std::sin(a) * (o.y - 48) + std::cos(a) * (o.x - 32),
+                1e-3);
+    EXPECT_NEAR(grid->vertex(CCPoint(3, 4)).y, 48 + std::cos(a) * (o.y - 48) - std::sin(a) * (o.x - 32),
+                1e-3);
 }
 
 TEST_F(GridFixture, LensIsComputedOnceUntilItMoves) {
@@ -261,7 +270,8 @@ TEST_F(GridFixture, PageTurnStartsFlatAndCollapsesAtTheEnd) {
     }
 }
 
-// A finished horizontal flip shows the picture mirrored; a half-done turn-off leaves about half the tiles dark.
+// A finished horizontal flip shows the picture mirrored; a half-done turn-off leaves about half the tiles
+// dark.
 TEST_F(GridFixture, EffectsDeformWhatIsDrawn) {
     CCScene* scene = CCScene::create();
     CCNode* picture = halvesPicture();
@@ -286,7 +296,8 @@ TEST_F(GridFixture, EffectsDeformWhatIsDrawn) {
         for (int tx = 0; tx < 8; ++tx) {
             // Centre of each 8 x 8 tile, rows from the top of the picture.
             const size_t at = (static_cast<size_t>(ty * 8 + 4) * m_frameWidth + tx * 8 + 4) * 4;
-            if (pixels[at] == 0 && pixels[at + 2] == 0) ++dark;
+            if (pixels[at] == 0 && pixels[at + 2] == 0)
+                ++dark;
         }
     }
     EXPECT_EQ(dark, 48);
@@ -300,7 +311,8 @@ TEST_F(GridFixture, TurnOffTilesSwitchesOffItsShareInASeededOrder) {
         std::vector<int> off;
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
-                if (isOff(effect->tile(CCPoint(i, j)))) off.push_back(i * 4 + j);
+                if (isOff(effect->tile(CCPoint(i, j))))
+                    off.push_back(i * 4 + j);
         return off;
     };
     CCTurnOffTiles* effect = started(CCTurnOffTiles::create(1, CCSize(4, 4), 11));
@@ -347,7 +359,8 @@ TEST_F(GridFixture, ShuffleTilesEndsOnCells) {
     CCTiledGrid3D* grid = tilesOf(shuffle);
     shuffle->update(0);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 6; ++j) EXPECT_EQ(grid->tile(CCPoint(i, j)).bl.x, i * 16.0f);
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(grid->tile(CCPoint(i, j)).bl.x, i * 16.0f);
     shuffle->update(1);
     std::set<std::pair<float, float>> cells, corners;
     int moved = 0;
@@ -356,7 +369,8 @@ TEST_F(GridFixture, ShuffleTilesEndsOnCells) {
             cells.insert({i * 16.0f, j * 16.0f});
             const ccQuad3 q = grid->tile(CCPoint(i, j));
             corners.insert({q.bl.x, q.bl.y});
-            if (q.bl.x != i * 16.0f || q.bl.y != j * 16.0f) ++moved;
+            if (q.bl.x != i * 16.0f || q.bl.y != j * 16.0f)
+                ++moved;
         }
     }
     EXPECT_EQ(corners, cells) << "the tiles did not end on the cells, one each";
@@ -460,7 +474,8 @@ TEST_F(GridFixture, SplitsWavesJumpsAndShakes) {
             const ccQuad3 b = tilesOf(shaky)->originalTile(CCPoint(i, j));
             const float* fa = &a.bl.x;
             const float* fb = &b.bl.x;
-            for (int k = 0; k < 12; ++k) offsets.insert(fa[k] - fb[k]);
+            for (int k = 0; k < 12; ++k)
+                offsets.insert(fa[k] - fb[k]);
         }
     }
     EXPECT_EQ(offsets, (std::set<float>{-1, 0}));

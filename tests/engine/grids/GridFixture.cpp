@@ -56,7 +56,8 @@ CCTexture2D* GridFixture::halvesTexture() {
 
 std::vector<uint8_t> GridFixture::framePixels() {
     std::vector<uint8_t> rgba;
-    if (!m_view || !m_view->getSurface() || !m_view->getSurface()->readPixels(rgba)) ADD_FAILURE() << "no frame";
+    if (!m_view || !m_view->getSurface() || !m_view->getSurface()->readPixels(rgba))
+        ADD_FAILURE() << "no frame";
     return rgba;
 }
 

@@ -60,12 +60,15 @@ TEST_F(GridFixture, GeometryFollowsTheWindowAndTheGridSize) {
         CCGridBase* grid = nullptr;
         if (c.flipped) {
             // A flipped grid comes with its own texture; make one the size the window would give.
-            CCGridBase* plain = c.tiled ? static_cast<CCGridBase*>(CCTiledGrid3D::create(CCSize(c.gridW, c.gridH)))
-                                        : CCGrid3D::create(CCSize(c.gridW, c.gridH));
+            CCGridBase* plain =
+                c.tiled ? static_cast<CCGridBase*>(CCTiledGrid3D::create(CCSize(c.gridW, c.gridH)))
+                        : CCGrid3D::create(CCSize(c.gridW, c.gridH));
             ASSERT_NE(plain, nullptr);
             CCTexture2D* texture = plain->getTexture();
-            grid = c.tiled ? static_cast<CCGridBase*>(CCTiledGrid3D::create(CCSize(c.gridW, c.gridH), texture, true))
-                           : CCGrid3D::create(CCSize(c.gridW, c.gridH), texture, true);
+            grid =
+                c.tiled
+                    ? static_cast<CCGridBase*>(CCTiledGrid3D::create(CCSize(c.gridW, c.gridH), texture, true))
+                    : CCGrid3D::create(CCSize(c.gridW, c.gridH), texture, true);
         } else {
             grid = c.tiled ? static_cast<CCGridBase*>(CCTiledGrid3D::create(CCSize(c.gridW, c.gridH)))
                            : CCGrid3D::create(CCSize(c.gridW, c.gridH));
@@ -121,9 +124,10 @@ TEST_F(GridFixture, VertexTileAndIndexNumbering) {
         EXPECT_EQ(q.tr.x, (order[k].x + 1) * t.x) << k;
         EXPECT_EQ(q.tr.y, (order[k].y + 1) * t.y) << k;
         EXPECT_EQ(std::vector<unsigned short>(tiles->indices() + 6 * k, tiles->indices() + 6 * k + 6),
-                  (std::vector<unsigned short>{static_cast<unsigned short>(4 * k), static_cast<unsigned short>(4 * k + 1),
-                                               static_cast<unsigned short>(4 * k + 2), static_cast<unsigned short>(4 * k + 1),
-                                               static_cast<unsigned short>(4 * k + 2), static_cast<unsigned short>(4 * k + 3)}));
+                  (std::vector<unsigned short>{
+                      static_cast<unsigned short>(4 * k), static_cast<unsigned short>(4 * k + 1),
+                      static_cast<unsigned short>(4 * k + 2), static_cast<unsigned short>(4 * k + 1),
+                      static_cast<unsigned short>(4 * k + 2), static_cast<unsigned short>(4 * k + 3)}));
     }
     // Tile (1, 0) starts at vertex 8: twelve floats per tile, so at float 24.
     EXPECT_EQ(reinterpret_cast<const float*>(tiles->tiles())[24], t.x);
@@ -151,8 +155,8 @@ TEST_F(GridFixture, RefusesGridSizesNoGridCanTake) {
     for (const Size& s : sizes) {
         SCOPED_TRACE(s.name);
         ::testing::internal::CaptureStdout();
-        CCGridBase* grid = s.tiled ? static_cast<CCGridBase*>(CCTiledGrid3D::create(s.size))
-                                   : CCGrid3D::create(s.size);
+        CCGridBase* grid =
+            s.tiled ? static_cast<CCGridBase*>(CCTiledGrid3D::create(s.size)) : CCGrid3D::create(s.size);
         const std::string log = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(grid != nullptr, s.accepted);
         EXPECT_EQ(log.find("refused") != std::string::npos, !s.accepted) << log;
@@ -201,7 +205,8 @@ TEST_F(GridFixture, AccessorsOutsideTheGridReadZerosAndWriteNothing) {
 TEST_F(GridFixture, AnUndeformedGridDrawsLikeTheNodeItself) {
     for (ccDirectorProjection projection : {kCCDirectorProjection2D, kCCDirectorProjection3D}) {
         for (bool tiled : {false, true}) {
-            SCOPED_TRACE(std::string(projection == kCCDirectorProjection2D ? "2D" : "3D") + (tiled ? " tiles" : " mesh"));
+            SCOPED_TRACE(std::string(projection == kCCDirectorProjection2D ? "2D" : "3D") +
+                         (tiled ? " tiles" : " mesh"));
             m_director->setProjection(projection);
             CCScene* scene = CCScene::create();
             CCNode* picture = quadrantPicture();
@@ -234,8 +239,8 @@ TEST_F(GridFixture, AnUndeformedGridDrawsLikeTheNodeItself) {
             }
             // Edges may round to the neighbouring pixel; nothing else may move.
             EXPECT_LE(differing, static_cast<int>(direct.size() / 4 / 50)) << differing << " pixels differ";
-            saveFrame(std::string("grid_undeformed_") + (projection == kCCDirectorProjection2D ? "2d" : "3d") +
-                      (tiled ? "_tiles" : "_mesh"));
+            saveFrame(std::string("grid_undeformed_") +
+                      (projection == kCCDirectorProjection2D ? "2d" : "3d") + (tiled ? "_tiles" : "_mesh"));
 
             // One visit by hand between known states.
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
@@ -254,7 +259,8 @@ TEST_F(GridFixture, AnUndeformedGridDrawsLikeTheNodeItself) {
             EXPECT_EQ(fboAfter, fbo);
             EXPECT_EQ(viewportAfter[2], m_frameWidth);
             EXPECT_EQ(viewportAfter[3], m_frameHeight);
-            for (int k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(projectionAfter.mat[k], projectionBefore.mat[k]) << k;
+            for (int k = 0; k < 16; ++k)
+                EXPECT_FLOAT_EQ(projectionAfter.mat[k], projectionBefore.mat[k]) << k;
             EXPECT_FLOAT_EQ(clear[0], 0.25f);
             EXPECT_FLOAT_EQ(clear[2], 0.75f);
             EXPECT_EQ(m_director->getProjection(), projection);
@@ -317,7 +323,9 @@ TEST_F(GridFixture, BatchNodeAndRenderTextureAreDrawnThroughTheirGrids) {
         EXPECT_TRUE(node->getGrid()->isActive());
         EXPECT_EQ(pixelAt(8, y), (std::vector<uint8_t>{0, 0, 255, 255}));
         EXPECT_EQ(pixelAt(m_frameWidth - 8, y), (std::vector<uint8_t>{255, 0, 0, 255}));
-        saveFrame(std::string("grid_flipped_") + (k.name[0] == 'n' ? "node" : k.name[0] == 's' ? "batch" : "render_texture"));
+        saveFrame(std::string("grid_flipped_") + (k.name[0] == 'n'   ? "node"
+                                                  : k.name[0] == 's' ? "batch"
+                                                                     : "render_texture"));
         m_director->replaceScene(CCScene::create());
         frame();
     }
@@ -537,11 +545,22 @@ TEST_F(GridFixture, AmplitudeWrappersDriveTheInnerRate) {
         std::vector<std::pair<float, float>> timeToRate;
     };
     const Case cases[] = {
-        {"accel-deccel rate 1", [](CCAction* a) { return CCAccelDeccelAmplitude::create(a, 1); }, 1,
+        {"accel-deccel rate 1",
+         [](CCAction* a) { return CCAccelDeccelAmplitude::create(a, 1); },
+         1,
          {{0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {0.75f, 0.5f}, {1, 0}}},
-        {"accel-deccel rate 2", [](CCAction* a) { return CCAccelDeccelAmplitude::create(a, 1); }, 2, {{0.25f, 0.25f}}},
-        {"accel rate 2", [](CCAction* a) { return CCAccelAmplitude::create(a, 1); }, 2, {{0, 0}, {0.5f, 0.25f}, {1, 1}}},
-        {"deccel rate 3", [](CCAction* a) { return CCDeccelAmplitude::create(a, 1); }, 3, {{0, 1}, {0.5f, 0.125f}, {1, 0}}},
+        {"accel-deccel rate 2",
+         [](CCAction* a) { return CCAccelDeccelAmplitude::create(a, 1); },
+         2,
+         {{0.25f, 0.25f}}},
+        {"accel rate 2",
+         [](CCAction* a) { return CCAccelAmplitude::create(a, 1); },
+         2,
+         {{0, 0}, {0.5f, 0.25f}, {1, 1}}},
+        {"deccel rate 3",
+         [](CCAction* a) { return CCDeccelAmplitude::create(a, 1); },
+         3,
+         {{0, 1}, {0.5f, 0.125f}, {1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -556,7 +575,8 @@ TEST_F(GridFixture, AmplitudeWrappersDriveTheInnerRate) {
             wrapper->update(t);
             EXPECT_NEAR(inner->getAmplitudeRate(), expected, 1e-6) << "t = " << t;
         }
-        // The reverse wraps the reversed inner effect, at rate 1; a copy keeps the class and copies the inner.
+        // The reverse wraps the reversed inner effect, at rate 1; a copy keeps the class and copies the
+        // inner.
         CCActionInterval* reversed = static_cast<CCActionInterval*>(wrapper->reverse());
         ASSERT_NE(reversed, nullptr);
         EXPECT_EQ(typeid(*reversed), typeid(*wrapper));

@@ -288,26 +288,26 @@ TEST_F(ParticlePresetTest, ElevenPresetsOnA640By960Window) {
     } rows[] = {
         {"fire", [] { return static_cast<CCParticleSystemQuad*>(CCParticleFire::create()); }, 250, 320, 60,
          250 / 3.0f, 3, 60, 54, 0, true},
-        {"fireworks", [] { return static_cast<CCParticleSystemQuad*>(CCParticleFireworks::create()); }, 1500, 320,
-         480, 1500 / 3.5f, 3.5f, 180, 8, -90, false},
-        {"sun", [] { return static_cast<CCParticleSystemQuad*>(CCParticleSun::create()); }, 350, 320, 480, 350, 1,
-         20, 30, 0, true},
-        {"galaxy", [] { return static_cast<CCParticleSystemQuad*>(CCParticleGalaxy::create()); }, 200, 320, 480, 50,
-         4, 60, 37, 0, true},
-        {"flower", [] { return static_cast<CCParticleSystemQuad*>(CCParticleFlower::create()); }, 250, 320, 480,
-         62.5f, 4, 80, 30, 0, true},
-        {"meteor", [] { return static_cast<CCParticleSystemQuad*>(CCParticleMeteor::create()); }, 150, 320, 480, 75,
-         2, 15, 60, 200, true},
-        {"spiral", [] { return static_cast<CCParticleSystemQuad*>(CCParticleSpiral::create()); }, 500, 320, 480,
-         500 / 12.0f, 12, 150, 20, 0, false},
-        {"explosion", [] { return static_cast<CCParticleSystemQuad*>(CCParticleExplosion::create()); }, 700, 320,
-         480, 7000, 5, 70, 15, 0, false},
-        {"smoke", [] { return static_cast<CCParticleSystemQuad*>(CCParticleSmoke::create()); }, 200, 320, 0, 50, 4,
-         25, 60, 0, false},
-        {"snow", [] { return static_cast<CCParticleSystemQuad*>(CCParticleSnow::create()); }, 700, 320, 970, 10, 45,
-         5, 10, -1, false},
-        {"rain", [] { return static_cast<CCParticleSystemQuad*>(CCParticleRain::create()); }, 1000, 320, 960, 20,
-         4.5f, 130, 4, -10, false},
+        {"fireworks", [] { return static_cast<CCParticleSystemQuad*>(CCParticleFireworks::create()); }, 1500,
+         320, 480, 1500 / 3.5f, 3.5f, 180, 8, -90, false},
+        {"sun", [] { return static_cast<CCParticleSystemQuad*>(CCParticleSun::create()); }, 350, 320, 480,
+         350, 1, 20, 30, 0, true},
+        {"galaxy", [] { return static_cast<CCParticleSystemQuad*>(CCParticleGalaxy::create()); }, 200, 320,
+         480, 50, 4, 60, 37, 0, true},
+        {"flower", [] { return static_cast<CCParticleSystemQuad*>(CCParticleFlower::create()); }, 250, 320,
+         480, 62.5f, 4, 80, 30, 0, true},
+        {"meteor", [] { return static_cast<CCParticleSystemQuad*>(CCParticleMeteor::create()); }, 150, 320,
+         480, 75, 2, 15, 60, 200, true},
+        {"spiral", [] { return static_cast<CCParticleSystemQuad*>(CCParticleSpiral::create()); }, 500, 320,
+         480, 500 / 12.0f, 12, 150, 20, 0, false},
+        {"explosion", [] { return static_cast<CCParticleSystemQuad*>(CCParticleExplosion::create()); }, 700,
+         320, 480, 7000, 5, 70, 15, 0, false},
+        {"smoke", [] { return static_cast<CCParticleSystemQuad*>(CCParticleSmoke::create()); }, 200, 320, 0,
+         50, 4, 25, 60, 0, false},
+        {"snow", [] { return static_cast<CCParticleSystemQuad*>(CCParticleSnow::create()); }, 700, 320, 970,
+         10, 45, 5, 10, -1, false},
+        {"rain", [] { return static_cast<CCParticleSystemQuad*>(CCParticleRain::create()); }, 1000, 320, 960,
+         20, 4.5f, 130, 4, -10, false},
     };
     CCTexture2D* shared = nullptr;
     for (const Row& r : rows) {
@@ -326,7 +326,8 @@ TEST_F(ParticlePresetTest, ElevenPresetsOnA640By960Window) {
         EXPECT_EQ(s->getEmitterMode(), kCCParticleModeGravity);
         EXPECT_EQ(s->isBlendAdditive(), r.additive);
         ASSERT_NE(s->getTexture(), nullptr);
-        if (!shared) shared = s->getTexture();
+        if (!shared)
+            shared = s->getTexture();
         EXPECT_EQ(s->getTexture(), shared);  // decoded once, then found in the cache
     }
     EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("__firePngData"), shared);
@@ -354,13 +355,15 @@ TEST_F(ParticlePresetTest, ElevenPresetsOnA640By960Window) {
 TEST_F(ParticlePresetTest, FireworksDrawAroundTheEmitter) {
     CCDirector::sharedDirector()->setWinSize(CCSize(64, 64));
     CCParticleFireworks* fireworks = CCParticleFireworks::create();
-    for (int i = 0; i < 30; ++i) fireworks->update(1.0f / 30);
+    for (int i = 0; i < 30; ++i)
+        fireworks->update(1.0f / 30);
     EXPECT_GT(fireworks->getParticleCount(), 300u);
     std::vector<unsigned char> frame = render(fireworks);
     saveFrame("particle-fireworks");
     int lit = 0;
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) lit += pixel(frame, x, y).r > 40;
+        for (int x = 0; x < 64; ++x)
+            lit += pixel(frame, x, y).r > 40;
     EXPECT_GT(lit, 100);
 }
 

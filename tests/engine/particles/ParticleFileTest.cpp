@@ -27,13 +27,16 @@ std::string base64(const std::string& bytes) {
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                     (static_cast<unsigned char>(bytes[i + 1]) << 8) |
                      static_cast<unsigned char>(bytes[i + 2]);
-        for (int k = 18; k >= 0; k -= 6) out += alphabet[(v >> k) & 63];
+        for (int k = 18; k >= 0; k -= 6)
+            out += alphabet[(v >> k) & 63];
     }
     if (i < bytes.size()) {
         unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 1 < bytes.size())
+            v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
         out += alphabet[(v >> 18) & 63];
         out += alphabet[(v >> 12) & 63];
         out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
@@ -44,7 +47,8 @@ std::string base64(const std::string& bytes) {
 
 std::string pngBytes(unsigned side, ccColor4B c) {
     Bytes samples;
-    for (unsigned k = 0; k < side * side; ++k) samples.insert(samples.end(), {c.r, c.g, c.b, c.a});
+    for (unsigned k = 0; k < side * side; ++k)
+        samples.insert(samples.end(), {c.r, c.g, c.b, c.a});
     Bytes png = makePng({side, side, 6, 8, samples, {}, {}});
     return std::string(png.begin(), png.end());
 }
@@ -52,12 +56,18 @@ std::string pngBytes(unsigned side, ccColor4B c) {
 // A gravity emitter of 20 particles with the given extra keys (which win over the defaults).
 std::string particlePlist(const std::vector<std::pair<std::string, std::string>>& keys) {
     std::vector<std::pair<std::string, std::string>> all = {
-        {"maxParticles", "<real>20</real>"},       {"emitterType", "<real>0</real>"},
-        {"particleLifespan", "<real>2</real>"},    {"startParticleSize", "<real>8</real>"},
-        {"finishParticleSize", "<real>-1</real>"}, {"duration", "<real>-1</real>"},
-        {"startColorRed", "<real>1</real>"},       {"startColorAlpha", "<real>1</real>"},
-        {"blendFuncSource", "<integer>1</integer>"}, {"blendFuncDestination", "<integer>771</integer>"},
-        {"speed", "<real>30</real>"},              {"angle", "<real>90</real>"},
+        {"maxParticles", "<real>20</real>"},
+        {"emitterType", "<real>0</real>"},
+        {"particleLifespan", "<real>2</real>"},
+        {"startParticleSize", "<real>8</real>"},
+        {"finishParticleSize", "<real>-1</real>"},
+        {"duration", "<real>-1</real>"},
+        {"startColorRed", "<real>1</real>"},
+        {"startColorAlpha", "<real>1</real>"},
+        {"blendFuncSource", "<integer>1</integer>"},
+        {"blendFuncDestination", "<integer>771</integer>"},
+        {"speed", "<real>30</real>"},
+        {"angle", "<real>90</real>"},
         {"textureFileName", "<string>images/dot.png</string>"}};
     for (const auto& k : keys) {
         bool replaced = false;
@@ -66,12 +76,15 @@ std::string particlePlist(const std::vector<std::pair<std::string, std::string>>
                 a.second = k.second;
                 replaced = true;
             }
-        if (!replaced) all.push_back(k);
+        if (!replaced)
+            all.push_back(k);
     }
     std::string body;
     for (const auto& a : all)
-        if (!a.second.empty()) body += "<key>" + a.first + "</key>" + a.second + "\n";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" + body + "</dict></plist>\n";
+        if (!a.second.empty())
+            body += "<key>" + a.first + "</key>" + a.second + "\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" + body +
+           "</dict></plist>\n";
 }
 
 std::string xmlString(const std::string& text) { return "<string>" + text + "</string>"; }
@@ -83,23 +96,25 @@ protected:
         ::testing::internal::CaptureStdout();
         CCParticleSystemQuad* s = CCParticleSystemQuad::create(name.c_str());
         std::string out = ::testing::internal::GetCapturedStdout();
-        if (log) *log = out;
+        if (log)
+            *log = out;
         return s;
     }
 };
 
 TEST_F(ParticleFileTest, ReadsTheKeysOfAGravityAndARadiusEmitter) {
     bundle.writeScrambled("fx/dot.png", pngBytes(8, ccColor4B{255, 255, 255, 255}));
-    bundle.write("fx/gravity.plist",
-                 particlePlist({{"sourcePositionx", "<real>12</real>"}, {"sourcePositiony", "<real>34</real>"},
-                                {"gravityy", "<real>-5.5</real>"}, {"rotationIsDir", "<true/>"},
-                                {"finishColorVarianceBlue", "<real>0.25</real>"},
-                                {"sourcePositionVariancex", "<real>3</real>"}}));
+    bundle.write("fx/gravity.plist", particlePlist({{"sourcePositionx", "<real>12</real>"},
+                                                    {"sourcePositiony", "<real>34</real>"},
+                                                    {"gravityy", "<real>-5.5</real>"},
+                                                    {"rotationIsDir", "<true/>"},
+                                                    {"finishColorVarianceBlue", "<real>0.25</real>"},
+                                                    {"sourcePositionVariancex", "<real>3</real>"}}));
     CCParticleSystemQuad* g = load("fx/gravity.plist");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->getTotalParticles(), 20u);
     EXPECT_FLOAT_EQ(g->getEmissionRate(), 10);  // 20 over a life of 2 s
-    EXPECT_FLOAT_EQ(g->getPosition().x, 12);  // the node's position, not the source offset
+    EXPECT_FLOAT_EQ(g->getPosition().x, 12);    // the node's position, not the source offset
     EXPECT_FLOAT_EQ(g->getSourcePosition().x, 0);
     EXPECT_FLOAT_EQ(g->getPosVar().x, 3);
     EXPECT_FLOAT_EQ(g->getGravity().y, -5.5f);
@@ -109,10 +124,12 @@ TEST_F(ParticleFileTest, ReadsTheKeysOfAGravityAndARadiusEmitter) {
     ASSERT_NE(g->getTexture(), nullptr);
     EXPECT_TRUE(g->isOpacityModifyRGB());  // {1, 771} with a premultiplied texture
 
-    bundle.write("fx/radius.plist",
-                 particlePlist({{"emitterType", "<integer>1</integer>"}, {"maxRadius", "<real>50</real>"},
-                                {"minRadius", "<real>5</real>"}, {"rotatePerSecond", "<real>45</real>"},
-                                {"speed", "<real>99</real>"}, {"maxParticles", "<real>500</real>"}}));
+    bundle.write("fx/radius.plist", particlePlist({{"emitterType", "<integer>1</integer>"},
+                                                   {"maxRadius", "<real>50</real>"},
+                                                   {"minRadius", "<real>5</real>"},
+                                                   {"rotatePerSecond", "<real>45</real>"},
+                                                   {"speed", "<real>99</real>"},
+                                                   {"maxParticles", "<real>500</real>"}}));
     CCParticleSystemQuad* r = load("fx/radius.plist");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->getEmitterMode(), kCCParticleModeRadius);
@@ -159,13 +176,15 @@ TEST_F(ParticleFileTest, EmbeddedImagesAreUsedWhenTheFileIsMissing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string plist = std::string("embedded-") + c.name + ".plist";
-        bundle.write(plist, particlePlist({{"textureFileName", xmlString(std::string("missing-") + c.name + ".png")},
-                                           {"textureImageData", xmlString(c.data)}}));
+        bundle.write(plist,
+                     particlePlist({{"textureFileName", xmlString(std::string("missing-") + c.name + ".png")},
+                                    {"textureImageData", xmlString(c.data)}}));
         CCParticleSystemQuad* s = load(plist);
         ASSERT_NE(s, nullptr);
         ASSERT_NE(s->getTexture(), nullptr);
         EXPECT_EQ(s->getTexture()->getPixelsWide(), 16u);
-        EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey((std::string("missing-") + c.name + ".png").c_str()),
+        EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(
+                      (std::string("missing-") + c.name + ".png").c_str()),
                   s->getTexture());
     }
 }
@@ -180,18 +199,23 @@ TEST_F(ParticleFileTest, BadFilesAreRefusedWithALogLine) {
     } cases[] = {
         {"negative", {{"maxParticles", "<integer>-5</integer>"}}, "maxParticles -5 is outside 1..16384"},
         {"zero", {{"maxParticles", "<integer>0</integer>"}}, "maxParticles 0 is outside"},
-        {"past the index limit", {{"maxParticles", "<integer>16385</integer>"}}, "maxParticles 16385 is outside"},
+        {"past the index limit",
+         {{"maxParticles", "<integer>16385</integer>"}},
+         "maxParticles 16385 is outside"},
         {"every key missing",
          {{"maxParticles", ""}, {"emitterType", ""}, {"particleLifespan", ""}, {"textureFileName", ""}},
          "maxParticles 0 is outside"},
         {"unknown emitter", {{"emitterType", "<integer>2</integer>"}}, "unknown emitterType 2"},
         {"truncated embedded image",
-         {{"textureFileName", xmlString("")}, {"textureImageData", xmlString(base64(gz.substr(0, gz.size() / 2)))}},
+         {{"textureFileName", xmlString("")},
+          {"textureImageData", xmlString(base64(gz.substr(0, gz.size() / 2)))}},
          "does not inflate"},
         {"corrupt embedded image",
-         {{"textureFileName", xmlString("")}, {"textureImageData", xmlString(base64(gzipCompress("not an image at all")))}},
+         {{"textureFileName", xmlString("")},
+          {"textureImageData", xmlString(base64(gzipCompress("not an image at all")))}},
          "no image that can be decoded"},
-        {"broken Base64", {{"textureFileName", xmlString("")}, {"textureImageData", xmlString("QUJD\nR===")}},
+        {"broken Base64",
+         {{"textureFileName", xmlString("")}, {"textureImageData", xmlString("QUJD\nR===")}},
          "not Base64"},
     };
     for (const Case& c : cases) {
@@ -207,20 +231,23 @@ TEST_F(ParticleFileTest, BadFilesAreRefusedWithALogLine) {
     EXPECT_NE(log.find("absent.plist cannot be read as a dictionary"), std::string::npos) << log;
 }
 
-// Files refused after the particles were set up (an unknown emitter, an embedded image that cannot be decoded)
-// leave nothing in the scheduler, also when a script loads them from inside the scheduler's own tick.
+// Files refused after the particles were set up (an unknown emitter, an embedded image that cannot be
+// decoded) leave nothing in the scheduler, also when a script loads them from inside the scheduler's own
+// tick.
 struct LoaderInATick : CCNode {
     std::function<void()> load;
     void update(float) override {
-        if (load) load();
+        if (load)
+            load();
         load = nullptr;
     }
 };
 
 TEST_F(ParticleFileTest, RefusedFilesLeaveNothingScheduled) {
     bundle.write("emitter.plist", particlePlist({{"emitterType", "<integer>2</integer>"}}));
-    bundle.write("image.plist", particlePlist({{"textureFileName", xmlString("nowhere.png")},
-                                               {"textureImageData", xmlString(base64(gzipCompress("no image")))}}));
+    bundle.write("image.plist",
+                 particlePlist({{"textureFileName", xmlString("nowhere.png")},
+                                {"textureImageData", xmlString(base64(gzipCompress("no image")))}}));
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     EXPECT_EQ(load("emitter.plist"), nullptr);
     EXPECT_EQ(load("image.plist"), nullptr);
@@ -230,7 +257,8 @@ TEST_F(ParticleFileTest, RefusedFilesLeaveNothingScheduled) {
     int refused = 0;
     loader->load = [&] { refused += (load("emitter.plist") == nullptr) + (load("image.plist") == nullptr); };
     scheduler->scheduleUpdateForTarget(loader, 0, false);
-    for (int tick = 0; tick < 3; ++tick) scheduler->update(0.1f);
+    for (int tick = 0; tick < 3; ++tick)
+        scheduler->update(0.1f);
     EXPECT_EQ(refused, 2);
     scheduler->unscheduleUpdateForTarget(loader);
     loader->release();
@@ -249,14 +277,16 @@ TEST_F(ParticleFileTest, RefusedFilesLeaveNothingScheduled) {
     scheduler->unscheduleAll();
 }
 
-// With neither a loadable texture file nor an embedded image the system is valid: it emits, and draws nothing.
+// With neither a loadable texture file nor an embedded image the system is valid: it emits, and draws
+// nothing.
 TEST_F(ParticleFileTest, AFileWithoutAnyImageGivesASystemThatRunsWithoutATexture) {
     const struct {
         const char* name;
         std::vector<std::pair<std::string, std::string>> keys;
     } cases[] = {
         {"no embedded image", {{"textureFileName", xmlString("nowhere.png")}}},
-        {"empty embedded image", {{"textureFileName", xmlString("nowhere.png")}, {"textureImageData", xmlString("")}}},
+        {"empty embedded image",
+         {{"textureFileName", xmlString("nowhere.png")}, {"textureImageData", xmlString("")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,8 +314,8 @@ TEST_F(ParticleFileTest, AFileWithoutAnyImageGivesASystemThatRunsWithoutATexture
 
 TEST_F(ParticleFileTest, CutAndDamagedFilesNeverCrashTheLoader) {
     const std::string png = pngBytes(8, ccColor4B{255, 255, 255, 128});
-    const std::string whole =
-        particlePlist({{"textureFileName", xmlString("")}, {"textureImageData", xmlString(base64(gzipCompress(png)))}});
+    const std::string whole = particlePlist(
+        {{"textureFileName", xmlString("")}, {"textureImageData", xmlString(base64(gzipCompress(png)))}});
     int loaded = 0;
     for (size_t cut = 0; cut <= whole.size(); cut += 7) {
         bundle.write("cut.plist", whole.substr(0, cut));
@@ -304,7 +334,8 @@ TEST_F(ParticleFileTest, CutAndDamagedFilesNeverCrashTheLoader) {
         damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
         bundle.write("damaged.plist", damaged);
         CCParticleSystemQuad* s = load("damaged.plist");
-        if (s) s->update(0.5f);
+        if (s)
+            s->update(0.5f);
     }
 }
 
@@ -312,10 +343,12 @@ TEST_F(ParticleFileTest, CutAndDamagedFilesNeverCrashTheLoader) {
 // scrambled, plists as they are).
 TEST_F(ParticleFileTest, EveryCorpusParticleFileLoadsAndEmits) {
     const fs::path root = fs::path(TESSERA_CORPUS_DIR) / "particle";
-    if (!fs::exists(root)) GTEST_SKIP() << "no particle corpus at " << root;
+    if (!fs::exists(root))
+        GTEST_SKIP() << "no particle corpus at " << root;
     std::vector<std::string> plists;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         const std::string relative = fs::relative(entry.path(), root).string();
         const std::string bytes = readFileBytes(entry.path().string());
         if (entry.path().extension() == ".plist") {

@@ -73,7 +73,8 @@ TEST_F(ParticleSystemTest, GravityModeStepMovesColoursAndSizesEachParticle) {
     // Emission keeps pace with the rate and the capacity caps it; the owed fraction carries over.
     s->update(0.3f);
     EXPECT_EQ(s->getParticleCount(), 4u);
-    for (int i = 0; i < 8; ++i) s->update(0.1f);
+    for (int i = 0; i < 8; ++i)
+        s->update(0.1f);
     EXPECT_EQ(s->getParticleCount(), 10u);
     EXPECT_TRUE(s->isFull());
     EXPECT_FALSE(s->addParticle());
@@ -91,7 +92,8 @@ TEST_F(ParticleSystemTest, BirthDrawsTheRandomNumbersInOrder) {
     const float rLife = nextRandom(), rX = nextRandom(), rY = nextRandom();
     nextRandom();
     const float rGreen = nextRandom();
-    for (int i = 0; i < 6; ++i) nextRandom();  // the other start channels and the end colour
+    for (int i = 0; i < 6; ++i)
+        nextRandom();  // the other start channels and the end colour
     const float rSize = nextRandom();
     nextRandom();  // end size
     nextRandom();
@@ -140,9 +142,9 @@ TEST_F(ParticleSystemTest, PositionTypesDifferWhenTheEmitterMoves) {
         tCCPositionType type;
         CCPoint shift;  // how the particle's drawn position moves relative to the node
     } cases[] = {
-        {kCCPositionTypeFree, CCPoint(-5, -7)},  // stays put in the world
+        {kCCPositionTypeFree, CCPoint(-5, -7)},     // stays put in the world
         {kCCPositionTypeRelative, CCPoint(-5, 0)},  // stays put in the parent
-        {kCCPositionTypeGrouped, CCPoint(0, 0)},  // moves with the emitter
+        {kCCPositionTypeGrouped, CCPoint(0, 0)},    // moves with the emitter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -240,7 +242,8 @@ TEST_F(ParticleSystemTest, ParticleCountsOutsideTheIndexLimitAreRefused) {
         auto* s = new CCParticleSystem();
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(s->initWithTotalParticles(n));
-        EXPECT_NE(::testing::internal::GetCapturedStdout().find("particles is outside 1..16384"), std::string::npos);
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find("particles is outside 1..16384"),
+                  std::string::npos);
         EXPECT_EQ(s->getAllocatedParticles(), 0u);
         s->update(0.1f);  // nothing to step
         delete s;

@@ -19,9 +19,12 @@ using namespace tessera::test;
 namespace {
 
 std::string plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body +
+           "</dict></plist>\n";
 }
-std::string key(const std::string& k, const std::string& valueXml) { return "<key>" + k + "</key>" + valueXml; }
+std::string key(const std::string& k, const std::string& valueXml) {
+    return "<key>" + k + "</key>" + valueXml;
+}
 std::string text(const std::string& s) { return "<string>" + s + "</string>"; }
 std::string dict(const std::string& body) { return "<dict>" + body + "</dict>"; }
 std::string array(const std::string& body) { return "<array>" + body + "</array>"; }
@@ -30,20 +33,20 @@ std::string step(const std::string& frame, const std::string& units, const std::
 }
 
 // A sheet of four frames "q0".."q3" (the quadrants of a 64 x 64 image).
-const char* kSheet =
-    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
-    "<key>q0</key><dict><key>frame</key><string>{{0,0},{32,32}}</string></dict>"
-    "<key>q1</key><dict><key>frame</key><string>{{32,0},{32,32}}</string></dict>"
-    "<key>q2</key><dict><key>frame</key><string>{{0,32},{32,32}}</string></dict>"
-    "<key>q3</key><dict><key>frame</key><string>{{32,32},{32,32}}</string></dict>"
-    "</dict><key>metadata</key><dict><key>format</key><integer>1</integer>"
-    "<key>textureFileName</key><string>quads.png</string></dict></dict></plist>";
+const char* kSheet = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                     "<key>q0</key><dict><key>frame</key><string>{{0,0},{32,32}}</string></dict>"
+                     "<key>q1</key><dict><key>frame</key><string>{{32,0},{32,32}}</string></dict>"
+                     "<key>q2</key><dict><key>frame</key><string>{{0,32},{32,32}}</string></dict>"
+                     "<key>q3</key><dict><key>frame</key><string>{{32,32},{32,32}}</string></dict>"
+                     "</dict><key>metadata</key><dict><key>format</key><integer>1</integer>"
+                     "<key>textureFileName</key><string>quads.png</string></dict></dict></plist>";
 
 class AnimationCacheTest : public SpriteTest {
 protected:
     void SetUp() override {
         SpriteTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         writePng("quads.png", 64, 64, [](int x, int y) { return quadrants(x, y, 64, 64); });
         bundle.write("quads.plist", kSheet);
         cache = CCAnimationCache::sharedAnimationCache();
@@ -58,14 +61,16 @@ protected:
 }  // namespace
 
 TEST_F(AnimationCacheTest, FormatOneAnimationsKeepTheFramesTheSheetHolds) {
-    bundle.write("anim1.plist",
-                 plist(key("animations",
-                           dict(key("walk", dict(key("frames", array(text("q0") + text("nope") + text("q1"))) +
-                                                 key("delay", "<real>0.25</real>"))) +
-                                key("ghost", dict(key("frames", array(text("nope"))) + key("delay", "<real>1</real>"))) +
-                                key("frameless", dict(key("delay", "<real>1</real>"))))) +
-                       key("properties", dict(key("spritesheets", array(text("quads.plist"))) +
-                                              key("format", "<integer>1</integer>")))));
+    bundle.write(
+        "anim1.plist",
+        plist(
+            key("animations",
+                dict(key("walk", dict(key("frames", array(text("q0") + text("nope") + text("q1"))) +
+                                      key("delay", "<real>0.25</real>"))) +
+                     key("ghost", dict(key("frames", array(text("nope"))) + key("delay", "<real>1</real>"))) +
+                     key("frameless", dict(key("delay", "<real>1</real>"))))) +
+            key("properties", dict(key("spritesheets", array(text("quads.plist"))) +
+                                   key("format", "<integer>1</integer>")))));
     testing::internal::CaptureStdout();
     cache->addAnimationsWithFile("anim1.plist");
     std::string log = testing::internal::GetCapturedStdout();
@@ -87,16 +92,21 @@ TEST_F(AnimationCacheTest, FormatTwoAnimationsCarryUnitsLoopsRestoreAndNotificat
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("quads.plist");
     bundle.write(
         "anim2.plist",
-        plist(key("animations",
-                  dict(key("blink", dict(key("frames", array(step("q0", "1") +
-                                                             step("q1", "2.5", key("notification", dict(key("hit", text("yes"))))) +
-                                                             step("nope", "9"))) +
-                                         key("delayPerUnit", "<real>0.1</real>") +
-                                         key("loops", "<integer>3</integer>") + key("restoreOriginalFrame", "<true/>"))) +
-                       key("once", dict(key("frames", array(step("q2", "1"))) + key("delayPerUnit", "<real>1</real>"))) +
-                       key("never", dict(key("frames", array(step("q2", "1"))) + key("loops", "<integer>0</integer>"))) +
-                       key("empty", dict(key("frames", array(step("nope", "1"))))))) +
-              key("properties", dict(key("format", "<integer>2</integer>")))));
+        plist(
+            key("animations",
+                dict(key("blink",
+                         dict(key("frames", array(step("q0", "1") +
+                                                  step("q1", "2.5",
+                                                       key("notification", dict(key("hit", text("yes"))))) +
+                                                  step("nope", "9"))) +
+                              key("delayPerUnit", "<real>0.1</real>") + key("loops", "<integer>3</integer>") +
+                              key("restoreOriginalFrame", "<true/>"))) +
+                     key("once", dict(key("frames", array(step("q2", "1"))) +
+                                      key("delayPerUnit", "<real>1</real>"))) +
+                     key("never",
+                         dict(key("frames", array(step("q2", "1"))) + key("loops", "<integer>0</integer>"))) +
+                     key("empty", dict(key("frames", array(step("nope", "1"))))))) +
+            key("properties", dict(key("format", "<integer>2</integer>")))));
     testing::internal::CaptureStdout();
     cache->addAnimationsWithFile("anim2.plist");
     testing::internal::GetCapturedStdout();
@@ -174,7 +184,8 @@ TEST_F(AnimationCacheTest, CacheAddsRemovesReplacesAndIsForgottenByItsPurge) {
 
 TEST_F(AnimationCacheTest, AnimationsSumTheirUnitsAndCopyTheirFrames) {
     CCArray* spriteFrames = CCArray::create();
-    for (int i = 0; i < 4; ++i) spriteFrames->addObject(CCSpriteFrame::createWithTexture(nullptr, CCRect(i, 0, 1, 1)));
+    for (int i = 0; i < 4; ++i)
+        spriteFrames->addObject(CCSpriteFrame::createWithTexture(nullptr, CCRect(i, 0, 1, 1)));
     CCAnimation* four = CCAnimation::createWithSpriteFrames(spriteFrames, 0.2f);
     EXPECT_FLOAT_EQ(four->getTotalDelayUnits(), 4);
     EXPECT_FLOAT_EQ(four->getDuration(), 0.8f);
@@ -204,7 +215,8 @@ TEST_F(AnimationCacheTest, AnimationsSumTheirUnitsAndCopyTheirFrames) {
     EXPECT_NE(log.find("cannot load the image \"absent.png\""), std::string::npos) << log;
     four->addSpriteFrameWithFileName("quads.png");
     EXPECT_EQ(four->getFrames()->count(), 5u);
-    EXPECT_FLOAT_EQ(four->getTotalDelayUnits(), 5) << "kept by the operations that add frames, not by frame edits";
+    EXPECT_FLOAT_EQ(four->getTotalDelayUnits(), 5)
+        << "kept by the operations that add frames, not by frame edits";
 }
 
 TEST_F(AnimationCacheTest, MalformedAnimationFilesAddNothingWithALogLine) {

@@ -33,8 +33,10 @@ const char* kFont =
     "common lineHeight=18 base=14 scaleW=64 scaleH=32 pages=1 packed=0\n"
     "page id=0 file=\"glyphs.png\"\n"
     "chars count=3\n"
-    "char id=65   x=0     y=0     width=8     height=12    xoffset=1     yoffset=2     xadvance=9     page=0  chnl=0\n"
-    "char id=66   x=8.5   y=4     width=0     height=12    xoffset=-2    yoffset=3     xadvance=7     page=0  chnl=0\n"
+    "char id=65   x=0     y=0     width=8     height=12    xoffset=1     yoffset=2     xadvance=9     page=0 "
+    " chnl=0\n"
+    "char id=66   x=8.5   y=4     width=0     height=12    xoffset=-2    yoffset=3     xadvance=7     page=0 "
+    " chnl=0\n"
     "char id=20013 x=16 y=0 width=16 height=16 xoffset=0 yoffset=0 xadvance=17 page=0 chnl=0\n"
     "kernings count=2\n"
     "kerning first=65  second=66  amount=-2\n"
@@ -47,7 +49,8 @@ TEST_F(BMFontConfigurationTest, ParsesEveryRecognisedLineWithPlainOrCarriageRetu
     };
     std::string crlf;
     for (const char* p = kFont; *p; ++p) {
-        if (*p == '\n') crlf += '\r';
+        if (*p == '\n')
+            crlf += '\r';
         crlf += *p;
     }
     const std::vector<Case> cases = {{"fonts/lf.fnt", kFont}, {"fonts/crlf.fnt", crlf}};
@@ -144,17 +147,22 @@ TEST_F(BMFontConfigurationTest, MalformedFilesParseWhatTheyCan) {
         std::string log;
     };
     std::string binary;
-    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131) & 0xFF);
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 131) & 0xFF);
     const std::vector<Case> cases = {
         {"empty", "", 0, 0, "holds no font description line"},
         {"binary noise", binary, 0, 0, "holds no font description line"},
         {"no line feed at all", std::string(100000, 'x'), 0, 0, "holds no font description line"},
-        {"glyph line without id", "char x=1 y=2 width=3\nchar id=70 x=1\n", 0, 1, "line 1: glyph line without an id"},
+        {"glyph line without id", "char x=1 y=2 width=3\nchar id=70 x=1\n", 0, 1,
+         "line 1: glyph line without an id"},
         {"keys without values", "common lineHeight=\nchar id= x= width=abc\n", 0, 1, ""},
-        {"numbers out of range", "common lineHeight=99999999999\nchar id=71 xadvance=70000 xoffset=-70000 x=1e99\n",
-         2147483647, 1, ""},
-        {"page without closing quote", "page id=0 file=\"broken.png\n", 0, 0, "page line without a quoted file name"},
-        {"kerning without second", "kerning first=65 amount=2\n", 0, 0, "kerning line without both characters"},
+        {"numbers out of range",
+         "common lineHeight=99999999999\nchar id=71 xadvance=70000 xoffset=-70000 x=1e99\n", 2147483647, 1,
+         ""},
+        {"page without closing quote", "page id=0 file=\"broken.png\n", 0, 0,
+         "page line without a quoted file name"},
+        {"kerning without second", "kerning first=65 amount=2\n", 0, 0,
+         "kerning line without both characters"},
         {"zero bytes inside", std::string(kZeroBytes, sizeof(kZeroBytes) - 1), 5, 1, ""},
     };
     for (const Case& c : cases) {

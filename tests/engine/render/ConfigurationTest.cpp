@@ -85,7 +85,8 @@ TEST_F(ConfigurationGLTest, GathersTheFactsOfMesa) {
     const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
     EXPECT_STREQ(config->getCString("gl.vendor"), vendor);
     EXPECT_STREQ(config->getCString("gl.renderer"), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    EXPECT_EQ(std::strncmp(config->getCString("gl.version", ""), "OpenGL ES", 9), 0) << config->getCString("gl.version");
+    EXPECT_EQ(std::strncmp(config->getCString("gl.version", ""), "OpenGL ES", 9), 0)
+        << config->getCString("gl.version");
     GLint maxSize = 0, units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);

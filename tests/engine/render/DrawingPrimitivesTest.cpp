@@ -296,4 +296,3 @@ TEST_F(DrawingPrimitivesTest, SplineStartsTowardItsSecondPointNotFromTheLastOne)
         for (int y = 0; y < 64; ++y)
             ASSERT_EQ(at(x, y), kBlack) << x << ", " << y;
 }
-

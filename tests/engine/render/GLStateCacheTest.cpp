@@ -21,9 +21,7 @@ protected:
         glGetIntegerv(name, &v);
         return v;
     }
-    GLuint makeProgram() {
-        return glCreateProgram();
-    }
+    GLuint makeProgram() { return glCreateProgram(); }
 };
 
 }  // namespace
@@ -146,8 +144,8 @@ TEST_F(GLStateCacheTest, InvalidationMakesEveryKindReachGLAgain) {
     ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ccGLBindTexture2D(tex);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
-    EXPECT_EQ(gl.calls, (Calls{"glEnable(0x0BE2)", "glBlendFunc(1, 771)", "glActiveTexture(0x84C0)",
-                               "glBindTexture(0x0DE1, " + std::to_string(tex) + ")",
-                               "glEnableVertexAttribArray(0)"}));
+    EXPECT_EQ(gl.calls,
+              (Calls{"glEnable(0x0BE2)", "glBlendFunc(1, 771)", "glActiveTexture(0x84C0)",
+                     "glBindTexture(0x0DE1, " + std::to_string(tex) + ")", "glEnableVertexAttribArray(0)"}));
     glDeleteTextures(1, &tex);
 }

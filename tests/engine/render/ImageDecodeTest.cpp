@@ -25,7 +25,8 @@ struct DecodeCase {
     std::function<Bytes()> make;
     CCImage::EImageFormat format;
     unsigned width, height;
-    std::vector<Rgba> expected;  // pixel by pixel from the top-left; fewer than all pixels checks the first ones
+    std::vector<Rgba>
+        expected;  // pixel by pixel from the top-left; fewer than all pixels checks the first ones
     bool premultiplied;
     int tolerance;
 };
@@ -44,39 +45,137 @@ PngSpec png(unsigned w, unsigned h, int type, int depth, Bytes samples, Bytes pa
 
 Bytes solid(unsigned count, Bytes pixel) {
     Bytes out;
-    for (unsigned i = 0; i < count; ++i) out.insert(out.end(), pixel.begin(), pixel.end());
+    for (unsigned i = 0; i < count; ++i)
+        out.insert(out.end(), pixel.begin(), pixel.end());
     return out;
 }
 
 const DecodeCase kDecodeCases[] = {
-    {"PngRgbaIsPremultiplied", [] { return makePng(png(2, 1, 6, 8, {200, 100, 50, 128, 10, 20, 30, 255})); },
-     CCImage::kFmtPng, 2, 1, {{100, 50, 25, 128}, {10, 20, 30, 255}}, true, 0},
+    {"PngRgbaIsPremultiplied",
+     [] {
+         return makePng(png(2, 1, 6, 8, {200, 100, 50, 128, 10, 20, 30, 255}));
+     },
+     CCImage::kFmtPng,
+     2,
+     1,
+     {{100, 50, 25, 128}, {10, 20, 30, 255}},
+     true,
+     0},
     {"PngPaletteWithTransparency",
-     [] { return makePng(png(2, 1, 3, 8, {0, 1}, {255, 0, 0, 0, 0, 255}, {0})); }, CCImage::kFmtPng, 2, 1,
-     {{0, 0, 0, 0}, {0, 0, 255, 255}}, true, 0},
-    {"PngGreyIsOpaque", [] { return makePng(png(1, 1, 0, 8, {77})); }, CCImage::kFmtPng, 1, 1, {{77, 77, 77, 255}},
-     false, 0},
-    {"PngGreyAlpha", [] { return makePng(png(1, 1, 4, 8, {100, 51})); }, CCImage::kFmtPng, 1, 1,
-     {{20, 20, 20, 51}}, true, 0},
-    {"PngGrey16BitScalesToEightBits", [] { return makePng(png(1, 1, 0, 16, {0x80, 0x00})); }, CCImage::kFmtPng, 1,
-     1, {{128, 128, 128, 255}}, false, 1},
-    {"PngRgb16Bit", [] { return makePng(png(1, 1, 2, 16, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80})); },
-     CCImage::kFmtPng, 1, 1, {{255, 0, 128, 255}}, false, 1},
-    {"PngRecognisedWhateverTheFormatSays", [] { return makePng(png(1, 1, 0, 8, {9})); }, CCImage::kFmtJpg, 1, 1,
-     {{9, 9, 9, 255}}, false, 0},
-    {"JpegRgb", [] { return makeJpeg(8, 8, 3, solid(64, {200, 30, 60})); }, CCImage::kFmtJpg, 8, 8,
-     {{200, 30, 60, 255}}, false, 3},
-    {"JpegGrey", [] { return makeJpeg(8, 8, 1, solid(64, {90})); }, CCImage::kFmtJpg, 8, 8, {{90, 90, 90, 255}},
-     false, 2},
+     [] {
+         return makePng(png(2, 1, 3, 8, {0, 1}, {255, 0, 0, 0, 0, 255}, {0}));
+     },
+     CCImage::kFmtPng,
+     2,
+     1,
+     {{0, 0, 0, 0}, {0, 0, 255, 255}},
+     true,
+     0},
+    {"PngGreyIsOpaque",
+     [] { return makePng(png(1, 1, 0, 8, {77})); },
+     CCImage::kFmtPng,
+     1,
+     1,
+     {{77, 77, 77, 255}},
+     false,
+     0},
+    {"PngGreyAlpha",
+     [] {
+         return makePng(png(1, 1, 4, 8, {100, 51}));
+     },
+     CCImage::kFmtPng,
+     1,
+     1,
+     {{20, 20, 20, 51}},
+     true,
+     0},
+    {"PngGrey16BitScalesToEightBits",
+     [] {
+         return makePng(png(1, 1, 0, 16, {0x80, 0x00}));
+     },
+     CCImage::kFmtPng,
+     1,
+     1,
+     {{128, 128, 128, 255}},
+     false,
+     1},
+    {"PngRgb16Bit",
+     [] {
+         return makePng(png(1, 1, 2, 16, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80}));
+     },
+     CCImage::kFmtPng,
+     1,
+     1,
+     {{255, 0, 128, 255}},
+     false,
+     1},
+    {"PngRecognisedWhateverTheFormatSays",
+     [] { return makePng(png(1, 1, 0, 8, {9})); },
+     CCImage::kFmtJpg,
+     1,
+     1,
+     {{9, 9, 9, 255}},
+     false,
+     0},
+    {"JpegRgb",
+     [] {
+         return makeJpeg(8, 8, 3, solid(64, {200, 30, 60}));
+     },
+     CCImage::kFmtJpg,
+     8,
+     8,
+     {{200, 30, 60, 255}},
+     false,
+     3},
+    {"JpegGrey",
+     [] { return makeJpeg(8, 8, 1, solid(64, {90})); },
+     CCImage::kFmtJpg,
+     8,
+     8,
+     {{90, 90, 90, 255}},
+     false,
+     2},
     // Adobe CMYK is stored inverted: full red ink (0, 255, 255, 0) is stored as (255, 0, 0, 255).
-    {"JpegCmyk", [] { return makeJpeg(8, 8, 4, solid(64, {255, 0, 0, 255})); }, CCImage::kFmtUnKnown, 8, 8,
-     {{255, 0, 0, 255}}, false, 3},
-    {"TiffRgb", [] { return makeTiff(2, 1, 3, {1, 2, 3, 250, 251, 252}); }, CCImage::kFmtTiff, 2, 1,
-     {{1, 2, 3, 255}, {250, 251, 252, 255}}, false, 0},
-    {"TiffRgbaIsPremultiplied", [] { return makeTiff(1, 1, 4, {200, 100, 50, 128}); }, CCImage::kFmtUnKnown, 1, 1,
-     {{100, 50, 25, 128}}, true, 1},
-    {"WebpStaysStraight", [] { return makeWebp(2, 1, {200, 100, 50, 128, 1, 2, 3, 255}); }, CCImage::kFmtWebp, 2,
-     1, {{200, 100, 50, 128}, {1, 2, 3, 255}}, false, 0},
+    {"JpegCmyk",
+     [] {
+         return makeJpeg(8, 8, 4, solid(64, {255, 0, 0, 255}));
+     },
+     CCImage::kFmtUnKnown,
+     8,
+     8,
+     {{255, 0, 0, 255}},
+     false,
+     3},
+    {"TiffRgb",
+     [] {
+         return makeTiff(2, 1, 3, {1, 2, 3, 250, 251, 252});
+     },
+     CCImage::kFmtTiff,
+     2,
+     1,
+     {{1, 2, 3, 255}, {250, 251, 252, 255}},
+     false,
+     0},
+    {"TiffRgbaIsPremultiplied",
+     [] {
+         return makeTiff(1, 1, 4, {200, 100, 50, 128});
+     },
+     CCImage::kFmtUnKnown,
+     1,
+     1,
+     {{100, 50, 25, 128}},
+     true,
+     1},
+    {"WebpStaysStraight",
+     [] {
+         return makeWebp(2, 1, {200, 100, 50, 128, 1, 2, 3, 255});
+     },
+     CCImage::kFmtWebp,
+     2,
+     1,
+     {{200, 100, 50, 128}, {1, 2, 3, 255}},
+     false,
+     0},
 };
 
 class ImageDecode : public ::testing::TestWithParam<DecodeCase> {};
@@ -120,7 +219,9 @@ TEST(ImageDecodeRaw, CopiesPixelsAsGivenWithoutPremultiplying) {
 
 // ---- bad input ----
 
-uint32_t crcOf(const unsigned char* p, size_t n) { return static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(n))); }
+uint32_t crcOf(const unsigned char* p, size_t n) {
+    return static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(n)));
+}
 
 void putBe32(unsigned char* p, uint32_t v) {
     p[0] = v >> 24;
@@ -176,19 +277,25 @@ struct BadCase {
 
 const BadCase kBadCases[] = {
     {"Empty", [] { return Bytes(); }, CCImage::kFmtPng, 0, 0, "no image data"},
-    {"NotAPicture", [] { return Bytes{'h', 'e', 'l', 'l', 'o'}; }, CCImage::kFmtPng, 0, 0, "not a PNG, JPEG or TIFF"},
-    {"TruncatedPng", [] { return cut(makePng(png(64, 64, 6, 8, noisyRgba(64, 64))), 0.5); }, CCImage::kFmtPng, 0, 0,
-     "PNG data broken or truncated"},
-    {"PngSignatureOnly", [] { return cut(makePng(png(1, 1, 0, 8, {1})), 0.2); }, CCImage::kFmtPng, 0, 0, "PNG"},
-    {"PngWiderThan16Bits", [] { return pngClaimingSize(100000, 1); }, CCImage::kFmtPng, 0, 0, "over the limit"},
+    {"NotAPicture",
+     [] {
+         return Bytes{'h', 'e', 'l', 'l', 'o'};
+     },
+     CCImage::kFmtPng, 0, 0, "not a PNG, JPEG or TIFF"},
+    {"TruncatedPng", [] { return cut(makePng(png(64, 64, 6, 8, noisyRgba(64, 64))), 0.5); }, CCImage::kFmtPng,
+     0, 0, "PNG data broken or truncated"},
+    {"PngSignatureOnly", [] { return cut(makePng(png(1, 1, 0, 8, {1})), 0.2); }, CCImage::kFmtPng, 0, 0,
+     "PNG"},
+    {"PngWiderThan16Bits", [] { return pngClaimingSize(100000, 1); }, CCImage::kFmtPng, 0, 0,
+     "over the limit"},
     {"PngDecompressionBomb", [] { return pngClaimingSize(60000, 60000); }, CCImage::kFmtPng, 0, 0,
      "over the limit"},
-    {"TruncatedJpeg", [] { return cut(makeJpeg(64, 64, 3, noisyRgba(64, 48)), 0.6); },
-     CCImage::kFmtJpg, 0, 0, "JPEG data"},
+    {"TruncatedJpeg", [] { return cut(makeJpeg(64, 64, 3, noisyRgba(64, 48)), 0.6); }, CCImage::kFmtJpg, 0, 0,
+     "JPEG data"},
     {"JpegDecompressionBomb", [] { return jpegClaimingSize(60000, 60000); }, CCImage::kFmtJpg, 0, 0,
      "over the limit"},
-    {"TruncatedTiff", [] { return cut(makeTiff(32, 32, 3, Bytes(32 * 32 * 3, 7)), 0.5); }, CCImage::kFmtTiff, 0, 0,
-     "TIFF"},
+    {"TruncatedTiff", [] { return cut(makeTiff(32, 32, 3, Bytes(32 * 32 * 3, 7)), 0.5); }, CCImage::kFmtTiff,
+     0, 0, "TIFF"},
     {"TruncatedWebp", [] { return cut(makeWebp(32, 32, noisyRgba(32, 32)), 0.5); }, CCImage::kFmtWebp, 0, 0,
      "WebP"},
     {"WebpGarbage", [] { return Bytes(40, 0x55); }, CCImage::kFmtWebp, 0, 0, "WebP header unreadable"},
@@ -236,13 +343,15 @@ std::string corpus(const std::string& rel) { return std::string(TESSERA_CORPUS_D
 
 TEST(ImageCorpus, EveryPictureDecodes) {
     const std::string root = corpus("images");
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "corpus folder " << root << " is absent";
+    if (!std::filesystem::is_directory(root))
+        GTEST_SKIP() << "corpus folder " << root << " is absent";
     int decoded = 0;
     for (const char* sub : {"png", "jpeg", "tiff", "webp"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/" + sub)) {
             const std::string path = entry.path().string();
             const std::string ext = entry.path().extension().string();
-            if (ext != ".png" && ext != ".jpg" && ext != ".tif" && ext != ".webp") continue;
+            if (ext != ".png" && ext != ".jpg" && ext != ".tif" && ext != ".webp")
+                continue;
             Bytes data = readFile(path);
             CCImage* image = new CCImage();
             CCImage::EImageFormat fmt = ext == ".webp" ? CCImage::kFmtWebp : CCImage::kFmtUnKnown;
@@ -257,7 +366,8 @@ TEST(ImageCorpus, EveryPictureDecodes) {
 
 TEST(ImageCorpus, KnownSizesAndOpaquePixels) {
     const std::string root = corpus("images");
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "corpus folder " << root << " is absent";
+    if (!std::filesystem::is_directory(root))
+        GTEST_SKIP() << "corpus folder " << root << " is absent";
     struct Known {
         const char* file;
         unsigned w, h;
@@ -281,7 +391,8 @@ TEST(ImageCorpus, KnownSizesAndOpaquePixels) {
         EXPECT_EQ(image.isPremultipliedAlpha(), k.premultiplied) << k.file;
         const unsigned char* p = image.getData();
         for (int i = 0; i < image.getDataLen(); ++i) {
-            if (fmt == CCImage::kFmtWebp) break;  // WebP stays straight, with or without alpha
+            if (fmt == CCImage::kFmtWebp)
+                break;  // WebP stays straight, with or without alpha
             if (!k.premultiplied) {
                 ASSERT_EQ(p[i * 4 + 3], 255) << k.file << " pixel " << i;
             } else {
@@ -317,7 +428,8 @@ TEST(ImageFile, ReadsThroughTheDescramblingRead) {
     bundle.write("pics/empty.png", "");
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(missing.initWithImageFile("pics/empty.png"));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Tessera: CCImage: " + bundle.at("pics/empty.png") + " is empty\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Tessera: CCImage: " + bundle.at("pics/empty.png") + " is empty\n");
     CCFileUtils::purgeFileUtils();
 }
 

@@ -38,10 +38,12 @@ Bytes makePng(const PngSpec& spec) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (spec.colorType == 3) {
         std::vector<png_color> pal(spec.palette.size() / 3);
-        for (size_t i = 0; i < pal.size(); ++i) pal[i] = {spec.palette[i * 3], spec.palette[i * 3 + 1], spec.palette[i * 3 + 2]};
+        for (size_t i = 0; i < pal.size(); ++i)
+            pal[i] = {spec.palette[i * 3], spec.palette[i * 3 + 1], spec.palette[i * 3 + 2]};
         png_set_PLTE(png, info, pal.data(), static_cast<int>(pal.size()));
         if (!spec.trns.empty())
-            png_set_tRNS(png, info, const_cast<png_bytep>(spec.trns.data()), static_cast<int>(spec.trns.size()), nullptr);
+            png_set_tRNS(png, info, const_cast<png_bytep>(spec.trns.data()),
+                         static_cast<int>(spec.trns.size()), nullptr);
     }
     png_write_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
@@ -82,7 +84,8 @@ Bytes makeTiff(unsigned width, unsigned height, int components, const Bytes& sam
     TempDir dir;
     std::string path = dir.path + "/t.tif";
     TIFF* tif = TIFFOpen(path.c_str(), "w");
-    if (!tif) throw std::runtime_error("makeTiff cannot open");
+    if (!tif)
+        throw std::runtime_error("makeTiff cannot open");
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, components);
@@ -123,7 +126,8 @@ TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tessera-test-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(buf.data()))
+        throw std::runtime_error("mkdtemp failed");
     path = buf.data();
 }
 

@@ -32,7 +32,6 @@ Bytes makeTiff(unsigned width, unsigned height, int components, const Bytes& sam
 // Lossless WebP from RGBA.
 Bytes makeWebp(unsigned width, unsigned height, const Bytes& rgba);
 
-
 Bytes readFile(const std::string& path);
 void writeFile(const std::string& path, const Bytes& bytes);
 

@@ -31,8 +31,10 @@ Box inkBox(CCImage& img, int minAlpha = 1, bool whiteOnly = false) {
     for (int y = 0; y < img.getHeight(); ++y)
         for (int x = 0; x < img.getWidth(); ++x) {
             const unsigned char* q = p + (static_cast<size_t>(y) * img.getWidth() + x) * 4;
-            if (q[3] < minAlpha) continue;
-            if (whiteOnly && q[0] != q[3]) continue;
+            if (q[3] < minAlpha)
+                continue;
+            if (whiteOnly && q[0] != q[3])
+                continue;
             b.left = std::min(b.left, x);
             b.right = std::max(b.right, x);
             b.top = std::min(b.top, y);
@@ -50,7 +52,8 @@ struct Rendered {
     CCImage& operator*() { return *image; }
 };
 
-bool render(Rendered& out, const char* text, int w, int h, CCImage::ETextAlign align, const char* font, int size) {
+bool render(Rendered& out, const char* text, int w, int h, CCImage::ETextAlign align, const char* font,
+            int size) {
     out.image = new CCImage();
     return out.image->initWithString(text, w, h, align, font, size);
 }
@@ -58,7 +61,8 @@ bool render(Rendered& out, const char* text, int w, int h, CCImage::ETextAlign a
 void expectPremultiplied(CCImage& img) {
     const unsigned char* p = img.getData();
     for (int i = 0; i < img.getDataLen(); ++i)
-        for (int c = 0; c < 3; ++c) ASSERT_LE(p[i * 4 + c], p[i * 4 + 3]) << "pixel " << i;
+        for (int c = 0; c < 3; ++c)
+            ASSERT_LE(p[i * 4 + c], p[i * 4 + 3]) << "pixel " << i;
 }
 
 TEST(ImageText, ResultIsPremultipliedRgbaWithInk) {
@@ -91,7 +95,8 @@ TEST(ImageText, VerticalAlignmentInATallBox) {
     ASSERT_TRUE(render(bottom, "Ag", 0, 100, CCImage::kAlignBottomLeft, kLatin, 20));
     const int textHeight = fitted->getHeight();
     ASSERT_LT(textHeight, 100);
-    for (Rendered* r : {&top, &centre, &bottom}) EXPECT_EQ((*r)->getHeight(), 100);
+    for (Rendered* r : {&top, &centre, &bottom})
+        EXPECT_EQ((*r)->getHeight(), 100);
     const int topInk = inkBox(*top).top;
     EXPECT_EQ(inkBox(*fitted).top, topInk);
     EXPECT_EQ(inkBox(*bottom).top, topInk + (100 - textHeight));
@@ -124,7 +129,8 @@ TEST(ImageText, MeasuredSizeIsRoundedUpSoNoInkIsCut) {
             EXPECT_LT(b.right, w) << text << " at " << size;
             EXPECT_LT(b.bottom, h) << text << " at " << size;
             for (int y = 0; y < h; ++y)
-                ASSERT_EQ(0, std::memcmp(fitted->getData() + y * w * 4, wide->getData() + y * (w + 40) * 4, w * 4))
+                ASSERT_EQ(
+                    0, std::memcmp(fitted->getData() + y * w * 4, wide->getData() + y * (w + 40) * 4, w * 4))
                     << text << " row " << y;
         }
     }
@@ -134,8 +140,8 @@ TEST(ImageText, StrokeWidensTheBitmapByTheRoundedUpSize) {
     Rendered plain, stroked;
     ASSERT_TRUE(render(plain, "Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30));
     stroked.image = new CCImage();
-    ASSERT_TRUE(stroked->initWithStringShadowStroke("Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30, 1, 1, 1, false,
-                                                    0, 0, 0, 0, true, 1, 0, 0, 1.5f));
+    ASSERT_TRUE(stroked->initWithStringShadowStroke("Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30, 1, 1, 1,
+                                                    false, 0, 0, 0, 0, true, 1, 0, 0, 1.5f));
     EXPECT_EQ(stroked->getWidth(), plain->getWidth() + 2);
     EXPECT_EQ(stroked->getHeight(), plain->getHeight() + 2);
     // Red stroke around white fill: some pixels are pure red, some pure white.
@@ -143,8 +149,10 @@ TEST(ImageText, StrokeWidensTheBitmapByTheRoundedUpSize) {
     const unsigned char* p = stroked->getData();
     for (int i = 0; i < stroked->getDataLen(); ++i) {
         const unsigned char* q = p + i * 4;
-        if (q[3] == 255 && q[0] == 255 && q[1] == 0) ++red;
-        if (q[3] == 255 && q[0] == 255 && q[1] == 255) ++white;
+        if (q[3] == 255 && q[0] == 255 && q[1] == 0)
+            ++red;
+        if (q[3] == 255 && q[0] == 255 && q[1] == 255)
+            ++white;
     }
     EXPECT_GT(red, 20);
     EXPECT_GT(white, 5);
@@ -155,8 +163,8 @@ TEST(ImageText, ShadowOffsetMovesTheTextAndGrowsTheBitmap) {
     Rendered plain, shadowed;
     ASSERT_TRUE(render(plain, "Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30));
     shadowed.image = new CCImage();
-    ASSERT_TRUE(shadowed->initWithStringShadowStroke("Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30, 1, 1, 1, true,
-                                                     -3, 4, 0.5f, 0, false, 0, 0, 0, 0));
+    ASSERT_TRUE(shadowed->initWithStringShadowStroke("Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30, 1, 1, 1,
+                                                     true, -3, 4, 0.5f, 0, false, 0, 0, 0, 0));
     EXPECT_EQ(shadowed->getWidth(), plain->getWidth() + 3);
     EXPECT_EQ(shadowed->getHeight(), plain->getHeight() + 4);
     // The white text moved 3 right and 4 down; the dark shadow lies 3 left and 4 up of it.
@@ -173,15 +181,16 @@ TEST(ImageText, ShadowOffsetMovesTheTextAndGrowsTheBitmap) {
     int dark = 0;
     const unsigned char* p = shadowed->getData();
     for (int i = 0; i < shadowed->getDataLen(); ++i)
-        if (p[i * 4] == 0 && p[i * 4 + 3] >= 80 && p[i * 4 + 3] <= 90) ++dark;
+        if (p[i * 4] == 0 && p[i * 4 + 3] >= 80 && p[i * 4 + 3] <= 90)
+            ++dark;
     EXPECT_GT(dark, 10);
     expectPremultiplied(*shadowed);
 }
 
 TEST(ImageText, TintColoursTheFill) {
     CCImage img;
-    ASSERT_TRUE(img.initWithStringShadowStroke("Tint", 0, 0, CCImage::kAlignCenter, kLatin, 24, 1, 0, 0, false, 0,
-                                               0, 0, 0, false, 0, 0, 0, 0));
+    ASSERT_TRUE(img.initWithStringShadowStroke("Tint", 0, 0, CCImage::kAlignCenter, kLatin, 24, 1, 0, 0,
+                                               false, 0, 0, 0, 0, false, 0, 0, 0, 0));
     const unsigned char* p = img.getData();
     for (int i = 0; i < img.getDataLen(); ++i) {
         EXPECT_EQ(p[i * 4], p[i * 4 + 3]);
@@ -192,17 +201,20 @@ TEST(ImageText, TintColoursTheFill) {
 
 TEST(ImageText, ChineseWrapsBetweenCharacters) {
     const char* one = "\xE4\xB8\xAD";  // 中
-    const std::string eight = "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE5\xAD\x97\xE6\x8D\xA2\xE8\xA1\x8C\xE6\xB5\x8B"
-                              "\xE8\xAF\x95";  // 中文文字换行测试 (no spaces)
+    const std::string eight =
+        "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE5\xAD\x97\xE6\x8D\xA2\xE8\xA1\x8C\xE6\xB5\x8B"
+        "\xE8\xAF\x95";  // 中文文字换行测试 (no spaces)
     Rendered single, three;
     ASSERT_TRUE(render(single, one, 0, 0, CCImage::kAlignTopLeft, kCjk, 20));
-    ASSERT_TRUE(render(three, "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87", 0, 0, CCImage::kAlignTopLeft, kCjk, 20));
+    ASSERT_TRUE(
+        render(three, "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87", 0, 0, CCImage::kAlignTopLeft, kCjk, 20));
     const int boxW = three->getWidth();
     Rendered wrapped;
     ASSERT_TRUE(render(wrapped, eight.c_str(), boxW, 0, CCImage::kAlignTopLeft, kCjk, 20));
     EXPECT_EQ(wrapped->getWidth(), boxW);
     EXPECT_EQ(wrapped->getHeight(), 3 * single->getHeight());  // 3 + 3 + 2 characters
-    dumpRgba(testOutputDir() + "/chinese_wrap.png", wrapped->getData(), wrapped->getWidth(), wrapped->getHeight(), true);
+    dumpRgba(testOutputDir() + "/chinese_wrap.png", wrapped->getData(), wrapped->getWidth(),
+             wrapped->getHeight(), true);
 }
 
 TEST(ImageText, LatinWrapsAtSpacesAndCutsWordsLongerThanTheBox) {
@@ -236,7 +248,8 @@ TEST(ImageText, UnknownFontFallsBackToTheSystemFontWithALogLine) {
     Rendered system, unknown;
     ASSERT_TRUE(render(system, "Hi \xE4\xBD\xA0\xE5\xA5\xBD", 0, 0, CCImage::kAlignCenter, kLatin, 22));
     ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(render(unknown, "Hi \xE4\xBD\xA0\xE5\xA5\xBD", 0, 0, CCImage::kAlignCenter, "NoSuchFont-Bold", 22));
+    ASSERT_TRUE(
+        render(unknown, "Hi \xE4\xBD\xA0\xE5\xA5\xBD", 0, 0, CCImage::kAlignCenter, "NoSuchFont-Bold", 22));
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("no font named \"NoSuchFont-Bold\""), std::string::npos) << log;
     ASSERT_EQ(unknown->getWidth(), system->getWidth());
@@ -274,9 +287,11 @@ TEST(ImageText, RefusedTexts) {
 TEST(ImageText, SampleForAPersonToLookAt) {
     CCImage img;
     ASSERT_TRUE(img.initWithStringShadowStroke(
-        "Tessera \xE6\x96\x87\xE5\xAD\x97\xE6\xB8\xB2\xE6\x9F\x93\n\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96"
+        "Tessera "
+        "\xE6\x96\x87\xE5\xAD\x97\xE6\xB8\xB2\xE6\x9F\x93\n\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96"
         "\xE7\x95\x8C\xEF\xBC\x81 Hello, world!",
-        330, 0, CCImage::kAlignCenter, "Helvetica", 36, 1, 0.9f, 0.3f, true, 3, -3, 1, 2, true, 0.1f, 0.1f, 0.6f, 1.5f));
+        330, 0, CCImage::kAlignCenter, "Helvetica", 36, 1, 0.9f, 0.3f, true, 3, -3, 1, 2, true, 0.1f, 0.1f,
+        0.6f, 1.5f));
     dumpRgba(testOutputDir() + "/text_sample.png", img.getData(), img.getWidth(), img.getHeight(), true);
     EXPECT_FALSE(inkBox(img).empty());
 }

@@ -37,13 +37,19 @@ std::string digitsPng() {
     return std::string(png.begin(), png.end());
 }
 
-std::string plist(const std::string& texture, const std::string& w, const std::string& h, const std::string& first,
-                  bool withFirst = true) {
+std::string plist(const std::string& texture, const std::string& w, const std::string& h,
+                  const std::string& first, bool withFirst = true) {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                    "<key>textureFilename</key><string>" + texture + "</string>"
-                    "<key>itemWidth</key><string>" + w + "</string>"
-                    "<key>itemHeight</key><string>" + h + "</string>";
-    if (withFirst) s += "<key>firstChar</key><string>" + first + "</string>";
+                    "<key>textureFilename</key><string>" +
+                    texture +
+                    "</string>"
+                    "<key>itemWidth</key><string>" +
+                    w +
+                    "</string>"
+                    "<key>itemHeight</key><string>" +
+                    h + "</string>";
+    if (withFirst)
+        s += "<key>firstChar</key><string>" + first + "</string>";
     return s + "</dict></plist>\n";
 }
 
@@ -55,13 +61,15 @@ protected:
     }
     void SetUp() override {
         GLViewTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         CCFileUtilsLinux::setBundleFolder(bundle.path() + "/");
         CCFileUtilsLinux::setWritableFolder(writable.path());
         bundle.writeScrambled("maps/digits.png", digitsPng());
     }
     void TearDown() override {
-        if (m_director) m_director->setContentScaleFactor(1.0f);
+        if (m_director)
+            m_director->setContentScaleFactor(1.0f);
         CCTextureCache::purgeSharedTextureCache();
         GLViewTest::TearDown();
         CCFileUtils::purgeFileUtils();
@@ -195,8 +203,8 @@ TEST_F(LabelAtlasTest, BadDescriptionFilesAreRefused) {
     EXPECT_EQ(CCLabelAtlas::create("12", "maps/missing.png", 12, 16, '0'), nullptr);
 }
 
-// The statistics: three label atlases over the built-in character map, bottom-left, drawn when display stats is
-// on. At a design height of 320 they are at their pixel size.
+// The statistics: three label atlases over the built-in character map, bottom-left, drawn when display stats
+// is on. At a design height of 320 they are at their pixel size.
 TEST_F(LabelAtlasTest, StatisticsLabelsShowWhenDisplayStatsIsOn) {
     CCScene* scene = CCScene::create();
     m_director->runWithScene(scene);
@@ -205,7 +213,8 @@ TEST_F(LabelAtlasTest, StatisticsLabelsShowWhenDisplayStatsIsOn) {
         int bright = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (rgba[(static_cast<size_t>(m_frameHeight - 1 - y) * m_frameWidth + x) * 4] > 128) ++bright;
+                if (rgba[(static_cast<size_t>(m_frameHeight - 1 - y) * m_frameWidth + x) * 4] > 128)
+                    ++bright;
         return bright;
     };
     m_director->setDisplayStats(false);
@@ -216,7 +225,8 @@ TEST_F(LabelAtlasTest, StatisticsLabelsShowWhenDisplayStatsIsOn) {
         << "the character map is decoded only when the statistics are first shown";
 
     m_director->setDisplayStats(true);
-    for (int i = 0; i < 4; ++i) frame(1.0 / 60);
+    for (int i = 0; i < 4; ++i)
+        frame(1.0 / 60);
     saveFrame("stats_before_refresh");
     // FPS "00.0" at the origin, SPF "0.000" at 17, draws "000" at 34: the rows show ink.
     EXPECT_GT(brightIn(0, 0, 48, 17), 20);
@@ -225,7 +235,8 @@ TEST_F(LabelAtlasTest, StatisticsLabelsShowWhenDisplayStatsIsOn) {
     EXPECT_EQ(brightIn(70, 0, 160, 66), 0);
 
     // After more than half a second the texts are refreshed: "60.0" for 1/60 s frames.
-    for (int i = 0; i < 40; ++i) frame(1.0 / 60);
+    for (int i = 0; i < 40; ++i)
+        frame(1.0 / 60);
     saveFrame("stats_after_refresh");
     CCTexture2D* map = CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images");
     ASSERT_NE(map, nullptr);
@@ -249,8 +260,10 @@ TEST_F(LabelAtlasTest, StatisticsLabelsShowWhenDisplayStatsIsOn) {
         for (int x = 0; x < 48; ++x) {
             const size_t at = (static_cast<size_t>(m_frameHeight - 1 - y) * m_frameWidth + x) * 4;
             const bool want = image->getData()[at] > 128;
-            if (want) ++ink;
-            if (want != (shown[at] > 128)) ++differ;
+            if (want)
+                ++ink;
+            if (want != (shown[at] > 128))
+                ++differ;
         }
     }
     image->release();

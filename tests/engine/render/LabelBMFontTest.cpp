@@ -34,24 +34,22 @@ struct Glyph {
     unsigned char r, g, b;
 };
 const Glyph kGlyphs[] = {
-    {'A', 0, 8, 10, 1, 2, 12, 255, 0, 0},
-    {'B', 8, 6, 10, 0, 2, 8, 0, 255, 0},
-    {'C', 14, 4, 6, 0, 6, 5, 0, 0, 255},
-    {' ', 18, 0, 0, 0, 0, 4, 0, 0, 0},
-    {'W', 20, 40, 10, 0, 2, 40, 255, 255, 0},
-    {20013, 60, 4, 10, 0, 2, 5, 255, 255, 255},  // 中
+    {'A', 0, 8, 10, 1, 2, 12, 255, 0, 0},     {'B', 8, 6, 10, 0, 2, 8, 0, 255, 0},
+    {'C', 14, 4, 6, 0, 6, 5, 0, 0, 255},      {' ', 18, 0, 0, 0, 0, 4, 0, 0, 0},
+    {'W', 20, 40, 10, 0, 2, 40, 255, 255, 0}, {20013, 60, 4, 10, 0, 2, 5, 255, 255, 255},  // 中
 };
 
 std::string fontFile(int lineHeight = 12) {
     std::string text = "info face=\"Synth\" size=12 bold=0 italic=0 padding=0,0,0,0 spacing=1,1\n";
-    text += "common lineHeight=" + std::to_string(lineHeight) + " base=10 scaleW=64 scaleH=16 pages=1 packed=0\n";
+    text +=
+        "common lineHeight=" + std::to_string(lineHeight) + " base=10 scaleW=64 scaleH=16 pages=1 packed=0\n";
     text += "page id=0 file=\"synth.png\"\n";
     text += "chars count=6\n";
     for (const Glyph& g : kGlyphs) {
-        text += "char id=" + std::to_string(g.id) + " x=" + std::to_string(g.x) + " y=0 width=" +
-                std::to_string(g.w) + " height=" + std::to_string(g.h) + " xoffset=" + std::to_string(g.xoffset) +
-                " yoffset=" + std::to_string(g.yoffset) + " xadvance=" + std::to_string(g.xadvance) +
-                " page=0 chnl=0\n";
+        text += "char id=" + std::to_string(g.id) + " x=" + std::to_string(g.x) +
+                " y=0 width=" + std::to_string(g.w) + " height=" + std::to_string(g.h) +
+                " xoffset=" + std::to_string(g.xoffset) + " yoffset=" + std::to_string(g.yoffset) +
+                " xadvance=" + std::to_string(g.xadvance) + " page=0 chnl=0\n";
     }
     text += "kernings count=2\nkerning first=65 second=66 amount=-2\nkerning first=66 second=65 amount=3\n";
     return text;
@@ -94,7 +92,8 @@ protected:
     }
     void SetUp() override {
         GLViewTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         CCFileUtilsLinux::setBundleFolder(bundle.path() + "/");
         CCFileUtilsLinux::setWritableFolder(writable.path());
         bundle.write("fonts/synth.fnt", fontFile());
@@ -129,23 +128,27 @@ protected:
         return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
     }
     // Columns (x) where the row y (from the top) has the colour, as [first, last]; {-1, -1} when none.
-    static std::pair<int, int> span(CCImage* image, int y, unsigned char r, unsigned char g, unsigned char b) {
+    static std::pair<int, int> span(CCImage* image, int y, unsigned char r, unsigned char g,
+                                    unsigned char b) {
         int first = -1, last = -1;
         for (int x = 0; x < image->getWidth(); ++x) {
             const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
             if (near(p, r, g, b)) {
-                if (first < 0) first = x;
+                if (first < 0)
+                    first = x;
                 last = x;
             }
         }
         return {first, last};
     }
-    static std::pair<int, int> rows(CCImage* image, int x, unsigned char r, unsigned char g, unsigned char b) {
+    static std::pair<int, int> rows(CCImage* image, int x, unsigned char r, unsigned char g,
+                                    unsigned char b) {
         int first = -1, last = -1;
         for (int y = 0; y < image->getHeight(); ++y) {
             const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
             if (near(p, r, g, b)) {
-                if (first < 0) first = y;
+                if (first < 0)
+                    first = y;
                 last = y;
             }
         }
@@ -255,7 +258,8 @@ TEST_F(LabelBMFontTest, WrapsAtSpacesOrAnywhere) {
         EXPECT_EQ(l->laidOut(), ccUTF16VectorFromString(expected));
         delete[] expected;
         int lines = 1;
-        for (const char* p = c.laidOut; *p; ++p) lines += *p == '\n';
+        for (const char* p = c.laidOut; *p; ++p)
+            lines += *p == '\n';
         EXPECT_FLOAT_EQ(l->getContentSize().height, 12.f * lines);
     }
     // The third word moved whole to the second line, the space before it trimmed.
@@ -281,7 +285,7 @@ TEST_F(LabelBMFontTest, AlignsLinesRightAndCentre) {
     };
     const Case cases[] = {
         {kCCTextAlignmentLeft, 5, 5, 13},
-        {kCCTextAlignmentRight, 14, 7, 15},   // content width 18: last right edges land on it
+        {kCCTextAlignmentRight, 14, 7, 15},  // content width 18: last right edges land on it
         {kCCTextAlignmentCenter, 9.5f, 6, 14},
     };
     for (const Case& c : cases) {
@@ -339,7 +343,8 @@ TEST_F(LabelBMFontTest, ColourAndOpacityCascadeToTheGlyphs) {
     tinted->setAnchorPoint(CCPointZero);
     tinted->setPosition(CCPoint(10, 10));
     CCImage* image = render(tinted, "bmfont_tinted");
-    const unsigned char* p = image->getData() + (static_cast<size_t>(48 - 10 - 5) * image->getWidth() + 12) * 4;
+    const unsigned char* p =
+        image->getData() + (static_cast<size_t>(48 - 10 - 5) * image->getWidth() + 12) * 4;
     EXPECT_NEAR(p[1], 128, 1);
     EXPECT_EQ(p[0], 0);
     image->release();
@@ -399,7 +404,8 @@ TEST_F(LabelBMFontTest, UTF16FormAndTheKeptUTF8Text) {
     EXPECT_STREQ(l->getString(), "AB");
     const unsigned short text[] = {'B', 'A', 0};
     l->setString(text, true);
-    EXPECT_FLOAT_EQ(glyph(l, 1)->getPosition().x, 8.f + 1 + 4 + 3);  // B's advance, A's offset and half width, kerning B-A
+    EXPECT_FLOAT_EQ(glyph(l, 1)->getPosition().x,
+                    8.f + 1 + 4 + 3);    // B's advance, A's offset and half width, kerning B-A
     EXPECT_STREQ(l->getString(), "AB");  // the UTF-16 form leaves the UTF-8 text as it was
     l->setString(static_cast<const unsigned short*>(nullptr), true);
     EXPECT_FALSE(glyph(l, 0)->isVisible());

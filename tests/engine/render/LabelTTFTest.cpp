@@ -45,7 +45,8 @@ protected:
         m_frameHeight = 64;
     }
     void TearDown() override {
-        if (m_director) m_director->setContentScaleFactor(1.0f);
+        if (m_director)
+            m_director->setContentScaleFactor(1.0f);
         GLViewTest::TearDown();
     }
 
@@ -53,7 +54,8 @@ protected:
     CCImage* render(CCNode* node) {
         CCRenderTexture* rt = CCRenderTexture::create(m_frameWidth, m_frameHeight);
         EXPECT_NE(rt, nullptr);
-        if (!rt) return nullptr;
+        if (!rt)
+            return nullptr;
         rt->beginWithClear(0, 0, 0, 1);
         node->visit();
         rt->end();
@@ -66,8 +68,10 @@ protected:
         Ink ink;
         for (int y = 0; y < image->getHeight(); ++y) {
             for (int x = 0; x < image->getWidth(); ++x) {
-                const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
-                if (p[0] + p[1] + p[2] >= 60) ink.add(x, y, p);
+                const unsigned char* p =
+                    image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+                if (p[0] + p[1] + p[2] >= 60)
+                    ink.add(x, y, p);
             }
         }
         return ink;
@@ -127,7 +131,8 @@ TEST_F(LabelTTFTest, RendersAgainOnlyWhenSomethingChanged) {
         {"same alignment", [&] { label->setHorizontalAlignment(kCCTextAlignmentCenter); }, false},
         {"other alignment", [&] { label->setHorizontalAlignment(kCCTextAlignmentRight); }, true},
         {"same vertical alignment", [&] { label->setVerticalAlignment(kCCVerticalTextAlignmentTop); }, false},
-        {"other vertical alignment", [&] { label->setVerticalAlignment(kCCVerticalTextAlignmentBottom); }, true},
+        {"other vertical alignment", [&] { label->setVerticalAlignment(kCCVerticalTextAlignmentBottom); },
+         true},
         {"same dimensions", [&] { label->setDimensions(CCSizeZero); }, false},
         {"other dimensions", [&] { label->setDimensions(CCSize(120, 40)); }, true},
         {"same font", [&] { label->setFontName("DejaVu Sans"); }, false},
@@ -145,7 +150,8 @@ TEST_F(LabelTTFTest, RendersAgainOnlyWhenSomethingChanged) {
     // The last rendering used the settings stored while the text was empty.
     EXPECT_GT(label->getContentSize().width, helloWidth * 30.f / 16.f - 4.f);
     EXPECT_STREQ(label->getFontName(), "DejaVu Sans");
-    for (CCTexture2D* t : seen) t->release();
+    for (CCTexture2D* t : seen)
+        t->release();
 }
 
 TEST_F(LabelTTFTest, SettingsReachTheRendererInPixels) {

@@ -22,7 +22,8 @@ protected:
         CCPoolManager::sharedPoolManager()->push();
         std::vector<unsigned char> white(4 * 4 * 4, 255);
         texture = new CCTexture2D();
-        ASSERT_TRUE(texture->initWithData(white.data(), kCCTexture2DPixelFormat_RGBA8888, 4, 4, CCSize(4, 4)));
+        ASSERT_TRUE(
+            texture->initWithData(white.data(), kCCTexture2DPixelFormat_RGBA8888, 4, 4, CCSize(4, 4)));
         texture->autorelease();
     }
     CCMotionStreak* streak(float fade = 0.5f, float minSeg = -1, float stroke = 10,
@@ -51,7 +52,8 @@ TEST_F(MotionStreakTest, RefusesFadeTimesThatCannotSizeTheArrays) {
         SCOPED_TRACE(fade);
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(streak(fade), nullptr);
-        EXPECT_NE(::testing::internal::GetCapturedStdout().find("Motion streak: fade time"), std::string::npos);
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find("Motion streak: fade time"),
+                  std::string::npos);
     }
 }
 
@@ -77,10 +79,10 @@ TEST_F(MotionStreakTest, SamplesCloserThanTheMinimumDistanceAreNotAppended) {
     };
     const Step steps[] = {
         {{0, 0}, 1},
-        {{1.9f, 0}, 1},   // under 2 from the last
+        {{1.9f, 0}, 1},  // under 2 from the last
         {{3, 0}, 2},
-        {{4.5f, 0}, 2},   // under 2 from the last sample (3, 0)
-        {{5.5f, 0}, 3},   // 2.5 from (3, 0); 5.5 from (0, 0)
+        {{4.5f, 0}, 2},  // under 2 from the last sample (3, 0)
+        {{5.5f, 0}, 3},  // 2.5 from (3, 0); 5.5 from (0, 0)
         {{7.6f, 1.0f}, 4},
         {{5.5f, 2.5f}, 4},  // 2.5 from the last, but within 2 x sqrt 2 of the second-last (5.5, 0)
     };
@@ -111,7 +113,7 @@ TEST_F(MotionStreakTest, StripVerticesAndCrossingRepair) {
     EXPECT_TRUE(ccVertexLineCross(0, 0, 10, 0, 5, -5, 5, 5, &t));
     EXPECT_FLOAT_EQ(t, 0.5f);
     EXPECT_FALSE(ccVertexLineCross(0, 0, 10, 0, 0, 1, 10, 1, &t));  // parallel
-    EXPECT_FALSE(ccVertexLineCross(1, 1, 1, 1, 0, 1, 10, 1, &t));  // A = B
+    EXPECT_FALSE(ccVertexLineCross(1, 1, 1, 1, 0, 1, 10, 1, &t));   // A = B
 
     // A sharp turn: the middle sample's sides must not cross the first segment's (the repair swaps them).
     CCPoint turn[3] = {{0, 0}, {10, 0}, {0, 1}};

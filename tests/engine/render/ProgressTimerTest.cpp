@@ -27,7 +27,8 @@ protected:
             green[i + 3] = 255;
         }
         auto* texture = new CCTexture2D();
-        ASSERT_TRUE(texture->initWithData(green.data(), kCCTexture2DPixelFormat_RGBA8888, 32, 32, CCSize(32, 32)));
+        ASSERT_TRUE(
+            texture->initWithData(green.data(), kCCTexture2DPixelFormat_RGBA8888, 32, 32, CCSize(32, 32)));
         texture->autorelease();
         sprite = CCSprite::createWithTexture(texture);
         ASSERT_NE(sprite, nullptr);
@@ -42,7 +43,8 @@ protected:
         return CCPoint(v.vertices.x / 32.f, v.vertices.y / 32.f);
     }
 
-    // Which of the four quadrants of the drawn sprite are green: top-left, top-right, bottom-left, bottom-right.
+    // Which of the four quadrants of the drawn sprite are green: top-left, top-right, bottom-left,
+    // bottom-right.
     std::string quadrants(const char* frameName) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -50,7 +52,8 @@ protected:
         saveFrame(frameName);
         std::string shown;
         const int at[4][2] = {{24, 24}, {40, 24}, {24, 40}, {40, 40}};  // from the top of the picture
-        for (const auto& p : at) shown += pixelAt(p[0], p[1])[1] > 200 ? '#' : '.';
+        for (const auto& p : at)
+            shown += pixelAt(p[0], p[1])[1] > 200 ? '#' : '.';
         return shown;
     }
 
@@ -111,7 +114,7 @@ TEST_F(ProgressTimerTest, PercentageIsClampedButComparedUnclamped) {
     ASSERT_EQ(timer->getVertexDataCount(), 7);
     timer->setType(kCCProgressTimerTypeBar);
     EXPECT_EQ(timer->getVertexData(), nullptr);  // dropped, and drawn as nothing
-    timer->setPercentage(150);                     // differs from the stored 100: rebuilds
+    timer->setPercentage(150);                   // differs from the stored 100: rebuilds
     EXPECT_EQ(timer->getVertexDataCount(), 4);
     timer->setPercentage(-20);
     EXPECT_EQ(timer->getPercentage(), 0.f);
@@ -123,7 +126,7 @@ TEST_F(ProgressTimerTest, MovingTheMidpointMovesTheWholeFanAtTheNextChange) {
     timer->setMidpoint(CCPoint(0.25f, 0.25f));
     timer->setPercentage(61);
     ASSERT_EQ(timer->getVertexDataCount(), count);  // same edge: the array is kept
-    EXPECT_NEAR(alphaOf(0).x, 0.25f, 1e-5f);          // but the centre follows the midpoint
+    EXPECT_NEAR(alphaOf(0).x, 0.25f, 1e-5f);        // but the centre follows the midpoint
     EXPECT_NEAR(alphaOf(1).x, 0.25f, 1e-5f);
     EXPECT_NEAR(alphaOf(1).y, 1.f, 1e-5f);
 }
@@ -136,12 +139,9 @@ TEST_F(ProgressTimerTest, RadialSweepsOnScreen) {
         const char* frame;
     };
     const Case cases[] = {
-        {25, false, ".#..", "progress_radial_25"},
-        {50, false, ".#.#", "progress_radial_50"},
-        {75, false, ".###", "progress_radial_75"},
-        {100, false, "####", "progress_radial_100"},
-        {25, true, "#...", "progress_radial_25_reverse"},
-        {75, true, "#.##", "progress_radial_75_reverse"},
+        {25, false, ".#..", "progress_radial_25"},        {50, false, ".#.#", "progress_radial_50"},
+        {75, false, ".###", "progress_radial_75"},        {100, false, "####", "progress_radial_100"},
+        {25, true, "#...", "progress_radial_25_reverse"}, {75, true, "#.##", "progress_radial_75_reverse"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);

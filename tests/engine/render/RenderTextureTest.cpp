@@ -31,7 +31,8 @@ class RenderTextureTest : public GLViewTest {
 protected:
     void SetUp() override {
         GLViewTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         CCFileUtilsLinux::setBundleFolder(bundle.path() + "/");
         CCFileUtilsLinux::setWritableFolder(writable.path());
     }
@@ -41,7 +42,8 @@ protected:
         CCFileUtils::purgeFileUtils();
     }
 
-    // A scene whose bottom half is red and whose top half is transparent, with a blue square in the top-left corner.
+    // A scene whose bottom half is red and whose top half is transparent, with a blue square in the top-left
+    // corner.
     CCScene* paintedScene() {
         CCScene* scene = CCScene::create();
         scene->addChild(CCLayerColor::create(ccColor4B{255, 0, 0, 255}, 64, 48));
@@ -77,9 +79,9 @@ TEST_F(RenderTextureTest, CapturesASceneAndReadsItBackInBothRowOrders) {
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->getWidth(), 64);
     EXPECT_EQ(top->getHeight(), 96);
-    EXPECT_EQ(rgbaAt(top, 4, 4), (std::vector<int>{0, 0, 255, 255}));     // blue square, top-left
-    EXPECT_EQ(rgbaAt(top, 40, 20), (std::vector<int>{0, 0, 0, 0}));       // cleared, transparent
-    EXPECT_EQ(rgbaAt(top, 40, 80), (std::vector<int>{255, 0, 0, 255}));   // red bottom half
+    EXPECT_EQ(rgbaAt(top, 4, 4), (std::vector<int>{0, 0, 255, 255}));    // blue square, top-left
+    EXPECT_EQ(rgbaAt(top, 40, 20), (std::vector<int>{0, 0, 0, 0}));      // cleared, transparent
+    EXPECT_EQ(rgbaAt(top, 40, 80), (std::vector<int>{255, 0, 0, 255}));  // red bottom half
     top->release();
 
     CCImage* bottomUp = rt->newCCImage(false);
@@ -137,19 +139,23 @@ TEST_F(RenderTextureTest, SavesPNGWithAlphaAndTheNamedFormWithoutAlpha) {
     const Case cases[] = {
         {"png by path keeps alpha", true, "shot.png", kCCImageFormatPNG, 0, true},
         {"jpeg by path", true, "shot.jpg", kCCImageFormatJPEG, 255, false},
-        {"png name with the jpeg format stays png, without alpha", false, "named.png", kCCImageFormatJPEG, 255, true},
+        {"png name with the jpeg format stays png, without alpha", false, "named.png", kCCImageFormatJPEG,
+         255, true},
         {"jpg name with the png format is a jpeg", false, "named.jpg", kCCImageFormatPNG, 255, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = c.pathForm ? writable.at(std::string("by-path/") + c.name) : writable.at(c.name);
-        if (c.pathForm) writable.makeFolder("by-path");
+        const std::string path =
+            c.pathForm ? writable.at(std::string("by-path/") + c.name) : writable.at(c.name);
+        if (c.pathForm)
+            writable.makeFolder("by-path");
         const bool ok = c.pathForm ? rt->saveToFile(path.c_str()) : rt->saveToFile(c.name, c.format);
         ASSERT_TRUE(ok);
         const std::string bytes = readFileBytes(path);
         ASSERT_GT(bytes.size(), 4u);
         const bool isPng = bytes.compare(0, 4, "\x89PNG") == 0;
-        const bool isJpeg = static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+        const bool isJpeg =
+            static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
         EXPECT_EQ(isPng, std::string(c.name).find(".png") != std::string::npos);
         EXPECT_EQ(isJpeg, !isPng);
 
@@ -219,7 +225,8 @@ TEST_F(RenderTextureTest, BracketsNestOnOneRenderTextureAndAnUnmatchedEndIsRefus
     open->begin();
     testing::internal::CaptureStdout();
     open->release();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("destroyed between begin and end"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("destroyed between begin and end"),
+              std::string::npos);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(bound, screen);
     m_director->runWithScene(paintedScene());
@@ -327,7 +334,8 @@ TEST_F(RenderTextureTest, RefusesFramebuffersGLCannotDrawInto) {
         {"unknown depth format", 16, 16, kCCTexture2DPixelFormat_RGBA8888, 0x1234, "framebuffer incomplete"},
         {"zero size", 0, 16, kCCTexture2DPixelFormat_RGBA8888, 0, "is not between 1 and"},
         {"negative size", -5, -5, kCCTexture2DPixelFormat_RGBA8888, 0, "is not between 1 and"},
-        {"beyond the GL's texture size", 1 << 20, 4, kCCTexture2DPixelFormat_RGBA8888, 0, "is not between 1 and"},
+        {"beyond the GL's texture size", 1 << 20, 4, kCCTexture2DPixelFormat_RGBA8888, 0,
+         "is not between 1 and"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

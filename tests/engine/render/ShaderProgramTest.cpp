@@ -61,7 +61,9 @@ struct BuiltIn {
 TEST_F(ShaderProgramTest, AllEightBuiltInProgramsCompileAndLinkOnMesa) {
     const BuiltIn builtIns[] = {
         {kCCShader_PositionTextureColor, {"a_position", "a_color", "a_texCoord"}, {"CC_Texture0"}},
-        {kCCShader_PositionTextureColorAlphaTest, {"a_position", "a_color", "a_texCoord"}, {"CC_Texture0", "CC_alpha_value"}},
+        {kCCShader_PositionTextureColorAlphaTest,
+         {"a_position", "a_color", "a_texCoord"},
+         {"CC_Texture0", "CC_alpha_value"}},
         {kCCShader_PositionColor, {"a_position", "a_color"}, {}},
         {kCCShader_PositionTexture, {"a_position", "a_texCoord"}, {"CC_Texture0"}},
         {kCCShader_PositionTexture_uColor, {"a_position", "a_texCoord"}, {"CC_Texture0", "u_color"}},
@@ -83,7 +85,8 @@ TEST_F(ShaderProgramTest, AllEightBuiltInProgramsCompileAndLinkOnMesa) {
         EXPECT_EQ(p->getShaderParamLocation(), -1) << b.key << " declares no u_param";
         for (const std::string& u : b.extraUniforms)
             EXPECT_NE(p->getUniformLocation(u.c_str()), -1) << b.key << " " << u;
-        EXPECT_EQ(p->getBuiltinUniformLocation(kCCUniformSampler) != -1, b.extraUniforms.count("CC_Texture0") == 1)
+        EXPECT_EQ(p->getBuiltinUniformLocation(kCCUniformSampler) != -1,
+                  b.extraUniforms.count("CC_Texture0") == 1)
             << b.key;
     }
     EXPECT_EQ(cache->programForKey("NoSuchShader"), nullptr);
@@ -91,7 +94,8 @@ TEST_F(ShaderProgramTest, AllEightBuiltInProgramsCompileAndLinkOnMesa) {
 }
 
 // With defaults on first use (the tessera program's start-up), the shared cache compiles a built-in program
-// when it is first asked for, not at start, and doing so leaves the program a caller had made current in place.
+// when it is first asked for, not at start, and doing so leaves the program a caller had made current in
+// place.
 TEST_F(ShaderProgramTest, BuiltInProgramsAreBuiltOnFirstUseKeepingTheCurrentProgram) {
     CCGLProgram* mine = build("void main() { gl_FragColor = vec4(1.0); }");
     auto programCount = [] {
@@ -163,7 +167,8 @@ TEST_F(ShaderProgramTest, BuiltinMatricesComeFromTheStacksAndTimeOnlyWhenUsed) {
     CCGLProgram* plain = build("void main() { gl_FragColor = vec4(1.0); }");
     ASSERT_EQ(linkStatus(timed), GL_TRUE);
     ASSERT_EQ(linkStatus(plain), GL_TRUE);
-    EXPECT_EQ(timed->getBuiltinUniformLocation(kCCUniformSinTime), -1) << "the compiler dropped the unused one";
+    EXPECT_EQ(timed->getBuiltinUniformLocation(kCCUniformSinTime), -1)
+        << "the compiler dropped the unused one";
 
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLLoadIdentity();
@@ -241,12 +246,14 @@ TEST_F(ShaderProgramTest, ShaderParamReachesOnlyProgramsThatDeclareIt) {
 }
 
 TEST_F(ShaderProgramTest, UnlinkedProgramAndCompileFailureAreVisible) {
-    CCGLProgram* unlinked = CCGLProgram::createWithVertexShaderByteArray(kVertex, "void main() { gl_FragColor = vec4(1.0); }");
+    CCGLProgram* unlinked =
+        CCGLProgram::createWithVertexShaderByteArray(kVertex, "void main() { gl_FragColor = vec4(1.0); }");
     EXPECT_NE(unlinked->getProgram(), 0u);
     EXPECT_EQ(linkStatus(unlinked), GL_FALSE) << "created programs are not linked";
 
     testing::internal::CaptureStdout();
-    CCGLProgram* broken = CCGLProgram::createWithVertexShaderByteArray(kVertex, "void main() { gl_FragColor = nope; }");
+    CCGLProgram* broken =
+        CCGLProgram::createWithVertexShaderByteArray(kVertex, "void main() { gl_FragColor = nope; }");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Tessera: CCGLProgram: fragment shader did not compile: "), std::string::npos) << out;
     EXPECT_NE(out.find("nope"), std::string::npos) << "the compiler's log names the fault: " << out;
@@ -299,7 +306,8 @@ TEST_F(ShaderProgramTest, SourcesFromFilesAndAnUnreadableFileLeavesTheStageOut) 
     EXPECT_NE(p->getShaderParamLocation(), -1);
 
     testing::internal::CaptureStdout();
-    CCGLProgram* missing = CCGLProgram::createWithVertexShaderFilename(vert.c_str(), (dir + "/absent.fsh").c_str());
+    CCGLProgram* missing =
+        CCGLProgram::createWithVertexShaderFilename(vert.c_str(), (dir + "/absent.fsh").c_str());
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("cannot read fragment shader file"), std::string::npos) << out;
     GLint attached = -1;

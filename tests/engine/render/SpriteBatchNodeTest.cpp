@@ -23,26 +23,31 @@ class SpriteBatchNodeTest : public SpriteTest {
 protected:
     void SetUp() override {
         SpriteTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         sheet = makeTexture(64, 64, [](int x, int y) { return quadrants(x, y, 64, 64); });
         batch = CCSpriteBatchNode::createWithTexture(sheet, 0);
     }
 
     // A sprite of the sheet whose rect's x names it: names 0 to 63 give distinct texture coordinates.
-    CCSprite* sprite(int name) { return CCSprite::createWithTexture(sheet, CCRect(static_cast<float>(name), 0, 1, 1)); }
+    CCSprite* sprite(int name) {
+        return CCSprite::createWithTexture(sheet, CCRect(static_cast<float>(name), 0, 1, 1));
+    }
     static int nameOf(const ccV3F_C4B_T2F_Quad& q) { return static_cast<int>(q.tl.texCoords.u * 64 + 0.5f); }
 
     // The atlas's quads by name, and the sprites' atlas indices in descendants order.
     std::vector<int> atlasNames() {
         std::vector<int> names;
         CCTextureAtlas* atlas = batch->getTextureAtlas();
-        for (unsigned int i = 0; i < atlas->getTotalQuads(); ++i) names.push_back(nameOf(atlas->getQuads()[i]));
+        for (unsigned int i = 0; i < atlas->getTotalQuads(); ++i)
+            names.push_back(nameOf(atlas->getQuads()[i]));
         return names;
     }
     std::vector<int> descendantNames() {
         std::vector<int> names;
         CCArray* d = batch->getDescendants();
-        for (unsigned int i = 0; i < d->count(); ++i) names.push_back(nameOf(static_cast<CCSprite*>(d->objectAtIndex(i))->getQuad()));
+        for (unsigned int i = 0; i < d->count(); ++i)
+            names.push_back(nameOf(static_cast<CCSprite*>(d->objectAtIndex(i))->getQuad()));
         return names;
     }
 
@@ -95,7 +100,8 @@ TEST_F(SpriteBatchNodeTest, ReorderingRenumbersAndExchangesQuadsAtTheNextVisit) 
     EXPECT_EQ(b->getAtlasIndex(), 0u);
     EXPECT_EQ(c->getAtlasIndex(), 1u);
     EXPECT_EQ(a->getAtlasIndex(), 2u);
-    for (CCSprite* s : {a, b, c}) EXPECT_EQ(s->getOrderOfArrival(), 0u);
+    for (CCSprite* s : {a, b, c})
+        EXPECT_EQ(s->getOrderOfArrival(), 0u);
 
     // The same z-order again changes nothing: no new arrival number is handed out.
     batch->reorderChild(a, a->getZOrder());
@@ -117,7 +123,8 @@ TEST_F(SpriteBatchNodeTest, ASpriteGoesAfterNegativeChildrenAndBeforeTheOthers) 
         batch->removeAllChildrenWithCleanup(true);
         CCSprite* parent = sprite(10);
         batch->addChild(parent);
-        for (size_t i = 0; i < c.childZ.size(); ++i) parent->addChild(sprite(11 + static_cast<int>(i)), c.childZ[i]);
+        for (size_t i = 0; i < c.childZ.size(); ++i)
+            parent->addChild(sprite(11 + static_cast<int>(i)), c.childZ[i]);
         batch->visit();
         EXPECT_EQ(atlasNames(), c.expected) << c.name;
         EXPECT_EQ(descendantNames(), c.expected) << c.name;
@@ -178,7 +185,8 @@ TEST_F(SpriteBatchNodeTest, QuadsFollowTheParentAcrossMovesBetweenASpriteAndTheB
 
 TEST_F(SpriteBatchNodeTest, AtlasIndexForTheFirstChildDependsOnItsSign) {
     CCSprite* parent = sprite(1);
-    for (int i = 0; i < 5; ++i) batch->addChild(sprite(20 + i));
+    for (int i = 0; i < 5; ++i)
+        batch->addChild(sprite(20 + i));
     batch->addChild(parent);
     ASSERT_EQ(parent->getAtlasIndex(), 5u);
     CCSprite* below = sprite(2);
@@ -188,7 +196,8 @@ TEST_F(SpriteBatchNodeTest, AtlasIndexForTheFirstChildDependsOnItsSign) {
 }
 
 TEST_F(SpriteBatchNodeTest, BlendFollowsTheTexturesPremultipliedFlagOnlyDownwards) {
-    EXPECT_EQ(batch->getBlendFunc().src, static_cast<unsigned>(GL_SRC_ALPHA)) << "raw pixels are not premultiplied";
+    EXPECT_EQ(batch->getBlendFunc().src, static_cast<unsigned>(GL_SRC_ALPHA))
+        << "raw pixels are not premultiplied";
     writePng("pm.png", 4, 4, [](int, int) { return ccColor4B{9, 9, 9, 255}; });
     CCSpriteBatchNode* premultiplied = CCSpriteBatchNode::create("pm.png", 4);
     EXPECT_EQ(premultiplied->getBlendFunc().src, static_cast<unsigned>(GL_ONE));
@@ -247,8 +256,10 @@ TEST_F(SpriteBatchNodeTest, WrongChildrenAndAFullBatchAreRefusedWithALogLine) {
 
 TEST_F(SpriteBatchNodeTest, ABatchBeyondTheSixteenBitIndexLimitRefusesTheExtraSprite) {
     CCSpriteBatchNode* big = CCSpriteBatchNode::createWithTexture(sheet, CCTextureAtlas::kMaxQuads - 1);
-    for (unsigned int i = 0; i < CCTextureAtlas::kMaxQuads; ++i) big->addChild(sprite(1));
-    EXPECT_EQ(big->getTextureAtlas()->getCapacity(), CCTextureAtlas::kMaxQuads) << "the last growth stops at the limit";
+    for (unsigned int i = 0; i < CCTextureAtlas::kMaxQuads; ++i)
+        big->addChild(sprite(1));
+    EXPECT_EQ(big->getTextureAtlas()->getCapacity(), CCTextureAtlas::kMaxQuads)
+        << "the last growth stops at the limit";
     testing::internal::CaptureStdout();
     CCSprite* extra = sprite(2);
     big->addChild(extra);

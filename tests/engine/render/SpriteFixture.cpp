@@ -19,13 +19,15 @@ namespace tessera::test {
 ccColor4B quadrants(int x, int y, int width, int height) {
     bool right = x >= width / 2;
     bool bottom = y >= height / 2;
-    if (!bottom) return right ? ccColor4B{0, 255, 0, 255} : ccColor4B{255, 0, 0, 255};
+    if (!bottom)
+        return right ? ccColor4B{0, 255, 0, 255} : ccColor4B{255, 0, 0, 255};
     return right ? ccColor4B{255, 255, 255, 255} : ccColor4B{0, 0, 255, 255};
 }
 
 void SpriteTest::SetUp() {
     TextureTest::SetUp();
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure())
+        return;
     CCPoolManager::sharedPoolManager()->push();
     CCDirector::sharedDirector()->setContentScaleFactor(1.0f);
 }
@@ -90,8 +92,8 @@ std::string SpriteTest::str(const ccColor4B& c) {
 }
 
 bool SpriteTest::near(const ccColor4B& a, const ccColor4B& b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-           std::abs(a.a - b.a) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
 }  // namespace tessera::test

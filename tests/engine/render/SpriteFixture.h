@@ -29,9 +29,11 @@ protected:
 
     // An RGBA8888 texture straight from pixels (not premultiplied). Autoreleased.
     CCTexture2D* makeTexture(int width, int height, const PixelFn& pixel);
-    // The same pixels written as a scrambled PNG in the bundle, so the texture cache loads it (premultiplied).
+    // The same pixels written as a scrambled PNG in the bundle, so the texture cache loads it
+    // (premultiplied).
     void writePng(const std::string& name, int width, int height, const PixelFn& pixel);
-    // Clears to opaque black, visits the node with blending state reset and returns the frame (rows from top).
+    // Clears to opaque black, visits the node with blending state reset and returns the frame (rows from
+    // top).
     std::vector<unsigned char> render(CCNode* node);
     // RGBA at (x, y) from the top-left of a frame render returned.
     ccColor4B pixel(const std::vector<unsigned char>& frame, int x, int y) const;

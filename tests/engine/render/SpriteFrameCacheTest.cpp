@@ -23,11 +23,14 @@ namespace {
 // An XML property list with the body inside its root dictionary.
 std::string plist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\"><dict>" +
            body + "</dict></plist>\n";
 }
-std::string key(const std::string& k, const std::string& valueXml) { return "<key>" + k + "</key>" + valueXml; }
+std::string key(const std::string& k, const std::string& valueXml) {
+    return "<key>" + k + "</key>" + valueXml;
+}
 std::string xmlString(const std::string& s) { return "<string>" + s + "</string>"; }
 std::string dict(const std::string& body) { return "<dict>" + body + "</dict>"; }
 std::string metadata(int format, const std::string& texture = "") {
@@ -39,7 +42,8 @@ class SpriteFrameCacheTest : public SpriteTest {
 protected:
     void SetUp() override {
         SpriteTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         cache = CCSpriteFrameCache::sharedSpriteFrameCache();
         writePng("sheet.png", 64, 64, [](int x, int y) { return quadrants(x, y, 64, 64); });
     }
@@ -50,9 +54,9 @@ protected:
     CCSpriteFrameCache* cache = nullptr;
 };
 
-const std::string kFormat2Frame = key(
-    "f2.png", dict(key("frame", xmlString("{{2,4},{30,40}}")) + key("offset", xmlString("{1,-2}")) +
-                   key("sourceSize", xmlString("{34,46}")) + key("rotated", "<true/>")));
+const std::string kFormat2Frame =
+    key("f2.png", dict(key("frame", xmlString("{{2,4},{30,40}}")) + key("offset", xmlString("{1,-2}")) +
+                       key("sourceSize", xmlString("{34,46}")) + key("rotated", "<true/>")));
 
 }  // namespace
 
@@ -62,9 +66,9 @@ TEST(PlistGeometryText, PointsSizesAndRectsReadOnlyWellFormedTexts) {
         float x, y;
     };
     const Case points[] = {
-        {"{3,4}", 3, 4},      {" {3,4} ", 3, 4},   {"a{3,4}b", 3, 4},  {"{3,4,5}", 0, 0}, {"{3,}", 0, 0},
-        {"3,4", 0, 0},        {"{{3,4}}", 0, 0},   {"{a,b}", 0, 0},    {"{ 1.5, -2}", 1.5f, -2}, {"", 0, 0},
-        {"}3,4{", 0, 0},
+        {"{3,4}", 3, 4},          {" {3,4} ", 3, 4}, {"a{3,4}b", 3, 4}, {"{3,4,5}", 0, 0},
+        {"{3,}", 0, 0},           {"3,4", 0, 0},     {"{{3,4}}", 0, 0}, {"{a,b}", 0, 0},
+        {"{ 1.5, -2}", 1.5f, -2}, {"", 0, 0},        {"}3,4{", 0, 0},
     };
     for (const Case& c : points) {
         CCPoint p = CCPointFromText(c.text);
@@ -81,11 +85,16 @@ TEST(PlistGeometryText, PointsSizesAndRectsReadOnlyWellFormedTexts) {
         CCRect rect;
     };
     const RectCase rects[] = {
-        {"{{1,2},{3,4}}", CCRect(1, 2, 3, 4)}, {"{{1,2},{3,4}", CCRectZero},  {"{{1,2}{3,4}}", CCRectZero},
-        {"{{1,2,9},{3,4}}", CCRectZero},       {"{1,2},{3,4}}}", CCRectZero}, {"x{{-1.5,2},{3,4}}y", CCRect(-1.5f, 2, 3, 4)},
+        {"{{1,2},{3,4}}", CCRect(1, 2, 3, 4)},
+        {"{{1,2},{3,4}", CCRectZero},
+        {"{{1,2}{3,4}}", CCRectZero},
+        {"{{1,2,9},{3,4}}", CCRectZero},
+        {"{1,2},{3,4}}}", CCRectZero},
+        {"x{{-1.5,2},{3,4}}y", CCRect(-1.5f, 2, 3, 4)},
         {"}}}{", CCRectZero},
     };
-    for (const RectCase& c : rects) EXPECT_TRUE(CCRectFromText(c.text).equals(c.rect)) << c.text;
+    for (const RectCase& c : rects)
+        EXPECT_TRUE(CCRectFromText(c.text).equals(c.rect)) << c.text;
     EXPECT_TRUE(CCRectFromText(nullptr).equals(CCRectZero));
 }
 
@@ -106,24 +115,29 @@ TEST_F(SpriteFrameCacheTest, FormatTwoFrameAtContentScaleTwoKeepsPixelsAndPoints
 
 TEST_F(SpriteFrameCacheTest, SheetsOfFormatsZeroToThreeLoad) {
     const std::string format0 =
-        key("frames", dict(key("f0", dict(key("x", "<real>1</real>") + key("y", "<integer>2</integer>") +
-                                          key("width", "<integer>8</integer>") + key("height", "<integer>9</integer>") +
-                                          key("offsetX", "<real>0.5</real>") + key("offsetY", "<real>-1</real>") +
-                                          key("originalWidth", "<integer>-64</integer>") +
-                                          key("originalHeight", "<integer>12</integer>")))));
+        key("frames",
+            dict(key("f0", dict(key("x", "<real>1</real>") + key("y", "<integer>2</integer>") +
+                                key("width", "<integer>8</integer>") + key("height", "<integer>9</integer>") +
+                                key("offsetX", "<real>0.5</real>") + key("offsetY", "<real>-1</real>") +
+                                key("originalWidth", "<integer>-64</integer>") +
+                                key("originalHeight", "<integer>12</integer>")))));
     const std::string format1 =
-        key("frames", dict(key("f1", dict(key("frame", xmlString("{{3,4},{5,6}}")) + key("offset", xmlString("{1,1}")) +
-                                          key("sourceSize", xmlString("{7,8}")) + key("rotated", "<true/>")))));
+        key("frames",
+            dict(key("f1", dict(key("frame", xmlString("{{3,4},{5,6}}")) + key("offset", xmlString("{1,1}")) +
+                                key("sourceSize", xmlString("{7,8}")) + key("rotated", "<true/>")))));
     const std::string format3 = key(
         "frames",
-        dict(key("f3", dict(key("spriteSize", xmlString("{8,9}")) + key("spriteOffset", xmlString("{2,3}")) +
-                            key("spriteSourceSize", xmlString("{10,11}")) + key("textureRect", xmlString("{{10,20},{99,99}}")) +
-                            key("textureRotated", "<false/>") + key("aliases", "<array>" + xmlString("a") + xmlString("b") + "</array>")))));
+        dict(key("f3",
+                 dict(key("spriteSize", xmlString("{8,9}")) + key("spriteOffset", xmlString("{2,3}")) +
+                      key("spriteSourceSize", xmlString("{10,11}")) +
+                      key("textureRect", xmlString("{{10,20},{99,99}}")) + key("textureRotated", "<false/>") +
+                      key("aliases", "<array>" + xmlString("a") + xmlString("b") + "</array>")))));
     bundle.write("s0.plist", plist(format0 + metadata(0, "sheet.png")));
     bundle.write("s1.plist", plist(format1 + metadata(1, "sheet.png")));
     bundle.write("s2.plist", plist(key("frames", dict(kFormat2Frame)) + metadata(2, "sheet.png")));
     bundle.write("s3.plist", plist(format3 + metadata(3, "sheet.png")));
-    for (const char* p : {"s0.plist", "s1.plist", "s2.plist", "s3.plist"}) cache->addSpriteFramesWithFile(p);
+    for (const char* p : {"s0.plist", "s1.plist", "s2.plist", "s3.plist"})
+        cache->addSpriteFramesWithFile(p);
 
     CCSpriteFrame* f0 = cache->spriteFrameByName("f0");
     ASSERT_NE(f0, nullptr);
@@ -152,8 +166,9 @@ TEST_F(SpriteFrameCacheTest, SheetsOfFormatsZeroToThreeLoad) {
 
 TEST_F(SpriteFrameCacheTest, SheetWithoutMetadataIsFormatZeroWithThePngOfItsName) {
     writePng("sheets/ui.png", 16, 16, [](int, int) { return ccColor4B{0, 0, 255, 255}; });
-    bundle.write("sheets/ui.plist", plist(key("frames", dict(key("blue", dict(key("width", "<integer>4</integer>") +
-                                                                                key("height", "<integer>4</integer>")))))));
+    bundle.write("sheets/ui.plist",
+                 plist(key("frames", dict(key("blue", dict(key("width", "<integer>4</integer>") +
+                                                           key("height", "<integer>4</integer>")))))));
     cache->addSpriteFramesWithFile("sheets/ui.plist");
     CCSpriteFrame* frame = cache->spriteFrameByName("blue");
     ASSERT_NE(frame, nullptr);
@@ -162,7 +177,8 @@ TEST_F(SpriteFrameCacheTest, SheetWithoutMetadataIsFormatZeroWithThePngOfItsName
 
 TEST_F(SpriteFrameCacheTest, ASheetIsReadOnceUntilARemovalForgetsIt) {
     auto sheetWith = [](const std::string& name) {
-        return plist(key("frames", dict(key(name, dict(key("frame", xmlString("{{0,0},{32,32}}")))))) + metadata(2, "sheet.png"));
+        return plist(key("frames", dict(key(name, dict(key("frame", xmlString("{{0,0},{32,32}}")))))) +
+                     metadata(2, "sheet.png"));
     };
     bundle.write("once.plist", sheetWith("first"));
     cache->addSpriteFramesWithFile("once.plist");
@@ -186,8 +202,10 @@ TEST_F(SpriteFrameCacheTest, ASheetIsReadOnceUntilARemovalForgetsIt) {
 
 TEST_F(SpriteFrameCacheTest, FirstSheetKeepsANameAndAddSpriteFrameReplacesIt) {
     auto sheetAt = [](int x) {
-        return plist(key("frames", dict(key("icon", dict(key("frame", xmlString("{{" + std::to_string(x) + ",0},{8,8}}")))))) +
-                     metadata(2, "sheet.png"));
+        return plist(
+            key("frames",
+                dict(key("icon", dict(key("frame", xmlString("{{" + std::to_string(x) + ",0},{8,8}}")))))) +
+            metadata(2, "sheet.png"));
     };
     bundle.write("a.plist", sheetAt(1));
     bundle.write("b.plist", sheetAt(2));
@@ -199,9 +217,11 @@ TEST_F(SpriteFrameCacheTest, FirstSheetKeepsANameAndAddSpriteFrameReplacesIt) {
 }
 
 TEST_F(SpriteFrameCacheTest, UnusedFramesGoWhileSpritesHoldTheirs) {
-    bundle.write("u.plist", plist(key("frames", dict(key("kept", dict(key("frame", xmlString("{{0,0},{32,32}}")))) +
-                                                     key("dropped", dict(key("frame", xmlString("{{32,0},{32,32}}")))))) +
-                                  metadata(2, "sheet.png")));
+    bundle.write(
+        "u.plist",
+        plist(key("frames", dict(key("kept", dict(key("frame", xmlString("{{0,0},{32,32}}")))) +
+                                 key("dropped", dict(key("frame", xmlString("{{32,0},{32,32}}")))))) +
+              metadata(2, "sheet.png")));
     cache->addSpriteFramesWithFile("u.plist");
     CCSprite* sprite = CCSprite::createWithSpriteFrameName("kept");
     ASSERT_NE(sprite, nullptr);
@@ -221,9 +241,10 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoWhileSpritesHoldTheirs) {
 }
 
 TEST_F(SpriteFrameCacheTest, SpritesShowFramesByName) {
-    bundle.write("q.plist", plist(key("frames", dict(key("green", dict(key("frame", xmlString("{{32,0},{32,32}}")))) +
-                                                     key("blue", dict(key("frame", xmlString("{{0,32},{32,32}}")))))) +
-                                  metadata(1, "sheet.png")));
+    bundle.write("q.plist",
+                 plist(key("frames", dict(key("green", dict(key("frame", xmlString("{{32,0},{32,32}}")))) +
+                                          key("blue", dict(key("frame", xmlString("{{0,32},{32,32}}")))))) +
+                       metadata(1, "sheet.png")));
     cache->addSpriteFramesWithFile("q.plist");
     CCSprite* sprite = CCSprite::createWithSpriteFrameName("green");
     ASSERT_NE(sprite, nullptr);
@@ -242,7 +263,8 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNothingWithALogLine) {
     bundle.write("notexture.plist", plist(key("frames", dict(kFormat2Frame)) + metadata(2, "missing.png")));
     bundle.write("broken.plist", "<?xml version=\"1.0\"?><plist><dict><key>frames</key><dict>");
     bundle.write("format9.plist", plist(key("frames", dict(kFormat2Frame)) + metadata(9, "sheet.png")));
-    bundle.write("notadict.plist", plist(key("frames", dict(key("odd", xmlString("text")) + kFormat2Frame)) + metadata(2, "sheet.png")));
+    bundle.write("notadict.plist", plist(key("frames", dict(key("odd", xmlString("text")) + kFormat2Frame)) +
+                                         metadata(2, "sheet.png")));
     testing::internal::CaptureStdout();
     cache->addSpriteFramesWithFile("notexture.plist");
     EXPECT_EQ(cache->spriteFrameByName("f2.png"), nullptr);
@@ -273,7 +295,8 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNothingWithALogLine) {
 
 TEST_F(SpriteFrameCacheTest, CorpusSheetsFromPackingToolsLoad) {
     const std::string root = std::string(TESSERA_CORPUS_DIR) + "/spritesheet";
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "corpus folder " << root << " is absent";
+    if (!std::filesystem::is_directory(root))
+        GTEST_SKIP() << "corpus folder " << root << " is absent";
     struct Sheet {
         const char* plist;
         const char* png;
@@ -282,7 +305,8 @@ TEST_F(SpriteFrameCacheTest, CorpusSheetsFromPackingToolsLoad) {
     } sheets[] = {
         {"ld26-format2/sprites.plist", "ld26-format2/sprites.png", 4, 0},
         {"pumpkin-format0/Sprites@2x.plist", "pumpkin-format0/Sprites@2x.png", 0, 0},
-        {"pytexturepacker-format2-rotated/test_case.plist", "pytexturepacker-format2-rotated/test_case.png", 892, 892},
+        {"pytexturepacker-format2-rotated/test_case.plist", "pytexturepacker-format2-rotated/test_case.png",
+         892, 892},
     };
     for (const Sheet& s : sheets) {
         // Corpus images are stored plain; the texture cache reads images descrambled, so decode them here.
@@ -305,15 +329,18 @@ TEST_F(SpriteFrameCacheTest, CorpusSheetsFromPackingToolsLoad) {
         CCDictElement* el = nullptr;
         CCDICT_FOREACH(frames, el) {
             CCSpriteFrame* frame = cache->spriteFrameByName(el->getKeyText());
-            if (!frame) continue;
+            if (!frame)
+                continue;
             ++found;
             rotated += frame->isRotated();
             const CCRect& r = frame->getRectInPixels();
-            // Unrotated frames lie inside their sheet. (The rotated sheet's tool writes sizes as they lie in the
-            // sheet, where the reader takes them upright, so its frames are only checked for a size.)
+            // Unrotated frames lie inside their sheet. (The rotated sheet's tool writes sizes as they lie in
+            // the sheet, where the reader takes them upright, so its frames are only checked for a size.)
             if (!frame->isRotated()) {
-                EXPECT_LE(r.origin.x + r.size.width, texture->getPixelsWide()) << s.plist << " " << el->getKeyText();
-                EXPECT_LE(r.origin.y + r.size.height, texture->getPixelsHigh()) << s.plist << " " << el->getKeyText();
+                EXPECT_LE(r.origin.x + r.size.width, texture->getPixelsWide())
+                    << s.plist << " " << el->getKeyText();
+                EXPECT_LE(r.origin.y + r.size.height, texture->getPixelsHigh())
+                    << s.plist << " " << el->getKeyText();
             }
             EXPECT_GT(r.size.width, 0) << s.plist << " " << el->getKeyText();
         }

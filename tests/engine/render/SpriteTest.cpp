@@ -22,7 +22,8 @@ using namespace tessera::test;
 
 namespace {
 
-const ccColor4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+const ccColor4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
 
 class SpriteDrawTest : public SpriteTest {
 protected:
@@ -38,7 +39,8 @@ protected:
     }
     static std::vector<std::string> strs(std::initializer_list<ccColor4B> colours) {
         std::vector<std::string> out;
-        for (const ccColor4B& c : colours) out.push_back(str(c));
+        for (const ccColor4B& c : colours)
+            out.push_back(str(c));
         return out;
     }
 };
@@ -53,7 +55,8 @@ void expectTex(const ccTex2F& got, float u, float v, const char* what) {
 TEST_F(SpriteDrawTest, TexturedQuadFillsItsRectAtContentScaleOneAndTwo) {
     for (float scale : {1.0f, 2.0f}) {
         CCDirector::sharedDirector()->setContentScaleFactor(scale);
-        // A 64-pixel texture is 64 / scale points; the surface is 64 pixels, so points are drawn scale times bigger.
+        // A 64-pixel texture is 64 / scale points; the surface is 64 pixels, so points are drawn scale times
+        // bigger.
         CCSprite* sprite = CCSprite::createWithTexture(quadrantTexture(64));
         ASSERT_NE(sprite, nullptr);
         EXPECT_FLOAT_EQ(sprite->getContentSize().width, 64 / scale);
@@ -65,7 +68,8 @@ TEST_F(SpriteDrawTest, TexturedQuadFillsItsRectAtContentScaleOneAndTwo) {
         kmGLPopMatrix();
         EXPECT_EQ(gl.count("glDrawArrays"), 1) << "scale " << scale;
         EXPECT_EQ(corners(frame), strs({kRed, kGreen, kBlue, kWhite})) << "scale " << scale;
-        if (scale == 2.0f) saveFrame("sprite_quadrants_scale2");
+        if (scale == 2.0f)
+            saveFrame("sprite_quadrants_scale2");
 
         // A rect in points picks pixels at the content scale: the top-right quadrant alone.
         sprite->setTextureRect(CCRect(32 / scale, 0, 32 / scale, 32 / scale));
@@ -104,8 +108,8 @@ TEST_F(SpriteDrawTest, TextureCoordinatesFollowRectRotationAndFlips) {
 
 TEST_F(SpriteDrawTest, TrimmedFrameIsPlacedByItsOffsetAndFlipMirrorsTheOffset) {
     CCTexture2D* texture = makeTexture(64, 64, [](int, int) { return kWhite; });
-    CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 40, 30), false, CCPoint(5, -3),
-                                                            CCSize(64, 64));
+    CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 40, 30), false,
+                                                            CCPoint(5, -3), CCSize(64, 64));
     CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize().width, 64);
@@ -141,8 +145,9 @@ TEST_F(SpriteDrawTest, TintAndOpacityReachTheVerticesAndThePixels) {
         {false, {0, 0, 255}, 255, {0, 0, 255, 255}, {0, 0, 255, 255}},
     };
     for (const Case& c : cases) {
-        CCSprite* sprite = c.premultiplied ? CCSprite::create("white.png")
-                                           : CCSprite::createWithTexture(makeTexture(8, 8, [](int, int) { return kWhite; }));
+        CCSprite* sprite =
+            c.premultiplied ? CCSprite::create("white.png")
+                            : CCSprite::createWithTexture(makeTexture(8, 8, [](int, int) { return kWhite; }));
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->isOpacityModifyRGB(), c.premultiplied);
         sprite->setColor(c.colour);
@@ -180,15 +185,18 @@ TEST_F(SpriteDrawTest, FlippedAndRotatedSpritesShowMirroredAndTurnedPictures) {
 }
 
 TEST_F(SpriteDrawTest, RotatedFrameOfAPackedSheetShowsUpright) {
-    // The frame is 32 x 16 upright (quadrants red, green / blue, white) and stored turned 90 degrees clockwise
-    // in a 16 x 32 region of the sheet: its left column became the region's top row.
+    // The frame is 32 x 16 upright (quadrants red, green / blue, white) and stored turned 90 degrees
+    // clockwise in a 16 x 32 region of the sheet: its left column became the region's top row.
     CCTexture2D* sheet = makeTexture(32, 32, [](int x, int y) {
-        if (x >= 16) return ccColor4B{0, 0, 0, 255};
+        if (x >= 16)
+            return ccColor4B{0, 0, 0, 255};
         bool right = x >= 8, bottom = y >= 16;
-        if (!bottom) return right ? kRed : kBlue;
+        if (!bottom)
+            return right ? kRed : kBlue;
         return right ? kGreen : kWhite;
     });
-    CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(sheet, CCRect(0, 0, 32, 16), true, CCPointZero, CCSize(32, 16));
+    CCSpriteFrame* frame =
+        CCSpriteFrame::createWithTexture(sheet, CCRect(0, 0, 32, 16), true, CCPointZero, CCSize(32, 16));
     CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(sprite->isTextureRectRotated());
@@ -241,7 +249,8 @@ TEST_F(SpriteDrawTest, AnimateChangesTheDisplayedFrameOfARealSprite) {
     CCTexture2D* sheet = quadrantTexture(64);
     CCArray* frames = CCArray::create();
     const CCRect rects[] = {CCRect(0, 0, 32, 32), CCRect(32, 0, 32, 32), CCRect(0, 32, 32, 32)};
-    for (const CCRect& r : rects) frames->addObject(CCSpriteFrame::createWithTexture(sheet, r));
+    for (const CCRect& r : rects)
+        frames->addObject(CCSpriteFrame::createWithTexture(sheet, r));
     CCAnimation* animation = CCAnimation::createWithSpriteFrames(frames, 0.1f);
     animation->setRestoreOriginalFrame(true);
     CCSprite* sprite = CCSprite::createWithTexture(sheet, CCRect(32, 32, 32, 32));  // white quadrant

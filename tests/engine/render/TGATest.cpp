@@ -141,16 +141,19 @@ TEST(TGA, HeaderReaderStopsWhereTheDataEnds) {
 
 // ---- corpus: GIMP's TGAs against the PNGs GIMP saved from the same pictures ----
 
-std::string corpusTga(const std::string& f) { return std::string(TESSERA_CORPUS_DIR) + "/images/tga/gimp/" + f; }
+std::string corpusTga(const std::string& f) {
+    return std::string(TESSERA_CORPUS_DIR) + "/images/tga/gimp/" + f;
+}
 
 TEST(TGACorpus, MatchesTheReferencePictures) {
-    if (!std::filesystem::is_directory(corpusTga(""))) GTEST_SKIP() << "corpus folder " << corpusTga("") << " is absent";
+    if (!std::filesystem::is_directory(corpusTga("")))
+        GTEST_SKIP() << "corpus folder " << corpusTga("") << " is absent";
     struct Pair {
         const char* tga;
         const char* png;
         int channels;
     } pairs[] = {
-        {"200x32_rgb_bl_raw.tga", "200x32_rgb.png", 3},  {"200x32_rgb_tl_rle.tga", "200x32_rgb.png", 3},
+        {"200x32_rgb_bl_raw.tga", "200x32_rgb.png", 3},   {"200x32_rgb_tl_rle.tga", "200x32_rgb.png", 3},
         {"200x32_rgba_bl_rle.tga", "200x32_rgba.png", 4}, {"200x32_rgba_tl_raw.tga", "200x32_rgba.png", 4},
         {"200x32_l_bl_raw.tga", "200x32_l.png", 1},
     };
@@ -167,9 +170,11 @@ TEST(TGACorpus, MatchesTheReferencePictures) {
             for (int x = 0; x < 200; ++x) {
                 const unsigned char* a = t->imageData + ((31 - y) * 200 + x) * p.channels;  // bottom-up
                 const unsigned char* b = ref.rgba.data() + (y * 200 + x) * 4;
-                if (p.channels == 4 && a[3] == 0 && b[3] == 0) continue;  // invisible colour may differ
+                if (p.channels == 4 && a[3] == 0 && b[3] == 0)
+                    continue;  // invisible colour may differ
                 for (int c = 0; c < p.channels; ++c)
-                    if (a[c] != b[p.channels == 1 ? 0 : c]) ++mismatches;
+                    if (a[c] != b[p.channels == 1 ? 0 : c])
+                        ++mismatches;
             }
         EXPECT_EQ(mismatches, 0) << p.tga;
     }

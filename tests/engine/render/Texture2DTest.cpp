@@ -20,7 +20,8 @@ struct Colour {
     int r, g, b;
 };
 
-// Four texels (top-left, top-right, bottom-left, bottom-right) in one format and the colours GL shows for them.
+// Four texels (top-left, top-right, bottom-left, bottom-right) in one format and the colours GL shows for
+// them.
 struct FormatCase {
     const char* name;
     CCTexture2DPixelFormat format;
@@ -39,23 +40,44 @@ std::vector<unsigned char> shorts(std::initializer_list<unsigned short> v) {
 }
 
 const FormatCase kFormats[] = {
-    {"RGBA8888", kCCTexture2DPixelFormat_RGBA8888,
+    {"RGBA8888",
+     kCCTexture2DPixelFormat_RGBA8888,
      {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 200, 100, 50, 255},
-     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 100, 50}}, 1},
+     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 100, 50}},
+     1},
     // Rows of 6 bytes: the alignment of 2 the texture chooses needs no padding.
-    {"RGB888", kCCTexture2DPixelFormat_RGB888, {255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50},
-     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 100, 50}}, 1},
-    {"RGB565", kCCTexture2DPixelFormat_RGB565, shorts({0xF800, 0x07E0, 0x001F, 0xFFFF}),
-     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 1},
+    {"RGB888",
+     kCCTexture2DPixelFormat_RGB888,
+     {255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50},
+     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 100, 50}},
+     1},
+    {"RGB565",
+     kCCTexture2DPixelFormat_RGB565,
+     shorts({0xF800, 0x07E0, 0x001F, 0xFFFF}),
+     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
+     1},
     // The texture program shows the sample: alpha textures have no colour.
     {"A8", kCCTexture2DPixelFormat_A8, {255, 128, 0, 64}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 1},
-    {"I8", kCCTexture2DPixelFormat_I8, {255, 128, 0, 64}, {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}, {64, 64, 64}}, 1},
-    {"AI88", kCCTexture2DPixelFormat_AI88, {255, 255, 128, 255, 0, 255, 64, 255},
-     {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}, {64, 64, 64}}, 1},
-    {"RGBA4444", kCCTexture2DPixelFormat_RGBA4444, shorts({0xF00F, 0x0F0F, 0x00FF, 0x888F}),
-     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {136, 136, 136}}, 1},
-    {"RGB5A1", kCCTexture2DPixelFormat_RGB5A1, shorts({0xF801, 0x07C1, 0x003F, 0xFFFF}),
-     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, 1},
+    {"I8",
+     kCCTexture2DPixelFormat_I8,
+     {255, 128, 0, 64},
+     {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}, {64, 64, 64}},
+     1},
+    {"AI88",
+     kCCTexture2DPixelFormat_AI88,
+     {255, 255, 128, 255, 0, 255, 64, 255},
+     {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}, {64, 64, 64}},
+     1},
+    {"RGBA4444",
+     kCCTexture2DPixelFormat_RGBA4444,
+     shorts({0xF00F, 0x0F0F, 0x00FF, 0x888F}),
+     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {136, 136, 136}},
+     1},
+    {"RGB5A1",
+     kCCTexture2DPixelFormat_RGB5A1,
+     shorts({0xF801, 0x07C1, 0x003F, 0xFFFF}),
+     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
+     1},
 };
 
 class TextureFormats : public TextureTest, public ::testing::WithParamInterface<FormatCase> {};
@@ -128,7 +150,8 @@ TEST_F(Texture, OddWidthRgb888ShowsEveryRow) {
 CCImage* imageOf(std::initializer_list<unsigned char> rgba, int w, int h) {
     std::vector<unsigned char> px(rgba);
     CCImage* image = new CCImage();
-    EXPECT_TRUE(image->initWithImageData(px.data(), static_cast<int>(px.size()), CCImage::kFmtRawData, w, h, 8));
+    EXPECT_TRUE(
+        image->initWithImageData(px.data(), static_cast<int>(px.size()), CCImage::kFmtRawData, w, h, 8));
     return image;
 }
 
@@ -189,8 +212,10 @@ TEST_F(Texture, ImageLargerThanTheMaximumIsRefused) {
     ASSERT_LT(max, 65535);
     std::vector<unsigned char> row(static_cast<size_t>(max + 1) * 4, 255);
     CCImage over, exact;
-    ASSERT_TRUE(over.initWithImageData(row.data(), static_cast<int>(row.size()), CCImage::kFmtRawData, max + 1, 1));
-    ASSERT_TRUE(exact.initWithImageData(row.data(), static_cast<int>(row.size()), CCImage::kFmtRawData, max, 1));
+    ASSERT_TRUE(
+        over.initWithImageData(row.data(), static_cast<int>(row.size()), CCImage::kFmtRawData, max + 1, 1));
+    ASSERT_TRUE(
+        exact.initWithImageData(row.data(), static_cast<int>(row.size()), CCImage::kFmtRawData, max, 1));
     CCTexture2D* texture = new CCTexture2D();
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(texture->initWithImage(&over));
@@ -207,7 +232,8 @@ TEST_F(Texture, UploadGLRefusesIsReportedAsFailure) {
     const int max = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
     CCTexture2D* texture = new CCTexture2D();
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(texture->initWithData(nullptr, kCCTexture2DPixelFormat_RGBA8888, max + 1, 1, CCSize(max + 1, 1)));
+    EXPECT_FALSE(
+        texture->initWithData(nullptr, kCCTexture2DPixelFormat_RGBA8888, max + 1, 1, CCSize(max + 1, 1)));
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("GL refused"), std::string::npos) << log;
     EXPECT_EQ(texture->getName(), 0u);
@@ -219,7 +245,8 @@ TEST_F(Texture, FormatNamesAndBits) {
     const unsigned bits[] = {32, 32, 16, 8, 8, 16, 16, 16, 4, 2};
     for (int f = 0; f <= 9; ++f)
         EXPECT_EQ(texture.bitsPerPixelForFormat(static_cast<CCTexture2DPixelFormat>(f)), bits[f]) << f;
-    EXPECT_EQ(texture.bitsPerPixelForFormat(static_cast<CCTexture2DPixelFormat>(10)), static_cast<unsigned>(-1));
+    EXPECT_EQ(texture.bitsPerPixelForFormat(static_cast<CCTexture2DPixelFormat>(10)),
+              static_cast<unsigned>(-1));
     ASSERT_TRUE(texture.initWithData(nullptr, kCCTexture2DPixelFormat_PVRTC4, 4, 4, CCSize(4, 4)));
     EXPECT_STREQ(texture.stringForFormat(), "PVRTC4");
 }

@@ -28,7 +28,8 @@ ccV3F_C4B_T2F_Quad named(char letter) {
 std::string letters(CCTextureAtlas* atlas) {
     std::string s;
     ccV3F_C4B_T2F_Quad* quads = atlas->getQuads();
-    for (unsigned int i = 0; i < atlas->getTotalQuads(); ++i) s += static_cast<char>(quads[i].tl.vertices.x);
+    for (unsigned int i = 0; i < atlas->getTotalQuads(); ++i)
+        s += static_cast<char>(quads[i].tl.vertices.x);
     return s;
 }
 
@@ -56,14 +57,18 @@ ccV3F_C4B_T2F_Quad cell(float x, float y, float w, float h, float u0, float u1) 
 class TextureAtlasTest : public SpriteTest {
 protected:
     CCTexture2D* texture() {
-        return makeTexture(64, 32, [](int x, int) { return x < 32 ? ccColor4B{255, 0, 0, 255} : ccColor4B{0, 255, 0, 255}; });
+        return makeTexture(64, 32, [](int x, int) {
+            return x < 32 ? ccColor4B{255, 0, 0, 255} : ccColor4B{0, 255, 0, 255};
+        });
     }
 
-    // An atlas node of two 32 x 32 cells: the green item on the left half of the surface, the red one on the right.
+    // An atlas node of two 32 x 32 cells: the green item on the left half of the surface, the red one on the
+    // right.
     CCAtlasNode* twoCellNode() {
         CCAtlasNode* node = CCAtlasNode::create("cells.png", 32, 32, 2);
         EXPECT_NE(node, nullptr);
-        if (!node) return nullptr;
+        if (!node)
+            return nullptr;
         ccV3F_C4B_T2F_Quad left = cell(0, 0, 32, 64, 0.5f, 1.0f);
         ccV3F_C4B_T2F_Quad right = cell(32, 0, 32, 64, 0.0f, 0.5f);
         node->getTextureAtlas()->updateQuad(&left, 0);
@@ -72,8 +77,9 @@ protected:
     }
 
     void writeCells() {
-        writePng("cells.png", 64, 32,
-                 [](int x, int) { return x < 32 ? ccColor4B{255, 0, 0, 255} : ccColor4B{0, 255, 0, 255}; });
+        writePng("cells.png", 64, 32, [](int x, int) {
+            return x < 32 ? ccColor4B{255, 0, 0, 255} : ccColor4B{0, 255, 0, 255};
+        });
     }
 };
 
@@ -88,10 +94,14 @@ TEST_F(TextureAtlasTest, QuadEditsMoveQuadsAsDescribed) {
         const char* expected;
     };
     const Case cases[] = {
-        {"insertQuadFromIndex(2, 5)", "ABCDEF", [](CCTextureAtlas* a) { a->insertQuadFromIndex(2, 5); }, "ABDEFC"},
-        {"insertQuadFromIndex(5, 2)", "ABCDEF", [](CCTextureAtlas* a) { a->insertQuadFromIndex(5, 2); }, "ABFCDE"},
-        {"moveQuadsFromIndex(4, 2, 1)", "ABCDEFG", [](CCTextureAtlas* a) { a->moveQuadsFromIndex(4, 2, 1); }, "AEFBCDG"},
-        {"moveQuadsFromIndex(1, 2, 3)", "ABCDEFG", [](CCTextureAtlas* a) { a->moveQuadsFromIndex(1, 2, 3); }, "ADEBCFG"},
+        {"insertQuadFromIndex(2, 5)", "ABCDEF", [](CCTextureAtlas* a) { a->insertQuadFromIndex(2, 5); },
+         "ABDEFC"},
+        {"insertQuadFromIndex(5, 2)", "ABCDEF", [](CCTextureAtlas* a) { a->insertQuadFromIndex(5, 2); },
+         "ABFCDE"},
+        {"moveQuadsFromIndex(4, 2, 1)", "ABCDEFG", [](CCTextureAtlas* a) { a->moveQuadsFromIndex(4, 2, 1); },
+         "AEFBCDG"},
+        {"moveQuadsFromIndex(1, 2, 3)", "ABCDEFG", [](CCTextureAtlas* a) { a->moveQuadsFromIndex(1, 2, 3); },
+         "ADEBCFG"},
         {"removeQuadsAtIndex(1, 2)", "ABCDE", [](CCTextureAtlas* a) { a->removeQuadsAtIndex(1, 2); }, "ADE"},
         {"removeQuadAtIndex(0)", "ABC", [](CCTextureAtlas* a) { a->removeQuadAtIndex(0); }, "BC"},
         {"insertQuad at the end appends", "ABC",
@@ -106,9 +116,10 @@ TEST_F(TextureAtlasTest, QuadEditsMoveQuadsAsDescribed) {
              a->insertQuad(&z, 1);
          },
          "AZBC"},
-        {"two-argument move copies the tail", "ABCDE", [](CCTextureAtlas* a) { a->moveQuadsFromIndex(3, 1); }, "ADEDE"},
-        {"resizeCapacity below the total cuts it", "ABCDEF", [](CCTextureAtlas* a) { EXPECT_TRUE(a->resizeCapacity(4)); },
-         "ABCD"},
+        {"two-argument move copies the tail", "ABCDE", [](CCTextureAtlas* a) { a->moveQuadsFromIndex(3, 1); },
+         "ADEDE"},
+        {"resizeCapacity below the total cuts it", "ABCDEF",
+         [](CCTextureAtlas* a) { EXPECT_TRUE(a->resizeCapacity(4)); }, "ABCD"},
     };
     for (const Case& c : cases) {
         CCTextureAtlas* atlas = atlasOf(tex, c.start);
@@ -213,8 +224,9 @@ TEST_F(TextureAtlasTest, VertexArrayObjectPathAndItsFallbackDrawTheSamePixels) {
         EXPECT_EQ(gl.count("glDrawElements"), 1);
     }
 
-    // A driver without the extensions: no vertex-array object, no mapping; the buffers are bound at each draw.
-    // The default vertex-array object goes back first, as a driver without the extension would only have it.
+    // A driver without the extensions: no vertex-array object, no mapping; the buffers are bound at each
+    // draw. The default vertex-array object goes back first, as a driver without the extension would only
+    // have it.
     ccGLBindVAO(0);
     ccGLFunctionTable saved = ccGLFunctions();
     ccGLFunctions().bindVertexArrayOES = nullptr;
@@ -244,7 +256,8 @@ TEST_F(TextureAtlasTest, VertexArrayObjectPathAndItsFallbackDrawTheSamePixels) {
 
 TEST_F(TextureAtlasTest, AtlasNodeColourFollowsThePremultipliedFlag) {
     writeCells();
-    // A texture from a PNG is premultiplied: opacity folds into the colour, the blend stays (ONE, 1-SRC_ALPHA).
+    // A texture from a PNG is premultiplied: opacity folds into the colour, the blend stays (ONE,
+    // 1-SRC_ALPHA).
     CCAtlasNode* premultiplied = twoCellNode();
     EXPECT_TRUE(premultiplied->isOpacityModifyRGB());
     EXPECT_EQ(premultiplied->getBlendFunc().src, static_cast<unsigned>(GL_ONE));
@@ -269,7 +282,11 @@ TEST_F(TextureAtlasTest, AtlasNodeColourFollowsThePremultipliedFlag) {
 TEST_F(TextureAtlasTest, ItemGridIsTheTextureSizeOverTheItemSize) {
     CCAtlasNode* node = new CCAtlasNode();
     node->autorelease();
-    ASSERT_TRUE(node->initWithTexture(makeTexture(256, 64, [](int, int) { return ccColor4B{0, 0, 0, 255}; }), 32, 32, 4));
+    ASSERT_TRUE(node->initWithTexture(makeTexture(256, 64,
+                                                  [](int, int) {
+                                                      return ccColor4B{0, 0, 0, 255};
+                                                  }),
+                                      32, 32, 4));
     EXPECT_EQ(node->getItemsPerRow(), 8);
     EXPECT_EQ(node->getItemsPerColumn(), 2);
     EXPECT_EQ(node->getQuadsToDraw(), 4u);

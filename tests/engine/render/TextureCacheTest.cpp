@@ -71,7 +71,7 @@ TEST_F(TextureCacheTest, LoaderFollowsTheNameInLowerCase) {
         const char* name;
         unsigned width;
         bool premultiplied;
-    } cases[] = {{"a.JPEG", 8, false}, {"b.webp", 1, false}, {"c.tiff", 1, false},
+    } cases[] = {{"a.JPEG", 8, false}, {"b.webp", 1, false},    {"c.tiff", 1, false},
                  {"d.bmp", 8, false},  {"e.PVR.CCZ", 2, false}, {"f.pvr", 2, false}};
     for (const Case& c : cases) {
         CCTexture2D* t = cache->addImage(c.name);
@@ -95,7 +95,8 @@ TEST_F(TextureCacheTest, FailuresCacheNothing) {
     EXPECT_EQ(cache->addImage("x.pkm"), nullptr);
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("ETC textures are not supported"), std::string::npos) << log;
-    for (const char* key : {"missing.png", "broken.png", "bad.pvr", "x.pkm"}) EXPECT_EQ(cache->textureForKey(key), nullptr);
+    for (const char* key : {"missing.png", "broken.png", "bad.pvr", "x.pkm"})
+        EXPECT_EQ(cache->textureForKey(key), nullptr);
     cache->removeUnusedTextures();
 }
 

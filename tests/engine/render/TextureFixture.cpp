@@ -17,7 +17,8 @@ namespace tessera::test {
 
 void TextureTest::SetUp() {
     GLContextTest::SetUp();
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure())
+        return;
     CCFileUtilsLinux::setBundleFolder(bundle.path() + "/");
     CCFileUtilsLinux::setWritableFolder(writable.path());
     ccGLInvalidateStateCache();
@@ -49,7 +50,8 @@ std::vector<unsigned char> TextureTest::drawFullScreen(CCTexture2D* texture) {
     glDisable(GL_BLEND);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    texture->drawInRect(CCRect(0, 0, static_cast<float>(m_surfaceWidth), static_cast<float>(m_surfaceHeight)));
+    texture->drawInRect(
+        CCRect(0, 0, static_cast<float>(m_surfaceWidth), static_cast<float>(m_surfaceHeight)));
     std::vector<unsigned char> rgba;
     EXPECT_TRUE(m_surface->readPixels(rgba));
     return rgba;
@@ -57,14 +59,16 @@ std::vector<unsigned char> TextureTest::drawFullScreen(CCTexture2D* texture) {
 
 std::vector<int> TextureTest::at(const std::vector<unsigned char>& frame, int x, int y) const {
     size_t i = (static_cast<size_t>(y) * m_surfaceWidth + x) * 4;
-    if (i + 3 >= frame.size()) return {-1, -1, -1, -1};
+    if (i + 3 >= frame.size())
+        return {-1, -1, -1, -1};
     return {frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
 }
 
 namespace {
 
 void put32(std::string& s, size_t at, unsigned v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -101,7 +105,8 @@ std::string makePVRv3(unsigned long long pixelFormat, unsigned width, unsigned h
 
 unsigned long long pvr3Format(const char* channels, int b0, int b1, int b2, int b3) {
     unsigned long long names = 0;
-    for (int i = 0; i < 4 && channels[i]; ++i) names |= static_cast<unsigned long long>(channels[i]) << (8 * i);
+    for (int i = 0; i < 4 && channels[i]; ++i)
+        names |= static_cast<unsigned long long>(channels[i]) << (8 * i);
     unsigned long long bits = static_cast<unsigned>(b0) | (static_cast<unsigned>(b1) << 8) |
                               (static_cast<unsigned>(b2) << 16) | (static_cast<unsigned>(b3) << 24);
     return (bits << 32) | names;

@@ -13,8 +13,8 @@ class CCTexture2D;
 
 namespace tessera::test {
 
-// A GL context with the driver's facts gathered, a 2D projection of the surface in pixels, file utilities over a
-// temporary bundle, and every cache purged afterwards.
+// A GL context with the driver's facts gathered, a 2D projection of the surface in pixels, file utilities
+// over a temporary bundle, and every cache purged afterwards.
 class TextureTest : public GLContextTest {
 protected:
     void SetUp() override;

@@ -73,21 +73,62 @@ struct FormatCase {
 };
 
 const FormatCase kFormats[] = {
-    {"RGBA8888", pvr3Format("rgba", 8, 8, 8, 8), 0x12, kQuad, kCCTexture2DPixelFormat_RGBA8888, true, {255, 0, 0}},
-    {"RGBA4444", pvr3Format("rgba", 4, 4, 4, 4), 0x10, std::string("\x0F\xF0\xF0\x0F\x0F\x00\xFF\xFF", 8),
-     kCCTexture2DPixelFormat_RGBA4444, true, {255, 0, 0}},
-    {"RGBA5551", pvr3Format("rgba", 5, 5, 5, 1), 0x11, std::string("\x01\xF8\xC1\x07\x3F\x00\xFF\xFF", 8),
-     kCCTexture2DPixelFormat_RGB5A1, true, {255, 0, 0}},
-    {"RGB565", pvr3Format("rgb", 5, 6, 5, 0), 0x13, std::string("\x00\xF8\xE0\x07\x1F\x00\xFF\xFF", 8),
-     kCCTexture2DPixelFormat_RGB565, false, {255, 0, 0}},
-    {"RGB888", pvr3Format("rgb", 8, 8, 8, 0), 0x15, std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12),
-     kCCTexture2DPixelFormat_RGB888, false, {255, 0, 0}},
-    {"A8", pvr3Format("a", 8, 0, 0, 0), 0x1B, std::string("\xFF\x80\x00\x40", 4), kCCTexture2DPixelFormat_A8, false,
+    {"RGBA8888",
+     pvr3Format("rgba", 8, 8, 8, 8),
+     0x12,
+     kQuad,
+     kCCTexture2DPixelFormat_RGBA8888,
+     true,
+     {255, 0, 0}},
+    {"RGBA4444",
+     pvr3Format("rgba", 4, 4, 4, 4),
+     0x10,
+     std::string("\x0F\xF0\xF0\x0F\x0F\x00\xFF\xFF", 8),
+     kCCTexture2DPixelFormat_RGBA4444,
+     true,
+     {255, 0, 0}},
+    {"RGBA5551",
+     pvr3Format("rgba", 5, 5, 5, 1),
+     0x11,
+     std::string("\x01\xF8\xC1\x07\x3F\x00\xFF\xFF", 8),
+     kCCTexture2DPixelFormat_RGB5A1,
+     true,
+     {255, 0, 0}},
+    {"RGB565",
+     pvr3Format("rgb", 5, 6, 5, 0),
+     0x13,
+     std::string("\x00\xF8\xE0\x07\x1F\x00\xFF\xFF", 8),
+     kCCTexture2DPixelFormat_RGB565,
+     false,
+     {255, 0, 0}},
+    {"RGB888",
+     pvr3Format("rgb", 8, 8, 8, 0),
+     0x15,
+     std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12),
+     kCCTexture2DPixelFormat_RGB888,
+     false,
+     {255, 0, 0}},
+    {"A8",
+     pvr3Format("a", 8, 0, 0, 0),
+     0x1B,
+     std::string("\xFF\x80\x00\x40", 4),
+     kCCTexture2DPixelFormat_A8,
+     false,
      {0, 0, 0}},
-    {"L8", pvr3Format("l", 8, 0, 0, 0), 0x16, std::string("\xC8\x80\x00\x40", 4), kCCTexture2DPixelFormat_I8, false,
+    {"L8",
+     pvr3Format("l", 8, 0, 0, 0),
+     0x16,
+     std::string("\xC8\x80\x00\x40", 4),
+     kCCTexture2DPixelFormat_I8,
+     false,
      {200, 200, 200}},
-    {"LA88", pvr3Format("la", 8, 8, 0, 0), 0x17, std::string("\xC8\xFF\x80\xFF\x00\xFF\x40\xFF", 8),
-     kCCTexture2DPixelFormat_AI88, true, {200, 200, 200}},
+    {"LA88",
+     pvr3Format("la", 8, 8, 0, 0),
+     0x17,
+     std::string("\xC8\xFF\x80\xFF\x00\xFF\x40\xFF", 8),
+     kCCTexture2DPixelFormat_AI88,
+     true,
+     {200, 200, 200}},
 };
 
 class PVRFormats : public TextureTest, public ::testing::WithParamInterface<FormatCase> {};
@@ -95,10 +136,11 @@ class PVRFormats : public TextureTest, public ::testing::WithParamInterface<Form
 TEST_P(PVRFormats, BothVersionsLoadDrawAndReadBack) {
     const FormatCase& c = GetParam();
     // Levels of 1 x 1 count as 2 x 2 blocks, so a 2 x 2 picture is one level of exactly its texels.
-    const std::string files[] = {bundle.write(std::string("v2_") + c.name + ".pvr",
-                                              makePVRv2(2, 2, c.v2Byte, static_cast<unsigned>(c.texels.size()), c.texels)),
-                                 bundle.write(std::string("v3_") + c.name + ".pvr",
-                                              makePVRv3(c.v3Format, 2, 2, 1, c.texels, 0, "meta"))};
+    const std::string files[] = {
+        bundle.write(std::string("v2_") + c.name + ".pvr",
+                     makePVRv2(2, 2, c.v2Byte, static_cast<unsigned>(c.texels.size()), c.texels)),
+        bundle.write(std::string("v3_") + c.name + ".pvr",
+                     makePVRv3(c.v3Format, 2, 2, 1, c.texels, 0, "meta"))};
     for (const std::string& path : files) {
         CCTexture2D* texture = new CCTexture2D();
         ASSERT_TRUE(texture->initWithPVRFile(path.c_str())) << path;
@@ -109,7 +151,8 @@ TEST_P(PVRFormats, BothVersionsLoadDrawAndReadBack) {
         texture->setAliasTexParameters();
         auto frame = drawFullScreen(texture);
         std::vector<int> p = at(frame, 16, 16);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.shownTopLeft[k], 1) << path << " channel " << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], c.shownTopLeft[k], 1) << path << " channel " << k;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         texture->release();
     }
@@ -123,7 +166,8 @@ TEST_F(PVR, WrappedFilesGoThroughTheirInflaterByLowerCaseName) {
     // CCZ files are stored scrambled like images; gzip files are read as they are.
     const std::string paths[] = {bundle.writeScrambled("a.pvr.ccz", makeCCZ(plain)),
                                  bundle.writeScrambled("b.PVR.CCZ", makeCCZ(plain)),
-                                 bundle.write("c.pvr.gz", gzipCompress(plain)), bundle.write("d.PVR.GZ", gzipCompress(plain))};
+                                 bundle.write("c.pvr.gz", gzipCompress(plain)),
+                                 bundle.write("d.PVR.GZ", gzipCompress(plain))};
     for (const std::string& path : paths) {
         CCTexture2D* texture = new CCTexture2D();
         EXPECT_TRUE(texture->initWithPVRFile(path.c_str())) << path;
@@ -140,7 +184,8 @@ TEST_F(PVR, WrappedFilesGoThroughTheirInflaterByLowerCaseName) {
 }
 
 TEST_F(PVR, PremultipliedFlagIsTheProcessSettingAndTheNameOutlivesTheLoader) {
-    const std::string path = bundle.write("p.pvr", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 2, 2, 1, kQuad, 0x02));
+    const std::string path =
+        bundle.write("p.pvr", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 2, 2, 1, kQuad, 0x02));
     CCTexture2D* texture = new CCTexture2D();
     ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
     EXPECT_FALSE(texture->hasPremultipliedAlpha());
@@ -156,8 +201,8 @@ TEST_F(PVR, PremultipliedFlagIsTheProcessSettingAndTheNameOutlivesTheLoader) {
 }
 
 TEST_F(PVR, MipmapLevelsUpload) {
-    const std::string path = bundle.write("m.pvr", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 4, 4, 3,
-                                                             std::string(64 + 16 + 16, '\x40')));
+    const std::string path = bundle.write(
+        "m.pvr", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 4, 4, 3, std::string(64 + 16 + 16, '\x40')));
     CCTexture2D* texture = new CCTexture2D();
     ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
     EXPECT_TRUE(texture->hasMipmaps());
@@ -183,15 +228,19 @@ const BadPVR kBad[] = {
     {"UnknownV2Format", makePVRv2(2, 2, 0x42, 16, kQuad), "pixel format 0x42"},
     // PVRTC rows are searched only when the driver offers PVRTC, which Mesa does not.
     {"PvrtcV2", pvrtc2v2(), "pixel format 0x19 is PVRTC, which the GL driver does not support"},
-    {"PvrtcV3", makePVRv3(3, 8, 8, 1, std::string(32, '\x55')), "is PVRTC, which the GL driver does not support"},
+    {"PvrtcV3", makePVRv3(3, 8, 8, 1, std::string(32, '\x55')),
+     "is PVRTC, which the GL driver does not support"},
     {"UnknownV3Format", makePVRv3(pvr3Format("rgbx", 8, 8, 8, 8), 2, 2, 1, kQuad), "not supported here"},
     {"V3LevelsShorterThanDeclared", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 4, 4, 1, std::string(40, 'a')),
      "holds 40 bytes, needs 64"},
-    {"V2LevelShorterThanItsPixels", makePVRv2(4, 4, 0x12, 40, std::string(40, 'a')), "holds 40 bytes, needs 64"},
-    {"V3MetadataPastTheEnd", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 2, 2, 1, "", 0, std::string(8, 'm')).substr(0, 56),
+    {"V2LevelShorterThanItsPixels", makePVRv2(4, 4, 0x12, 40, std::string(40, 'a')),
+     "holds 40 bytes, needs 64"},
+    {"V3MetadataPastTheEnd",
+     makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 2, 2, 1, "", 0, std::string(8, 'm')).substr(0, 56),
      "metadata"},
     {"V3TooManyLevels", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 2, 2, 40, kQuad), "40 levels"},
-    {"V3HugeDimensions", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 0x7FFFFFFF, 0x7FFFFFFF, 1, kQuad), "too large"},
+    {"V3HugeDimensions", makePVRv3(pvr3Format("rgba", 8, 8, 8, 8), 0x7FFFFFFF, 0x7FFFFFFF, 1, kQuad),
+     "too large"},
     {"V2HugeDimensions", makePVRv2(0xFFFFFFFF, 4, 0x12, 16, kQuad), "too large"},
 };
 
@@ -228,7 +277,8 @@ TEST_F(PVR, MissingFileIsRefused) {
 
 TEST_F(PVR, CorpusFilesLoadOrAreRefusedCleanly) {
     const std::string root = std::string(TESSERA_CORPUS_DIR) + "/pvr";
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "corpus folder " << root << " is absent";
+    if (!std::filesystem::is_directory(root))
+        GTEST_SKIP() << "corpus folder " << root << " is absent";
     struct Expect {
         const char* file;
         bool loads;
@@ -261,9 +311,11 @@ TEST_F(PVR, CorpusFilesLoadOrAreRefusedCleanly) {
             EXPECT_EQ(texture->hasMipmaps(), e.mipmaps) << e.file;
             auto frame = drawFullScreen(texture);
             int lit = 0;
-            for (size_t i = 0; i < frame.size(); i += 4) lit += frame[i] + frame[i + 1] + frame[i + 2] > 0;
+            for (size_t i = 0; i < frame.size(); i += 4)
+                lit += frame[i] + frame[i + 1] + frame[i + 2] > 0;
             EXPECT_GT(lit, 100) << e.file << " drew nothing";
-            if (std::string(e.file) == "v2-sparrow/logo_rect.pvr") saveFrame("pvr_logo_rect");
+            if (std::string(e.file) == "v2-sparrow/logo_rect.pvr")
+                saveFrame("pvr_logo_rect");
         } else {
             EXPECT_NE(log.find("pixel format 0x19"), std::string::npos) << e.file << "\n" << log;
         }

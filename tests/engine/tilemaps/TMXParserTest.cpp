@@ -35,9 +35,10 @@ TEST_F(TMXParserTest, LayerDataInEveryEncodingGivesTheSameGIDs) {
     const std::vector<uint32_t> gids = {1, 0, 3, 0x80000002u, 0x40000001u, 0x20000003u};
     for (const char* compression : {"", "zlib", "gzip"}) {
         SCOPED_TRACE(compression);
-        const std::string xml = mapDocument("orthogonal", 3, 2, 8, 8,
-                                            tilesetElement("t", 1, 8, 8, "t.png") +
-                                                layerElement("L", 3, 2, gids, compression, " opacity=\"0.5\""));
+        const std::string xml =
+            mapDocument("orthogonal", 3, 2, 8, 8,
+                        tilesetElement("t", 1, 8, 8, "t.png") +
+                            layerElement("L", 3, 2, gids, compression, " opacity=\"0.5\""));
         CCTMXMapInfo* info = CCTMXMapInfo::formatWithXML(xml.c_str(), "");
         ASSERT_NE(info, nullptr);
         ASSERT_EQ(info->getLayers()->count(), 1u);
@@ -56,8 +57,9 @@ TEST_F(TMXParserTest, LayerDataInEveryEncodingGivesTheSameGIDs) {
 TEST_F(TMXParserTest, MapTilesetAndLayerAttributes) {
     const std::string xml = mapDocument(
         "isometric", 10, 8, 64, 32,
-        tilesetElement("a", 1, 32, 32, "a.png", " spacing=\"2\" margin=\"1\"") + tilesetElement("b", 65, 16, 16, "b.png") +
-            layerElement("plain", 1, 1, {1}) + layerElement("hidden", 1, 1, {1}, "zlib", " visible=\"0\"") +
+        tilesetElement("a", 1, 32, 32, "a.png", " spacing=\"2\" margin=\"1\"") +
+            tilesetElement("b", 65, 16, 16, "b.png") + layerElement("plain", 1, 1, {1}) +
+            layerElement("hidden", 1, 1, {1}, "zlib", " visible=\"0\"") +
             layerElement("shown", 1, 1, {1}, "zlib", " visible=\"1\" opacity=\"0\" x=\"2\" y=\"-3\""));
     CCTMXMapInfo* info = CCTMXMapInfo::formatWithXML(xml.c_str(), "");
     ASSERT_NE(info, nullptr);
@@ -102,7 +104,8 @@ TEST_F(TMXParserTest, TileRectanglesWithMarginAndSpacing) {
         {7, {205, 1, 32, 32}},
         {0x80000000u | 10, {69, 35, 32, 32}},  // flags ignored
     };
-    for (const Case& c : cases) EXPECT_EQ(tileset.rectForGID(c.gid), c.rect) << c.gid;
+    for (const Case& c : cases)
+        EXPECT_EQ(tileset.rectForGID(c.gid), c.rect) << c.gid;
     // No whole tile across the image: no columns, an empty rectangle instead of a division by zero.
     tileset.m_tImageSize = CCSize(20, 20);
     EXPECT_EQ(tileset.columns(), 0);
@@ -122,7 +125,8 @@ TEST_F(TMXParserTest, PropertiesLandWhereTheirParentSays) {
         "  <tile id=\"2\"><properties><property name=\"kind\" value=\"door\"/>"
         "<property name=\"kind\" value=\"gate\"/></properties></tile>\n"
         " </tileset>\n" +
-            layerElement("L", 2, 1, {5, 7}, "zlib", "", "  <properties><property name=\"l\" value=\"layer\"/></properties>\n") +
+            layerElement("L", 2, 1, {5, 7}, "zlib", "",
+                         "  <properties><property name=\"l\" value=\"layer\"/></properties>\n") +
             " <objectgroup name=\"G\" x=\"1\" y=\"2\">\n"
             "  <properties><property name=\"g\" value=\"group\"/></properties>\n"
             "  <object name=\"door\" type=\"Warp\" x=\"10\" y=\"3\" width=\"4\" height=\"5\">\n"
@@ -153,7 +157,8 @@ TEST_F(TMXParserTest, PropertiesLandWhereTheirParentSays) {
         const char* value;
     } entries[] = {{"name", "door"}, {"type", "Warp"}, {"width", "4"}, {"height", "5"},
                    {"gid", ""},      {"x", "18"},      {"y", "-16"},   {"to", "cave"}};
-    for (const Entry& e : entries) EXPECT_EQ(textOf(door, e.key), e.value) << e.key;
+    for (const Entry& e : entries)
+        EXPECT_EQ(textOf(door, e.key), e.value) << e.key;
     EXPECT_EQ(group->objectNamed("nobody"), nullptr);
 
     auto* points = dynamic_cast<CCArray*>(group->objectNamed("poly")->objectForKey(std::string("points")));
@@ -171,20 +176,20 @@ TEST_F(TMXParserTest, PropertiesLandWhereTheirParentSays) {
 // Numbers past the int range (a map 2e9 tiles of 2e9 pixels high, offsets of 1e30 tiles) saturate where the
 // parser makes whole numbers of them instead of overflowing.
 TEST_F(TMXParserTest, NumbersPastTheIntRangeSaturate) {
-    const std::string xml = mapDocument(
-        "orthogonal", 1, 2000000000, 8, 2000000000,
-        layerElement("L", 1, 1, {0}, "zlib", " opacity=\"1e30\"") +
-            " <objectgroup name=\"G\" x=\"1e30\" y=\"-1e30\">\n"
-            "  <object name=\"far\" x=\"2147483647\" y=\"5\" height=\"0\">"
-            "<polygon points=\"2147483647,-2147483648\"/></object>\n"
-            " </objectgroup>\n");
+    const std::string xml = mapDocument("orthogonal", 1, 2000000000, 8, 2000000000,
+                                        layerElement("L", 1, 1, {0}, "zlib", " opacity=\"1e30\"") +
+                                            " <objectgroup name=\"G\" x=\"1e30\" y=\"-1e30\">\n"
+                                            "  <object name=\"far\" x=\"2147483647\" y=\"5\" height=\"0\">"
+                                            "<polygon points=\"2147483647,-2147483648\"/></object>\n"
+                                            " </objectgroup>\n");
     CCTMXMapInfo* info = CCTMXMapInfo::formatWithXML(xml.c_str(), "");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(layerOf(info, 0)->m_cOpacity, 255);
     auto* group = static_cast<CCTMXObjectGroup*>(info->getObjectGroups()->objectAtIndex(0));
     CCDictionary* far = group->objectNamed("far");
     ASSERT_NE(far, nullptr);
-    // x: 2147483647 + the offset's 2147483647; y: the map's 2147483647 pixels - (5 + the offset's -2147483648).
+    // x: 2147483647 + the offset's 2147483647; y: the map's 2147483647 pixels - (5 + the offset's
+    // -2147483648).
     EXPECT_EQ(textOf(far, "x"), "4294967294");
     EXPECT_EQ(textOf(far, "y"), "4294967290");
     auto* points = dynamic_cast<CCArray*>(far->objectForKey(std::string("points")));
@@ -196,10 +201,11 @@ TEST_F(TMXParserTest, NumbersPastTheIntRangeSaturate) {
 }
 
 TEST_F(TMXParserTest, ExternalTilesetsAndRelativePaths) {
-    bundle.write("maps/set.tsx",
-                 "<?xml version=\"1.0\"?>\n<tileset name=\"ext\" firstgid=\"99\" tilewidth=\"16\" tileheight=\"16\">\n"
-                 " <image source=\"tiles.png\"/>\n <tile id=\"1\"><properties><property name=\"p\" value=\"v\"/>"
-                 "</properties></tile>\n</tileset>\n");
+    bundle.write(
+        "maps/set.tsx",
+        "<?xml version=\"1.0\"?>\n<tileset name=\"ext\" firstgid=\"99\" tilewidth=\"16\" tileheight=\"16\">\n"
+        " <image source=\"tiles.png\"/>\n <tile id=\"1\"><properties><property name=\"p\" value=\"v\"/>"
+        "</properties></tile>\n</tileset>\n");
     bundle.write("maps/level.tmx", mapDocument("orthogonal", 1, 1, 16, 16,
                                                " <tileset firstgid=\"7\" source=\"set.tsx\"/>\n" +
                                                    layerElement("L", 1, 1, {7})));
@@ -210,7 +216,8 @@ TEST_F(TMXParserTest, ExternalTilesetsAndRelativePaths) {
     EXPECT_EQ(tilesetOf(info, 0)->m_sName, "ext");
     EXPECT_EQ(tilesetOf(info, 0)->m_uFirstGid, 7u);
     EXPECT_EQ(tilesetOf(info, 0)->m_sSourceImage, bundle.at("maps/tiles.png"));
-    EXPECT_EQ(textOf(dynamic_cast<CCDictionary*>(info->getTileProperties()->objectForKey(intptr_t{8})), "p"), "v");
+    EXPECT_EQ(textOf(dynamic_cast<CCDictionary*>(info->getTileProperties()->objectForKey(intptr_t{8})), "p"),
+              "v");
 
     struct Case {
         const char* resources;
@@ -236,8 +243,9 @@ TEST_F(TMXParserTest, UnreadableDocumentsGiveNull) {
 // the tiled map made from it (tileset image present) has only the layers that could be made.
 TEST_F(TMXParserTest, BadDocumentsAreRefusedWithALogLine) {
     writeTileset("t.png", 8, 8, 2, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}});
-    bundle.write("self.tsx", "<tileset name=\"s\" tilewidth=\"8\" tileheight=\"8\"><tileset source=\"self.tsx\"/>"
-                             "<image source=\"t.png\"/></tileset>");
+    bundle.write("self.tsx",
+                 "<tileset name=\"s\" tilewidth=\"8\" tileheight=\"8\"><tileset source=\"self.tsx\"/>"
+                 "<image source=\"t.png\"/></tileset>");
     const std::string tileset = tilesetElement("t", 1, 8, 8, "t.png");
     struct Case {
         const char* what;
@@ -245,44 +253,56 @@ TEST_F(TMXParserTest, BadDocumentsAreRefusedWithALogLine) {
         const char* log;
         int layersDrawn;
     } cases[] = {
-        {"data shorter than the layer", tileset + layerElement("L", 2, 2, {1, 1, 1}), "12 bytes of data for 2 x 2", 0},
-        {"data longer than the layer", tileset + layerElement("L", 2, 1, {1, 1, 1}), "12 bytes of data for 2 x 1", 0},
-        {"uncompressed data of the wrong length", tileset + layerElement("L", 1, 1, {1, 2}, ""), "8 bytes of data", 0},
-        {"no width", tileset + " <layer name=\"L\" height=\"1\"><data encoding=\"base64\">AQAAAA==</data></layer>\n",
+        {"data shorter than the layer", tileset + layerElement("L", 2, 2, {1, 1, 1}),
+         "12 bytes of data for 2 x 2", 0},
+        {"data longer than the layer", tileset + layerElement("L", 2, 1, {1, 1, 1}),
+         "12 bytes of data for 2 x 1", 0},
+        {"uncompressed data of the wrong length", tileset + layerElement("L", 1, 1, {1, 2}, ""),
+         "8 bytes of data", 0},
+        {"no width",
+         tileset + " <layer name=\"L\" height=\"1\"><data encoding=\"base64\">AQAAAA==</data></layer>\n",
          "size of 0 x 1", 0},
         {"zero height", tileset + layerElement("L", 1, 0, {1}), "size of 1 x 0", 0},
         {"a huge layer", tileset + layerElement("L", 100000, 100000, {1}), "size of 100000 x 100000", 0},
         {"compressed data that does not inflate",
-         tileset + " <layer name=\"L\" width=\"1\" height=\"1\"><data encoding=\"base64\" compression=\"zlib\">"
-                   "AQAAAA==</data></layer>\n",
+         tileset +
+             " <layer name=\"L\" width=\"1\" height=\"1\"><data encoding=\"base64\" compression=\"zlib\">"
+             "AQAAAA==</data></layer>\n",
          "does not inflate", 0},
-        {"a tileset that includes itself", " <tileset firstgid=\"1\" source=\"self.tsx\"/>\n" + layerElement("L", 1, 1, {1}),
-         "includes itself", 1},
+        {"a tileset that includes itself",
+         " <tileset firstgid=\"1\" source=\"self.tsx\"/>\n" + layerElement("L", 1, 1, {1}), "includes itself",
+         1},
         {"tile and image before any tileset",
          " <tile id=\"3\"/><image source=\"t.png\"/>\n" + tileset + layerElement("L", 1, 1, {1}),
          "tile element outside any tileset", 1},
         {"object before any object group",
-         tileset + " <object name=\"o\" x=\"1\" y=\"1\"/><polygon points=\"1,1\"/>\n" + layerElement("L", 1, 1, {1}),
+         tileset + " <object name=\"o\" x=\"1\" y=\"1\"/><polygon points=\"1,1\"/>\n" +
+             layerElement("L", 1, 1, {1}),
          "object element outside any object group", 1},
-        {"data before any layer", tileset + " <data encoding=\"base64\">AQAAAA==</data>\n", "data element outside", 0},
-        {"CSV data", tileset + " <layer name=\"L\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>\n",
+        {"data before any layer", tileset + " <data encoding=\"base64\">AQAAAA==</data>\n",
+         "data element outside", 0},
+        {"CSV data",
+         tileset + " <layer name=\"L\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>\n",
          "encoding \"csv\" is not read", 0},
         {"staggered orientation", tileset + layerElement("L", 1, 1, {1}), "orientation \"staggered\"", 1},
         {"infinite map",
          tileset + " <layer name=\"L\" width=\"1\" height=\"1\"><data encoding=\"base64\">"
                    "<chunk x=\"0\" y=\"0\" width=\"1\" height=\"1\">AQAAAA==</chunk></data></layer>\n",
          "the map is infinite (chunked layer data)", 0},
-        {"GIDs beyond every tile", tileset + layerElement("L", 2, 1, {1, 40}), "1 cells name tiles beyond", 1},
+        {"GIDs beyond every tile", tileset + layerElement("L", 2, 1, {1, 40}), "1 cells name tiles beyond",
+         1},
         {"a layer without any tileset", layerElement("L", 1, 1, {1}), "uses no tileset", 0},
         {"a tileset with zero columns",
-         " <tileset firstgid=\"1\" name=\"z\" tilewidth=\"0\" tileheight=\"0\"><image source=\"t.png\"/></tileset>\n" +
+         " <tileset firstgid=\"1\" name=\"z\" tilewidth=\"0\" tileheight=\"0\"><image "
+         "source=\"t.png\"/></tileset>\n" +
              layerElement("L", 1, 1, {1}),
          "has no whole tile across", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string orientation = std::string(c.what) == "staggered orientation" ? "staggered" : "orthogonal";
-        if (std::string(c.what) == "infinite map") orientation += "\" infinite=\"1";
+        if (std::string(c.what) == "infinite map")
+            orientation += "\" infinite=\"1";
         const std::string xml = mapDocument(orientation, 2, 2, 8, 8, c.body);
         bundle.write("bad.tmx", xml);
         captureLog();
@@ -300,9 +320,10 @@ TEST_F(TMXParserTest, BadDocumentsAreRefusedWithALogLine) {
 TEST_F(TMXParserTest, AStoredGzipFlagInflatesLaterLayersToo) {
     // The flags are kept for the whole document: a later layer without compression is still inflated and so
     // cannot be read; the map goes on without it.
-    const std::string xml = mapDocument("orthogonal", 1, 1, 8, 8,
-                                        tilesetElement("t", 1, 8, 8, "t.png") + layerElement("A", 1, 1, {1}, "gzip") +
-                                            layerElement("B", 1, 1, {1}, ""));
+    const std::string xml =
+        mapDocument("orthogonal", 1, 1, 8, 8,
+                    tilesetElement("t", 1, 8, 8, "t.png") + layerElement("A", 1, 1, {1}, "gzip") +
+                        layerElement("B", 1, 1, {1}, ""));
     captureLog();
     CCTMXMapInfo* info = CCTMXMapInfo::formatWithXML(xml.c_str(), "");
     const std::string log = logged();

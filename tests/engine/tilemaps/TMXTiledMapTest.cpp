@@ -27,31 +27,34 @@ using namespace tessera::test;
 
 namespace {
 
-const ccColor4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
-    kBlack{0, 0, 0, 255}, kYellow{255, 255, 0, 255};
+const ccColor4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255}, kYellow{255, 255, 0, 255};
 
 // Tiles of 8 x 8 pixels drawn one screen pixel per map pixel.
 class TMXTiledMapTest : public TileMapTest {
 protected:
     // A map of 4 solid tiles (GIDs 1 red, 2 green, 3 blue, 4 yellow) and one asymmetric tile (GID 5: red,
     // green, blue, white quadrants from the top-left).
-    CCTMXTiledMap* solidMap(int width, int height, const std::vector<uint32_t>& gids, const std::string& layerExtra = "",
-                            const std::string& properties = "") {
+    CCTMXTiledMap* solidMap(int width, int height, const std::vector<uint32_t>& gids,
+                            const std::string& layerExtra = "", const std::string& properties = "") {
         std::vector<ccColor4B> colours = {kRed, kGreen, kBlue, kYellow};
         writePng("tiles.png", 40, 8, [](int x, int y) {
-            static const ccColor4B solid[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+            static const ccColor4B solid[] = {
+                {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
             return x < 32 ? solid[x / 8] : quadrants(x - 32, y, 8, 8);
         });
-        const std::string xml = mapDocument("orthogonal", width, height, 8, 8,
-                                            tilesetElement("solid", 1, 8, 8, "tiles.png") +
-                                                layerElement("Ground", width, height, gids, "zlib", layerExtra, properties));
+        const std::string xml =
+            mapDocument("orthogonal", width, height, 8, 8,
+                        tilesetElement("solid", 1, 8, 8, "tiles.png") +
+                            layerElement("Ground", width, height, gids, "zlib", layerExtra, properties));
         bundle.write("solid.tmx", xml);
         CCTMXTiledMap* map = CCTMXTiledMap::create("solid.tmx");
         EXPECT_NE(map, nullptr);
         return map;
     }
     // The colour at the centre of cell (x, y) (row 0 at the top) of a map `height` cells high.
-    ccColor4B cell(const std::vector<unsigned char>& frame, int x, int y, int height, int dx = 4, int dy = 4) {
+    ccColor4B cell(const std::vector<unsigned char>& frame, int x, int y, int height, int dx = 4,
+                   int dy = 4) {
         return atPoint(frame, x * 8 + dx, (height - 1 - y) * 8 + (7 - dy));
     }
 };
@@ -65,11 +68,12 @@ TEST_F(TMXTiledMapTest, EachCellShowsItsTileWhereTheMapPutsIt) {
     EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 9u);
     std::vector<unsigned char> frame = render(map);
     saveFrame("tilemap_solid");
-    const ccColor4B expected[3][4] = {{kRed, kGreen, kBlue, kYellow}, {kBlack, kYellow, kBlue, kGreen},
-                                      {kGreen, kBlack, kBlack, kRed}};
+    const ccColor4B expected[3][4] = {
+        {kRed, kGreen, kBlue, kYellow}, {kBlack, kYellow, kBlue, kGreen}, {kGreen, kBlack, kBlack, kRed}};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_TRUE(near(cell(frame, x, y, 3), expected[y][x])) << x << "," << y << " " << str(cell(frame, x, y, 3));
+            EXPECT_TRUE(near(cell(frame, x, y, 3), expected[y][x]))
+                << x << "," << y << " " << str(cell(frame, x, y, 3));
     EXPECT_TRUE(near(atPoint(frame, 40, 4), kBlack)) << "nothing right of the map";
 }
 
@@ -88,7 +92,8 @@ TEST_F(TMXTiledMapTest, FlipFlagsTurnTheTile) {
         {kCCFlipedAll, kWhite, kGreen, kBlue, kRed},
     };
     std::vector<uint32_t> gids;
-    for (const Case& c : cases) gids.push_back(5 | c.flags);
+    for (const Case& c : cases)
+        gids.push_back(5 | c.flags);
     CCTMXTiledMap* map = solidMap(8, 1, gids);
     ASSERT_NE(map, nullptr);
     std::vector<unsigned char> frame = render(map);
@@ -112,8 +117,8 @@ TEST_F(TMXTiledMapTest, SetTileGIDAndRemoveTileAtChangeThePicture) {
     CCTMXTiledMap* map = solidMap(3, 1, {1, 0, 2});
     ASSERT_NE(map, nullptr);
     CCTMXLayer* layer = map->layerNamed("Ground");
-    layer->setTileGID(3, CCPoint(1, 0));                             // into an empty cell
-    layer->setTileGID(4, CCPoint(0, 0));                             // a cell without a sprite
+    layer->setTileGID(3, CCPoint(1, 0));                            // into an empty cell
+    layer->setTileGID(4, CCPoint(0, 0));                            // a cell without a sprite
     layer->setTileGID(5, CCPoint(2, 0), kCCTMXTileHorizontalFlag);  // with flags
     std::vector<unsigned char> frame = render(map);
     EXPECT_TRUE(near(cell(frame, 0, 0, 1), kYellow)) << str(cell(frame, 0, 0, 1));
@@ -140,7 +145,8 @@ TEST_F(TMXTiledMapTest, SetTileGIDAndRemoveTileAtChangeThePicture) {
 TEST_F(TMXTiledMapTest, AtlasIndicesFollowInsertsAndRemovals) {
     // A 4 x 4 layer with cells 1, 3, 5 and 10 filled.
     std::vector<uint32_t> gids(16, 0);
-    for (int z : {1, 3, 5, 10}) gids[z] = 1;
+    for (int z : {1, 3, 5, 10})
+        gids[z] = 1;
     CCTMXTiledMap* map = solidMap(4, 4, gids);
     ASSERT_NE(map, nullptr);
     CCTMXLayer* layer = map->layerNamed("Ground");
@@ -176,7 +182,8 @@ TEST_F(TMXTiledMapTest, AtlasIndicesFollowInsertsAndRemovals) {
         // Every quad sits at its cell.
         for (unsigned int i = 0; i < s.cells.size(); ++i) {
             const ccV3F_C4B_T2F_Quad& q = layer->getTextureAtlas()->getQuads()[i];
-            const CCPoint at = layer->positionAt(CCPoint(static_cast<float>(s.cells[i] % 4), static_cast<float>(s.cells[i] / 4)));
+            const CCPoint at = layer->positionAt(
+                CCPoint(static_cast<float>(s.cells[i] % 4), static_cast<float>(s.cells[i] / 4)));
             EXPECT_EQ(q.bl.vertices.x, at.x) << i;
             EXPECT_EQ(q.bl.vertices.y, at.y) << i;
         }
@@ -204,17 +211,19 @@ TEST_F(TMXTiledMapTest, PositionsInEveryOrientation) {
         {"hexagonal", 4, 4, 64, 32, {3, 3}, {144, -16}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.orientation) + " " + std::to_string(c.cell.x) + "," + std::to_string(c.cell.y));
-        const std::string xml =
-            mapDocument(c.orientation, c.width, c.height, c.tileWidth, c.tileHeight,
-                        tilesetElement("t", 1, 64, 32, "t.png") +
-                            layerElement("L", c.width, c.height, std::vector<uint32_t>(c.width * c.height, 1)));
+        SCOPED_TRACE(std::string(c.orientation) + " " + std::to_string(c.cell.x) + "," +
+                     std::to_string(c.cell.y));
+        const std::string xml = mapDocument(
+            c.orientation, c.width, c.height, c.tileWidth, c.tileHeight,
+            tilesetElement("t", 1, 64, 32, "t.png") +
+                layerElement("L", c.width, c.height, std::vector<uint32_t>(c.width * c.height, 1)));
         CCTMXTiledMap* map = CCTMXTiledMap::createWithXML(xml.c_str(), bundle.path().c_str());
         ASSERT_NE(map, nullptr);
         CCTMXLayer* layer = map->layerNamed("L");
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->positionAt(c.cell), c.position);
-        if (std::string(c.orientation) == "orthogonal") EXPECT_EQ(layer->getContentSize(), CCSize(320, 256));
+        if (std::string(c.orientation) == "orthogonal")
+            EXPECT_EQ(layer->getContentSize(), CCSize(320, 256));
     }
     // At content scale 2 positions are in points.
     CCDirector::sharedDirector()->setContentScaleFactor(2.0f);
@@ -227,9 +236,8 @@ TEST_F(TMXTiledMapTest, PositionsInEveryOrientation) {
 }
 
 TEST_F(TMXTiledMapTest, VertexZFromLayerProperties) {
-    const std::string automatic =
-        "  <properties><property name=\"cc_vertexz\" value=\"automatic\"/>"
-        "<property name=\"cc_alpha_func\" value=\"0.5\"/></properties>\n";
+    const std::string automatic = "  <properties><property name=\"cc_vertexz\" value=\"automatic\"/>"
+                                  "<property name=\"cc_alpha_func\" value=\"0.5\"/></properties>\n";
     CCTMXTiledMap* map = solidMap(4, 10, std::vector<uint32_t>(40, 1), "", automatic);
     ASSERT_NE(map, nullptr);
     CCTMXLayer* layer = map->layerNamed("Ground");
@@ -239,11 +247,13 @@ TEST_F(TMXTiledMapTest, VertexZFromLayerProperties) {
     EXPECT_EQ(layer->getShaderProgram(),
               CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColorAlphaTest));
 
-    CCTMXTiledMap* fixed = solidMap(2, 2, {1, 1, 1, 1}, "",
-                                    "  <properties><property name=\"cc_vertexz\" value=\"-100\"/></properties>\n");
+    CCTMXTiledMap* fixed =
+        solidMap(2, 2, {1, 1, 1, 1}, "",
+                 "  <properties><property name=\"cc_vertexz\" value=\"-100\"/></properties>\n");
     ASSERT_NE(fixed, nullptr);
     CCTextureAtlas* atlas = fixed->layerNamed("Ground")->getTextureAtlas();
-    for (unsigned int i = 0; i < atlas->getTotalQuads(); ++i) EXPECT_EQ(atlas->getQuads()[i].tr.vertices.z, -100.0f);
+    for (unsigned int i = 0; i < atlas->getTotalQuads(); ++i)
+        EXPECT_EQ(atlas->getQuads()[i].tr.vertices.z, -100.0f);
 }
 
 TEST_F(TMXTiledMapTest, TheAlphaTestDropsTransparentTexels) {
@@ -259,14 +269,13 @@ TEST_F(TMXTiledMapTest, TheAlphaTestDropsTransparentTexels) {
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLLoadIdentity();
     kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, static_cast<float>(m_surfaceWidth), 0, static_cast<float>(m_surfaceHeight),
-                                 -1024, 1024);
+    kmMat4OrthographicProjection(&ortho, 0, static_cast<float>(m_surfaceWidth), 0,
+                                 static_cast<float>(m_surfaceHeight), -1024, 1024);
     kmGLMultMatrix(&ortho);
     kmGLMatrixMode(KM_GL_MODELVIEW);
 
-    CCTMXTiledMap* tested = build(
-        "  <properties><property name=\"cc_vertexz\" value=\"automatic\"/>"
-        "<property name=\"cc_alpha_func\" value=\"0.5\"/></properties>\n");
+    CCTMXTiledMap* tested = build("  <properties><property name=\"cc_vertexz\" value=\"automatic\"/>"
+                                  "<property name=\"cc_alpha_func\" value=\"0.5\"/></properties>\n");
     CCTMXTiledMap* blended = build("");
     ASSERT_NE(tested, nullptr);
     ASSERT_NE(blended, nullptr);
@@ -305,8 +314,9 @@ TEST_F(TMXTiledMapTest, LookupsByName) {
     struct Case {
         const char* name;
         bool layer, group, property;
-    } cases[] = {{"Back", true, false, false}, {"Hidden", false, false, false}, {"Spawns", false, true, false},
-                 {"music", false, false, true}, {"", false, false, false},     {"front", false, false, false}};
+    } cases[] = {{"Back", true, false, false},   {"Hidden", false, false, false},
+                 {"Spawns", false, true, false}, {"music", false, false, true},
+                 {"", false, false, false},      {"front", false, false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(map->layerNamed(c.name) != nullptr, c.layer) << c.name;
         EXPECT_EQ(map->objectGroupNamed(c.name) != nullptr, c.group) << c.name;

@@ -26,7 +26,8 @@ std::string tga(int width, int height, const std::vector<int>& reds, int depth =
     file[15] = static_cast<char>(height >> 8);
     file[16] = static_cast<char>(depth);
     for (int red : reds) {
-        const unsigned char bgr[4] = {7, static_cast<unsigned char>(red * 10), static_cast<unsigned char>(red), 255};
+        const unsigned char bgr[4] = {7, static_cast<unsigned char>(red * 10),
+                                      static_cast<unsigned char>(red), 255};
         file.append(reinterpret_cast<const char*>(bgr), static_cast<size_t>(depth / 8));
     }
     return file;
@@ -36,10 +37,12 @@ class TileMapAtlasTest : public TileMapTest {
 protected:
     void SetUp() override {
         TileMapTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         // Item 0 white, 1 red, 2 green, 3 blue, 4 yellow.
-        writeTileset("sheet.png", 8, 8, 5, 1,
-                     {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}});
+        writeTileset(
+            "sheet.png", 8, 8, 5, 1,
+            {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}});
         bundle.write("level.tga", tga(3, 2, {0, 1, 2, 3, 0, 4}));
     }
 };
@@ -56,7 +59,8 @@ TEST_F(TileMapAtlasTest, QuadsFollowTheCellsColumnByColumn) {
         int quad;
         float x, y;  // lower-left corner of the quad
         float left;  // u of the item
-    } cases[] = {{"0,1", 0, 0, 8, 0.6f}, {"1,0", 1, 8, 0, 0.2f}, {"2,0", 2, 16, 0, 0.4f}, {"2,1", 3, 16, 8, 0.8f}};
+    } cases[] = {
+        {"0,1", 0, 0, 8, 0.6f}, {"1,0", 1, 8, 0, 0.2f}, {"2,0", 2, 16, 0, 0.4f}, {"2,1", 3, 16, 8, 0.8f}};
     EXPECT_EQ(atlas->getPosToAtlasIndex()->count(), 4u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -11,7 +11,9 @@
 // Exact comparison and printing of the geometry records, for the assertions of these tests.
 namespace tessera {
 inline bool operator==(const CCPoint& a, const CCPoint& b) { return a.x == b.x && a.y == b.y; }
-inline bool operator==(const CCSize& a, const CCSize& b) { return a.width == b.width && a.height == b.height; }
+inline bool operator==(const CCSize& a, const CCSize& b) {
+    return a.width == b.width && a.height == b.height;
+}
 inline bool operator==(const CCRect& a, const CCRect& b) { return a.origin == b.origin && a.size == b.size; }
 inline void PrintTo(const CCPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 inline void PrintTo(const CCSize& s, std::ostream* os) { *os << "(" << s.width << " x " << s.height << ")"; }
@@ -39,7 +41,8 @@ std::string tilesetElement(const std::string& name, int firstGid, int tileWidth,
 // Sprite tests with tile-map helpers: tileset pictures written to the bundle, log lines captured.
 class TileMapTest : public SpriteTest {
 protected:
-    // A tileset picture of `columns` x `rows` tiles of the given size, each filled by colours[i] (row by row).
+    // A tileset picture of `columns` x `rows` tiles of the given size, each filled by colours[i] (row by
+    // row).
     void writeTileset(const std::string& name, int tileWidth, int tileHeight, int columns, int rows,
                       const std::vector<ccColor4B>& colours);
     // Starts capturing the engine log; logged() ends it and returns what was written.

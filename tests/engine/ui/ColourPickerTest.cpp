@@ -124,18 +124,18 @@ TEST_F(ColourPickerTest, TouchesOnTheRingAndTheDiscPickTheColour) {
     EXPECT_EQ(hues.values.size(), 1u) << "the ring refuses touches off its band";
 
     // The disc: saturation from the left edge of the square, brightness from its bottom.
-    // Touch positions come back through the GL view within a millionth of a point, and channels are truncated:
-    // colours are compared to one step.
+    // Touch positions come back through the GL view within a millionth of a point, and channels are
+    // truncated: colours are compared to one step.
     struct Case {
         float x, y;
         float saturation, brightness;
         int r, g, b;
     };
     const Case cases[] = {
-        {-40, 35, 1.0f, 1.0f, 127, 0, 255},         // top left: the pure hue
-        {25, -30, 1.0f / 65, 0.0f, 0, 0, 0},        // bottom right: black
-        {30, 40, 1.0f / 65, 1.0f, 253, 251, 255},   // past the square: held at box + 64 on x, box + 65 on y
-        {-7.5f, 2.5f, 0.5f, 0.5f, 95, 63, 127},     // the middle
+        {-40, 35, 1.0f, 1.0f, 127, 0, 255},        // top left: the pure hue
+        {25, -30, 1.0f / 65, 0.0f, 0, 0, 0},       // bottom right: black
+        {30, 40, 1.0f / 65, 1.0f, 253, 251, 255},  // past the square: held at box + 64 on x, box + 65 on y
+        {-7.5f, 2.5f, 0.5f, 0.5f, 95, 63, 127},    // the middle
     };
     for (const Case& c : cases) {
         colours.values.clear();
@@ -143,7 +143,8 @@ TEST_F(ColourPickerTest, TouchesOnTheRingAndTheDiscPickTheColour) {
         EXPECT_NEAR(picker->getcolourPicker()->getSaturation(), c.saturation, 1e-5) << c.x << ", " << c.y;
         EXPECT_NEAR(picker->getcolourPicker()->getBrightness(), c.brightness, 1e-5) << c.x << ", " << c.y;
         const ccColor3B& seen = picker->getColor();
-        EXPECT_TRUE(near({seen.r, seen.g, seen.b}, c.r, c.g, c.b, 1)) << c.x << ", " << c.y << ": " << rgb(seen);
+        EXPECT_TRUE(near({seen.r, seen.g, seen.b}, c.r, c.g, c.b, 1))
+            << c.x << ", " << c.y << ": " << rgb(seen);
         EXPECT_EQ(colours.values.size(), 1u);
     }
     // Dragging outside the disc changes nothing; the disc's marker stays inside it.
@@ -168,7 +169,9 @@ TEST_F(ColourPickerTest, DrawsTheSheetTintedWithTheHue) {
     frame();
     saveFrame("colour_picker");
     // Pixels of the frame: one per point, y from the top.
-    auto seen = [this](float x, float y) { return pixelAt(static_cast<int>(160 + x), static_cast<int>(480 - (240 + y))); };
+    auto seen = [this](float x, float y) {
+        return pixelAt(static_cast<int>(160 + x), static_cast<int>(480 - (240 + y)));
+    };
     EXPECT_TRUE(near(seen(-10, 70), 127, 0, 255, 12)) << "the ring's top shows hue 270";
     EXPECT_TRUE(near(seen(-10, -70), 127, 255, 0, 12)) << "its bottom hue 90";
     EXPECT_TRUE(near(seen(-37, 32), 12, 12, 243, 12)) << "the square's top left is nearly the pure hue";
@@ -220,9 +223,11 @@ TEST_F(ColourPickerTest, AMissingSheetIsLoggedAndLeavesAPickerWithoutImages) {
     tapAt(-10, 0);
     frame();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("CCControlColourPicker: the sprite sheet \"extensions/CCControlColourPickerSpriteSheet.png\" "
-                       "could not be loaded"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "CCControlColourPicker: the sprite sheet \"extensions/CCControlColourPickerSpriteSheet.png\" "
+            "could not be loaded"),
+        std::string::npos)
         << out;
 }
 

@@ -51,15 +51,24 @@ public:
     void onEvent(CCObject*, CCControlEvent event) { m_log->push_back(name(event)); }
     static std::string name(CCControlEvent event) {
         switch (event) {
-            case CCControlEventTouchDown: return "down";
-            case CCControlEventTouchDragInside: return "drag-inside";
-            case CCControlEventTouchDragOutside: return "drag-outside";
-            case CCControlEventTouchDragEnter: return "drag-enter";
-            case CCControlEventTouchDragExit: return "drag-exit";
-            case CCControlEventTouchUpInside: return "up-inside";
-            case CCControlEventTouchUpOutside: return "up-outside";
-            case CCControlEventTouchCancel: return "cancel";
-            default: return "other " + std::to_string(event);
+        case CCControlEventTouchDown:
+            return "down";
+        case CCControlEventTouchDragInside:
+            return "drag-inside";
+        case CCControlEventTouchDragOutside:
+            return "drag-outside";
+        case CCControlEventTouchDragEnter:
+            return "drag-enter";
+        case CCControlEventTouchDragExit:
+            return "drag-exit";
+        case CCControlEventTouchUpInside:
+            return "up-inside";
+        case CCControlEventTouchUpOutside:
+            return "up-outside";
+        case CCControlEventTouchCancel:
+            return "cancel";
+        default:
+            return "other " + std::to_string(event);
         }
     }
 
@@ -99,17 +108,19 @@ CCScale9Sprite* background(CCTexture2D* texture) {
 class ControlButtonTest : public MenuTest {
 protected:
     CCControlButton* button(float labelWidth = 40, float labelHeight = 20) {
-        CCControlButton* made =
-            CCControlButton::create(ProbeLabel::make("Play", labelWidth, labelHeight), background(framedTexture()));
+        CCControlButton* made = CCControlButton::create(ProbeLabel::make("Play", labelWidth, labelHeight),
+                                                        background(framedTexture()));
         made->setPosition(ccp(160, 240));
         return made;
     }
     // Native targets for every touch event, then the script handlers (when a script engine records).
     void listen(CCControlButton* target) {
-        target->addTargetWithActionForControlEvents(&events, cccontrol_selector(EventLog::onEvent), kAllTouchEvents);
+        target->addTargetWithActionForControlEvents(&events, cccontrol_selector(EventLog::onEvent),
+                                                    kAllTouchEvents);
     }
     void settle() {
-        for (int i = 0; i < 50; ++i) frame(1.0 / 60);
+        for (int i = 0; i < 50; ++i)
+            frame(1.0 / 60);
     }
     Log log;
     EventLog events{&log};
@@ -351,8 +362,10 @@ TEST_F(ControlButtonTest, ScriptedButtonsClaimOnlyWhatTheirTouchHandlerAccepts) 
     made->addHandleOfControlEvent(41, CCControlEventTouchDown);
     made->addHandleOfControlEvent(42, CCControlEventTouchUpInside);
     engine->onCall = [this](const RecordingScriptEngine::Call& call) {
-        if (call.method == "executeEvent") log.push_back("script " + std::to_string(call.handler));
-        if (call.method == "executeLayerTouchEvent") log.push_back("touch " + std::to_string(call.code));
+        if (call.method == "executeEvent")
+            log.push_back("script " + std::to_string(call.handler));
+        if (call.method == "executeLayerTouchEvent")
+            log.push_back("touch " + std::to_string(call.code));
     };
     scene->addChild(made);
 
@@ -382,7 +395,8 @@ TEST_F(ControlButtonTest, AHandlerMayRemoveTheButtonDuringItsEvent) {
     auto* made = new CCControlButton();
     made->initWithLabelAndBackgroundSprite(ProbeLabel::make("X", 40, 20), background(framedTexture()));
     made->setPosition(ccp(160, 240));
-    made->addTargetWithActionForControlEvents(&remover, cccontrol_selector(Remover::onDown), CCControlEventTouchDown);
+    made->addTargetWithActionForControlEvents(&remover, cccontrol_selector(Remover::onDown),
+                                              CCControlEventTouchDown);
     listen(made);
     scene->addChild(made);
     made->release();  // the scene holds the last reference
@@ -417,7 +431,8 @@ TEST_F(ControlButtonTest, BadLabelsSpritesAndFontsAreRefusedWithALogLine) {
     EXPECT_EQ(made->getTitleLabelForState(CCControlStateHighlighted), made->getTitleLabel());
     EXPECT_EQ(made->getBackgroundSpriteForState(CCControlStateHighlighted), made->getBackgroundSprite());
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("CCControlButton: needs a label with a colour and a background sprite"), std::string::npos)
+    EXPECT_NE(out.find("CCControlButton: needs a label with a colour and a background sprite"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("setBackgroundSpriteForState: refused a null sprite"), std::string::npos);
     EXPECT_NE(out.find("could not make a label from \"missing.fnt\""), std::string::npos);

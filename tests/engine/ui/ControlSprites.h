@@ -41,7 +41,8 @@ public:
                                                      extension::CCControlEventValueChanged);
     }
     void onChanged(CCObject*, extension::CCControlEvent event) {
-        if (event == extension::CCControlEventValueChanged) values.push_back(m_read());
+        if (event == extension::CCControlEventValueChanged)
+            values.push_back(m_read());
     }
     std::vector<double> values;
 

@@ -31,7 +31,9 @@ public:
         senders.push_back(sender);
         m_log->push_back(m_name + ":" + std::to_string(event));
     }
-    void onOther(CCObject*, CCControlEvent event) { m_log->push_back(m_name + " other:" + std::to_string(event)); }
+    void onOther(CCObject*, CCControlEvent event) {
+        m_log->push_back(m_name + " other:" + std::to_string(event));
+    }
     std::vector<CCObject*> senders;
 
 private:
@@ -147,7 +149,8 @@ TEST_F(ControlTest, ScriptHandlersAreLookedUpUnderTheWholeMaskAfterTheNativeTarg
     made->addTargetWithActionForControlEvents(&native, cccontrol_selector(Target::onEvent),
                                               CCControlEventTouchUpInside);
     engine->onCall = [this](const RecordingScriptEngine::Call& call) {
-        if (call.method == "executeEvent") log.push_back("script:" + std::to_string(call.handler));
+        if (call.method == "executeEvent")
+            log.push_back("script:" + std::to_string(call.handler));
     };
 
     made->addHandleOfControlEvent(7, CCControlEventTouchUpInside);
@@ -254,13 +257,10 @@ TEST_F(ControlTest, TouchInsideWidensSmallControlsToEightyPointsAboutTheirCentre
     // Points half a point inside or outside the edges: touches pass through the view's matrices.
     const Case cases[] = {
         {{40, 20}, {80.5f, 90}, true},  // the box becomes (80, 70, 80, 80)
-        {{40, 20}, {159.5f, 149.5f}, true},
-        {{40, 20}, {79.5f, 90}, false},
-        {{40, 20}, {120, 150.5f}, false},
-        {{40, 20}, {120, 69.5f}, false},
+        {{40, 20}, {159.5f, 149.5f}, true},   {{40, 20}, {79.5f, 90}, false},
+        {{40, 20}, {120, 150.5f}, false},     {{40, 20}, {120, 69.5f}, false},
         {{200, 100}, {100.5f, 100.5f}, true},  // large controls keep their own box
-        {{200, 100}, {99.5f, 150}, false},
-        {{200, 100}, {299.5f, 199.5f}, true},
+        {{200, 100}, {99.5f, 150}, false},    {{200, 100}, {299.5f, 199.5f}, true},
         {{200, 20}, {250, 70.5f}, true},  // only the short side grows
         {{200, 20}, {99.5f, 110}, false},
     };
@@ -347,8 +347,8 @@ TEST(ControlUtilitiesTest, ConvertsBetweenRgbAndHsv) {
         HSVColour hsv;
     };
     const Case toHsv[] = {
-        {{1, 0, 0, 0.5}, {0, 1, 1}},        {{0, 0, 1, 1}, {240, 1, 1}},  {{0, 1, 0, 1}, {120, 1, 1}},
-        {{1, 0, 1, 1}, {300, 1, 1}},        {{0, 0, 0, 1}, {-1, 0, 0}},   {{0.5, 0.25, 0, 1}, {30, 1, 0.5}},
+        {{1, 0, 0, 0.5}, {0, 1, 1}},     {{0, 0, 1, 1}, {240, 1, 1}}, {{0, 1, 0, 1}, {120, 1, 1}},
+        {{1, 0, 1, 1}, {300, 1, 1}},     {{0, 0, 0, 1}, {-1, 0, 0}},  {{0.5, 0.25, 0, 1}, {30, 1, 0.5}},
         {{1, 0.5, 0.5, 1}, {0, 0.5, 1}},
     };
     for (const Case& c : toHsv) {
@@ -358,8 +358,8 @@ TEST(ControlUtilitiesTest, ConvertsBetweenRgbAndHsv) {
         EXPECT_DOUBLE_EQ(hsv.v, c.hsv.v);
     }
     const Case toRgb[] = {
-        {{1, 0, 0, 1}, {360, 1, 1}},   {{0, 0, 0, 1}, {120, 0, 0.5}},  {{0, 1, 0, 1}, {120, 1, 1}},
-        {{1, 0, 1, 1}, {300, 1, 1}},   {{1, 0.5, 0, 1}, {30, 1, 1}},  {{0.5, 1, 1, 1}, {180, 0.5, 1}},
+        {{1, 0, 0, 1}, {360, 1, 1}}, {{0, 0, 0, 1}, {120, 0, 0.5}}, {{0, 1, 0, 1}, {120, 1, 1}},
+        {{1, 0, 1, 1}, {300, 1, 1}}, {{1, 0.5, 0, 1}, {30, 1, 1}},  {{0.5, 1, 1, 1}, {180, 0.5, 1}},
     };
     for (const Case& c : toRgb) {
         RGBAColour rgb = CCControlUtilities::rgbFromHsv(c.hsv);
@@ -386,7 +386,8 @@ TEST(ControlUtilitiesTest, RectUnionHoldsBothRectangles) {
 TEST_F(ControlTest, AddSpriteToTargetRefusesUnknownFramesAndNullTargets) {
     CCNode* target = CCNode::create();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(CCControlUtilities::addSpriteToTarget("no-such-frame.png", target, ccp(1, 2), ccp(0, 0)), nullptr);
+    EXPECT_EQ(CCControlUtilities::addSpriteToTarget("no-such-frame.png", target, ccp(1, 2), ccp(0, 0)),
+              nullptr);
     EXPECT_EQ(CCControlUtilities::addSpriteToTarget(nullptr, target, ccp(1, 2), ccp(0, 0)), nullptr);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(target->getChildrenCount(), 0u);

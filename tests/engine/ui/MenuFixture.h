@@ -42,7 +42,8 @@ public:
         CCMenuItem::unselected();
     }
     void activate() override {
-        if (isEnabled()) itemLog().push_back(name + "!");
+        if (isEnabled())
+            itemLog().push_back(name + "!");
         CCMenuItem::activate();
     }
     std::string name;

@@ -48,7 +48,8 @@ protected:
     }
     void TearDown() override {
         test::MenuTest::TearDown();
-        for (Listener* listener : listeners) listener->release();
+        for (Listener* listener : listeners)
+            listener->release();
         CCTextureCache::purgeSharedTextureCache();
     }
     static int redOf(char c) { return 20 * (c - '0') + 10; }
@@ -79,7 +80,8 @@ protected:
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 320; ++x) {
                 const uint8_t* p = px(frame, x, y);
-                if (p[channel] >= 60 && p[channel] >= p[(channel + 1) % 3] + 30) ink.add(x, y, p);
+                if (p[channel] >= 60 && p[channel] >= p[(channel + 1) % 3] + 30)
+                    ink.add(x, y, p);
             }
         return ink;
     }
@@ -206,8 +208,8 @@ TEST_F(MenuItemFontTest, ATapOnALabelledItemRunsItsSelectorAndScriptHandler) {
     CCMenuItemFont::setFontName("DejaVu Sans");
     Listener* listener = newListener();
     CCMenuItemFont* font = CCMenuItemFont::create("Go", listener, menu_selector(Listener::onTap));
-    CCMenuItemAtlasFont* atlas =
-        CCMenuItemAtlasFont::create("77", digits.c_str(), 12, 16, '0', listener, menu_selector(Listener::onTap));
+    CCMenuItemAtlasFont* atlas = CCMenuItemAtlasFont::create("77", digits.c_str(), 12, 16, '0', listener,
+                                                             menu_selector(Listener::onTap));
     font->setPosition(ccp(0, 60));
     atlas->setPosition(ccp(0, -60));
     font->registerScriptTapHandler(5);
@@ -267,7 +269,8 @@ TEST_F(MenuItemFontTest, DisabledItemsShowTheDisabledColourOnScreen) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 320; ++x) {
             const uint8_t* p = px(disabled, x, y);
-            if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                continue;
             ++grey;
             notGrey += p[0] != p[1] || p[1] != p[2];
             brighter += p[0] > 127;
@@ -313,7 +316,8 @@ TEST_F(MenuItemFontTest, MenuLayoutsPlaceLabelledItemsByTheirLabelSizes) {
 TEST_F(MenuItemFontTest, AtlasItemsInARowAreDrawnWhereTheLayoutPutsThem) {
     const char* texts[] = {"1", "23", "456"};
     CCMenu* menu = CCMenu::create();
-    for (const char* t : texts) menu->addChild(digitItem(t));
+    for (const char* t : texts)
+        menu->addChild(digitItem(t));
     menu->alignItemsHorizontallyWithPadding(6);
     scene->addChild(menu);
     frame();

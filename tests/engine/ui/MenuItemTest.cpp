@@ -46,12 +46,12 @@ class Listener : public CCObject {
 public:
     void onTap(CCObject* sender) {
         senders.push_back(sender);
-        if (onTapHook) onTapHook(sender);
+        if (onTapHook)
+            onTapHook(sender);
     }
     std::vector<CCObject*> senders;
     std::function<void(CCObject*)> onTapHook;
 };
-
 
 CCNode* image(float w, float h) {
     CCNode* node = CCNode::create();
@@ -64,7 +64,8 @@ class MenuItemTest : public MenuTest {
 protected:
     void TearDown() override {
         MenuTest::TearDown();
-        for (Listener* listener : listeners) listener->release();
+        for (Listener* listener : listeners)
+            listener->release();
     }
     // Items do not retain their listener: the test keeps it past the frames' pool drains.
     Listener* newListener() {
@@ -92,7 +93,8 @@ TEST_F(MenuItemTest, ItemRectAndActivationOrder) {
     std::vector<std::string> order;
     listener->onTapHook = [&](CCObject*) { order.push_back("native"); };
     engine->onCall = [&](const test::RecordingScriptEngine::Call& call) {
-        if (call.method == "executeMenuItemEvent") order.push_back("script");
+        if (call.method == "executeMenuItemEvent")
+            order.push_back("script");
     };
     item->registerScriptTapHandler(11);
     item->activate();
@@ -163,7 +165,8 @@ TEST_F(MenuItemTest, LabelItemZoomsWhilePressed) {
 
 TEST_F(MenuItemTest, LabelItemTapStopsItsActionsAndSnapsBackBeforeTheSelector) {
     Listener* listener = newListener();
-    CCMenuItemLabel* item = CCMenuItemLabel::create(FakeLabel::make("Go"), listener, menu_selector(Listener::onTap));
+    CCMenuItemLabel* item =
+        CCMenuItemLabel::create(FakeLabel::make("Go"), listener, menu_selector(Listener::onTap));
     scene->addChild(item);
     item->runAction(CCActionInterval::create(5));
     item->selected();
@@ -301,7 +304,8 @@ ProbeItem* sub(const char* name, float w) { return ProbeItem::make(name, w, 10);
 TEST_F(MenuItemTest, ToggleCyclesAndTheSelectorSeesTheNewIndex) {
     Listener* listener = newListener();
     CCArray* items = CCArray::create(sub("A", 10), sub("B", 20), sub("C", 30), nullptr);
-    CCMenuItemToggle* toggle = CCMenuItemToggle::createWithTarget(listener, menu_selector(Listener::onTap), items);
+    CCMenuItemToggle* toggle =
+        CCMenuItemToggle::createWithTarget(listener, menu_selector(Listener::onTap), items);
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);
     EXPECT_EQ(toggle->getContentSize().width, 10);
     EXPECT_EQ(toggle->getChildByTag(kCCCurrentItemTag), items->objectAtIndex(0));
@@ -313,7 +317,9 @@ TEST_F(MenuItemTest, ToggleCyclesAndTheSelectorSeesTheNewIndex) {
     EXPECT_EQ(toggle->getChildrenCount(), 1u);
 
     unsigned int indexSeen = 99;
-    listener->onTapHook = [&](CCObject* sender) { indexSeen = static_cast<CCMenuItemToggle*>(sender)->getSelectedIndex(); };
+    listener->onTapHook = [&](CCObject* sender) {
+        indexSeen = static_cast<CCMenuItemToggle*>(sender)->getSelectedIndex();
+    };
     toggle->activate();
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);
     EXPECT_EQ(indexSeen, 0u);
@@ -330,7 +336,8 @@ TEST_F(MenuItemTest, ToggleCyclesAndTheSelectorSeesTheNewIndex) {
     toggle->activate();
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);
     EXPECT_EQ(listener->senders.size(), 1u);
-    for (unsigned int i = 0; i < 3; ++i) EXPECT_FALSE(static_cast<CCMenuItem*>(items->objectAtIndex(i))->isEnabled());
+    for (unsigned int i = 0; i < 3; ++i)
+        EXPECT_FALSE(static_cast<CCMenuItem*>(items->objectAtIndex(i))->isEnabled());
 }
 
 TEST_F(MenuItemTest, ToggleWithoutItemsShowsNothingUntilActivated) {
@@ -423,8 +430,10 @@ TEST_F(MenuItemTest, ItemsKeepNoImageOrLabelTheTreeRefused) {
     item->setDisabledImage(item);  // the item itself: a node cannot be its own child
     labelItem->setLabel(owned);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("CCMenuItemSprite: the image could not become a child of the item"), std::string::npos) << log;
-    EXPECT_NE(log.find("CCMenuItemLabel: the label could not become a child of the item"), std::string::npos) << log;
+    EXPECT_NE(log.find("CCMenuItemSprite: the image could not become a child of the item"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("CCMenuItemLabel: the label could not become a child of the item"), std::string::npos)
+        << log;
     EXPECT_EQ(item->getNormalImage(), normal);
     EXPECT_EQ(item->getSelectedImage(), nullptr);
     EXPECT_EQ(item->getDisabledImage(), nullptr);

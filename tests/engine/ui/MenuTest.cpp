@@ -134,7 +134,8 @@ TEST_F(MenuTouchTest, SlidingFollowsTheItemUnderTheFinger) {
         SCOPED_TRACE(c.name);
         itemLog().clear();
         driver().begin({at(1, c.path[0].x, c.path[0].y)});
-        for (size_t i = 1; i < c.path.size(); ++i) driver().move({at(1, c.path[i].x, c.path[i].y)});
+        for (size_t i = 1; i < c.path.size(); ++i)
+            driver().move({at(1, c.path[i].x, c.path[i].y)});
         driver().end({at(1, c.path.back().x, c.path.back().y)});
         EXPECT_EQ(itemLog(), c.expected);
         EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
@@ -290,7 +291,8 @@ CCMenu* menuOf(const std::vector<Placed>& items) {
 
 CCArray* counts(std::initializer_list<int> values) {
     CCArray* array = CCArray::create();
-    for (int v : values) array->addObject(CCInteger::create(v));
+    for (int v : values)
+        array->addObject(CCInteger::create(v));
     return array;
 }
 
@@ -334,7 +336,10 @@ TEST_F(MenuTest, GridLayouts) {
         std::vector<Placed> items;
     };
     const std::vector<Case> cases = {
-        {"one row of two, 30 high", true, {2}, {{10, 30, 1, third - 160, 0}, {10, 30, 1, 2 * third - 160, 0}}},
+        {"one row of two, 30 high",
+         true,
+         {2},
+         {{10, 30, 1, third - 160, 0}, {10, 30, 1, 2 * third - 160, 0}}},
         // Height -5 + 31 + 5 = 31, halved as an integer: 15, not 15.5.
         {"one row 31 high starts at 15", true, {1}, {{10, 31, 1, 0, 15 - 15.5f}}},
         // Rows of 1 and 2, heights 20 and 10: total 35, y starts at 17; row steps 25.
@@ -349,13 +354,16 @@ TEST_F(MenuTest, GridLayouts) {
         {"columns of two and one",
          false,
          {2, 1},
-         {{30, 20, 1, -25 + 15, 35 - 240}, {20, 10, 1, -25 + 15, 35 - 30 - 240}, {10, 20, 1, -25 + 35 + 5, 20 - 240}}},
+         {{30, 20, 1, -25 + 15, 35 - 240},
+          {20, 10, 1, -25 + 15, 35 - 30 - 240},
+          {10, 20, 1, -25 + 35 + 5, 20 - 240}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCMenu* menu = menuOf(c.items);
         CCArray* array = CCArray::create();
-        for (int v : c.counts) array->addObject(CCInteger::create(v));
+        for (int v : c.counts)
+            array->addObject(CCInteger::create(v));
         if (c.byRows)
             menu->alignItemsInColumnsWithArray(array);
         else
@@ -367,7 +375,8 @@ TEST_F(MenuTest, GridLayouts) {
 TEST_F(MenuTest, GridLayoutsNeverReadPastTheCounts) {
     // Three children but counts for two: the surplus child stays where it was.
     const float third = 320.0f / 3;
-    std::vector<Placed> items = {{10, 30, 1, third - 160, 0}, {10, 30, 1, 2 * third - 160, 0}, {5, 5, 1, 999, 999}};
+    std::vector<Placed> items = {
+        {10, 30, 1, third - 160, 0}, {10, 30, 1, 2 * third - 160, 0}, {5, 5, 1, 999, 999}};
     CCMenu* menu = menuOf(items);
     menu->alignItemsInColumnsWithArray(counts({2}));
     checkLayout(menu, items);

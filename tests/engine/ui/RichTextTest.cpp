@@ -72,7 +72,8 @@ protected:
         CCArray* children = rich->getChildren();
         for (unsigned int i = 0; children && i < children->count(); ++i) {
             CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
-            if (!out.empty()) out += child->getPositionY() < lastY ? " | " : " ";
+            if (!out.empty())
+                out += child->getPositionY() < lastY ? " | " : " ";
             lastY = child->getPositionY();
             if (auto* label = dynamic_cast<CCLabelTTF*>(child)) {
                 out += label->getString();
@@ -93,7 +94,8 @@ protected:
     // The name of the fixture frame the sprite shows ("" for none).
     std::string shownFrame(CCSprite* sprite) {
         for (const auto& [frame, name] : frameNames)
-            if (sprite->isFrameDisplayed(frame)) return name;
+            if (sprite->isFrameDisplayed(frame))
+                return name;
         return "";
     }
 
@@ -114,16 +116,16 @@ TEST_F(RichTextTest, MarkupParsesIntoCharactersColoursEmotesAndBreaks) {
     const ParseCase cases[] = {
         {"ab#Rcd", "a b c:ff0000 d:ff0000", 0xFF0000},
         {"#cff0000x", "x:ff0000", 0xFF0000},
-        {"#cffface", "", 0xFFFACE},                 // six digits eat the word
-        {"#c1234567", "7:123456", 0x123456},         // the seventh byte is text
-        {"#cz", "z:000000", 0x000000},               // no digits: black
-        {"x#c", "x", 0x000000},                      // cut at the end
-        {"#c(x", "c ( x", 0xFFFFFF},                 // no escape: the "#" is dropped
+        {"#cffface", "", 0xFFFACE},           // six digits eat the word
+        {"#c1234567", "7:123456", 0x123456},  // the seventh byte is text
+        {"#cz", "z:000000", 0x000000},        // no digits: black
+        {"x#c", "x", 0x000000},               // cut at the end
+        {"#c(x", "c ( x", 0xFFFFFF},          // no escape: the "#" is dropped
         {"#Gg#Yy#Bb#Kk#nn#Ww", "g:00ff00 y:ffff00 b:0000ff k:000000 n w", 0xFFFFFF},
         {"#12", "[ui_emote_012]", 0xFFFFFF},
         {"#012", "[ui_emote_012]", 0xFFFFFF},
         {"#1234", "[ui_emote_123] 4", 0xFFFFFF},
-        {"a#999b", "a b", 0xFFFFFF},                 // an emote without frames is left out
+        {"a#999b", "a b", 0xFFFFFF},  // an emote without frames is left out
         {"a##b", "a # b", 0xFFFFFF},
         {"ab#", "a b", 0xFFFFFF},
         {"#%", "%", 0xFFFFFF},
@@ -131,12 +133,16 @@ TEST_F(RichTextTest, MarkupParsesIntoCharactersColoursEmotesAndBreaks) {
         {"a#rb", "a | b", 0xFFFFFF},
         {"#r#ra", "a", 0xFFFFFF},
         {"\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9", "\xE4\xB8\xAD \xE6\x96\x87   c a f \xC3\xA9", 0xFFFFFF},
-        {"#\xC3\xA9", "\xC3\xA9", 0xFFFFFF},         // a lead byte after "#" is read as text
+        {"#\xC3\xA9", "\xC3\xA9", 0xFFFFFF},  // a lead byte after "#" is read as text
         // Bytes that are no character show as U+FFFD; a sequence cut by the end is dropped.
-        {"a\x80" "b", "a \xEF\xBF\xBD b", 0xFFFFFF},
+        {"a\x80"
+         "b",
+         "a \xEF\xBF\xBD b", 0xFFFFFF},
         {"\x7F", "\xEF\xBF\xBD", 0xFFFFFF},
         {"\xF0\x9F\x98\x80", "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD", 0xFFFFFF},
-        {"\xC3" "A!", "\xEF\xBF\xBD !", 0xFFFFFF},
+        {"\xC3"
+         "A!",
+         "\xEF\xBF\xBD !", 0xFFFFFF},
         {"a\xC3", "a", 0xFFFFFF},
         {"a\xE4\xB8", "a", 0xFFFFFF},
     };
@@ -319,7 +325,8 @@ TEST_F(RichTextTest, PixelsOfALaidOutLine) {
         EXPECT_EQ(label->getPositionY(), -static_cast<int>(size.height));
     }
     // Nothing is drawn above the rich text's origin (the line grows downwards).
-    for (int x = 10; x < 200; ++x) EXPECT_EQ(pixel(x, 405)[0], 0) << x;
+    for (int x = 10; x < 200; ++x)
+        EXPECT_EQ(pixel(x, 405)[0], 0) << x;
 }
 
 }  // namespace tessera::test

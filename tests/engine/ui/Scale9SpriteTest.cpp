@@ -22,8 +22,8 @@ namespace {
 
 // A distinct opaque colour for each ninth of a 30 x 30 image, row by row from the top.
 const ccColor4B kNinths[9] = {
-    {255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255}, {255, 0, 255, 255},
-    {0, 255, 255, 255}, {128, 0, 0, 255},   {0, 128, 0, 255},   {0, 0, 128, 255},
+    {255, 0, 0, 255},   {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255},
+    {0, 255, 255, 255}, {128, 0, 0, 255}, {0, 128, 0, 255}, {0, 0, 128, 255},
 };
 
 const char* kPartNames[9] = {"top-left", "top",         "top-right", "left",        "centre",
@@ -39,7 +39,9 @@ protected:
     CCTexture2D* ninths() {
         return makeTexture(30, 30, [](int x, int y) { return kNinths[(y / 10) * 3 + x / 10]; });
     }
-    CCSpriteBatchNode* batchOf(CCTexture2D* texture) { return CCSpriteBatchNode::createWithTexture(texture, 9); }
+    CCSpriteBatchNode* batchOf(CCTexture2D* texture) {
+        return CCSpriteBatchNode::createWithTexture(texture, 9);
+    }
     static std::string rectText(const CCRect& r) {
         return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ", " +
                std::to_string(r.size.width) + ", " + std::to_string(r.size.height) + ")";
@@ -56,24 +58,70 @@ TEST_F(Scale9SpriteTest, CutsTheImageIntoNinePartsAsTheInsetsSay) {
         CCRect parts[9];  // texture rectangles in the order of kPartNames
     };
     const Case cases[] = {
-        {"thirds of 30 x 30", {30, 30}, CCRectZero, false, CCRectZero,
-         {{0, 0, 10, 10}, {10, 0, 10, 10}, {20, 0, 10, 10}, {0, 10, 10, 10}, {10, 10, 10, 10}, {20, 10, 10, 10},
-          {0, 20, 10, 10}, {10, 20, 10, 10}, {20, 20, 10, 10}}},
-        {"insets (10, 5, 20, 30) of 40 x 40", {40, 40}, CCRectZero, false, {10, 5, 20, 30},
-         {{0, 0, 10, 5}, {10, 0, 20, 5}, {30, 0, 10, 5}, {0, 5, 10, 30}, {10, 5, 20, 30}, {30, 5, 10, 30},
-          {0, 35, 10, 5}, {10, 35, 20, 5}, {30, 35, 10, 5}}},
-        {"a rectangle of a sheet", {64, 64}, {8, 16, 30, 12}, false, {10, 4, 10, 4},
-         {{8, 16, 10, 4}, {18, 16, 10, 4}, {28, 16, 10, 4}, {8, 20, 10, 4}, {18, 20, 10, 4}, {28, 20, 10, 4},
-          {8, 24, 10, 4}, {18, 24, 10, 4}, {28, 24, 10, 4}}},
+        {"thirds of 30 x 30",
+         {30, 30},
+         CCRectZero,
+         false,
+         CCRectZero,
+         {{0, 0, 10, 10},
+          {10, 0, 10, 10},
+          {20, 0, 10, 10},
+          {0, 10, 10, 10},
+          {10, 10, 10, 10},
+          {20, 10, 10, 10},
+          {0, 20, 10, 10},
+          {10, 20, 10, 10},
+          {20, 20, 10, 10}}},
+        {"insets (10, 5, 20, 30) of 40 x 40",
+         {40, 40},
+         CCRectZero,
+         false,
+         {10, 5, 20, 30},
+         {{0, 0, 10, 5},
+          {10, 0, 20, 5},
+          {30, 0, 10, 5},
+          {0, 5, 10, 30},
+          {10, 5, 20, 30},
+          {30, 5, 10, 30},
+          {0, 35, 10, 5},
+          {10, 35, 20, 5},
+          {30, 35, 10, 5}}},
+        {"a rectangle of a sheet",
+         {64, 64},
+         {8, 16, 30, 12},
+         false,
+         {10, 4, 10, 4},
+         {{8, 16, 10, 4},
+          {18, 16, 10, 4},
+          {28, 16, 10, 4},
+          {8, 20, 10, 4},
+          {18, 20, 10, 4},
+          {28, 20, 10, 4},
+          {8, 24, 10, 4},
+          {18, 24, 10, 4},
+          {28, 24, 10, 4}}},
         // Stored a quarter turn round: the 30 x 12 image takes 12 x 30 texels at (8, 16).
-        {"a rotated frame of a sheet", {64, 64}, {8, 16, 30, 12}, true, {10, 4, 10, 4},
-         {{16, 16, 10, 4}, {16, 26, 10, 4}, {16, 36, 10, 4}, {12, 16, 10, 4}, {12, 26, 10, 4}, {12, 36, 10, 4},
-          {8, 16, 10, 4}, {8, 26, 10, 4}, {8, 36, 10, 4}}},
+        {"a rotated frame of a sheet",
+         {64, 64},
+         {8, 16, 30, 12},
+         true,
+         {10, 4, 10, 4},
+         {{16, 16, 10, 4},
+          {16, 26, 10, 4},
+          {16, 36, 10, 4},
+          {12, 16, 10, 4},
+          {12, 26, 10, 4},
+          {12, 36, 10, 4},
+          {8, 16, 10, 4},
+          {8, 26, 10, 4},
+          {8, 36, 10, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CCTexture2D* texture = makeTexture(static_cast<int>(c.texture.width), static_cast<int>(c.texture.height),
-                                           [](int, int) { return ccColor4B{255, 255, 255, 255}; });
+        CCTexture2D* texture =
+            makeTexture(static_cast<int>(c.texture.width), static_cast<int>(c.texture.height), [](int, int) {
+                return ccColor4B{255, 255, 255, 255};
+            });
         auto* sprite = new CCScale9Sprite();
         sprite->autorelease();
         ASSERT_TRUE(sprite->initWithBatchNode(batchOf(texture), c.rect, c.rotated, c.insets));
@@ -116,7 +164,8 @@ TEST_F(Scale9SpriteTest, LayoutAtTheNextVisitStretchesOnlyEdgesAndCentre) {
     EXPECT_EQ(sprite->getPart(4)->getScaleX(), 1.0f);
 
     std::vector<unsigned char> frame = render(sprite);
-    test::writeRGBAPng(test::testOutputDir() + "/scale9_stretched.png", m_surfaceWidth, m_surfaceHeight, frame);
+    test::writeRGBAPng(test::testOutputDir() + "/scale9_stretched.png", m_surfaceWidth, m_surfaceHeight,
+                       frame);
     CCSprite* centre = sprite->getPart(4);
     EXPECT_FLOAT_EQ(centre->getScaleX(), 8);
     EXPECT_FLOAT_EQ(centre->getScaleY(), 2);
@@ -131,9 +180,9 @@ TEST_F(Scale9SpriteTest, LayoutAtTheNextVisitStretchesOnlyEdgesAndCentre) {
         int x, y, ninth;
     };
     const Probe probes[] = {
-        {0, 39, 0},  {9, 30, 0},  {10, 39, 1},  {89, 30, 1}, {90, 39, 2}, {99, 30, 2}, {0, 29, 3},
-        {9, 10, 3},  {10, 29, 4}, {50, 20, 4},  {89, 10, 4}, {90, 29, 5}, {99, 10, 5}, {0, 9, 6},
-        {9, 0, 6},   {10, 9, 7},  {89, 0, 7},   {90, 9, 8},  {99, 0, 8},
+        {0, 39, 0}, {9, 30, 0},  {10, 39, 1}, {89, 30, 1}, {90, 39, 2}, {99, 30, 2}, {0, 29, 3},
+        {9, 10, 3}, {10, 29, 4}, {50, 20, 4}, {89, 10, 4}, {90, 29, 5}, {99, 10, 5}, {0, 9, 6},
+        {9, 0, 6},  {10, 9, 7},  {89, 0, 7},  {90, 9, 8},  {99, 0, 8},
     };
     for (const Probe& p : probes) {
         ccColor4B seen = pixel(frame, p.x, m_surfaceHeight - 1 - p.y);
@@ -226,11 +275,14 @@ TEST_F(Scale9SpriteTest, CreatorsFromFilesFramesAndNames) {
         {"file", CCScale9Sprite::create("ninths.png"), {10, 10, 10, 10}},
         {"file and rect", CCScale9Sprite::create("ninths.png", CCRect(0, 0, 15, 15)), {5, 5, 5, 5}},
         {"insets and file", CCScale9Sprite::create(CCRect(2, 3, 4, 5), "ninths.png"), {2, 3, 4, 5}},
-        {"file, rect, insets", CCScale9Sprite::create("ninths.png", CCRect(3, 3, 9, 9), CCRect(1, 1, 2, 2)),
+        {"file, rect, insets",
+         CCScale9Sprite::create("ninths.png", CCRect(3, 3, 9, 9), CCRect(1, 1, 2, 2)),
          {4, 4, 2, 2}},
-        {"frame", CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame::createWithTexture(sheet, CCRect(0, 0, 9, 9))),
+        {"frame",
+         CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame::createWithTexture(sheet, CCRect(0, 0, 9, 9))),
          {3, 3, 3, 3}},
-        {"frame name and insets", CCScale9Sprite::createWithSpriteFrameName("corner.png", CCRect(1, 1, 1, 1)),
+        {"frame name and insets",
+         CCScale9Sprite::createWithSpriteFrameName("corner.png", CCRect(1, 1, 1, 1)),
          {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {

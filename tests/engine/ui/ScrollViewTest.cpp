@@ -61,7 +61,8 @@ protected:
     std::vector<int> touchEvents() {
         std::vector<int> codes;
         for (const auto& call : engine->callsTo("executeLayerTouchEvent"))
-            if (call.object == view) codes.push_back(call.code);
+            if (call.object == view)
+                codes.push_back(call.code);
         return codes;
     }
     float offsetY() { return view->getContentOffset().y; }
@@ -122,7 +123,8 @@ TEST_F(ScrollViewTest, TakesTouchesOnlyWithAScriptHandlerWithItsPriorityAndSwall
 TEST_F(ScrollViewTest, ShortFirstStepsAreDroppedOneByOneThenTheDragMovesByFullSteps) {
     listen();
     down(250);
-    for (int i = 0; i < 5; ++i) step(-14);  // 70 points in all, each step alone too short
+    for (int i = 0; i < 5; ++i)
+        step(-14);  // 70 points in all, each step alone too short
     EXPECT_FLOAT_EQ(offsetY(), 0);
     EXPECT_FALSE(view->isTouchMoved());
     EXPECT_EQ(touchEvents(), std::vector<int>{CCTOUCHBEGAN});
@@ -169,7 +171,8 @@ TEST_F(ScrollViewTest, WithoutCoastingTheLiftLeavesTheContentAndSendsEndedAtOnce
     EXPECT_FLOAT_EQ(offsetY(), 100);
     EXPECT_EQ(touchEvents().back(), CCTOUCHENDED);
     EXPECT_FALSE(view->isDragging());
-    for (int i = 0; i < 10; ++i) frame();
+    for (int i = 0; i < 10; ++i)
+        frame();
     EXPECT_FLOAT_EQ(offsetY(), 100);
 
     // Not bounceable: clamped to the offsets' range.
@@ -191,7 +194,7 @@ TEST_F(ScrollViewTest, CoastingFollowsTheSeriesStopsAtTenPointsAndOnlyThenSendsE
     lift();
     EXPECT_FLOAT_EQ(offsetY(), -80);
     EXPECT_EQ(touchEvents().back(), CCTOUCHMOVED);  // "ended" held back
-    frame();  // the scheduler starts the coasting's timer
+    frame();                                        // the scheduler starts the coasting's timer
     EXPECT_FLOAT_EQ(offsetY(), -80);
 
     const std::vector<float> steps = {40, 32, 25.6f, 20.48f, 16.384f, 13.1072f, 10.48576f};
@@ -207,7 +210,8 @@ TEST_F(ScrollViewTest, CoastingFollowsTheSeriesStopsAtTenPointsAndOnlyThenSendsE
     EXPECT_EQ(touchEvents().back(), CCTOUCHENDED);
     auto ended = engine->callsTo("executeLayerTouchEvent").back();
     EXPECT_NE(ended.other, nullptr);
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
     EXPECT_NEAR(offsetY(), expected, 0.01);
     const std::vector<int> events = touchEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), CCTOUCHENDED), 1);
@@ -228,7 +232,8 @@ TEST_F(ScrollViewTest, ANewTouchStopsCoastingWithoutTheHeldBackEnded) {
     frame();
     const float stopped = offsetY();
     EXPECT_NEAR(stopped, -80, 0.01);
-    for (int i = 0; i < 10; ++i) frame();
+    for (int i = 0; i < 10; ++i)
+        frame();
     EXPECT_FLOAT_EQ(offsetY(), stopped);
     const std::vector<int> events = touchEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), CCTOUCHENDED), 0);
@@ -267,7 +272,8 @@ TEST_F(ScrollViewTest, RelocationPutsASmallContainerAtTheLeftAndTopWithAQuickAni
     frame();  // the coasting step leaves the bounce limits: stops and relocates animated
     EXPECT_EQ(touchEvents().back(), CCTOUCHENDED);
     EXPECT_NE(view->getContentOffset().y, 150);
-    for (int i = 0; i < 12; ++i) frame();
+    for (int i = 0; i < 12; ++i)
+        frame();
     EXPECT_NEAR(view->getContentOffset().x, 0, 0.01);
     EXPECT_NEAR(view->getContentOffset().y, 150, 0.01);
 }
@@ -292,7 +298,8 @@ TEST_F(ScrollViewTest, ZoomStaysAtOneAndAScaledContainerReturnsAroundTheCentre) 
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"zoom", "scroll"}));
 
     view->setZoomScale(2.0f, true);
-    for (int i = 0; i < 12; ++i) frame();
+    for (int i = 0; i < 12; ++i)
+        frame();
     EXPECT_FLOAT_EQ(view->getZoomScale(), 1.0f);
     view->setDelegate(nullptr);
 }
@@ -319,12 +326,15 @@ TEST_F(ScrollViewTest, TellsTheDelegateOfEveryScrollAndEachFrameOfAnAnimatedOne)
     EXPECT_EQ(delegate.calls.size(), 1u);
     view->setContentOffset(CCPoint(0, -300), true);
     EXPECT_FLOAT_EQ(offsetY(), -100);
-    for (int i = 0; i < 4; ++i) frame();  // the first starts the timer
+    for (int i = 0; i < 4; ++i)
+        frame();  // the first starts the timer
     EXPECT_EQ(delegate.calls.size(), 4u);
-    for (int i = 0; i < 12; ++i) frame();
+    for (int i = 0; i < 12; ++i)
+        frame();
     EXPECT_FLOAT_EQ(offsetY(), -300);
     const size_t afterAnimation = delegate.calls.size();
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 3; ++i)
+        frame();
     EXPECT_EQ(delegate.calls.size(), afterAnimation);
     view->setDelegate(nullptr);
 }
@@ -371,7 +381,8 @@ TEST_F(ScrollViewTest, AContainerRemovedWhileScrollingLeavesTheViewWorking) {
     frame();  // the container would be freed here if the view did not hold it
     step(-40);
     lift();
-    for (int i = 0; i < 20; ++i) frame();
+    for (int i = 0; i < 20; ++i)
+        frame();
     EXPECT_EQ(touchEvents().back(), CCTOUCHENDED);
     EXPECT_NEAR(view->getContentOffset().y, -80 - 40 - 32 - 25.6 - 20.48 - 16.384 - 13.1072 - 10.48576, 0.01);
 }
@@ -451,9 +462,9 @@ TEST_F(ScrollViewTest, ClipsItsContentAndRestoresTheScissorForWhatFollows) {
     EXPECT_EQ(colourAt(260, 200), none);  // inner view's part outside the outer
     EXPECT_EQ(colourAt(210, 260), r);     // above the inner view, inside the outer
     EXPECT_EQ(colourAt(30, 200), none);
-    EXPECT_EQ(colourAt(140, 110), b);     // the later sibling, clipped to the outer view
+    EXPECT_EQ(colourAt(140, 110), b);  // the later sibling, clipped to the outer view
     EXPECT_EQ(colourAt(140, 95), none);
-    EXPECT_EQ(colourAt(10, 10), b);       // after the view: no scissor
+    EXPECT_EQ(colourAt(10, 10), b);  // after the view: no scissor
     EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
 }
 

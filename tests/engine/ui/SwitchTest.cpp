@@ -23,7 +23,8 @@ CCSprite* roundedMask() {
     std::vector<unsigned char> rgba(100 * 40 * 4, 255);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 100; ++x)
-            if (x < 10 || x >= 90) rgba[(y * 100 + x) * 4 + 3] = 0;
+            if (x < 10 || x >= 90)
+                rgba[(y * 100 + x) * 4 + 3] = 0;
     auto* texture = new CCTexture2D();
     texture->initWithData(rgba.data(), kCCTexture2DPixelFormat_RGBA8888, 100, 40, CCSize(100, 40));
     texture->setAliasTexParameters();
@@ -38,7 +39,8 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         made = CCControlSwitch::create(roundedMask(), solidSprite(60, 40, {255, 0, 0, 255}),
-                                       solidSprite(60, 40, {0, 0, 255, 255}), solidSprite(20, 20, {0, 255, 0, 255}));
+                                       solidSprite(60, 40, {0, 0, 255, 255}),
+                                       solidSprite(20, 20, {0, 255, 0, 255}));
         ASSERT_NE(made, nullptr);
         made->setPosition(ccp(160, 240));
         log.listen(made);
@@ -94,11 +96,13 @@ TEST_F(SwitchTest, ATapTogglesWithATweenAndOneEvent) {
     frame(0.05);
     EXPECT_LT(slider(), -5.0f);
     EXPECT_GT(slider(), -45.0f);
-    for (int i = 0; i < 6; ++i) frame(0.05);
+    for (int i = 0; i < 6; ++i)
+        frame(0.05);
     EXPECT_EQ(slider(), -50.0f);
 
     driver().tap(1, 110 + 70, 480 - 240);
-    for (int i = 0; i < 6; ++i) frame(0.05);
+    for (int i = 0; i < 6; ++i)
+        frame(0.05);
     EXPECT_TRUE(made->isOn());
     EXPECT_EQ(slider(), 0.0f);
     EXPECT_EQ(log.values, (Values{0, 1}));
@@ -128,7 +132,8 @@ TEST_F(SwitchTest, ADragFollowsTheFingerAndEndsOnTheSideWhereItStops) {
         EXPECT_TRUE(log.values.empty()) << "nothing is sent while dragging";
         driver().end({finger(c.to)});
         EXPECT_EQ(log.values, (Values{c.endsOn ? 1.0 : 0.0})) << c.from << " -> " << c.to;
-        for (int i = 0; i < 6; ++i) frame(0.05);
+        for (int i = 0; i < 6; ++i)
+            frame(0.05);
         EXPECT_EQ(slider(), c.endsOn ? 0.0f : -50.0f);
     }
     // A cancelled drag decides like an ended one.
@@ -164,7 +169,8 @@ TEST_F(SwitchTest, TheMaskCutsTheSidesAtBothEndsAndInTheMiddle) {
         made->getSwitchSprite()->setSliderXPosition(x);
         frame();
         saveFrame(names[i]);
-        // Row 5 of the switch (below the thumb): masked ends, red up to x + 60, blue up to x + 120, then nothing.
+        // Row 5 of the switch (below the thumb): masked ends, red up to x + 60, blue up to x + 120, then
+        // nothing.
         for (int local : {2, 8, 12, 30, 44, 52, 66, 80, 88, 92, 98}) {
             std::vector<uint8_t> seen = pixelAt(110 + local, 480 - 220 - 6);
             const bool masked = local < 10 || local >= 90;
@@ -183,8 +189,10 @@ TEST_F(SwitchTest, TheMaskCutsTheSidesAtBothEndsAndInTheMiddle) {
 
 TEST_F(SwitchTest, MissingSpritesAreRefusedWithALogLine) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(CCControlSwitch::create(nullptr, solidSprite(4, 4), solidSprite(4, 4), solidSprite(4, 4)), nullptr);
-    EXPECT_EQ(CCControlSwitch::create(roundedMask(), solidSprite(4, 4), nullptr, solidSprite(4, 4), nullptr, nullptr),
+    EXPECT_EQ(CCControlSwitch::create(nullptr, solidSprite(4, 4), solidSprite(4, 4), solidSprite(4, 4)),
+              nullptr);
+    EXPECT_EQ(CCControlSwitch::create(roundedMask(), solidSprite(4, 4), nullptr, solidSprite(4, 4), nullptr,
+                                      nullptr),
               nullptr);
     made->getSwitchSprite()->setSliderXPosition(-10);
     made->getSwitchSprite()->setSliderXPosition(std::nanf(""));

@@ -52,7 +52,8 @@ protected:
         std::string before = field->getString();
         type("#");
         bool got = std::string(field->getString()) != before;
-        if (got) field->setString(before.c_str());
+        if (got)
+            field->setString(before.c_str());
         return got;
     }
 
@@ -68,8 +69,8 @@ TEST_F(TextFieldTest, CreatorsStartEmptyWithThePlaceholderShownInGrey) {
     EXPECT_FALSE(field->isSecureTextEntry());
     EXPECT_EQ(field->getDelegate(), nullptr);
 
-    CCTextFieldTTF* sized =
-        CCTextFieldTTF::textFieldWithPlaceHolder(nullptr, CCSize(200, 40), kCCTextAlignmentRight, "DejaVu Sans", 20);
+    CCTextFieldTTF* sized = CCTextFieldTTF::textFieldWithPlaceHolder(
+        nullptr, CCSize(200, 40), kCCTextAlignmentRight, "DejaVu Sans", 20);
     ASSERT_NE(sized, nullptr);
     EXPECT_STREQ(sized->getPlaceHolder(), "");
     EXPECT_EQ(sized->getDimensions().width, 200);
@@ -111,12 +112,32 @@ TEST_F(TextFieldTest, InsertionsAndTheNewline) {
         Log asked;
     };
     const Case cases[] = {
-        {"newline ends the input, the rest is dropped", std::string("ab\ncd"), false, false, false, "ab", false, {}},
+        {"newline ends the input, the rest is dropped",
+         std::string("ab\ncd"),
+         false,
+         false,
+         false,
+         "ab",
+         false,
+         {}},
         {"newline alone appends nothing", "\n", false, false, false, "", false, {}},
-        {"delegate keeps the field open", "ab\ncd", true, false, true, "ab", true, {"insert ab", "insert \n"}},
+        {"delegate keeps the field open",
+         "ab\ncd",
+         true,
+         false,
+         true,
+         "ab",
+         true,
+         {"insert ab", "insert \n"}},
         {"refused text skips the newline too", "ab\n", true, true, false, "", true, {"insert ab"}},
-        {"multi-byte text is counted by character", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", false, false, false,
-         "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true, {}},
+        {"multi-byte text is counted by character",
+         "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         false,
+         false,
+         false,
+         "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +165,8 @@ TEST_F(TextFieldTest, InsertionsAndTheNewline) {
 TEST_F(TextFieldTest, TextThatIsNotUTF8IsRefusedWithALogLine) {
     ASSERT_TRUE(field->attachWithIME());
     type("ok");
-    const std::string bad[] = {"\xC3", "a\x80", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "\xFF"};
+    const std::string bad[] = {"\xC3", "a\x80", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80",
+                               "\xFF"};
     for (const std::string& b : bad) {
         testing::internal::CaptureStdout();
         type(b);
@@ -216,8 +238,10 @@ TEST_F(TextFieldTest, ThePlaceholderDrawsInItsOwnColourAndTheTextInTheLabelColou
         for (int y = 200; y < 280 && !rgba.empty(); ++y)
             for (int x = 60; x < 260; ++x) {
                 const uint8_t* p = &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
-                if (p[0] > 128 && p[1] < 64) ++red;
-                if (p[1] > 128 && p[0] < 64) ++green;
+                if (p[0] > 128 && p[1] < 64)
+                    ++red;
+                if (p[1] > 128 && p[0] < 64)
+                    ++green;
             }
         return std::make_pair(red, green);
     };

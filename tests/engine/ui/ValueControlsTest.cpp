@@ -35,8 +35,8 @@ const ccColor3B kWhite = {255, 255, 255};
 // their own space.
 class ValueControlsTest : public MenuTest {
 protected:
-    void touch(void (test::TouchDriver::*phase)(std::initializer_list<test::TouchDriver::Finger>), CCNode* node,
-               float x, float y) {
+    void touch(void (test::TouchDriver::*phase)(std::initializer_list<test::TouchDriver::Finger>),
+               CCNode* node, float x, float y) {
         const CCPoint world = node->convertToWorldSpace(ccp(x, y));
         test::TouchDriver fingers = driver();
         (fingers.*phase)({at(1, world.x, world.y)});
@@ -128,7 +128,7 @@ TEST_F(SliderTest, TheHitBoxGrowsByHalfTheThumbOnEachSide) {
         bool claimed;
     };
     // The box spans x 0..200 and y 0..30 of the slider's space.
-    const Case cases[] = {{-10, 15, true}, {-15, 15, true}, {-16, 15, false}, {214, 15, true},
+    const Case cases[] = {{-10, 15, true},  {-15, 15, true}, {-16, 15, false}, {214, 15, true},
                           {216, 15, false}, {100, 30, true}, {100, 31, false}, {100, -1, false}};
     for (const Case& c : cases) {
         log.values.clear();
@@ -178,11 +178,13 @@ TEST_F(SliderTest, BadValuesAndMissingSpritesAreRefusedWithALogLine) {
     ASSERT_NE(bare, nullptr);
     bare->setValue(0.5f);
     bare->needsLayout();
-    CCControlSlider* missing = CCControlSlider::create("missing-track.png", "missing-bar.png", "missing-thumb.png");
+    CCControlSlider* missing =
+        CCControlSlider::create("missing-track.png", "missing-bar.png", "missing-thumb.png");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getThumbSprite(), nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("CCControlSlider::setValue: refused a value that is not a number"), std::string::npos) << out;
+    EXPECT_NE(out.find("CCControlSlider::setValue: refused a value that is not a number"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("CCControlSlider::setMaximumValue: refused inf"), std::string::npos);
     EXPECT_NE(out.find("CCControlSlider: needs background, progress and thumb sprites"), std::string::npos);
 }
@@ -230,11 +232,11 @@ TEST_F(PotentiometerTest, ValueRangeProgressAndThumb) {
 
 TEST_F(PotentiometerTest, AnglesAreMeasuredClockwiseAndWrappedIntoHalfATurn) {
     EXPECT_FLOAT_EQ(knob->distanceBetweenPointAndPoint(ccp(0, 0), ccp(3, 4)), 5.0f);
-    EXPECT_NEAR(knob->angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(ccp(0, 0), ccp(10, 0),
-                                                                                         ccp(0, 0), ccp(0, 10)),
+    EXPECT_NEAR(knob->angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(
+                    ccp(0, 0), ccp(10, 0), ccp(0, 0), ccp(0, 10)),
                 90.0f, 1e-4);
-    EXPECT_NEAR(knob->angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(ccp(0, 0), ccp(1, -10),
-                                                                                         ccp(0, 0), ccp(-1, -10)),
+    EXPECT_NEAR(knob->angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(
+                    ccp(0, 0), ccp(1, -10), ccp(0, 0), ccp(-1, -10)),
                 348.58f, 0.01f);
     // The same sweep about the knob's centre turns the value back by about 3 % of the range.
     knob->setValue(0.5f);
@@ -259,7 +261,8 @@ TEST_F(PotentiometerTest, DraggingAroundTheCentreTurnsTheValueAndStopsAtTheEnds)
     EXPECT_TRUE(sameColour(knob->getThumbSprite()->getColor(), kWhite));
     ASSERT_EQ(log.values.size(), 5u);
     const double expected[] = {0.25, 0.5, 0.75, 1.0, 1.0};
-    for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(log.values[i], expected[i], 1e-5) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(log.values[i], expected[i], 1e-5) << i;
 
     // Inside a circle of 30 points (half the smaller side); the edge is outside.
     struct Case {
@@ -296,7 +299,8 @@ TEST_F(PotentiometerTest, BadValuesAndMissingPartsAreRefusedWithALogLine) {
     bare->potentiometerMoved(ccp(1, 1));
     bare->release();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("CCControlPotentiometer::setValue: refused a value that is not a number"), std::string::npos)
+    EXPECT_NE(out.find("CCControlPotentiometer::setValue: refused a value that is not a number"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("CCControlPotentiometer::setMinimumValue: refused -inf"), std::string::npos);
     EXPECT_NE(out.find("CCControlPotentiometer: needs a track sprite, a progress timer and a thumb sprite"),
@@ -367,7 +371,8 @@ TEST_F(StepperTest, HoldingASideRepeatsSlowlyThenFast) {
     // Ticks every 0.15 s from 0.45 s; counts 0, 3, 6 and 9, then every one from 12.
     const double expected[] = {0.45, 0.90, 1.35, 1.80, 2.25, 2.40, 2.55, 2.70, 2.85};
     ASSERT_EQ(times.size(), std::size(expected)) << testing::PrintToString(times);
-    for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 0.051) << i;
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], expected[i], 0.051) << i;
     EXPECT_EQ(stepper->getValue(), 9.0);
     end(stepper, 75, 20);
     EXPECT_EQ(stepper->getValue(), 10.0);
@@ -397,8 +402,8 @@ TEST_F(StepperTest, EndsClampOrWrap) {
         float x;  // 25: minus side, 75: plus side
         double expected;
     };
-    const Case cases[] = {{false, 100, 75, 100}, {true, 100, 75, 0}, {false, 0, 25, 0}, {true, 0, 25, 100},
-                          {true, 50, 25, 49}};
+    const Case cases[] = {
+        {false, 100, 75, 100}, {true, 100, 75, 0}, {false, 0, 25, 0}, {true, 0, 25, 100}, {true, 50, 25, 49}};
     for (const Case& c : cases) {
         stepper->setWraps(c.wraps);
         stepper->setValueWithSendingEvent(c.start, false);
@@ -442,7 +447,8 @@ TEST_F(StepperTest, BadValuesStepsAndSpritesAreRefusedOrLogged) {
 
     EXPECT_EQ(CCControlStepper::create(nullptr, solidSprite(5, 5)), nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("CCControlStepper::setValue: refused a value that is not a number"), std::string::npos) << out;
+    EXPECT_NE(out.find("CCControlStepper::setValue: refused a value that is not a number"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("CCControlStepper::setStepValue: refused inf"), std::string::npos);
     EXPECT_NE(out.find("a step of 0 leaves the value where it is"), std::string::npos);
     EXPECT_NE(out.find("CCControlStepper: minimum 200 is above maximum 100"), std::string::npos);
