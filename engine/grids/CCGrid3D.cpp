@@ -77,17 +77,8 @@ void CCGrid3D::calculateVertexPoints() {
 }
 
 void CCGrid3D::blit() {
-    const GLsizei n = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
-    if (!m_pShaderProgram || m_mesh.empty())
-        return;
-    ccDrawSetup(m_pShaderProgram)
-        .attributes(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords)
-        .apply();
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0,
-                                        m_mesh.vertices());
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0,
-                                        m_mesh.texCoordinates());
-    ccDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_mesh.indices());
+    if (!m_mesh.empty())
+        blitMesh(m_mesh.vertices(), m_mesh.texCoordinates(), m_mesh.indices());
 }
 
 void CCGrid3D::reuse() {

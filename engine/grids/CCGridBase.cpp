@@ -17,6 +17,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ccGLStateCache.h"
 #include "engine/render/ccGLFunctions.h"
+#include "engine/render/ccDrawSetup.h"
 
 namespace tessera {
 
@@ -132,6 +133,18 @@ void CCGridBase::afterDraw(CCNode* target) {
     }
     ccGLBindTexture2D(m_pTexture->getName());
     blit();
+}
+
+void CCGridBase::blitMesh(const void* vertices, const float* texCoordinates, const unsigned short* indices) {
+    if (!m_pShaderProgram || !vertices)
+        return;
+    const GLsizei cells = static_cast<GLsizei>(m_sGridSize.width * m_sGridSize.height);
+    ccDrawSetup(m_pShaderProgram)
+        .attributes(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords)
+        .apply();
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, vertices);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, texCoordinates);
+    ccDrawElements(GL_TRIANGLES, cells * 6, GL_UNSIGNED_SHORT, indices);
 }
 
 }  // namespace tessera

@@ -55,6 +55,10 @@ public:
     static bool isValidGridSize(const CCSize& gridSize, bool tiled);
 
 protected:
+    // Draws a mesh of the grid's size (six indices a cell) with the grid's shader: positions are three floats
+    // a vertex, texture coordinates two.
+    void blitMesh(const void* vertices, const float* texCoordinates, const unsigned short* indices);
+
     // The creators' common road: a size no grid of the kind can take is refused with a log line; otherwise
     // the grid is made, initialised with the given arguments and autoreleased (null when that fails).
     template <class Grid, class... Init>
