@@ -9,12 +9,9 @@
 
 namespace tessera {
 
-CCComponentContainer::CCComponentContainer(CCNode* owner) : m_pComponents(nullptr), m_pOwner(owner) {}
+CCComponentContainer::CCComponentContainer(CCNode* owner) : m_pOwner(owner) {}
 
-CCComponentContainer::~CCComponentContainer() {
-    if (m_pComponents)
-        m_pComponents->release();
-}
+CCComponentContainer::~CCComponentContainer() = default;
 
 CCComponent* CCComponentContainer::get(const char* name) const {
     if (!name || !m_pComponents)
@@ -29,7 +26,6 @@ bool CCComponentContainer::add(CCComponent* component) {
     }
     if (!m_pComponents) {
         m_pComponents = CCDictionary::create();
-        m_pComponents->retain();
         m_pOwner->scheduleUpdate();
     }
     if (m_pComponents->objectForKey(std::string(component->getName())))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/CCRefPtr.h"
+
 namespace tessera {
 
 class CCComponent;
@@ -27,7 +29,7 @@ public:
     bool isEmpty() const;
 
 private:
-    CCDictionary* m_pComponents;
+    CCRefPtr<CCDictionary> m_pComponents;
     CCNode* m_pOwner;
 };
 

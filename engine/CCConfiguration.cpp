@@ -39,11 +39,10 @@ CCConfiguration* CCConfiguration::sharedConfiguration() {
 
 void CCConfiguration::purgeConfiguration() { CC_SAFE_RELEASE_NULL(s_sharedConfiguration); }
 
-CCConfiguration::~CCConfiguration() { CC_SAFE_RELEASE(m_pValueDict); }
+CCConfiguration::~CCConfiguration() = default;
 
 bool CCConfiguration::init() {
     m_pValueDict = CCDictionary::create();
-    m_pValueDict->retain();
     m_pValueDict->setObject(CCString::create(tesseraVersion()), "tessera.version");
     m_pValueDict->setObject(CCBool::create(false), "tessera.compiled_with_profiler");
     m_pValueDict->setObject(CCBool::create(true), "tessera.compiled_with_gl_state_cache");

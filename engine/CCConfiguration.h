@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -61,7 +62,7 @@ private:
     int m_nMaxTextureUnits = 0;
     // The driver's text; not owned.
     const char* m_pGlExtensions = nullptr;
-    CCDictionary* m_pValueDict = nullptr;
+    CCRefPtr<CCDictionary> m_pValueDict;
 };
 
 }  // namespace tessera

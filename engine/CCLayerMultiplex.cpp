@@ -13,7 +13,7 @@ CCObject* emptyPosition() {
 }
 }  // namespace
 
-CCLayerMultiplex::~CCLayerMultiplex() { CC_SAFE_RELEASE(m_pLayers); }
+CCLayerMultiplex::~CCLayerMultiplex() = default;
 
 CCLayerMultiplex* CCLayerMultiplex::create(CCLayer* layer, ...) {
     va_list args;
@@ -58,9 +58,7 @@ bool CCLayerMultiplex::initWithLayers(CCLayer* layer, va_list params) {
     }
     if (!CCLayer::init())
         return false;
-    CC_SAFE_RELEASE(m_pLayers);
     m_pLayers = CCArray::createWithCapacity(5);
-    m_pLayers->retain();
     m_pLayers->addObject(layer);
     while (CCLayer* next = va_arg(params, CCLayer*))
         m_pLayers->addObject(next);
@@ -82,9 +80,7 @@ bool CCLayerMultiplex::initWithArray(CCArray* arrayOfLayers) {
     }
     if (!CCLayer::init())
         return false;
-    CC_SAFE_RELEASE(m_pLayers);
     m_pLayers = CCArray::createWithCapacity(arrayOfLayers->count());
-    m_pLayers->retain();
     m_pLayers->addObjectsFromArray(arrayOfLayers);
     showLayer(0);
     return true;
@@ -106,7 +102,6 @@ void CCLayerMultiplex::addLayer(CCLayer* layer) {
     }
     if (!m_pLayers) {
         m_pLayers = CCArray::createWithCapacity(5);
-        m_pLayers->retain();
     }
     m_pLayers->addObject(layer);
 }

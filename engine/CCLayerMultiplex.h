@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "engine/CCLayer.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -43,7 +44,7 @@ private:
     void showLayer(unsigned int n);
 
     unsigned int m_nEnabledLayer = 0;
-    CCArray* m_pLayers = nullptr;
+    CCRefPtr<CCArray> m_pLayers;
 };
 
 }  // namespace tessera

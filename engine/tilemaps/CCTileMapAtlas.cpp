@@ -23,12 +23,9 @@ std::string cellKey(int x, int y) {
 
 }  // namespace
 
-CCTileMapAtlas::CCTileMapAtlas() : m_pTGAInfo(nullptr), m_pPosToAtlasIndex(nullptr), m_nItemsToRender(0) {}
+CCTileMapAtlas::CCTileMapAtlas() : m_pTGAInfo(nullptr), m_nItemsToRender(0) {}
 
-CCTileMapAtlas::~CCTileMapAtlas() {
-    ccTGADestroy(m_pTGAInfo);
-    CC_SAFE_RELEASE(m_pPosToAtlasIndex);
-}
+CCTileMapAtlas::~CCTileMapAtlas() { ccTGADestroy(m_pTGAInfo); }
 
 CCTileMapAtlas* CCTileMapAtlas::create(const char* tile, const char* mapFile, int tileWidth, int tileHeight) {
     auto* atlas = new CCTileMapAtlas();
@@ -83,8 +80,7 @@ bool CCTileMapAtlas::initWithTileFile(const char* tile, const char* mapFile, int
                                        static_cast<unsigned int>(tileHeight),
                                        static_cast<unsigned int>(m_nItemsToRender)))
         return false;
-    CC_SAFE_RELEASE(m_pPosToAtlasIndex);
-    m_pPosToAtlasIndex = new CCDictionary();
+    m_pPosToAtlasIndex.adopt(new CCDictionary());
     updateAtlasValues();
     setContentSize(CCSize(static_cast<float>(m_pTGAInfo->width * tileWidth),
                           static_cast<float>(m_pTGAInfo->height * tileHeight)));
@@ -134,7 +130,7 @@ void CCTileMapAtlas::setTile(const ccColor3B& tile, const CCPoint& position) {
 void CCTileMapAtlas::releaseMap() {
     ccTGADestroy(m_pTGAInfo);
     m_pTGAInfo = nullptr;
-    CC_SAFE_RELEASE_NULL(m_pPosToAtlasIndex);
+    m_pPosToAtlasIndex = nullptr;
 }
 
 void CCTileMapAtlas::updateAtlasValueAt(const CCPoint& pos, const ccColor3B& value, unsigned int index) {

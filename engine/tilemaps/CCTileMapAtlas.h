@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/CCAtlasNode.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -48,7 +49,7 @@ protected:
     ccColor3B* cellAt(const CCPoint& position, const char* operation);
 
     ccTGAImage* m_pTGAInfo;
-    CCDictionary* m_pPosToAtlasIndex;
+    CCRefPtr<CCDictionary> m_pPosToAtlasIndex;
     int m_nItemsToRender;
 };
 
