@@ -113,6 +113,41 @@ private:
     CCWeakBlock* m_pBlock = nullptr;
 };
 
+// A delegate interface kept without holding it. When the object behind the interface is an engine object,
+// the pointer reads null once that object is gone; a delegate that is not one cannot be watched and is kept
+// as given (its owner must unregister it before it goes).
+template <class T>
+class CCWeakDelegate {
+public:
+    CCWeakDelegate() = default;
+    CCWeakDelegate(T* delegate) { reset(delegate); }  // NOLINT: implicit by design
+
+    CCWeakDelegate& operator=(T* delegate) {
+        reset(delegate);
+        return *this;
+    }
+
+    T* get() const {
+        if (m_watched && !m_object.get())
+            return nullptr;
+        return m_pDelegate;
+    }
+    T* operator->() const { return get(); }
+    operator T*() const { return get(); }  // NOLINT: reads as the plain pointer it replaces
+
+private:
+    void reset(T* delegate) {
+        m_pDelegate = delegate;
+        CCObject* object = delegate ? dynamic_cast<CCObject*>(delegate) : nullptr;
+        m_object = object;
+        m_watched = object != nullptr;
+    }
+
+    T* m_pDelegate = nullptr;
+    CCWeakPtr<CCObject> m_object;
+    bool m_watched = false;
+};
+
 // new T, then init(object); the object is autoreleased when init answers true, released otherwise.
 template <class T, class Init>
 T* ccCreate(Init&& init) {

@@ -171,6 +171,28 @@ TEST(ObjectModel, WeakPointerReadsNullOnceItsObjectIsGone) {
     weak = nullptr;
 }
 
+TEST(ObjectModel, WeakDelegateReadsNullOnceTheObjectBehindItIsGone) {
+    struct Listener {
+        virtual ~Listener() = default;
+    };
+    struct Watched : CCObject, Listener {};
+    struct Plain : Listener {};
+
+    auto* watched = new Watched;
+    Listener* asListener = watched;
+    CCWeakDelegate<Listener> weak(asListener);
+    EXPECT_EQ(weak.get(), asListener);
+    EXPECT_EQ(watched->retainCount(), 1u);
+    watched->release();
+    EXPECT_EQ(weak.get(), nullptr);
+
+    Plain plain;
+    weak = &plain;  // not an engine object: kept as given
+    EXPECT_EQ(weak.get(), &plain);
+    weak = nullptr;
+    EXPECT_EQ(weak.get(), nullptr);
+}
+
 TEST(ObjectModel, CreateHelperReleasesWhatFailsItsInit) {
     CCPoolManager::sharedPoolManager()->push();
     CCObject* made = ccCreate<CCObject>([](CCObject*) { return true; });
