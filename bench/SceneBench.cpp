@@ -2,7 +2,8 @@
 // - frames: 10,000 moving 32 x 32 sprites at 640 x 960 (bench/games/sprites), moved by a Lua loop calling
 //   sprite:setPosition(x, y) and by actions, run by `tessera --headless`, against the raw GLES2 program
 //   scene_floor (bench/SceneFloor.cpp) with and without the tessera program's heap setting, and with its heap
-//   setting and the depth test the director's GL defaults leave on (the program's own raster work per pixel);
+//   setting and the depth test the director's GL defaults leave on (the program's own raster work per pixel),
+//   finishing each frame and, as the program's headless present does, keeping one frame in flight;
 // - start-up: spawn to exit of a one-frame run of an empty game (bench/games/empty) against the floor's own
 //   EGL and shader set-up with one presented frame;
 // - peak memory of every run (the child's maximum resident set, as /usr/bin/time -f %M reports it).
@@ -11,8 +12,11 @@
 // ratios. Ratios within one run are what counts.
 //
 //   scene_bench [--rounds R] [--frames N] [--warmup W] [--starts S] [--program TESSERA] [--luajit TESSERA]
+//               [--peer "COMMAND ARGS"]
 //
-// --luajit adds the Lua-driven scene run by a tessera program built with TESSERA_LUAJIT=ON.
+// --luajit adds the Lua-driven scene run by a tessera program built with TESSERA_LUAJIT=ON. --peer adds any
+// other program that draws the same scene and logs the same "scene:" line (words split on spaces; it gets
+// TESSERA_BENCH_FRAMES and TESSERA_BENCH_WARMUP like the game).
 // Run it pinned away from the timing cores: taskset -c 2-7 build/release/bench/scene_bench
 #include <spawn.h>
 #include <sys/resource.h>
@@ -169,12 +173,12 @@ int count(const char* option, const char* text) {
 
 int main(int argc, char** argv) {
     int rounds = 3, frames = 300, warmup = 30, starts = 5;
-    std::string program = TESSERA_PROGRAM, luajit;
+    std::string program = TESSERA_PROGRAM, luajit, peer;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) {
             std::fprintf(stderr, "usage: scene_bench [--rounds R] [--frames N] [--warmup W] [--starts S] "
-                                 "[--program TESSERA] [--luajit TESSERA]\n");
+                                 "[--program TESSERA] [--luajit TESSERA] [--peer \"COMMAND ARGS\"]\n");
             return 2;
         }
         const char* v = argv[++i];
@@ -190,6 +194,8 @@ int main(int argc, char** argv) {
             program = v;
         else if (a == "--luajit")
             luajit = v;
+        else if (a == "--peer")
+            peer = v;
         else {
             std::fprintf(stderr, "scene_bench: unknown option %s\n", a.c_str());
             return 2;
@@ -215,11 +221,22 @@ int main(int argc, char** argv) {
          {floor, "--frames", n, "--warmup", w, "--keep-heap", "--depth-test"},
          {},
          true},
+        {"floor, depth, pipelined",
+         {floor, "--frames", n, "--warmup", w, "--keep-heap", "--depth-test", "--pipelined"},
+         {},
+         true},
         game("Lua-driven (Lua 5.1)", program, "lua"),
     };
     if (!luajit.empty())
         frameRuns.push_back(game("Lua-driven (LuaJIT)", luajit, "lua"));
     frameRuns.push_back(game("action-driven", program, "actions"));
+    if (!peer.empty()) {
+        Run r{"peer", {}, sceneEnv, true};
+        std::istringstream words(peer);
+        for (std::string word; words >> word;)
+            r.argv.push_back(word);
+        frameRuns.push_back(r);
+    }
     const std::vector<Run> startRuns = {
         {"floor EGL + shader set-up", {floor, "--startup"}, {}, false},
         {"empty game, one frame",
@@ -257,7 +274,8 @@ int main(int argc, char** argv) {
     std::printf("medians over the rounds (lowest-highest)\n\n");
     // A frame ratio is the median of the rounds' own ratios: runs of one round share the machine's state,
     // which drifts between rounds. The program draws with the depth test on, so its frames count against
-    // the floor that does too; the plain floor shows what that test costs.
+    // the floor that does too; the plain floor shows what that test costs. The program's headless present
+    // keeps one frame in flight, so the pipelined floor is its like-for-like floor.
     auto roundRatio = [&](const std::string& name, const std::string& floorName) {
         const std::vector<Result>& a = results[name];
         const std::vector<Result>& b = results[floorName];
@@ -267,14 +285,15 @@ int main(int argc, char** argv) {
                 v.push_back(a[r].frameMs / b[r].frameMs);
         return ratio(spread(v).median, 1);
     };
-    std::printf("%-24s %-24s %-24s %-9s %-11s %s\n", "frames", "update ms", "frame ms", "to floor",
-                "to depth", "peak MB");
+    std::printf("%-24s %-24s %-24s %-9s %-9s %-11s %s\n", "frames", "update ms", "frame ms", "to floor",
+                "to depth", "to piped", "peak MB");
     for (const Run& run : frameRuns) {
         std::printf(
-            "%-24s %-24s %-24s %-9s %-11s %s\n", run.name.c_str(),
+            "%-24s %-24s %-24s %-9s %-9s %-11s %s\n", run.name.c_str(),
             figure(pick(run.name, &Result::updateMs)).c_str(),
             figure(pick(run.name, &Result::frameMs)).c_str(), roundRatio(run.name, frameRuns[0].name).c_str(),
-            roundRatio(run.name, frameRuns[2].name).c_str(), figure(pick(run.name, &Result::peakMb)).c_str());
+            roundRatio(run.name, frameRuns[2].name).c_str(), roundRatio(run.name, frameRuns[3].name).c_str(),
+            figure(pick(run.name, &Result::peakMb)).c_str());
     }
     if (!luajit.empty()) {
         const double lua = pick("Lua-driven (Lua 5.1)", &Result::updateMs).median;

@@ -2,15 +2,17 @@
 // scene of bench/games/sprites, with nothing of ours linked in (EGL and GLES2 only). It makes the same
 // headless surface the tessera program makes (surfaceless Mesa EGL, a 640 x 960 RGBA8 framebuffer object with
 // a 16-bit depth buffer), one tinted textured shader like the engine's sprite shader, and per frame
-// recomputes the 10,000 quads' positions, uploads them and draws them with one call, then finishes as the
-// headless present does.
+// recomputes the 10,000 quads' positions, uploads them and draws them with one call, then finishes the frame.
 //
-//   scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--highp] [--startup]
+//   scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] [--highp] [--pipelined] [--startup]
 //
 // --keep-heap keeps the freed heap as the tessera program does (platform/host/linux/ProcessHeap.cpp: the same
 // trim threshold). --depth-test draws with the depth state the director's GL defaults leave on for every
 // frame of the program (test on, function GL_LEQUAL, cleared to 1 with the colour): the same raster work per
 // fragment.
+// --pipelined presents as the headless surface does (platform/host/headless/HeadlessGLSurface.cpp): the frame
+// is flushed behind a fence and the frame before it waited for, so one frame rasterises while the next is
+// computed.
 // --highp computes the fragments at high precision instead of the medium precision the engine's shaders ask.
 // --startup only sets up (surface, shader, texture, index buffer), clears and presents one frame: the floor
 // of the program's start-up. Otherwise it logs, after W warm-up frames and N timed frames,
@@ -41,6 +43,29 @@ constexpr float kSize = 32;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+[[noreturn]] void fail(const char* what);
+
+// The headless surface's present: fence the frame, flush it, wait for the frame before.
+void presentPipelined() {
+    static auto create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+    static auto wait =
+        reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+    static auto destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+    static EGLSyncKHR inFlight = EGL_NO_SYNC_KHR;
+    if (!create || !wait || !destroy)
+        fail("eglGetProcAddress(EGL_KHR_fence_sync)");
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSyncKHR drawn = create(display, EGL_SYNC_FENCE_KHR, nullptr);
+    if (drawn == EGL_NO_SYNC_KHR)
+        fail("eglCreateSyncKHR");
+    glFlush();
+    if (inFlight != EGL_NO_SYNC_KHR) {
+        wait(display, inFlight, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+        destroy(display, inFlight);
+    }
+    inFlight = drawn;
+}
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "scene_floor: %s failed (EGL error 0x%04X, GL error 0x%04X)\n", what,
@@ -146,7 +171,7 @@ int count(const char* option, const char* text) {
 
 int main(int argc, char** argv) {
     int timed = 300, warmup = 30;
-    bool keepHeap = false, depthTest = false, highp = false, startup = false;
+    bool keepHeap = false, depthTest = false, highp = false, pipelined = false, startup = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--frames" || a == "--warmup") && i + 1 < argc)
@@ -157,11 +182,13 @@ int main(int argc, char** argv) {
             depthTest = true;
         else if (a == "--highp")
             highp = true;
+        else if (a == "--pipelined")
+            pipelined = true;
         else if (a == "--startup")
             startup = true;
         else {
             std::fprintf(stderr, "usage: scene_floor [--frames N] [--warmup W] [--keep-heap] [--depth-test] "
-                                 "[--highp] [--startup]\n");
+                                 "[--highp] [--pipelined] [--startup]\n");
             return 2;
         }
     }
@@ -206,7 +233,10 @@ int main(int argc, char** argv) {
         if (frame > warmup)
             updateSeconds += secondsSince(start);
         tessera::bench::drawFloorQuads(buffers, vertices, kSprites, true);
-        glFinish();
+        if (pipelined)
+            presentPipelined();
+        else
+            glFinish();
     }
     return glGetError() == GL_NO_ERROR ? 0 : 1;
 }

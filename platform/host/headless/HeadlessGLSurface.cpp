@@ -157,6 +157,7 @@ HeadlessGLSurface::~HeadlessGLSurface() {
         // Another surface's context may be the current one; it must stay current after this one goes.
         EGLContext previous = eglGetCurrentContext();
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
+        waitForFrameInFlight();
         glDeleteFramebuffers(1, &m_framebuffer);
         glDeleteRenderbuffers(1, &m_colorBuffer);
         glDeleteRenderbuffers(1, &m_depthBuffer);
@@ -197,9 +198,54 @@ void HeadlessGLSurface::makeCurrent() {
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
+namespace {
+
+struct FenceFunctions {
+    PFNEGLCREATESYNCKHRPROC create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+};
+
+const FenceFunctions& fenceFunctions(EGLDisplay display) {
+    static const FenceFunctions functions = [display] {
+        FenceFunctions f;
+        const char* ext = eglQueryString(display, EGL_EXTENSIONS);
+        if (ext && std::strstr(ext, "EGL_KHR_fence_sync")) {
+            f.create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+            f.wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+            f.destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        }
+        return f;
+    }();
+    return functions;
+}
+
+}  // namespace
+
+void HeadlessGLSurface::waitForFrameInFlight() {
+    if (!m_frameInFlight)
+        return;
+    const FenceFunctions& fence = fenceFunctions(m_display);
+    fence.wait(m_display, m_frameInFlight, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+    fence.destroy(m_display, m_frameInFlight);
+    m_frameInFlight = nullptr;
+}
+
 void HeadlessGLSurface::present() {
-    glFinish();
     ++m_presented;
+    const FenceFunctions& fence = fenceFunctions(m_display);
+    if (!fence.create || !fence.wait || !fence.destroy) {
+        glFinish();
+        return;
+    }
+    EGLSyncKHR drawn = fence.create(m_display, EGL_SYNC_FENCE_KHR, nullptr);
+    if (drawn == EGL_NO_SYNC_KHR) {
+        glFinish();
+        return;
+    }
+    glFlush();
+    waitForFrameInFlight();
+    m_frameInFlight = drawn;
 }
 
 bool HeadlessGLSurface::readPixels(std::vector<uint8_t>& rgba) {

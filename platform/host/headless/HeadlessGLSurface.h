@@ -8,7 +8,9 @@
 namespace tessera::host {
 
 // A GL surface with no display: EGL's surfaceless platform on Mesa, drawing into a framebuffer object that
-// stays bound as the default target. present() finishes the frame. One at a time per process.
+// stays bound as the default target. present() hands the frame to the driver and waits for the frame before
+// it, as a swap chain of two does: the driver rasterises one frame while the next is computed. Reading the
+// pixels waits for every frame. One at a time per process.
 class HeadlessGLSurface : public GLSurface {
 public:
     // Null, with the reason in `error`, when no context can be made (no EGL, no Mesa driver, no GLES2).
@@ -30,6 +32,7 @@ private:
     HeadlessGLSurface() = default;
     bool init(int width, int height, std::string* error);
     bool allocateBuffers(int width, int height, std::string* error);
+    void waitForFrameInFlight();
 
     void* m_display = nullptr;
     void* m_context = nullptr;
@@ -39,6 +42,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     unsigned int m_presented = 0;
+    void* m_frameInFlight = nullptr;  // the fence of the frame last presented, null without fence syncs
 };
 
 }  // namespace tessera::host
