@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "engine/base/CCDataVisitor.h"
 #include "engine/base/CCLog.h"
@@ -10,15 +13,33 @@
 
 namespace tessera {
 
+namespace {
+
+// Moves the first count slots into a new buffer of capacity slots, which is not zero-filled: slots past
+// count are written before they are read.
+template <class Array, class T>
+void moveToCapacity(Array* arr, std::unique_ptr<T[]>& storage, unsigned int capacity) {
+    std::unique_ptr<T[]> grown(new (std::nothrow) T[capacity]);
+    if (!grown)
+        std::abort();  // growth is assumed to succeed everywhere
+    if (arr->count > 0)
+        std::memcpy(grown.get(), storage.get(), arr->count * sizeof(T));
+    storage = std::move(grown);
+    arr->items = storage.get();
+    arr->capacity = capacity;
+}
+
+}  // namespace
+
 // ---- ccArray ----
 
 ccArray* ccArrayNew(unsigned int capacity) {
     if (capacity == 0)
         capacity = 1;
-    ccArray* arr = static_cast<ccArray*>(std::malloc(sizeof(ccArray)));
-    arr->count = 0;
+    auto* arr = new ccArray();
     arr->capacity = capacity;
-    arr->items = static_cast<CCObject**>(std::calloc(capacity, sizeof(CCObject*)));
+    arr->storage.reset(new CCObject*[capacity]());
+    arr->items = arr->storage.get();
     return arr;
 }
 
@@ -26,8 +47,7 @@ void ccArrayFree(ccArray*& arr) {
     if (!arr)
         return;
     ccArrayRemoveAllObjects(arr);
-    std::free(arr->items);
-    std::free(arr);
+    delete arr;
     arr = nullptr;
 }
 
@@ -36,13 +56,7 @@ void ccArrayRemoveAllObjects(ccArray* arr) {
         arr->items[--arr->count]->release();
 }
 
-void ccArrayDoubleCapacity(ccArray* arr) {
-    arr->capacity *= 2;
-    CCObject** items = static_cast<CCObject**>(std::realloc(arr->items, arr->capacity * sizeof(CCObject*)));
-    if (!items)
-        std::abort();  // growth is assumed to succeed everywhere
-    arr->items = items;
-}
+void ccArrayDoubleCapacity(ccArray* arr) { moveToCapacity(arr, arr->storage, arr->capacity * 2); }
 
 void ccArrayEnsureExtraCapacity(ccArray* arr, unsigned int extra) {
     while (arr->capacity < arr->count + extra)
@@ -50,13 +64,8 @@ void ccArrayEnsureExtraCapacity(ccArray* arr, unsigned int extra) {
 }
 
 void ccArrayShrink(ccArray* arr) {
-    if (arr->capacity > arr->count && !(arr->count == 0 && arr->capacity == 1)) {
-        arr->capacity = arr->count ? arr->count : 1;
-        CCObject** items =
-            static_cast<CCObject**>(std::realloc(arr->items, arr->capacity * sizeof(CCObject*)));
-        if (items)
-            arr->items = items;
-    }
+    if (arr->capacity > arr->count && !(arr->count == 0 && arr->capacity == 1))
+        moveToCapacity(arr, arr->storage, arr->count ? arr->count : 1);
 }
 
 unsigned int ccArrayGetIndexOfObject(ccArray* arr, CCObject* object) {
@@ -146,19 +155,14 @@ void ccArrayRemoveArray(ccArray* arr, ccArray* minusArr) {
 ccCArray* ccCArrayNew(unsigned int capacity) {
     if (capacity == 0)
         capacity = 1;
-    ccCArray* arr = static_cast<ccCArray*>(std::malloc(sizeof(ccCArray)));
-    arr->count = 0;
+    auto* arr = new ccCArray();
     arr->capacity = capacity;
-    arr->items = static_cast<void**>(std::malloc(capacity * sizeof(void*)));
+    arr->storage.reset(new void*[capacity]);
+    arr->items = arr->storage.get();
     return arr;
 }
 
-void ccCArrayFree(ccCArray* arr) {
-    if (!arr)
-        return;
-    std::free(arr->items);
-    std::free(arr);
-}
+void ccCArrayFree(ccCArray* arr) { delete arr; }
 
 void ccCArrayRemoveAllValues(ccCArray* arr) { arr->count = 0; }
 
@@ -169,13 +173,7 @@ bool ccCArrayContainsValue(ccCArray* arr, void* value) {
     return false;
 }
 
-static void ccCArrayDoubleCapacity(ccCArray* arr) {
-    arr->capacity *= 2;
-    void** items = static_cast<void**>(std::realloc(arr->items, arr->capacity * sizeof(void*)));
-    if (!items)
-        std::abort();
-    arr->items = items;
-}
+static void ccCArrayDoubleCapacity(ccCArray* arr) { moveToCapacity(arr, arr->storage, arr->capacity * 2); }
 
 void ccCArrayInsertValueAtIndex(ccCArray* arr, void* value, unsigned int index) {
     if (arr->count + 1 == arr->capacity)

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/CCObject.h"
 
 namespace tessera {
 
 // Growable array of retained object pointers. Capacity is never below 1.
 // Indexes are not checked here: callers keep them below count (CCArray's script-facing entry points check).
+// `items` is the first slot of `storage`, kept as a plain pointer for the loops that walk it.
 struct ccArray {
-    unsigned int count;
-    unsigned int capacity;
-    CCObject** items;
+    unsigned int count = 0;
+    unsigned int capacity = 0;
+    CCObject** items = nullptr;
+    std::unique_ptr<CCObject*[]> storage;
 };
 
 ccArray* ccArrayNew(unsigned int capacity);
@@ -34,9 +38,10 @@ void ccArrayRemoveArray(ccArray* arr, ccArray* minusArr);
 
 // The same growable array for plain values that are never retained; one slot always stays free.
 struct ccCArray {
-    unsigned int count;
-    unsigned int capacity;
-    void** items;
+    unsigned int count = 0;
+    unsigned int capacity = 0;
+    void** items = nullptr;
+    std::unique_ptr<void*[]> storage;
 };
 
 ccCArray* ccCArrayNew(unsigned int capacity);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "engine/base/CCArray.h"
@@ -92,16 +93,17 @@ unsigned char* CCFileUtils::getFileData(const char* fileName, const char* mode, 
         std::fclose(file);
         return nullptr;
     }
-    unsigned char* buffer = new (std::nothrow) unsigned char[length > 0 ? length : 1];
+    // new[] is the contract with the caller, who frees the buffer with delete[].
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[length > 0 ? length : 1]);
     if (!buffer) {
         std::fclose(file);
         return nullptr;
     }
-    const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), file);
+    const size_t got = std::fread(buffer.get(), 1, static_cast<size_t>(length), file);
     std::fclose(file);
     if (size)
         *size = got;
-    return buffer;
+    return buffer.release();
 }
 
 unsigned char* CCFileUtils::getFileDataUnscrambled(const char* fileName, const char* mode,
@@ -167,7 +169,8 @@ void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* fileName) {
     const std::string fullPath = fullPathForFilename(fileName);
     if (fullPath.empty())
         return;
-    CCDictionary* dict = createCCDictionaryWithContentsOfFile(fullPath);
+    CCRefPtr<CCDictionary> dict;
+    dict.adopt(createCCDictionaryWithContentsOfFile(fullPath));
     if (!dict)
         return;
     auto* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")));
@@ -175,7 +178,6 @@ void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* fileName) {
         if (auto* filenames = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("filenames"))))
             setFilenameLookupDictionary(filenames);
     }
-    dict->release();
 }
 
 void CCFileUtils::setFilenameLookupDictionary(CCDictionary* dictionary) {
@@ -334,12 +336,10 @@ CCDictionary* CCDictionary::createWithContentsOfFileThreadSafe(const char* fileN
 
 CCString* CCString::createWithContentsOfFile(const char* fileName) {
     unsigned long size = 0;
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(fileName, "rb", &size);
+    std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(fileName, "rb", &size));
     if (!data)
         return nullptr;
-    CCString* result = createWithData(data, size);
-    delete[] data;
-    return result;
+    return createWithData(data.get(), size);
 }
 
 }  // namespace tessera

@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/CCFileUtils.h"
@@ -87,16 +88,13 @@ bool CCSAXParser::parse(const char* path) {
     if (!path)
         return false;
     unsigned long size = 0;
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(path, "rt", &size);
+    std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(path, "rt", &size));
     if (!data || size == 0) {
-        delete[] data;
         CCLog("CCSAXParser: cannot read %s", path);
         return false;
     }
-    bool result =
-        size <= 0xFFFFFFFFul && parse(reinterpret_cast<const char*>(data), static_cast<unsigned int>(size));
-    delete[] data;
-    return result;
+    return size <= 0xFFFFFFFFul &&
+           parse(reinterpret_cast<const char*>(data.get()), static_cast<unsigned int>(size));
 }
 
 }  // namespace tessera

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "engine/base/CCDataVisitor.h"
@@ -104,17 +105,17 @@ CCString* CCString::createWithFormat(const char* format, ...) {
     CCString* s = create("");
     if (!format)
         return s;
-    char* buf = new (std::nothrow) char[kFormatBufferSize];
+    // Not zero-filled: vsnprintf writes the text and its terminator.
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[kFormatBufferSize]);
     if (!buf) {
         CCLog("CCString::createWithFormat: no memory for the format buffer");
         return s;
     }
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buf, kFormatBufferSize, format, args);
+    std::vsnprintf(buf.get(), kFormatBufferSize, format, args);
     va_end(args);
-    s->text = buf;
-    delete[] buf;
+    s->text = buf.get();
     return s;
 }
 

@@ -6,11 +6,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/ZipFile.h"
+#include "engine/base/ccMallocBuffer.h"
 
 namespace tessera {
 
@@ -35,7 +38,8 @@ int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, 
     *out = nullptr;
     *outLength = 0;
     unsigned int bufferSize = outLengthHint < kSmallestInflateBuffer ? kSmallestInflateBuffer : outLengthHint;
-    unsigned char* buffer = new (std::nothrow) unsigned char[bufferSize];
+    // Not zero-filled: inflate writes what is kept.
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[bufferSize]);
     if (!buffer)
         return Z_MEM_ERROR;
 
@@ -43,15 +47,13 @@ int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, 
     std::memset(&stream, 0, sizeof stream);
     stream.next_in = in;
     stream.avail_in = in ? inLength : 0;
-    stream.next_out = buffer;
+    stream.next_out = buffer.get();
     stream.avail_out = bufferSize;
 
     // 15 + 32: a zlib or a gzip header is recognised by itself.
     int status = inflateInit2(&stream, 15 + 32);
-    if (status != Z_OK) {
-        delete[] buffer;
+    if (status != Z_OK)
         return status;
-    }
 
     for (;;) {
         status = inflate(&stream, Z_NO_FLUSH);
@@ -61,43 +63,36 @@ int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, 
             status = Z_DATA_ERROR;
         if (status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR) {
             inflateEnd(&stream);
-            delete[] buffer;
             return status;
         }
         if (stream.avail_out > 0) {
             // Room left but no end of stream: the input ran out before the stream did.
             inflateEnd(&stream);
-            delete[] buffer;
             return Z_DATA_ERROR;
         }
         if (bufferSize > UINT_MAX / 2) {
             inflateEnd(&stream);
-            delete[] buffer;
             return Z_MEM_ERROR;
         }
         const unsigned int grown = bufferSize * 2;
-        unsigned char* bigger = new (std::nothrow) unsigned char[grown];
+        std::unique_ptr<unsigned char[]> bigger(new (std::nothrow) unsigned char[grown]);
         if (!bigger) {
             inflateEnd(&stream);
-            delete[] buffer;
             return Z_MEM_ERROR;
         }
-        std::memcpy(bigger, buffer, bufferSize);
-        delete[] buffer;
-        buffer = bigger;
-        stream.next_out = buffer + bufferSize;
+        std::memcpy(bigger.get(), buffer.get(), bufferSize);
+        buffer = std::move(bigger);
+        stream.next_out = buffer.get() + bufferSize;
         stream.avail_out = grown - bufferSize;
         bufferSize = grown;
     }
 
-    *outLength = bufferSize - stream.avail_out;
+    const unsigned int produced = bufferSize - stream.avail_out;
     status = inflateEnd(&stream);
-    if (status != Z_OK) {
-        delete[] buffer;
-        *outLength = 0;
+    if (status != Z_OK)
         return status;
-    }
-    *out = buffer;
+    *outLength = produced;
+    *out = buffer.release();
     return Z_OK;
 }
 
@@ -107,11 +102,8 @@ int ZipUtils::ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, 
         return 0;
     unsigned int produced = 0;
     int status = ccInflateMemoryWithHint(in, inLength, out, &produced, outLengthHint);
-    if (status != Z_OK || !*out) {
-        delete[] * out;
-        *out = nullptr;
-        return 0;
-    }
+    if (status != Z_OK)
+        return 0;  // out was left null
     return static_cast<int>(produced);
 }
 
@@ -135,7 +127,7 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
 
     unsigned int request = 512 * 1024;
     size_t capacity = request;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
+    ccMallocBuffer buffer(static_cast<unsigned char*>(std::malloc(capacity)));
     if (!buffer) {
         gzclose(file);
         return -1;
@@ -143,7 +135,7 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
     size_t total = 0;
     bool failed = false;
     for (;;) {
-        int got = gzread(file, buffer + total, request);
+        int got = gzread(file, buffer.get() + total, request);
         if (got < 0) {
             failed = true;
             break;
@@ -157,12 +149,14 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
         }
         // Requests of 512 KB, 1 MB, 2 MB ... appended to buffers of 512 KB, 1.5 MB, 3.5 MB ...
         request *= 2;
-        auto* grown = static_cast<unsigned char*>(std::realloc(buffer, capacity + request));
+        // realloc keeps the contract of a buffer the caller frees with free().
+        auto* grown = static_cast<unsigned char*>(std::realloc(buffer.get(), capacity + request));
         if (!grown) {
             failed = true;
             break;
         }
-        buffer = grown;
+        (void)buffer.release();
+        buffer.reset(grown);
         capacity += request;
     }
 
@@ -176,10 +170,9 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
     gzclose(file);
     if (failed || plain) {
         CCLog("ZipUtils: cannot read gzip file %s: %s", path, plain ? "not a gzip stream" : message.c_str());
-        std::free(buffer);
         return -1;
     }
-    *out = buffer;
+    *out = buffer.release();
     return static_cast<int>(total);
 }
 
@@ -191,17 +184,17 @@ int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out) {
         return -1;
 
     unsigned long fileLength = 0;
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileDataUnscrambled(path, "rb", &fileLength);
+    std::unique_ptr<unsigned char[]> data(
+        CCFileUtils::sharedFileUtils()->getFileDataUnscrambled(path, "rb", &fileLength));
     auto fail = [&](const char* reason) {
         CCLog("ZipUtils: cannot read CCZ file %s: %s", path, reason);
-        delete[] data;
         return -1;
     };
     if (!data || fileLength == 0)
         return fail("no data");
     if (fileLength < 16)
         return fail("shorter than the 16-byte header");
-    if (std::memcmp(data, "CCZ!", 4) != 0)
+    if (std::memcmp(data.get(), "CCZ!", 4) != 0)
         return fail("signature is not CCZ!");
     const unsigned int compression = (data[4] << 8) | data[5];
     const unsigned int version = (data[6] << 8) | data[7];
@@ -215,17 +208,14 @@ int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out) {
     if (declared > INT_MAX || !declaredLengthFits(declared, streamLength))
         return fail("declared length does not fit the data");
 
-    auto* buffer = static_cast<unsigned char*>(std::malloc(declared ? declared : 1));
+    ccMallocBuffer buffer(static_cast<unsigned char*>(std::malloc(declared ? declared : 1)));
     if (!buffer)
         return fail("out of memory");
     uLongf produced = declared;
-    int status = uncompress(buffer, &produced, data + 16, streamLength);
-    if (status != Z_OK || produced != declared) {
-        std::free(buffer);
+    int status = uncompress(buffer.get(), &produced, data.get() + 16, streamLength);
+    if (status != Z_OK || produced != declared)
         return fail(status != Z_OK ? "corrupt or truncated stream" : "stream shorter than declared");
-    }
-    delete[] data;
-    *out = buffer;
+    *out = buffer.release();
     return static_cast<int>(declared);
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "engine/base/ccMallocBuffer.h"
+
 namespace tessera {
 
 namespace {
@@ -28,7 +30,7 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
         return 0;
     *out = nullptr;
     const size_t capacity = static_cast<size_t>(inLength) * 3 / 4 + 1;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
+    ccMallocBuffer buffer(static_cast<unsigned char*>(std::malloc(capacity)));
     if (!buffer)
         return 0;
 
@@ -54,10 +56,8 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
         }
     }
     if (padded) {
-        if (pending == 1) {
-            std::free(buffer);
+        if (pending == 1)
             return 0;
-        }
         if (pending == 3) {
             buffer[written++] = static_cast<unsigned char>(group >> 10);
             buffer[written++] = static_cast<unsigned char>(group >> 2);
@@ -65,7 +65,7 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
             buffer[written++] = static_cast<unsigned char>(group >> 4);
         }
     }
-    *out = buffer;
+    *out = buffer.release();
     return static_cast<int>(written);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/base/kmMat4Stack.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/base/CCLog.h"
 
@@ -12,7 +13,7 @@ static const int kGrowth = 50;
 void kmMat4StackInitialize(kmMat4Stack* stack) {
     if (!stack)
         return;
-    stack->stack = new kmMat4[kInitialCapacity];
+    stack->stack.reset(new kmMat4[kInitialCapacity]);
     stack->capacity = kInitialCapacity;
     stack->itemCount = 0;
     stack->top = nullptr;
@@ -20,13 +21,13 @@ void kmMat4StackInitialize(kmMat4Stack* stack) {
 
 static void grow(kmMat4Stack* stack) {
     const int capacity = stack->capacity + kGrowth;
-    kmMat4* block = new kmMat4[capacity];
+    // Not zero-filled: only pushed matrices are read.
+    std::unique_ptr<kmMat4[]> block(new kmMat4[capacity]);
     if (stack->itemCount > 0)
-        std::memcpy(block, stack->stack, sizeof(kmMat4) * stack->itemCount);
-    delete[] stack->stack;
-    stack->stack = block;
+        std::memcpy(block.get(), stack->stack.get(), sizeof(kmMat4) * stack->itemCount);
+    stack->stack = std::move(block);
     stack->capacity = capacity;
-    stack->top = stack->itemCount > 0 ? &block[stack->itemCount - 1] : nullptr;
+    stack->top = stack->itemCount > 0 ? &stack->stack[stack->itemCount - 1] : nullptr;
 }
 
 void kmMat4StackPush(kmMat4Stack* stack, const kmMat4* item) {
@@ -58,8 +59,7 @@ void kmMat4StackPop(kmMat4Stack* stack) {
 void kmMat4StackRelease(kmMat4Stack* stack) {
     if (!stack)
         return;
-    delete[] stack->stack;
-    stack->stack = nullptr;
+    stack->stack.reset();
     stack->capacity = 0;
     stack->itemCount = 0;
     stack->top = nullptr;

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/kmMat4.h"
 
 namespace tessera {
 
-// A growable stack of matrices. The record owns `stack` (released with kmMat4StackRelease).
+// A growable stack of matrices. The record owns `stack`: kmMat4StackRelease frees it early, and the record
+// frees it when it goes.
 struct kmMat4Stack {
     int capacity;   // matrices allocated
     int itemCount;  // matrices pushed
     kmMat4* top;    // the matrix at itemCount - 1, or null when empty
-    kmMat4* stack;
+    std::unique_ptr<kmMat4[]> stack;
 };
 
 // Room for 30 matrices, none pushed.

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCFileUtils.h"
@@ -14,6 +16,7 @@
 #include "engine/base/CCString.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/base/base64.h"
+#include "engine/base/ccMallocBuffer.h"
 #include "engine/particles/CCParticleBatchNode.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCTexture2D.h"
@@ -41,9 +44,9 @@ bool isCompressedStream(const unsigned char* data, int length) {
 
 CCParticleSystem::CCParticleSystem()
     : m_fElapsed(0), modeA{CCPoint(0, 0), 0, 0, 0, 0, 0, 0, false}, modeB{0, 0, 0, 0, 0, 0},
-      m_fEmitCounter(0), m_uParticleIdx(0), m_uAtlasIndex(0), m_uAllocatedParticles(0), m_bIsActive(true),
-      m_uParticleCount(0), m_fDuration(0), m_tSourcePosition(0, 0), m_tPosVar(0, 0), m_fLife(0),
-      m_fLifeVar(0), m_fAngle(0), m_fAngleVar(0), m_fStartSize(0), m_fStartSizeVar(0), m_fEndSize(0),
+      m_fEmitCounter(0), m_uParticleIdx(0), m_uAtlasIndex(0), m_bIsActive(true), m_uParticleCount(0),
+      m_fDuration(0), m_tSourcePosition(0, 0), m_tPosVar(0, 0), m_fLife(0), m_fLifeVar(0), m_fAngle(0),
+      m_fAngleVar(0), m_fStartSize(0), m_fStartSizeVar(0), m_fEndSize(0),
       m_fEndSizeVar(0), m_tStartColor{0, 0, 0, 0}, m_tStartColorVar{0, 0, 0, 0}, m_tEndColor{0, 0, 0, 0},
       m_tEndColorVar{0, 0, 0, 0}, m_fStartSpin(0), m_fStartSpinVar(0), m_fEndSpin(0), m_fEndSpinVar(0),
       m_fEmissionRate(0), m_uTotalParticles(0), m_tBlendFunc{1, 771}, m_bOpacityModifyRGB(false),
@@ -72,7 +75,8 @@ bool CCParticleSystem::initWithFile(const char* plistFile) {
         return false;
     }
     std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
-    CCDictionary* dictionary = CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
+    CCRefPtr<CCDictionary> dictionary;
+    dictionary.adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
     if (!dictionary) {
         CCLog("Particle system: %s cannot be read as a dictionary", plistFile);
         return false;
@@ -82,7 +86,6 @@ bool CCParticleSystem::initWithFile(const char* plistFile) {
     size_t slash = name.rfind('/');
     std::string dirname = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
     bool ok = initWithDictionary(dictionary, dirname.c_str());
-    dictionary->release();
     if (!ok)
         CCLog("Particle system: %s refused", plistFile);
     return ok;
@@ -191,40 +194,40 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dictionary, const
               textureName.c_str());
         return true;
     }
-    unsigned char* decoded = nullptr;
+    unsigned char* decodedBytes = nullptr;
     int decodedLength = base64Decode(reinterpret_cast<const unsigned char*>(embedded->getCString()),
-                                     embeddedLength, &decoded);
+                                     embeddedLength, &decodedBytes);
+    ccMallocBuffer decoded(decodedBytes);
     if (!decoded || decodedLength <= 0) {
-        std::free(decoded);
         CCLog("Particle system: textureImageData is not Base64");
         return false;
     }
-    unsigned char* inflated = nullptr;
+    std::unique_ptr<unsigned char[]> inflated;
     int inflatedLength = 0;
     // Some editors embed the image without compressing it; only a compressed stream is inflated.
-    if (isCompressedStream(decoded, decodedLength)) {
+    if (isCompressedStream(decoded.get(), decodedLength)) {
+        unsigned char* out = nullptr;
         inflatedLength =
-            ZipUtils::ccInflateMemory(decoded, static_cast<unsigned int>(decodedLength), &inflated);
+            ZipUtils::ccInflateMemory(decoded.get(), static_cast<unsigned int>(decodedLength), &out);
+        inflated.reset(out);
         if (!inflated || inflatedLength <= 0) {
-            std::free(decoded);
-            delete[] inflated;
             CCLog("Particle system: textureImageData does not inflate (truncated or corrupt)");
             return false;
         }
     }
-    const unsigned char* imageBytes = inflated ? inflated : decoded;
+    const unsigned char* imageBytes = inflated ? inflated.get() : decoded.get();
     int imageLength = inflated ? inflatedLength : decodedLength;
-    auto* image = new CCImage();
+    CCRefPtr<CCImage> image;
+    image.adopt(new CCImage());
     bool decodedImage = image->initWithImageData(imageBytes, imageLength, CCImage::kFmtUnKnown, 0, 0, 8);
-    std::free(decoded);
-    delete[] inflated;
+    decoded.reset();
+    inflated.reset();
     if (!decodedImage) {
-        image->release();
         CCLog("Particle system: textureImageData holds no image that can be decoded");
         return false;
     }
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, textureName.c_str());
-    image->release();
+    image = nullptr;
     if (!texture) {
         CCLog("Particle system: the embedded image cannot become a texture");
         return false;
@@ -233,12 +236,18 @@ bool CCParticleSystem::loadTextureFromDictionary(CCDictionary* dictionary, const
     return true;
 }
 
-std::unique_ptr<tCCParticle[]> CCParticleSystem::allocateParticles(unsigned int count) {
-    return std::unique_ptr<tCCParticle[]>(new (std::nothrow) tCCParticle[count]());
+std::vector<tCCParticle> CCParticleSystem::allocateParticles(unsigned int count) {
+    std::vector<tCCParticle> particles;
+    try {
+        particles.resize(count);
+    } catch (const std::bad_alloc&) {
+        particles.clear();
+    }
+    return particles;
 }
 
 void CCParticleSystem::disableLiveParticlesInBatch() {
-    if (!m_pBatchNode || !m_pParticles)
+    if (!m_pBatchNode)
         return;
     for (unsigned int k = 0; k < m_uParticleCount; ++k)
         m_pBatchNode->disableParticle(m_uAtlasIndex + m_pParticles[k].atlasIndex);
@@ -255,15 +264,15 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
               m_uTotalParticles, numberOfParticles);
         return false;
     }
-    std::unique_ptr<tCCParticle[]> particles = allocateParticles(numberOfParticles);
-    if (!particles) {
+    std::vector<tCCParticle> particles = allocateParticles(numberOfParticles);
+    if (particles.empty()) {
         CCLog("Particle system: cannot allocate %u particles", numberOfParticles);
         return false;
     }
     // A live system starts over: every count and index is rebuilt for the new records.
     disableLiveParticlesInBatch();
     m_pParticles = std::move(particles);
-    m_uAllocatedParticles = m_uTotalParticles = numberOfParticles;
+    m_uTotalParticles = numberOfParticles;
     m_uParticleCount = 0;
     m_uParticleIdx = 0;
     m_fEmitCounter = 0;
@@ -286,6 +295,17 @@ bool CCParticleSystem::addParticle() {
     initParticle(&m_pParticles[m_uParticleCount]);
     ++m_uParticleCount;
     return true;
+}
+
+void CCParticleSystem::setTotalParticles(unsigned int v) {
+    if (v > m_pParticles.size()) {
+        CCLog("Particle system: %u particles is more than the %u records it has", v,
+              static_cast<unsigned int>(m_pParticles.size()));
+        return;
+    }
+    m_uTotalParticles = v;
+    // Live particles past the new size would be stepped past what is emitted and drawn.
+    m_uParticleCount = std::min(m_uParticleCount, v);
 }
 
 bool CCParticleSystem::isFull() { return m_uParticleCount == m_uTotalParticles; }
@@ -508,7 +528,7 @@ void CCParticleSystem::setBatchNode(CCParticleBatchNode* batchNode) {
         return;
     }
     m_pBatchNode = batchNode;
-    if (batchNode && m_pParticles)
+    if (batchNode)
         for (unsigned int k = 0; k < m_uTotalParticles; ++k)
             m_pParticles[k].atlasIndex = k;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCRefPtr.h"
@@ -170,7 +171,8 @@ public:
     virtual float getEmissionRate() { return m_fEmissionRate; }
     virtual void setEmissionRate(float v) { m_fEmissionRate = v; }
     virtual unsigned int getTotalParticles() { return m_uTotalParticles; }
-    virtual void setTotalParticles(unsigned int v) { m_uTotalParticles = v; }
+    // At most as many as there are records (getAllocatedParticles); more is refused with a log line.
+    virtual void setTotalParticles(unsigned int v);
     CCTexture2D* getTexture() override { return m_pTexture; }
     void setTexture(CCTexture2D* texture) override;
     ccBlendFunc getBlendFunc() override { return m_tBlendFunc; }
@@ -190,8 +192,8 @@ public:
     virtual void updateBlendFunc();
 
     // The live particles, packed at the front; for tests and the batch node.
-    tCCParticle* getParticles() { return m_pParticles.get(); }
-    unsigned int getAllocatedParticles() const { return m_uAllocatedParticles; }
+    tCCParticle* getParticles() { return m_pParticles.empty() ? nullptr : m_pParticles.data(); }
+    unsigned int getAllocatedParticles() const { return static_cast<unsigned int>(m_pParticles.size()); }
     unsigned int getParticleIdx() const { return m_uParticleIdx; }
     float getElapsed() const { return m_fElapsed; }
 
@@ -209,13 +211,13 @@ protected:
         float endRadius, endRadiusVar;
         float rotatePerSecond, rotatePerSecondVar;
     } modeB;
-    std::unique_ptr<tCCParticle[]> m_pParticles;
+    // Its size is the capacity: totalParticles and the live count, which index it, never pass it.
+    std::vector<tCCParticle> m_pParticles;
     float m_fEmitCounter;
     unsigned int m_uParticleIdx;
     // Not held: the batch node holds this system as its child, and clears it when letting the system go.
     CCWeakPtr<CCParticleBatchNode> m_pBatchNode;
     unsigned int m_uAtlasIndex;
-    unsigned int m_uAllocatedParticles;
     bool m_bIsActive;
     unsigned int m_uParticleCount;
     float m_fDuration;
@@ -235,8 +237,8 @@ protected:
     bool m_bIsAutoRemoveOnFinish;
     int m_nEmitterMode;
 
-    // Zeroed records, or null when they cannot be allocated.
-    static std::unique_ptr<tCCParticle[]> allocateParticles(unsigned int count);
+    // Zeroed records, or none when they cannot be allocated.
+    static std::vector<tCCParticle> allocateParticles(unsigned int count);
     // Hides the atlas quads of the live particles of a batched system (before they are dropped).
     void disableLiveParticlesInBatch();
 

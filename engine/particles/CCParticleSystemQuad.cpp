@@ -246,7 +246,7 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {
               m_uTotalParticles, tp);
         return;
     }
-    if (tp <= m_uAllocatedParticles) {
+    if (tp <= m_pParticles.size()) {
         m_uTotalParticles = tp;
         // Live particles past the new size would index past what is drawn.
         m_uParticleCount = std::min(m_uParticleCount, tp);
@@ -254,14 +254,14 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int tp) {
         return;
     }
     // Nothing changes unless every block could be made.
-    std::unique_ptr<tCCParticle[]> particles = allocateParticles(tp);
-    if (!particles || !m_quads.allocate(tp)) {
+    std::vector<tCCParticle> particles = allocateParticles(tp);
+    if (particles.empty() || !m_quads.allocate(tp)) {
         CCLog("Particle system: cannot grow to %u particles", tp);
         return;
     }
     m_pParticles = std::move(particles);
     m_uParticleCount = 0;
-    m_uAllocatedParticles = m_uTotalParticles = tp;
+    m_uTotalParticles = tp;
     fillQuadIndices();
     setupVertexBuffers();
     resetSystem();

@@ -59,7 +59,7 @@ bool CCTMXLayer::initWithTileset(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerInfo* 
     if (layerInfo->m_pTiles && cells > 0) {
         const size_t count = static_cast<size_t>(cells);
         m_pTiles.reset(new unsigned int[count]);
-        std::copy(layerInfo->m_pTiles, layerInfo->m_pTiles + count, m_pTiles.get());
+        std::copy_n(layerInfo->m_pTiles.get(), count, m_pTiles.get());
     }
     m_cOpacity = layerInfo->m_cOpacity;
     setProperties(CCDictionary::createWithDictionary(layerInfo->getProperties()));

@@ -9,8 +9,8 @@ CCTMXLayerInfo::CCTMXLayerInfo() : m_tLayerSize(CCSizeZero), m_tOffset(CCPointZe
 }
 
 CCTMXLayerInfo::~CCTMXLayerInfo() {
-    if (m_bOwnTiles)
-        delete[] m_pTiles;
+    if (!m_bOwnTiles)
+        (void)m_pTiles.release();
 }
 
 void CCTMXLayerInfo::setProperties(CCDictionary* properties) { m_pProperties = properties; }

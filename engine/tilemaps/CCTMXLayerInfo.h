@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/CCGeometry.h"
@@ -15,7 +16,7 @@ class CCDictionary;
 class CCTMXLayerInfo : public CCObject {
 public:
     CCTMXLayerInfo();
-    // Frees m_pTiles when m_bOwnTiles is set.
+    // Frees m_pTiles unless m_bOwnTiles was cleared (someone else then frees them).
     ~CCTMXLayerInfo() override;
 
     virtual CCDictionary* getProperties() { return m_pProperties; }
@@ -24,8 +25,8 @@ public:
 
     std::string m_sName;
     CCSize m_tLayerSize;
-    // new[] array of width x height GIDs, or null when the data could not be read.
-    unsigned int* m_pTiles = nullptr;
+    // width x height GIDs, or null when the data could not be read.
+    std::unique_ptr<unsigned int[]> m_pTiles;
     bool m_bVisible = true;
     unsigned char m_cOpacity = 255;
     bool m_bOwnTiles = true;

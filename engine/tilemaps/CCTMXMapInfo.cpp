@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
@@ -12,6 +13,7 @@
 #include "engine/base/CCString.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/base/base64.h"
+#include "engine/base/ccMallocBuffer.h"
 #include "engine/tilemaps/CCTMXLayerInfo.h"
 #include "engine/tilemaps/CCTMXObjectGroup.h"
 #include "engine/tilemaps/CCTMXTilesetInfo.h"
@@ -74,23 +76,12 @@ CCTMXMapInfo::CCTMXMapInfo()
 CCTMXMapInfo::~CCTMXMapInfo() = default;
 
 CCTMXMapInfo* CCTMXMapInfo::formatWithTMXFile(const char* tmxFile) {
-    auto* info = new CCTMXMapInfo();
-    if (!info->initWithTMXFile(tmxFile)) {
-        info->release();
-        return nullptr;
-    }
-    info->autorelease();
-    return info;
+    return ccCreate<CCTMXMapInfo>([&](CCTMXMapInfo* info) { return info->initWithTMXFile(tmxFile); });
 }
 
 CCTMXMapInfo* CCTMXMapInfo::formatWithXML(const char* tmxString, const char* resourcePath) {
-    auto* info = new CCTMXMapInfo();
-    if (!info->initWithXML(tmxString, resourcePath)) {
-        info->release();
-        return nullptr;
-    }
-    info->autorelease();
-    return info;
+    return ccCreate<CCTMXMapInfo>(
+        [&](CCTMXMapInfo* info) { return info->initWithXML(tmxString, resourcePath); });
 }
 
 void CCTMXMapInfo::initMapInfo(const char* tmxFile, const char* resourcePath) {
@@ -217,7 +208,8 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
             m_externalFiles.pop_back();
             m_uCurrentFirstGID = 0;
         } else {
-            auto* tileset = new CCTMXTilesetInfo();
+            CCRefPtr<CCTMXTilesetInfo> tileset;
+            tileset.adopt(new CCTMXTilesetInfo());
             tileset->m_sName = get(a, "name");
             if (m_uCurrentFirstGID != 0) {
                 tileset->m_uFirstGid = m_uCurrentFirstGID;
@@ -229,7 +221,6 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
             tileset->m_uMargin = static_cast<unsigned int>(toInt(get(a, "margin")));
             tileset->m_tTileSize = CCSize(toFloat(get(a, "tilewidth")), toFloat(get(a, "tileheight")));
             m_pTilesets->addObject(tileset);
-            tileset->release();
         }
     } else if (element == "tile") {
         auto* tileset = lastOf<CCTMXTilesetInfo>(m_pTilesets);
@@ -241,7 +232,8 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
         m_pTileProperties->setObject(CCDictionary::create(), static_cast<intptr_t>(m_uParentGID));
         m_nParentElement = TMXPropertyTile;
     } else if (element == "layer") {
-        auto* layer = new CCTMXLayerInfo();
+        CCRefPtr<CCTMXLayerInfo> layer;
+        layer.adopt(new CCTMXLayerInfo());
         layer->m_sName = get(a, "name");
         layer->m_tLayerSize = CCSize(toFloat(get(a, "width")), toFloat(get(a, "height")));
         layer->m_bVisible = get(a, "visible") != "0";
@@ -250,15 +242,14 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
             opacity.empty() ? 255 : static_cast<unsigned char>(wholeOf(255.0 * toFloat(opacity)) & 0xFF);
         layer->m_tOffset = CCPoint(toFloat(get(a, "x")), toFloat(get(a, "y")));
         m_pLayers->addObject(layer);
-        layer->release();
         m_nParentElement = TMXPropertyLayer;
     } else if (element == "objectgroup") {
-        auto* group = new CCTMXObjectGroup();
+        CCRefPtr<CCTMXObjectGroup> group;
+        group.adopt(new CCTMXObjectGroup());
         group->setGroupName(get(a, "name").c_str());
         group->setPositionOffset(
             CCPoint(toFloat(get(a, "x")) * m_tTileSize.width, toFloat(get(a, "y")) * m_tTileSize.height));
         m_pObjectGroups->addObject(group);
-        group->release();
         m_nParentElement = TMXPropertyObjectGroup;
     } else if (element == "image") {
         auto* tileset = lastOf<CCTMXTilesetInfo>(m_pTilesets);
@@ -290,7 +281,8 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
             return;
         }
         const CCPoint offset = group->getPositionOffset();
-        auto* object = new CCDictionary();
+        CCRefPtr<CCDictionary> object;
+        object.adopt(new CCDictionary());
         for (const char* key : {"name", "type", "width", "height", "gid"})
             object->setObject(CCString::create(get(a, key)), std::string(key));
         const long long x = toInt(get(a, "x")) + wholeOf(offset.x);
@@ -300,7 +292,6 @@ void CCTMXMapInfo::startElement(void*, const char* elementName, const char** att
                             (toInt(get(a, "y")) + wholeOf(offset.y)) - toInt(get(a, "height"));
         object->setObject(CCString::createWithFormat("%lld", y), std::string("y"));
         group->getObjects()->addObject(object);
-        object->release();
         m_nParentElement = TMXPropertyObject;
     } else if (element == "property") {
         const std::string& name = get(a, "name");
@@ -400,36 +391,35 @@ void CCTMXMapInfo::endLayerData() {
     }
     const unsigned int expected = static_cast<unsigned int>(width * height * 4.0);
 
-    unsigned char* decoded = nullptr;
+    unsigned char* decodedBytes = nullptr;
     const int decodedLength = base64Decode(reinterpret_cast<const unsigned char*>(m_sCurrentString.data()),
-                                           static_cast<unsigned int>(m_sCurrentString.size()), &decoded);
+                                           static_cast<unsigned int>(m_sCurrentString.size()), &decodedBytes);
+    ccMallocBuffer decoded(decodedBytes);
     if (!decoded || decodedLength <= 0) {
-        std::free(decoded);
         CCLog("TMX: layer \"%s\": the base64 data decodes to nothing", layer->m_sName.c_str());
         return;
     }
-    unsigned char* bytes = decoded;
+    const unsigned char* bytes = decoded.get();
     unsigned int length = static_cast<unsigned int>(decodedLength);
-    bool inflated = false;
+    std::unique_ptr<unsigned char[]> inflated;
     if (m_nLayerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
         unsigned char* out = nullptr;
-        const int outLength = ZipUtils::ccInflateMemoryWithHint(decoded, length, &out, expected);
-        std::free(decoded);
-        if (!out || outLength <= 0) {
-            delete[] out;
+        const int outLength = ZipUtils::ccInflateMemoryWithHint(decoded.get(), length, &out, expected);
+        inflated.reset(out);
+        decoded.reset();
+        if (!inflated || outLength <= 0) {
             CCLog("TMX: layer \"%s\": the compressed data does not inflate", layer->m_sName.c_str());
             return;
         }
-        bytes = out;
+        bytes = inflated.get();
         length = static_cast<unsigned int>(outLength);
-        inflated = true;
     }
     if (length != expected) {
         CCLog("TMX: layer \"%s\": %u bytes of data for %g x %g tiles (%u bytes); the layer has no tiles",
               layer->m_sName.c_str(), length, width, height, expected);
     } else {
-        delete[] layer->m_pTiles;
-        layer->m_pTiles = new unsigned int[expected / 4];
+        // Not zero-filled: every GID is written below.
+        layer->m_pTiles.reset(new unsigned int[expected / 4]);
         // Little-endian on disk, whatever the machine.
         for (unsigned int i = 0; i < expected / 4; ++i)
             layer->m_pTiles[i] = static_cast<unsigned int>(bytes[4 * i]) |
@@ -438,10 +428,6 @@ void CCTMXMapInfo::endLayerData() {
                                  static_cast<unsigned int>(bytes[4 * i + 3]) << 24;
         layer->m_bOwnTiles = true;
     }
-    if (inflated)
-        delete[] bytes;
-    else
-        std::free(bytes);
     m_sCurrentString.clear();
 }
 

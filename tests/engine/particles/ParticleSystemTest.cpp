@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/CCDirector.h"
@@ -263,6 +264,46 @@ TEST_F(ParticleSystemTest, BlendingFollowsTheTextureAndTheAdditiveFlag) {
     EXPECT_EQ(s->getBlendFunc().src, 770u);
     s->setBlendFunc(ccBlendFunc{1, 771});  // a straight texture turns it back to {770, 771}
     EXPECT_EQ(s->getBlendFunc().src, 770u);
+}
+
+// The records are the only storage the step writes: a size past them is refused, and a smaller one drops the
+// live particles past it, so no step reaches beyond the records and the count never exceeds the size.
+TEST_F(ParticleSystemTest, TotalParticlesStaysWithinTheRecords) {
+    struct Case {
+        unsigned int asked;
+        unsigned int total;
+        const char* log;
+    };
+    const Case cases[] = {
+        {1000, 10, "1000 particles is more than the 10 records it has"},
+        {4, 4, nullptr},
+        {0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        RecordingSystem* s = gravitySystem();
+        for (int i = 0; i < 15; ++i)
+            s->update(0.1f);
+        ASSERT_EQ(s->getParticleCount(), 10u);
+
+        ::testing::internal::CaptureStdout();
+        s->setTotalParticles(c.asked);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (c.log)
+            EXPECT_NE(out.find(c.log), std::string::npos) << out;
+        else
+            EXPECT_EQ(out, "");
+        EXPECT_EQ(s->getTotalParticles(), c.total);
+        EXPECT_LE(s->getParticleCount(), c.total);
+
+        for (int i = 0; i < 30; ++i) {
+            s->drawn.clear();
+            s->update(0.1f);
+            ASSERT_LE(s->getParticleCount(), c.total);
+        }
+        EXPECT_EQ(s->drawn.size(), s->getParticleCount());
+        EXPECT_EQ(s->getAllocatedParticles(), 10u);
+    }
 }
 
 }  // namespace

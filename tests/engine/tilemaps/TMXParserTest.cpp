@@ -44,7 +44,7 @@ TEST_F(TMXParserTest, LayerDataInEveryEncodingGivesTheSameGIDs) {
         ASSERT_EQ(info->getLayers()->count(), 1u);
         CCTMXLayerInfo* layer = layerOf(info, 0);
         ASSERT_NE(layer->m_pTiles, nullptr);
-        EXPECT_EQ(std::vector<uint32_t>(layer->m_pTiles, layer->m_pTiles + 6), gids);
+        EXPECT_EQ(std::vector<uint32_t>(layer->m_pTiles.get(), layer->m_pTiles.get() + 6), gids);
         EXPECT_EQ(layer->m_cOpacity, 127);
         EXPECT_STREQ(info->getCurrentString(), "");
         const int attribs = std::string(compression) == "zlib"   ? TMXLayerAttribZlib
