@@ -93,16 +93,9 @@ bool startsWith(const std::string& line, const char* prefix) {
 
 }  // namespace
 
-CCBMFontConfiguration::CCBMFontConfiguration()
-    : m_pFontDefDictionary(nullptr), m_nCommonHeight(0), m_tPadding{0, 0, 0, 0},
-      m_pKerningDictionary(nullptr), m_pCharacterSet(nullptr) {}
+CCBMFontConfiguration::CCBMFontConfiguration() : m_nCommonHeight(0), m_tPadding{0, 0, 0, 0} {}
 
-CCBMFontConfiguration::~CCBMFontConfiguration() {
-    purgeFontDefDictionary();
-    purgeKerningDictionary();
-    m_sAtlasName.clear();
-    delete m_pCharacterSet;
-}
+CCBMFontConfiguration::~CCBMFontConfiguration() = default;
 
 CCBMFontConfiguration* CCBMFontConfiguration::create(const char* fntFile) {
     auto* config = new CCBMFontConfiguration();
@@ -115,16 +108,15 @@ CCBMFontConfiguration* CCBMFontConfiguration::create(const char* fntFile) {
 }
 
 bool CCBMFontConfiguration::initWithFNTfile(const char* fntFile) {
-    m_pKerningDictionary = nullptr;
-    m_pFontDefDictionary = nullptr;
+    m_kerning.clear();
+    m_fontDefs.clear();
     m_pCharacterSet = parseConfigFile(fntFile);
     return m_pCharacterSet != nullptr;
 }
 
 const ccBMFontDef* CCBMFontConfiguration::definitionFor(unsigned int charID) const {
-    tCCFontDefHashElement* element = nullptr;
-    HASH_FIND_INT(m_pFontDefDictionary, &charID, element);
-    return element ? &element->fontDef : nullptr;
+    auto found = m_fontDefs.find(charID);
+    return found != m_fontDefs.end() ? &found->second : nullptr;
 }
 
 bool CCBMFontConfiguration::hasCharacter(unsigned int charID) const {
@@ -132,34 +124,19 @@ bool CCBMFontConfiguration::hasCharacter(unsigned int charID) const {
 }
 
 int CCBMFontConfiguration::kerningAmountFor(int pairKey) const {
-    tCCKerningHashElement* element = nullptr;
-    HASH_FIND_INT(m_pKerningDictionary, &pairKey, element);
-    return element ? element->amount : 0;
+    auto found = m_kerning.find(pairKey);
+    return found != m_kerning.end() ? found->second : 0;
 }
 
-unsigned int CCBMFontConfiguration::kerningCount() const { return HASH_COUNT(m_pKerningDictionary); }
-
-unsigned int CCBMFontConfiguration::characterCount() const { return HASH_COUNT(m_pFontDefDictionary); }
-
-void CCBMFontConfiguration::purgeKerningDictionary() {
-    tCCKerningHashElement* current = nullptr;
-    tCCKerningHashElement* tmp = nullptr;
-    HASH_ITER(hh, m_pKerningDictionary, current, tmp) {
-        HASH_DEL(m_pKerningDictionary, current);
-        free(current);
-    }
+unsigned int CCBMFontConfiguration::kerningCount() const {
+    return static_cast<unsigned int>(m_kerning.size());
 }
 
-void CCBMFontConfiguration::purgeFontDefDictionary() {
-    tCCFontDefHashElement* current = nullptr;
-    tCCFontDefHashElement* tmp = nullptr;
-    HASH_ITER(hh, m_pFontDefDictionary, current, tmp) {
-        HASH_DEL(m_pFontDefDictionary, current);
-        free(current);
-    }
+unsigned int CCBMFontConfiguration::characterCount() const {
+    return static_cast<unsigned int>(m_fontDefs.size());
 }
 
-std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFile) {
+std::unique_ptr<std::set<unsigned int>> CCBMFontConfiguration::parseConfigFile(const char* fntFile) {
     if (!fntFile || !*fntFile)
         return nullptr;
     std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(fntFile);
@@ -167,7 +144,7 @@ std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFi
     if (!contents)
         return nullptr;
 
-    auto* validChars = new std::set<unsigned int>();
+    auto validChars = std::make_unique<std::set<unsigned int>>();
     const std::string& text = contents->text;
     size_t start = 0;
     int lineNumber = 0;
@@ -191,7 +168,7 @@ std::set<unsigned int>* CCBMFontConfiguration::parseConfigFile(const char* fntFi
         } else if (startsWith(line, "chars c")) {
             // the glyph count is not needed
         } else if (startsWith(line, "char")) {
-            parseCharacterDefinition(line, fntFile, lineNumber, validChars);
+            parseCharacterDefinition(line, fntFile, lineNumber, validChars.get());
         } else if (startsWith(line, "kerning first")) {
             parseKerningEntry(line, fntFile, lineNumber);
         }
@@ -260,16 +237,7 @@ void CCBMFontConfiguration::parseCharacterDefinition(const std::string& line, co
     readInt(line, "xadvance=", def.xAdvance);
 
     // A repeated id replaces the earlier glyph: one record per key keeps lookups well defined.
-    tCCFontDefHashElement* element = nullptr;
-    HASH_FIND_INT(m_pFontDefDictionary, &def.charID, element);
-    if (!element) {
-        element = static_cast<tCCFontDefHashElement*>(calloc(1, sizeof(tCCFontDefHashElement)));
-        if (!element)
-            return;
-        element->key = def.charID;
-        HASH_ADD_INT(m_pFontDefDictionary, key, element);
-    }
-    element->fontDef = def;
+    m_fontDefs[def.charID] = def;
     validChars->insert(def.charID);
 }
 
@@ -288,17 +256,7 @@ void CCBMFontConfiguration::parseKerningEntry(const std::string& line, const cha
     // Shifting in unsigned: a first id above 0x7FFF must not overflow a signed shift.
     int key = static_cast<int>((static_cast<unsigned int>(first) << 16) |
                                (static_cast<unsigned int>(second) & 0xFFFFu));
-
-    tCCKerningHashElement* element = nullptr;
-    HASH_FIND_INT(m_pKerningDictionary, &key, element);
-    if (!element) {
-        element = static_cast<tCCKerningHashElement*>(calloc(1, sizeof(tCCKerningHashElement)));
-        if (!element)
-            return;
-        element->key = key;
-        HASH_ADD_INT(m_pKerningDictionary, key, element);
-    }
-    element->amount = amount;
+    m_kerning[key] = amount;
 }
 
 CCBMFontConfiguration* ccLoadFontConfiguration(const char* fntFile) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
-
-#include <uthash.h>
+#include <unordered_map>
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
@@ -27,19 +27,6 @@ struct ccBMFontPadding {
     int bottom;
 };
 
-struct tCCFontDefHashElement {
-    unsigned int key;
-    ccBMFontDef fontDef;
-    UT_hash_handle hh;
-};
-
-// Key: first id << 16 | low 16 bits of the second id. Amount in pixels, added to the advance.
-struct tCCKerningHashElement {
-    int key;
-    int amount;
-    UT_hash_handle hh;
-};
-
 // A parsed bitmap-font description file (text form): glyphs, kerning pairs, line height and the page image.
 // Complete when create returns; never changed afterwards. Main thread only.
 class CCBMFontConfiguration : public CCObject {
@@ -54,33 +41,32 @@ public:
     // Null when the font defines no glyph with this id.
     const ccBMFontDef* definitionFor(unsigned int charID) const;
     bool hasCharacter(unsigned int charID) const;
-    // 0 when the pair has no entry.
+    // Key: first id << 16 | low 16 bits of the second id. The amount is in pixels, added to the advance; 0
+    // when the pair has no entry.
     int kerningAmountFor(int pairKey) const;
     unsigned int kerningCount() const;
     unsigned int characterCount() const;
-    const std::set<unsigned int>* getCharacterSet() const { return m_pCharacterSet; }
+    const std::set<unsigned int>* getCharacterSet() const { return m_pCharacterSet.get(); }
     const char* getAtlasName() const { return m_sAtlasName.c_str(); }
     void setAtlasName(const char* atlasName) { m_sAtlasName = atlasName ? atlasName : ""; }
 
-    tCCFontDefHashElement* m_pFontDefDictionary;
     int m_nCommonHeight;
     ccBMFontPadding m_tPadding;
     std::string m_sAtlasName;
-    tCCKerningHashElement* m_pKerningDictionary;
 
 private:
-    // The ids of every glyph line, owned by the caller; null when the file cannot be read.
-    std::set<unsigned int>* parseConfigFile(const char* fntFile);
+    // The ids of every glyph line; null when the file cannot be read.
+    std::unique_ptr<std::set<unsigned int>> parseConfigFile(const char* fntFile);
     void parseInfoArguments(const std::string& line);
     void parseCommonArguments(const std::string& line);
     void parseImageFileName(const std::string& line, const char* fntFile, int lineNumber);
     void parseCharacterDefinition(const std::string& line, const char* fntFile, int lineNumber,
                                   std::set<unsigned int>* validChars);
     void parseKerningEntry(const std::string& line, const char* fntFile, int lineNumber);
-    void purgeKerningDictionary();
-    void purgeFontDefDictionary();
 
-    std::set<unsigned int>* m_pCharacterSet;
+    std::unordered_map<unsigned int, ccBMFontDef> m_fontDefs;
+    std::unordered_map<int, int> m_kerning;
+    std::unique_ptr<std::set<unsigned int>> m_pCharacterSet;
 };
 
 // The cached configuration for the name exactly as given (parsed on first use); null when the file cannot be

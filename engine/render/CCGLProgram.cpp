@@ -152,26 +152,17 @@ GLint CCGLProgram::getUniformLocation(const char* name) const {
 bool CCGLProgram::updateUniformLocation(GLint location, const void* data, unsigned int bytes) {
     if (location < 0)
         return false;
-    UniformEntry* entry = nullptr;
-    HASH_FIND_INT(m_pHashForUniforms, &location, entry);
-    if (!entry) {
-        entry = static_cast<UniformEntry*>(std::calloc(1, sizeof(UniformEntry)));
-        entry->location = location;
-        entry->value = std::malloc(bytes);
-        entry->bytes = bytes;
-        std::memcpy(entry->value, data, bytes);
-        HASH_ADD_INT(m_pHashForUniforms, location, entry);
+    const auto* bytesIn = static_cast<const unsigned char*>(data);
+    auto found = m_uniformCache.find(location);
+    if (found == m_uniformCache.end()) {
+        m_uniformCache.emplace(location, std::vector<unsigned char>(bytesIn, bytesIn + bytes));
         return true;
     }
+    std::vector<unsigned char>& sent = found->second;
     // A location sent values of another size before (another setter): compare only like with like.
-    if (entry->bytes == bytes && std::memcmp(entry->value, data, bytes) == 0)
+    if (sent.size() == bytes && (bytes == 0 || std::memcmp(sent.data(), bytesIn, bytes) == 0))
         return false;
-    if (entry->bytes != bytes) {
-        std::free(entry->value);
-        entry->value = std::malloc(bytes);
-        entry->bytes = bytes;
-    }
-    std::memcpy(entry->value, data, bytes);
+    sent.assign(bytesIn, bytesIn + bytes);
     return true;
 }
 
@@ -296,15 +287,6 @@ void CCGLProgram::reset() {
     freeUniformCache();
 }
 
-void CCGLProgram::freeUniformCache() {
-    UniformEntry* entry = nullptr;
-    UniformEntry* tmp = nullptr;
-    HASH_ITER(hh, m_pHashForUniforms, entry, tmp) {
-        HASH_DEL(m_pHashForUniforms, entry);
-        std::free(entry->value);
-        std::free(entry);
-    }
-    m_pHashForUniforms = nullptr;
-}
+void CCGLProgram::freeUniformCache() { m_uniformCache.clear(); }
 
 }  // namespace tessera

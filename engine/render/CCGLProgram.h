@@ -1,6 +1,7 @@
 #pragma once
 
-#include <uthash.h>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/CCObject.h"
 #include "engine/render/ccGLStateCache.h"
@@ -107,13 +108,6 @@ public:
     }
 
 private:
-    struct UniformEntry {
-        GLint location;
-        void* value;
-        unsigned int bytes;
-        UT_hash_handle hh;
-    };
-
     bool compileShader(GLuint* shader, GLenum type, const char* source);
     // True when the bytes differ from what this program last sent to the location (and stores them).
     bool updateUniformLocation(GLint location, const void* data, unsigned int bytes);
@@ -124,7 +118,8 @@ private:
     GLuint m_uVertShader = 0;
     GLuint m_uFragShader = 0;
     GLint m_uUniforms[kCCUniform_MAX] = {};
-    UniformEntry* m_pHashForUniforms = nullptr;
+    // The bytes last sent to each uniform location.
+    std::unordered_map<GLint, std::vector<unsigned char>> m_uniformCache;
     bool m_bUsesTime = false;
     GLint m_nShaderParamLocation = -1;
 };

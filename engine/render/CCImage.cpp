@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CCFileUtils.h"
@@ -17,11 +19,11 @@ namespace tessera {
 
 CCImage::CCImage() = default;
 
-CCImage::~CCImage() { delete[] m_pData; }
+CCImage::~CCImage() = default;
 
-void CCImage::adopt(unsigned char* pixels, unsigned width, unsigned height, int bits, bool premultiplied) {
-    delete[] m_pData;
-    m_pData = pixels;
+void CCImage::adopt(std::vector<unsigned char> pixels, unsigned width, unsigned height, int bits,
+                    bool premultiplied) {
+    m_data = std::move(pixels);
     m_nWidth = static_cast<unsigned short>(width);
     m_nHeight = static_cast<unsigned short>(height);
     m_nBitsPerComponent = bits;
@@ -40,7 +42,8 @@ bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat for
     if (!fullpath)
         return false;
     unsigned long size = 0;
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileDataUnscrambled(fullpath, "rb", &size);
+    const std::unique_ptr<unsigned char[]> data(
+        CCFileUtils::sharedFileUtils()->getFileDataUnscrambled(fullpath, "rb", &size));
     bool ok = false;
     if (data && size == 0)
         CCLog("CCImage: %s is empty", fullpath);
@@ -48,9 +51,8 @@ bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat for
         if (size > static_cast<unsigned long>(INT32_MAX))
             CCLog("CCImage: %s is too large to decode", fullpath);
         else
-            ok = initWithImageData(data, static_cast<int>(size), format, 0, 0, 8);
+            ok = initWithImageData(data.get(), static_cast<int>(size), format, 0, 0, 8);
     }
-    delete[] data;
     return ok;
 }
 
@@ -76,9 +78,8 @@ bool CCImage::initWithImageData(const void* data, int length, EImageFormat forma
                   height, need);
             return false;
         }
-        unsigned char* px = new unsigned char[need];
-        std::memcpy(px, bytes, need);
-        adopt(px, static_cast<unsigned>(width), static_cast<unsigned>(height), bitsPerComponent, false);
+        adopt(std::vector<unsigned char>(bytes, bytes + need), static_cast<unsigned>(width),
+              static_cast<unsigned>(height), bitsPerComponent, false);
         return true;
     }
 
@@ -87,9 +88,7 @@ bool CCImage::initWithImageData(const void* data, int length, EImageFormat forma
                                  : ccDecodeRecognisedImage(bytes, static_cast<size_t>(length), decoded);
     if (!ok)
         return false;
-    unsigned char* px = new unsigned char[decoded.pixels.size()];
-    std::memcpy(px, decoded.pixels.data(), decoded.pixels.size());
-    adopt(px, decoded.width, decoded.height, 8, decoded.premultiplied);
+    adopt(std::move(decoded.pixels), decoded.width, decoded.height, 8, decoded.premultiplied);
     return true;
 }
 
@@ -181,9 +180,9 @@ bool CCImage::initWithStringShadowStroke(const char* text, int width, int height
         return false;
     const int bw = static_cast<int>(bwd), bh = static_cast<int>(bhd);
 
-    unsigned char* px = new unsigned char[static_cast<size_t>(bw) * bh * 4]();
+    std::vector<unsigned char> px(static_cast<size_t>(bw) * bh * 4);
     CCTextCanvas canvas;
-    canvas.pixels = px;
+    canvas.pixels = px.data();
     canvas.width = bw;
     canvas.height = bh;
     CCTextStyle style;
@@ -210,12 +209,12 @@ bool CCImage::initWithStringShadowStroke(const char* text, int width, int height
     const float rectY = offsetY + (shadow && shadowOffsetY > 0 ? static_cast<float>(marginY) : 0.f);
     rasterizer->drawInRect(all, font, rectX, rectY, boxW, boxH, h, style, canvas);
 
-    adopt(px, static_cast<unsigned>(bw), static_cast<unsigned>(bh), 8, true);
+    adopt(std::move(px), static_cast<unsigned>(bw), static_cast<unsigned>(bh), 8, true);
     return true;
 }
 
 bool CCImage::saveToFile(const char* path, bool toRGB) {
-    if (!path || !m_pData || m_nWidth == 0 || m_nHeight == 0) {
+    if (!path || m_data.empty() || m_nWidth == 0 || m_nHeight == 0) {
         CCLog("CCImage: nothing to save to %s", path ? path : "(no path)");
         return false;
     }
@@ -226,7 +225,7 @@ bool CCImage::saveToFile(const char* path, bool toRGB) {
     bool ok;
     if (png && !toRGB) {
         // PNG stores straight alpha, so premultiplied colours are divided back out.
-        std::vector<unsigned char> rgba(m_pData, m_pData + count * 4);
+        std::vector<unsigned char> rgba(m_data.begin(), m_data.begin() + count * 4);
         if (m_bPreMulti) {
             for (size_t i = 0; i < count * 4; i += 4) {
                 unsigned a = rgba[i + 3];
@@ -241,7 +240,7 @@ bool CCImage::saveToFile(const char* path, bool toRGB) {
     } else {
         std::vector<unsigned char> rgb(count * 3);
         for (size_t i = 0; i < count; ++i)
-            std::memcpy(&rgb[i * 3], &m_pData[i * 4], 3);
+            std::memcpy(&rgb[i * 3], &m_data[i * 4], 3);
         ok = png ? ccEncodePng(rgb.data(), m_nWidth, m_nHeight, 3, encoded)
                  : ccEncodeJpeg(rgb.data(), m_nWidth, m_nHeight, 100, encoded);
     }

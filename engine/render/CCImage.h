@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/CCObject.h"
 
 namespace tessera {
@@ -61,7 +63,8 @@ public:
     // toRGB; JPEG is always RGB. Written atomically; false and a log line when the file cannot be written.
     bool saveToFile(const char* path, bool toRGB = true);
 
-    unsigned char* getData() { return m_pData; }
+    // Null when no picture is held.
+    unsigned char* getData() { return m_data.empty() ? nullptr : m_data.data(); }
     // Number of pixels (width × height), not bytes.
     int getDataLen() const { return static_cast<int>(m_nWidth) * static_cast<int>(m_nHeight); }
     bool hasAlpha() const { return m_bHasAlpha; }
@@ -72,13 +75,14 @@ public:
     virtual int getBitsPerComponent() const { return m_nBitsPerComponent; }
 
 private:
-    // Takes over `pixels` (new[]) and the fields; frees the old pixels.
-    void adopt(unsigned char* pixels, unsigned width, unsigned height, int bits, bool premultiplied);
+    // Takes over `pixels` (width × height × 4 bytes) and the fields in place of the old ones.
+    void adopt(std::vector<unsigned char> pixels, unsigned width, unsigned height, int bits,
+               bool premultiplied);
 
     unsigned short m_nWidth = 0;
     unsigned short m_nHeight = 0;
     int m_nBitsPerComponent = 0;
-    unsigned char* m_pData = nullptr;
+    std::vector<unsigned char> m_data;
     bool m_bHasAlpha = false;
     bool m_bPreMulti = false;
 };

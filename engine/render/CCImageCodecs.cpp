@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,18 @@ void premultiply(std::vector<unsigned char>& px) {
     }
 }
 
+// Sizes a buffer the decoders write in whole; false instead of an exception when memory runs out, since the
+// callers sit between setjmp and the C decoders' longjmp.
+template <typename T>
+bool sizeBuffer(std::vector<T>& buffer, size_t count) {
+    try {
+        buffer.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // ---- PNG ----
 
 struct PngSource {
@@ -75,19 +89,17 @@ void pngFail(png_structp png, png_const_charp message) {
 void pngWarn(png_structp, png_const_charp) {}
 
 // Low-level reading so that 16-bit samples are scaled straight to 8 bits, as other decoders do, rather than
-// taken as linear light and gamma-encoded.
-bool decodePngInto(const unsigned char* data, size_t length, CCDecodedImage& out, PngError& err) {
+// taken as linear light and gamma-encoded. The pixels and the row table belong to the caller, so the longjmp
+// of a failure leaves nothing of ours behind.
+bool decodePngInto(const unsigned char* data, size_t length, CCDecodedImage& out,
+                   std::vector<png_bytep>& rows, PngError& err) {
     PngSource src{data, length, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, pngFail, pngWarn);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
-    unsigned char* volatile buffer = nullptr;
-    png_bytep* volatile rows = nullptr;
     if (!info || setjmp(err.jump)) {
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        std::free(buffer);
-        std::free(rows);
         CCLog("CCImage: PNG data broken or truncated: %s", err.message);
         return false;
     }
@@ -117,18 +129,13 @@ bool decodePngInto(const unsigned char* data, size_t length, CCDecodedImage& out
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4)
         png_error(png, "unexpected row layout");
-    buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(w) * h * 4));
-    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
-    if (!buffer || !rows)
+    if (!sizeBuffer(out.pixels, static_cast<size_t>(w) * h * 4) || !sizeBuffer(rows, h))
         png_error(png, "no memory");
     for (png_uint_32 y = 0; y < h; ++y)
-        rows[y] = buffer + static_cast<size_t>(y) * w * 4;
-    png_read_image(png, rows);
+        rows[y] = out.pixels.data() + static_cast<size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    out.pixels.assign(buffer, buffer + static_cast<size_t>(w) * h * 4);
-    std::free(buffer);
-    std::free(rows);
     out.width = w;
     out.height = h;
     out.sourceHasAlpha = alpha;
@@ -141,7 +148,11 @@ bool decodePngInto(const unsigned char* data, size_t length, CCDecodedImage& out
 bool decodePng(const unsigned char* data, size_t length, CCDecodedImage& out) {
     PngError err;
     err.message[0] = '\0';
-    return decodePngInto(data, length, out, err);
+    std::vector<png_bytep> rows;
+    if (decodePngInto(data, length, out, rows, err))
+        return true;
+    out.pixels.clear();
+    return false;
 }
 
 // ---- JPEG ----
@@ -166,7 +177,8 @@ void jpegEmitMessage(j_common_ptr cinfo, int level) {
         err->truncated = true;
 }
 
-// Runs the whole decode; kept free of C++ objects with destructors because of the longjmp.
+// Runs the whole decode; kept free of C++ objects with destructors because of the longjmp (the pixels are the
+// caller's).
 bool decodeJpegInto(const unsigned char* data, size_t length, CCDecodedImage& out, unsigned char** rows,
                     JpegError& err) {
     jpeg_decompress_struct cinfo;
@@ -175,10 +187,8 @@ bool decodeJpegInto(const unsigned char* data, size_t length, CCDecodedImage& ou
     err.mgr.emit_message = jpegEmitMessage;
     err.truncated = false;
     err.message[0] = '\0';
-    unsigned char* volatile buffer = nullptr;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        std::free(buffer);
         CCLog("CCImage: JPEG data broken: %s", err.message);
         return false;
     }
@@ -193,12 +203,12 @@ bool decodeJpegInto(const unsigned char* data, size_t length, CCDecodedImage& ou
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     const size_t w = cinfo.output_width, h = cinfo.output_height;
-    buffer = static_cast<unsigned char*>(std::malloc(w * h * 4));
-    if (!buffer) {
+    if (!sizeBuffer(out.pixels, w * h * 4)) {
         jpeg_destroy_decompress(&cinfo);
         CCLog("CCImage: no memory for a %zux%zu JPEG", w, h);
         return false;
     }
+    unsigned char* const buffer = out.pixels.data();
     while (cinfo.output_scanline < cinfo.output_height) {
         rows[0] = buffer + static_cast<size_t>(cinfo.output_scanline) * w * 4;
         if (jpeg_read_scanlines(&cinfo, rows, 1) != 1)
@@ -211,7 +221,6 @@ bool decodeJpegInto(const unsigned char* data, size_t length, CCDecodedImage& ou
     complete = complete && !err.truncated;
     jpeg_destroy_decompress(&cinfo);
     if (!complete) {
-        std::free(buffer);
         CCLog("CCImage: JPEG data truncated");
         return false;
     }
@@ -231,8 +240,6 @@ bool decodeJpegInto(const unsigned char* data, size_t length, CCDecodedImage& ou
             buffer[i + 3] = 255;
         }
     }
-    out.pixels.assign(buffer, buffer + w * h * 4);
-    std::free(buffer);
     out.width = static_cast<unsigned>(w);
     out.height = static_cast<unsigned>(h);
     out.sourceHasAlpha = false;
@@ -243,7 +250,10 @@ bool decodeJpegInto(const unsigned char* data, size_t length, CCDecodedImage& ou
 bool decodeJpeg(const unsigned char* data, size_t length, CCDecodedImage& out) {
     JpegError err;
     unsigned char* rows[1] = {nullptr};
-    return decodeJpegInto(data, length, out, rows, err);
+    if (decodeJpegInto(data, length, out, rows, err))
+        return true;
+    out.pixels.clear();
+    return false;
 }
 
 // ---- TIFF ----

@@ -19,19 +19,19 @@ namespace tessera {
 
 namespace {
 
-// A new zero-terminated copy (delete[]); null gives an empty string.
-unsigned short* copyUTF16(const unsigned short* text) {
+// A zero-terminated copy; null gives an empty string.
+std::unique_ptr<unsigned short[]> copyUTF16(const unsigned short* text) {
     const int length = ccUTF16Length(text);
-    auto* copy = new unsigned short[static_cast<size_t>(length) + 1];
+    std::unique_ptr<unsigned short[]> copy(new unsigned short[static_cast<size_t>(length) + 1]);
     if (length > 0)
-        std::memcpy(copy, text, static_cast<size_t>(length) * sizeof(unsigned short));
+        std::memcpy(copy.get(), text, static_cast<size_t>(length) * sizeof(unsigned short));
     copy[length] = 0;
     return copy;
 }
 
-unsigned short* copyUTF16(const std::vector<unsigned short>& text) {
-    auto* copy = new unsigned short[text.size() + 1];
-    std::copy(text.begin(), text.end(), copy);
+std::unique_ptr<unsigned short[]> copyUTF16(const std::vector<unsigned short>& text) {
+    std::unique_ptr<unsigned short[]> copy(new unsigned short[text.size() + 1]);
+    std::copy(text.begin(), text.end(), copy.get());
     copy[text.size()] = 0;
     return copy;
 }
@@ -41,18 +41,13 @@ float scaleFactor() { return CCDirector::sharedDirector()->getContentScaleFactor
 }  // namespace
 
 CCLabelBMFont::CCLabelBMFont()
-    : m_sString(nullptr), m_sFntFile(), m_sInitialString(nullptr), m_sInitialStringUTF8(),
+    : m_sString(), m_sFntFile(), m_sInitialString(), m_sInitialStringUTF8(),
       m_pAlignment(kCCTextAlignmentCenter), m_fWidth(-1.0f), m_bLineBreakWithoutSpaces(false),
       m_tImageOffset(CCPointZero), m_cDisplayedOpacity(255),
       m_cRealOpacity(255), m_tDisplayedColor{255, 255, 255}, m_tRealColor{255, 255, 255},
       m_bCascadeColorEnabled(true), m_bCascadeOpacityEnabled(true), m_bIsOpacityModifyRGB(false) {}
 
-CCLabelBMFont::~CCLabelBMFont() {
-    delete[] m_sString;
-    delete[] m_sInitialString;
-    m_sInitialStringUTF8.clear();
-    m_sFntFile.clear();
-}
+CCLabelBMFont::~CCLabelBMFont() = default;
 
 void CCLabelBMFont::purgeCachedData() { ccPurgeFontConfigurations(); }
 
@@ -127,7 +122,7 @@ bool CCLabelBMFont::initWithString(const char* theString, const char* fntFile, f
 }
 
 int CCLabelBMFont::kerningAmountForFirst(unsigned short first, unsigned short second) {
-    if (!m_pConfiguration || !m_pConfiguration->m_pKerningDictionary)
+    if (!m_pConfiguration || m_pConfiguration->kerningCount() == 0)
         return 0;
     const int key = static_cast<int>((static_cast<unsigned int>(first) << 16) | (second & 0xFFFFu));
     return m_pConfiguration->kerningAmountFor(key);
@@ -136,7 +131,7 @@ int CCLabelBMFont::kerningAmountForFirst(unsigned short first, unsigned short se
 void CCLabelBMFont::createFontChars() {
     if (!m_sString || !m_pConfiguration)
         return;
-    const int stringLen = ccUTF16Length(m_sString);
+    const int stringLen = ccUTF16Length(m_sString.get());
     if (stringLen == 0)
         return;
     const float scale = scaleFactor();
@@ -180,18 +175,16 @@ void CCLabelBMFont::createFontChars() {
         if (fontChar) {
             fontChar->setVisible(true);
         } else {
-            fontChar = new CCSprite();
-            if (!fontChar->initWithTexture(texture, rect)) {
-                fontChar->release();
+            CCRefPtr<CCSprite> made;
+            made.adopt(new CCSprite());
+            if (!made->initWithTexture(texture, rect))
                 continue;
-            }
-            addChild(fontChar, i, i);
-            if (fontChar->getParent() != this) {
-                // The batch refused the glyph (it is full): no later glyph fits either.
-                fontChar->release();
+            addChild(made, i, i);
+            // The batch refused the glyph (it is full): no later glyph fits either.
+            if (made->getParent() != this)
                 break;
-            }
-            fontChar->release();
+            // The label's children hold it from here on.
+            fontChar = made;
             fontChar->setOpacityModifyRGB(m_bIsOpacityModifyRGB);
             fontChar->updateDisplayedColor(m_tDisplayedColor);
             fontChar->updateDisplayedOpacity(m_cDisplayedOpacity);
@@ -224,20 +217,17 @@ void CCLabelBMFont::setString(const char* newString, bool needUpdateLabel) {
     const char* text = newString ? newString : "";
     if (needUpdateLabel)
         m_sInitialStringUTF8 = text;
-    unsigned short* utf16String = ccUTF8ToUTF16(text);
-    setString(utf16String, needUpdateLabel);
-    delete[] utf16String;
+    const std::unique_ptr<unsigned short[]> utf16String(ccUTF8ToUTF16(text));
+    setString(utf16String.get(), needUpdateLabel);
 }
 
 void CCLabelBMFont::setString(const unsigned short* newString, bool needUpdateLabel) {
-    unsigned short* copy = copyUTF16(newString);
-    if (needUpdateLabel) {
-        delete[] m_sInitialString;
-        m_sInitialString = copy;
-    } else {
-        delete[] m_sString;
-        m_sString = copy;
-    }
+    // Copied before the old text goes: newString may be that very text.
+    std::unique_ptr<unsigned short[]> copy = copyUTF16(newString);
+    if (needUpdateLabel)
+        m_sInitialString = std::move(copy);
+    else
+        m_sString = std::move(copy);
     if (m_pChildren && m_pChildren->count() != 0) {
         forEachChild([](CCNode* child) { child->setVisible(false); });
     }
@@ -251,10 +241,10 @@ const char* CCLabelBMFont::getString() { return m_sInitialStringUTF8.c_str(); }
 void CCLabelBMFont::setCString(const char* label) { setString(label); }
 
 void CCLabelBMFont::updateLabel() {
-    setString(m_sInitialString, false);
+    setString(m_sInitialString.get(), false);
 
     if (m_fWidth > 0 && m_pChildren) {
-        const std::vector<unsigned short> str_whole = ccUTF16VectorFromString(m_sString);
+        const std::vector<unsigned short> str_whole = ccUTF16VectorFromString(m_sString.get());
         const unsigned int stringLength = static_cast<unsigned int>(str_whole.size());
         std::vector<unsigned short> multiline_string;
         multiline_string.reserve(stringLength);
@@ -376,15 +366,14 @@ void CCLabelBMFont::updateLabel() {
         }
         multiline_string.insert(multiline_string.end(), last_word.begin(), last_word.end());
 
-        unsigned short* wrapped = copyUTF16(multiline_string);
-        setString(wrapped, false);
-        delete[] wrapped;
+        const std::unique_ptr<unsigned short[]> wrapped = copyUTF16(multiline_string);
+        setString(wrapped.get(), false);
     }
 
     if (m_pAlignment != kCCTextAlignmentLeft && m_sString) {
         int i = 0;
         int lineNumber = 0;
-        const int str_len = ccUTF16Length(m_sString);
+        const int str_len = ccUTF16Length(m_sString.get());
         std::vector<unsigned short> last_line;
         for (int ctr = 0; ctr <= str_len; ++ctr) {
             if (m_sString[ctr] == '\n' || m_sString[ctr] == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/CCRGBAProtocol.h"
@@ -89,10 +90,10 @@ protected:
     void createFontChars();
     int kerningAmountForFirst(unsigned short first, unsigned short second);
     // The text as laid out, after wrapping; zero-terminated.
-    unsigned short* m_sString;
+    std::unique_ptr<unsigned short[]> m_sString;
     std::string m_sFntFile;
     // The text as last set; zero-terminated.
-    unsigned short* m_sInitialString;
+    std::unique_ptr<unsigned short[]> m_sInitialString;
     std::string m_sInitialStringUTF8;
     CCTextAlignment m_pAlignment;
     float m_fWidth;

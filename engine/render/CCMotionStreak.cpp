@@ -1,8 +1,9 @@
 #include "engine/render/CCMotionStreak.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "engine/CCDirector.h"
 #include "engine/base/CCLog.h"
@@ -29,16 +30,26 @@ const float kMaxFadeSeconds = 86400.0f;
 CCMotionStreak::CCMotionStreak()
     : m_bFastMode(false), m_bStartingPositionInitialized(false),
       m_pTexture(nullptr), m_tBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, m_tPositionR(),
-      m_fStroke(0.0f), m_fFadeDelta(0.0f), m_fMinSeg(0.0f), m_uMaxPoints(0), m_uNuPoints(0),
-      m_uPreviousNuPoints(0), m_pPointVertexes(nullptr), m_pPointState(nullptr), m_pVertices(nullptr),
-      m_pColorPointer(nullptr), m_pTexCoords(nullptr) {}
+      m_fStroke(0.0f), m_fFadeDelta(0.0f), m_fMinSeg(0.0f), m_uNuPoints(0), m_uPreviousNuPoints(0) {}
 
-CCMotionStreak::~CCMotionStreak() {
-    free(m_pPointState);
-    free(m_pPointVertexes);
-    free(m_pVertices);
-    free(m_pColorPointer);
-    free(m_pTexCoords);
+CCMotionStreak::~CCMotionStreak() = default;
+
+bool CCMotionStreak::Samples::allocate(unsigned int count) {
+    const size_t n = count;
+    std::unique_ptr<float[]> newState(new (std::nothrow) float[n]());
+    std::unique_ptr<CCPoint[]> newPositions(new (std::nothrow) CCPoint[n]);
+    std::unique_ptr<ccVertex2F[]> newVertices(new (std::nothrow) ccVertex2F[n * 2]());
+    std::unique_ptr<ccTex2F[]> newTexCoords(new (std::nothrow) ccTex2F[n * 2]());
+    std::unique_ptr<unsigned char[]> newColors(new (std::nothrow) unsigned char[n * 8]());
+    if (!newState || !newPositions || !newVertices || !newTexCoords || !newColors)
+        return false;
+    state = std::move(newState);
+    positions = std::move(newPositions);
+    vertices = std::move(newVertices);
+    texCoords = std::move(newTexCoords);
+    colors = std::move(newColors);
+    capacity = count;
+    return true;
 }
 
 CCMotionStreak* CCMotionStreak::create(float fade, float minSeg, float stroke, const ccColor3B& color,
@@ -87,16 +98,11 @@ bool CCMotionStreak::initWithFade(float fade, float minSeg, float stroke, const 
 
     m_fStroke = stroke;
     m_fFadeDelta = 1.0f / fade;
-    m_uMaxPoints = static_cast<unsigned int>(static_cast<int>(fade * 60.0f) + 2);
     m_uNuPoints = 0;
     m_uPreviousNuPoints = 0;
-    m_pPointState = static_cast<float*>(calloc(m_uMaxPoints, sizeof(float)));
-    m_pPointVertexes = static_cast<CCPoint*>(calloc(m_uMaxPoints, sizeof(CCPoint)));
-    m_pVertices = static_cast<ccVertex2F*>(calloc(m_uMaxPoints * 2, sizeof(ccVertex2F)));
-    m_pTexCoords = static_cast<ccTex2F*>(calloc(m_uMaxPoints * 2, sizeof(ccTex2F)));
-    m_pColorPointer = static_cast<unsigned char*>(calloc(m_uMaxPoints * 8, 1));
-    if (!m_pPointState || !m_pPointVertexes || !m_pVertices || !m_pTexCoords || !m_pColorPointer) {
-        CCLog("Motion streak: out of memory for %u samples", m_uMaxPoints);
+    const unsigned int maxPoints = static_cast<unsigned int>(static_cast<int>(fade * 60.0f) + 2);
+    if (!m_samples.allocate(maxPoints)) {
+        CCLog("Motion streak: out of memory for %u samples", maxPoints);
         return false;
     }
 
@@ -116,10 +122,11 @@ void CCMotionStreak::setPosition(const CCPoint& position) {
 
 void CCMotionStreak::tintWithColor(ccColor3B colors) {
     setColor(colors);
+    unsigned char* colorBytes = m_samples.colors.get();
     for (unsigned int i = 0; i < m_uNuPoints * 2; ++i) {
-        m_pColorPointer[i * 4] = colors.r;
-        m_pColorPointer[i * 4 + 1] = colors.g;
-        m_pColorPointer[i * 4 + 2] = colors.b;
+        colorBytes[i * 4] = colors.r;
+        colorBytes[i * 4 + 1] = colors.g;
+        colorBytes[i * 4 + 2] = colors.b;
     }
 }
 
@@ -141,69 +148,74 @@ void CCMotionStreak::update(float delta) {
     if (!m_bStartingPositionInitialized)
         return;
 
+    float* const state = m_samples.state.get();
+    CCPoint* const positions = m_samples.positions.get();
+    ccVertex2F* const vertices = m_samples.vertices.get();
+    unsigned char* const colors = m_samples.colors.get();
+    ccTex2F* const texCoords = m_samples.texCoords.get();
+
     delta *= m_fFadeDelta;
     unsigned int mov = 0;
     for (unsigned int i = 0; i < m_uNuPoints; ++i) {
-        m_pPointState[i] -= delta;
-        if (m_pPointState[i] <= 0) {
+        state[i] -= delta;
+        if (state[i] <= 0) {
             ++mov;
             continue;
         }
         const unsigned int newIdx = i - mov;
         if (mov > 0) {
-            m_pPointState[newIdx] = m_pPointState[i];
-            m_pPointVertexes[newIdx] = m_pPointVertexes[i];
-            m_pVertices[newIdx * 2] = m_pVertices[i * 2];
-            m_pVertices[newIdx * 2 + 1] = m_pVertices[i * 2 + 1];
+            state[newIdx] = state[i];
+            positions[newIdx] = positions[i];
+            vertices[newIdx * 2] = vertices[i * 2];
+            vertices[newIdx * 2 + 1] = vertices[i * 2 + 1];
             // Only r, g, b move: the alpha is written from the state just below.
-            std::memcpy(&m_pColorPointer[newIdx * 8], &m_pColorPointer[i * 8], 3);
-            std::memcpy(&m_pColorPointer[newIdx * 8 + 4], &m_pColorPointer[i * 8 + 4], 3);
+            std::memcpy(&colors[newIdx * 8], &colors[i * 8], 3);
+            std::memcpy(&colors[newIdx * 8 + 4], &colors[i * 8 + 4], 3);
         }
-        const unsigned char alpha =
-            static_cast<unsigned char>(static_cast<int>(m_pPointState[newIdx] * 255.0f));
-        m_pColorPointer[newIdx * 8 + 3] = alpha;
-        m_pColorPointer[newIdx * 8 + 7] = alpha;
+        const unsigned char alpha = static_cast<unsigned char>(static_cast<int>(state[newIdx] * 255.0f));
+        colors[newIdx * 8 + 3] = alpha;
+        colors[newIdx * 8 + 7] = alpha;
     }
     m_uNuPoints -= mov;
 
     bool appendNewPoint = true;
-    if (m_uNuPoints >= m_uMaxPoints) {
+    if (m_uNuPoints >= m_samples.capacity) {
         appendNewPoint = false;
     } else if (m_uNuPoints > 0) {
-        bool a1 = ccpDistanceSQ(m_pPointVertexes[m_uNuPoints - 1], m_tPositionR) < m_fMinSeg;
+        bool a1 = ccpDistanceSQ(positions[m_uNuPoints - 1], m_tPositionR) < m_fMinSeg;
         bool a2 = m_uNuPoints == 1
                       ? false
-                      : ccpDistanceSQ(m_pPointVertexes[m_uNuPoints - 2], m_tPositionR) < m_fMinSeg * 2.0f;
+                      : ccpDistanceSQ(positions[m_uNuPoints - 2], m_tPositionR) < m_fMinSeg * 2.0f;
         if (a1 || a2)
             appendNewPoint = false;
     }
 
     if (appendNewPoint) {
-        m_pPointVertexes[m_uNuPoints] = m_tPositionR;
-        m_pPointState[m_uNuPoints] = 1.0f;
+        positions[m_uNuPoints] = m_tPositionR;
+        state[m_uNuPoints] = 1.0f;
         const unsigned int offset = m_uNuPoints * 8;
         const ccColor3B& c = getDisplayedColor();
         const unsigned char rgba[4] = {c.r, c.g, c.b, 255};
-        std::memcpy(&m_pColorPointer[offset], rgba, 4);
-        std::memcpy(&m_pColorPointer[offset + 4], rgba, 4);
+        std::memcpy(&colors[offset], rgba, 4);
+        std::memcpy(&colors[offset + 4], rgba, 4);
 
         if (m_uNuPoints > 0 && m_bFastMode) {
             if (m_uNuPoints > 1)
-                ccVertexLineToPolygon(m_pPointVertexes, m_fStroke, m_pVertices, m_uNuPoints, 1);
+                ccVertexLineToPolygon(positions, m_fStroke, vertices, m_uNuPoints, 1);
             else
-                ccVertexLineToPolygon(m_pPointVertexes, m_fStroke, m_pVertices, 0, 2);
+                ccVertexLineToPolygon(positions, m_fStroke, vertices, 0, 2);
         }
         ++m_uNuPoints;
     }
 
     if (!m_bFastMode)
-        ccVertexLineToPolygon(m_pPointVertexes, m_fStroke, m_pVertices, 0, m_uNuPoints);
+        ccVertexLineToPolygon(positions, m_fStroke, vertices, 0, m_uNuPoints);
 
     if (m_uNuPoints && m_uPreviousNuPoints != m_uNuPoints) {
         const float texDelta = 1.0f / static_cast<float>(m_uNuPoints);
         for (unsigned int i = 0; i < m_uNuPoints; ++i) {
-            m_pTexCoords[i * 2] = ccTex2F{0, texDelta * static_cast<float>(i)};
-            m_pTexCoords[i * 2 + 1] = ccTex2F{1, texDelta * static_cast<float>(i)};
+            texCoords[i * 2] = ccTex2F{0, texDelta * static_cast<float>(i)};
+            texCoords[i * 2 + 1] = ccTex2F{1, texDelta * static_cast<float>(i)};
         }
         m_uPreviousNuPoints = m_uNuPoints;
     }
@@ -225,10 +237,12 @@ void CCMotionStreak::draw() {
         .attributes(kCCVertexAttribFlag_PosColorTex)
         .apply();
 
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pVertices);
-    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoords);
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0,
+                                        m_samples.vertices.get());
+    ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0,
+                                        m_samples.texCoords.get());
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0,
-                                        m_pColorPointer);
+                                        m_samples.colors.get());
     ccDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_uNuPoints * 2));
 }
 

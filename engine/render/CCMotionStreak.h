@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/CCNodeRGBA.h"
 #include "engine/base/CCRefPtr.h"
 #include "engine/render/CCTextureProtocol.h"
@@ -58,33 +60,41 @@ public:
 
     // Read access for inspection: samples alive, their positions and life, and the strip.
     unsigned int getNumberOfPoints() const { return m_uNuPoints; }
-    unsigned int getMaxPoints() const { return m_uMaxPoints; }
+    unsigned int getMaxPoints() const { return m_samples.capacity; }
     float getMinSegSquared() const { return m_fMinSeg; }
-    const CCPoint* getPointVertexes() const { return m_pPointVertexes; }
-    const float* getPointState() const { return m_pPointState; }
-    const ccVertex2F* getVertices() const { return m_pVertices; }
-    const unsigned char* getColorPointer() const { return m_pColorPointer; }
-    const ccTex2F* getTexCoords() const { return m_pTexCoords; }
+    const CCPoint* getPointVertexes() const { return m_samples.positions.get(); }
+    const float* getPointState() const { return m_samples.state.get(); }
+    const ccVertex2F* getVertices() const { return m_samples.vertices.get(); }
+    const unsigned char* getColorPointer() const { return m_samples.colors.get(); }
+    const ccTex2F* getTexCoords() const { return m_samples.texCoords.get(); }
 
 protected:
     bool m_bFastMode;
     bool m_bStartingPositionInitialized;
 
 private:
+    // The samples and the strip drawn from them, made together for `capacity` samples and replaced whole.
+    struct Samples {
+        std::unique_ptr<float[]> state;  // remaining life, 1 down to 0
+        std::unique_ptr<CCPoint[]> positions;
+        std::unique_ptr<ccVertex2F[]> vertices;   // two a sample
+        std::unique_ptr<ccTex2F[]> texCoords;     // two a sample
+        std::unique_ptr<unsigned char[]> colors;  // two RGBA colours a sample
+        unsigned int capacity = 0;
+
+        // Zeroed arrays for `count` samples; false (and nothing changed) when memory runs out.
+        bool allocate(unsigned int count);
+    };
+
     CCRefPtr<CCTexture2D> m_pTexture;
     ccBlendFunc m_tBlendFunc;
     CCPoint m_tPositionR;
     float m_fStroke;
     float m_fFadeDelta;
     float m_fMinSeg;
-    unsigned int m_uMaxPoints;
     unsigned int m_uNuPoints;
     unsigned int m_uPreviousNuPoints;
-    CCPoint* m_pPointVertexes;
-    float* m_pPointState;
-    ccVertex2F* m_pVertices;
-    unsigned char* m_pColorPointer;
-    ccTex2F* m_pTexCoords;
+    Samples m_samples;
 };
 
 }  // namespace tessera

@@ -25,8 +25,8 @@ const unsigned char kProgressTextureCoords = 0x4b;
 }  // namespace
 
 CCProgressTimer::CCProgressTimer()
-    : m_eType(kCCProgressTimerTypeRadial), m_fPercentage(0.0f), m_pSprite(nullptr), m_nVertexDataCount(0),
-      m_pVertexData(nullptr), m_tMidpoint(0, 0), m_tBarChangeRate(0, 0), m_bReverseDirection(false) {}
+    : m_eType(kCCProgressTimerTypeRadial), m_fPercentage(0.0f), m_pSprite(nullptr), m_tMidpoint(0, 0),
+      m_tBarChangeRate(0, 0), m_bReverseDirection(false) {}
 
 CCProgressTimer::~CCProgressTimer() { freeVertexData(); }
 
@@ -42,8 +42,7 @@ CCProgressTimer* CCProgressTimer::create(CCSprite* sp) {
 
 bool CCProgressTimer::initWithSprite(CCSprite* sp) {
     setPercentage(0.0f);
-    m_pVertexData = nullptr;
-    m_nVertexDataCount = 0;
+    freeVertexData();
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     m_eType = kCCProgressTimerTypeRadial;
     m_bReverseDirection = false;
@@ -55,9 +54,8 @@ bool CCProgressTimer::initWithSprite(CCSprite* sp) {
 }
 
 void CCProgressTimer::freeVertexData() {
-    free(m_pVertexData);
-    m_pVertexData = nullptr;
-    m_nVertexDataCount = 0;
+    m_vertexData.clear();
+    m_vertexData.shrink_to_fit();
 }
 
 void CCProgressTimer::setPercentage(float percentage) {
@@ -136,11 +134,11 @@ ccVertex2F CCProgressTimer::vertexFromAlphaPoint(CCPoint alpha) {
 }
 
 void CCProgressTimer::updateColor() {
-    if (!m_pSprite || !m_pVertexData)
+    if (!m_pSprite)
         return;
     ccColor4B sc = m_pSprite->getQuad().tl.colors;
-    for (int i = 0; i < m_nVertexDataCount; ++i)
-        m_pVertexData[i].colors = sc;
+    for (ccV2F_C4B_T2F& vertex : m_vertexData)
+        vertex.colors = sc;
 }
 
 void CCProgressTimer::updateProgress() {
@@ -209,28 +207,23 @@ void CCProgressTimer::updateRadial() {
         hit = ccpAdd(m_tMidpoint, ccpMult(ccpSub(percentagePt, m_tMidpoint), min_t));
     }
 
-    const int count = index + 3;
-    if (count != m_nVertexDataCount) {
-        freeVertexData();
-        m_pVertexData =
-            static_cast<ccV2F_C4B_T2F*>(calloc(static_cast<size_t>(count), sizeof(ccV2F_C4B_T2F)));
-        if (!m_pVertexData)
-            return;
-        m_nVertexDataCount = count;
-    }
+    const size_t count = static_cast<size_t>(index) + 3;
+    if (count != m_vertexData.size())
+        m_vertexData.assign(count, ccV2F_C4B_T2F{});
+    ccV2F_C4B_T2F* const v = m_vertexData.data();
     // Every vertex is written, not only the last: the midpoint may have moved since the array was filled.
-    m_pVertexData[0].texCoords = textureCoordFromAlphaPoint(m_tMidpoint);
-    m_pVertexData[0].vertices = vertexFromAlphaPoint(m_tMidpoint);
-    m_pVertexData[1].texCoords = textureCoordFromAlphaPoint(topMid);
-    m_pVertexData[1].vertices = vertexFromAlphaPoint(topMid);
+    v[0].texCoords = textureCoordFromAlphaPoint(m_tMidpoint);
+    v[0].vertices = vertexFromAlphaPoint(m_tMidpoint);
+    v[1].texCoords = textureCoordFromAlphaPoint(topMid);
+    v[1].vertices = vertexFromAlphaPoint(topMid);
     for (int i = 0; i < index; ++i) {
         CCPoint alphaPoint = boundaryTexCoord(static_cast<char>(i));
-        m_pVertexData[i + 2].texCoords = textureCoordFromAlphaPoint(alphaPoint);
-        m_pVertexData[i + 2].vertices = vertexFromAlphaPoint(alphaPoint);
+        v[i + 2].texCoords = textureCoordFromAlphaPoint(alphaPoint);
+        v[i + 2].vertices = vertexFromAlphaPoint(alphaPoint);
     }
     updateColor();
-    m_pVertexData[m_nVertexDataCount - 1].texCoords = textureCoordFromAlphaPoint(hit);
-    m_pVertexData[m_nVertexDataCount - 1].vertices = vertexFromAlphaPoint(hit);
+    v[count - 1].texCoords = textureCoordFromAlphaPoint(hit);
+    v[count - 1].vertices = vertexFromAlphaPoint(hit);
 }
 
 void CCProgressTimer::updateBar() {
@@ -261,26 +254,20 @@ void CCProgressTimer::updateBar() {
     }
 
     auto set = [this](int i, CCPoint p) {
-        m_pVertexData[i].texCoords = textureCoordFromAlphaPoint(p);
-        m_pVertexData[i].vertices = vertexFromAlphaPoint(p);
+        m_vertexData[i].texCoords = textureCoordFromAlphaPoint(p);
+        m_vertexData[i].vertices = vertexFromAlphaPoint(p);
     };
+    // The strip's size follows the direction: four corners, or two quads of four around the moving edge.
     if (!m_bReverseDirection) {
-        if (!m_pVertexData) {
-            m_pVertexData = static_cast<ccV2F_C4B_T2F*>(calloc(4, sizeof(ccV2F_C4B_T2F)));
-            if (!m_pVertexData)
-                return;
-            m_nVertexDataCount = 4;
-        }
+        if (m_vertexData.size() != 4)
+            m_vertexData.assign(4, ccV2F_C4B_T2F{});
         set(0, CCPoint(min.x, max.y));
         set(1, CCPoint(min.x, min.y));
         set(2, CCPoint(max.x, max.y));
         set(3, CCPoint(max.x, min.y));
     } else {
-        if (!m_pVertexData) {
-            m_pVertexData = static_cast<ccV2F_C4B_T2F*>(calloc(8, sizeof(ccV2F_C4B_T2F)));
-            if (!m_pVertexData)
-                return;
-            m_nVertexDataCount = 8;
+        if (m_vertexData.size() != 8) {
+            m_vertexData.assign(8, ccV2F_C4B_T2F{});
             set(0, CCPoint(0, 1));
             set(1, CCPoint(0, 0));
             set(6, CCPoint(1, 1));
@@ -295,7 +282,7 @@ void CCProgressTimer::updateBar() {
 }
 
 void CCProgressTimer::draw() {
-    if (!m_pVertexData || !m_pSprite)
+    if (m_vertexData.empty() || !m_pSprite)
         return;
     CCGLProgram* program = getShaderProgram();
     if (!program)
@@ -309,21 +296,23 @@ void CCProgressTimer::draw() {
         .apply();
 
     const GLsizei stride = sizeof(ccV2F_C4B_T2F);
+    const ccV2F_C4B_T2F* vertexData = m_vertexData.data();
+    const GLsizei vertexCount = static_cast<GLsizei>(m_vertexData.size());
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride,
-                                        &m_pVertexData[0].vertices);
+                                        &vertexData[0].vertices);
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                                        &m_pVertexData[0].texCoords);
+                                        &vertexData[0].texCoords);
     ccGLFunctions().vertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                        &m_pVertexData[0].colors);
+                                        &vertexData[0].colors);
 
     if (m_eType == kCCProgressTimerTypeRadial) {
-        ccDrawArrays(GL_TRIANGLE_FAN, 0, m_nVertexDataCount);
+        ccDrawArrays(GL_TRIANGLE_FAN, 0, vertexCount);
     } else if (m_eType == kCCProgressTimerTypeBar) {
         if (!m_bReverseDirection) {
-            ccDrawArrays(GL_TRIANGLE_STRIP, 0, m_nVertexDataCount);
+            ccDrawArrays(GL_TRIANGLE_STRIP, 0, vertexCount);
         } else {
-            ccDrawArrays(GL_TRIANGLE_STRIP, 0, m_nVertexDataCount / 2);
-            ccDrawArrays(GL_TRIANGLE_STRIP, 4, m_nVertexDataCount / 2);
+            ccDrawArrays(GL_TRIANGLE_STRIP, 0, vertexCount / 2);
+            ccDrawArrays(GL_TRIANGLE_STRIP, 4, vertexCount / 2);
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/CCNodeRGBA.h"
 #include "engine/base/CCRefPtr.h"
 #include "engine/base/ccTypes.h"
@@ -58,8 +60,10 @@ public:
     bool isOpacityModifyRGB() override;
 
     // The vertices of the last rebuild (null when dropped).
-    int getVertexDataCount() const { return m_nVertexDataCount; }
-    const ccV2F_C4B_T2F* getVertexData() const { return m_pVertexData; }
+    int getVertexDataCount() const { return static_cast<int>(m_vertexData.size()); }
+    const ccV2F_C4B_T2F* getVertexData() const {
+        return m_vertexData.empty() ? nullptr : m_vertexData.data();
+    }
 
 protected:
     ccTex2F textureCoordFromAlphaPoint(CCPoint alpha);
@@ -74,8 +78,8 @@ protected:
     CCProgressTimerType m_eType;
     float m_fPercentage;
     CCRefPtr<CCSprite> m_pSprite;
-    int m_nVertexDataCount;
-    ccV2F_C4B_T2F* m_pVertexData;
+    // Empty when dropped; its size is the vertex count drawn.
+    std::vector<ccV2F_C4B_T2F> m_vertexData;
     CCPoint m_tMidpoint;
     CCPoint m_tBarChangeRate;
     bool m_bReverseDirection;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "engine/render/ccGLFunctions.h"
 #include "engine/render/ccGLStateCache.h"
@@ -23,78 +25,73 @@ const void* bufferOffset(size_t bytes) {
 }  // namespace
 
 CCQuadBuffer::CCQuadBuffer(GLint positionComponents)
-    : m_nPositionComponents(positionComponents), m_pQuads(nullptr), m_pIndices(nullptr), m_uCapacity(0),
-      m_uVAOname(0), m_pBuffersVBO{0, 0} {}
+    : m_nPositionComponents(positionComponents), m_uCapacity(0), m_uVAOname(0), m_pBuffersVBO{0, 0} {}
 
-CCQuadBuffer::~CCQuadBuffer() {
-    free(m_pQuads);
-    free(m_pIndices);
-    releaseGL();
+CCQuadBuffer::~CCQuadBuffer() { releaseGL(); }
+
+void CCQuadBuffer::hold(QuadArray quads, IndexArray indices, unsigned int capacity) {
+    m_pQuads = std::move(quads);
+    m_pIndices = std::move(indices);
+    m_uCapacity = capacity;
 }
 
 bool CCQuadBuffer::allocate(unsigned int capacity) {
-    auto* quads = static_cast<ccV3F_C4B_T2F_Quad*>(calloc(capacity, kQuadBytes));
-    auto* indices = static_cast<GLushort*>(calloc(capacity, kIndexBytesPerQuad));
-    if (capacity && !(quads && indices)) {
-        free(quads);
-        free(indices);
+    QuadArray quads(static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(capacity, kQuadBytes)));
+    // Not zeroed: fillIndices writes every index.
+    IndexArray indices(new (std::nothrow) GLushort[static_cast<size_t>(capacity) * 6]);
+    if (capacity && !(quads && indices))
         return false;
-    }
-    free(m_pQuads);
-    free(m_pIndices);
-    m_pQuads = quads;
-    m_pIndices = indices;
-    m_uCapacity = capacity;
+    hold(std::move(quads), std::move(indices), capacity);
     fillIndices();
     return true;
 }
 
 bool CCQuadBuffer::resize(unsigned int capacity) {
-    const unsigned int oldCapacity = m_uCapacity;
-    m_uCapacity = capacity;
-    ccV3F_C4B_T2F_Quad* quads = nullptr;
-    GLushort* indices = nullptr;
-    if (!m_pQuads) {
-        quads = static_cast<ccV3F_C4B_T2F_Quad*>(calloc(capacity, kQuadBytes));
-    } else {
-        quads = static_cast<ccV3F_C4B_T2F_Quad*>(realloc(m_pQuads, capacity * kQuadBytes));
-        if (quads && capacity > oldCapacity)
-            memset(quads + oldCapacity, 0, (capacity - oldCapacity) * kQuadBytes);
+    if (capacity == 0) {
+        hold(nullptr, nullptr, 0);
+        return true;
     }
-    if (quads || capacity == 0)
-        m_pQuads = quads;  // realloc keeps the old block on failure
-    if (!m_pIndices)
-        indices = static_cast<GLushort*>(calloc(capacity, kIndexBytesPerQuad));
-    else
-        indices = static_cast<GLushort*>(realloc(m_pIndices, capacity * kIndexBytesPerQuad));
-    if (indices || capacity == 0)
-        m_pIndices = indices;
-
-    if (capacity != 0 && !(quads && indices)) {
-        free(m_pQuads);
-        free(m_pIndices);
-        m_pQuads = nullptr;
-        m_pIndices = nullptr;
-        m_uCapacity = 0;
+    const unsigned int oldCapacity = m_pQuads ? m_uCapacity : 0;
+    ccV3F_C4B_T2F_Quad* grown = nullptr;
+    if (!m_pQuads) {
+        grown = static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(capacity, kQuadBytes));
+    } else {
+        grown = static_cast<ccV3F_C4B_T2F_Quad*>(std::realloc(m_pQuads.get(), capacity * kQuadBytes));
+        // realloc has taken the old block over (moved or freed it); on failure it is still ours.
+        if (grown)
+            static_cast<void>(m_pQuads.release());
+        if (grown && capacity > oldCapacity)
+            std::memset(grown + oldCapacity, 0, (capacity - oldCapacity) * kQuadBytes);
+    }
+    QuadArray quads(grown);
+    // The old indices are not kept: fillIndices rewrites them all.
+    IndexArray indices(new (std::nothrow) GLushort[static_cast<size_t>(capacity) * 6]);
+    if (!quads || !indices) {
+        hold(nullptr, nullptr, 0);
         return false;
     }
+    hold(std::move(quads), std::move(indices), capacity);
     fillIndices();
     return true;
 }
 
 void CCQuadBuffer::clear() {
-    free(m_pQuads);
-    free(m_pIndices);
-    m_pQuads = nullptr;
-    m_pIndices = nullptr;
-    m_uCapacity = 0;
+    hold(nullptr, nullptr, 0);
     releaseGL();
+}
+
+void CCQuadBuffer::setQuads(ccV3F_C4B_T2F_Quad* quads) {
+    if (quads == m_pQuads.get())
+        return;
+    // The array held before stays the caller's, as the contract says.
+    static_cast<void>(m_pQuads.release());
+    m_pQuads.reset(quads);
 }
 
 void CCQuadBuffer::fillIndices() {
     for (unsigned int i = 0; i < m_uCapacity; ++i) {
         const GLushort base = static_cast<GLushort>(i * 4);
-        GLushort* q = m_pIndices + i * 6;
+        GLushort* q = m_pIndices.get() + static_cast<size_t>(i) * 6;
         q[0] = base;
         q[1] = base + 1;
         q[2] = base + 2;
@@ -124,8 +121,8 @@ void CCQuadBuffer::setupGL() {
 
     ccGLFunctions().genBuffers(2, m_pBuffersVBO);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads,
-                               GL_DYNAMIC_DRAW);
+    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity),
+                               m_pQuads.get(), GL_DYNAMIC_DRAW);
     if (m_uVAOname) {
         ccGLFunctions().enableVertexAttribArray(kCCVertexAttrib_Position);
         ccGLFunctions().enableVertexAttribArray(kCCVertexAttrib_Color);
@@ -134,7 +131,7 @@ void CCQuadBuffer::setupGL() {
     }
     ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
     ccGLFunctions().bufferData(GL_ELEMENT_ARRAY_BUFFER,
-                               static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
+                               static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices.get(),
                                GL_STATIC_DRAW);
 
     if (m_uVAOname)
@@ -146,12 +143,12 @@ void CCQuadBuffer::setupGL() {
 void CCQuadBuffer::refillGL() {
     ccGLBindVAO(0);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity), m_pQuads,
-                               GL_DYNAMIC_DRAW);
+    ccGLFunctions().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity),
+                               m_pQuads.get(), GL_DYNAMIC_DRAW);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
     ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
     ccGLFunctions().bufferData(GL_ELEMENT_ARRAY_BUFFER,
-                               static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices,
+                               static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity), m_pIndices.get(),
                                GL_STATIC_DRAW);
     ccGLFunctions().bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -174,18 +171,19 @@ void CCQuadBuffer::upload(unsigned int count) {
     if (gl.mapBufferOES && gl.unmapBufferOES) {
         ccGLFunctions().bufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
         if (void* mapped = gl.mapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES)) {
-            memcpy(mapped, m_pQuads, static_cast<size_t>(bytes));
+            memcpy(mapped, m_pQuads.get(), static_cast<size_t>(bytes));
             written = gl.unmapBufferOES(GL_ARRAY_BUFFER) == GL_TRUE;
         }
     }
     if (!written)
-        ccGLFunctions().bufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
+        ccGLFunctions().bufferData(GL_ARRAY_BUFFER, bytes, m_pQuads.get(), GL_DYNAMIC_DRAW);
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void CCQuadBuffer::update(unsigned int count) {
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    ccGLFunctions().bufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(kQuadBytes * count), m_pQuads);
+    ccGLFunctions().bufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(kQuadBytes * count),
+                                  m_pQuads.get());
     ccGLFunctions().bindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

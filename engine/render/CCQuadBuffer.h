@@ -1,15 +1,18 @@
 #pragma once
 
+#include <cstdlib>
+#include <memory>
+
 #include <GLES2/gl2.h>
 
 #include "engine/base/ccTypes.h"
 
 namespace tessera {
 
-// Textured quads in client memory (malloc'ed, zeroed when made) mirrored in a GL vertex buffer, with a fixed
-// index buffer of two triangles a quad and a vertex-array object where the driver offers one. The texture
-// atlas and the particle quad renderer keep their quads in one. Capacities stay within 16384 quads (16-bit
-// indices); the owners check. The GL calls need a current context; main thread only.
+// Textured quads in client memory (from the C allocator, zeroed when made) mirrored in a GL vertex buffer,
+// with a fixed index buffer of two triangles a quad and a vertex-array object where the driver offers one.
+// The texture atlas and the particle quad renderer keep their quads in one. Capacities stay within 16384
+// quads (16-bit indices); the owners check. The GL calls need a current context; main thread only.
 class CCQuadBuffer {
 public:
     // positionComponents: 3, or 2 for quads that lie in their node's plane (z is then not fed).
@@ -41,10 +44,11 @@ public:
     // One indexed draw of `n` quads from `start`; texture, program and blending are the caller's.
     void draw(unsigned int n, unsigned int start);
 
-    ccV3F_C4B_T2F_Quad* quads() const { return m_pQuads; }
-    // Takes a malloc'ed array as its own; the array held before is not freed.
-    void setQuads(ccV3F_C4B_T2F_Quad* quads) { m_pQuads = quads; }
-    GLushort* indices() const { return m_pIndices; }
+    ccV3F_C4B_T2F_Quad* quads() const { return m_pQuads.get(); }
+    // Takes a malloc'ed array of capacity() quads as its own; the array held before is left to the caller
+    // (it is not freed). Giving back the array held is a no-op.
+    void setQuads(ccV3F_C4B_T2F_Quad* quads);
+    GLushort* indices() const { return m_pIndices.get(); }
     unsigned int capacity() const { return m_uCapacity; }
     // 0 when the driver has no vertex-array objects (the buffers are then bound at each draw).
     GLuint vao() const { return m_uVAOname; }
@@ -54,11 +58,20 @@ public:
     void fillIndices();
 
 private:
+    // The quads come from the C allocator because setQuads takes over arrays from it.
+    struct FreeDeleter {
+        void operator()(void* block) const { std::free(block); }
+    };
+    using QuadArray = std::unique_ptr<ccV3F_C4B_T2F_Quad[], FreeDeleter>;
+    using IndexArray = std::unique_ptr<GLushort[]>;
+
+    // The one place the arrays and the capacity they are sized for change, so they cannot drift apart.
+    void hold(QuadArray quads, IndexArray indices, unsigned int capacity);
     void pointAttributes() const;
 
     GLint m_nPositionComponents;
-    ccV3F_C4B_T2F_Quad* m_pQuads;
-    GLushort* m_pIndices;
+    QuadArray m_pQuads;
+    IndexArray m_pIndices;
     unsigned int m_uCapacity;
     GLuint m_uVAOname;
     GLuint m_pBuffersVBO[2];

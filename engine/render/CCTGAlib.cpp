@@ -1,6 +1,7 @@
 #include "engine/render/CCTGAlib.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -113,17 +114,16 @@ void ccTGAFlip(ccTGAImage* info) {
     if (!info || !info->imageData || info->width <= 0 || info->height <= 0)
         return;
     const size_t row = static_cast<size_t>(info->width) * (info->pixelDepth / 8);
-    unsigned char* tmp = new (std::nothrow) unsigned char[row];
+    const std::unique_ptr<unsigned char[]> tmp(new (std::nothrow) unsigned char[row]);
     if (!tmp)
         return;
     for (int y = 0; y < info->height / 2; ++y) {
         unsigned char* a = info->imageData + static_cast<size_t>(y) * row;
         unsigned char* b = info->imageData + static_cast<size_t>(info->height - 1 - y) * row;
-        std::memcpy(tmp, a, row);
+        std::memcpy(tmp.get(), a, row);
         std::memcpy(a, b, row);
-        std::memcpy(b, tmp, row);
+        std::memcpy(b, tmp.get(), row);
     }
-    delete[] tmp;
     info->flipped = 0;
 }
 
@@ -196,14 +196,13 @@ ccTGAImage* ccTGALoad(const char* fileName) {
         return nullptr;
     unsigned long size = 0;
     // The plain read: map pictures are not stored scrambled.
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(fileName, "rb", &size);
+    const std::unique_ptr<unsigned char[]> data(
+        CCFileUtils::sharedFileUtils()->getFileData(fileName, "rb", &size));
     if (!data) {
         CCLog("TGA: cannot read %s", fileName);
         return nullptr;
     }
-    ccTGAImage* info = ccTGALoadFromData(data, size);
-    delete[] data;
-    return info;
+    return ccTGALoadFromData(data.get(), size);
 }
 
 }  // namespace tessera

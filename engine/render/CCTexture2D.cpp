@@ -224,7 +224,8 @@ bool CCTexture2D::initWithString(const char* text, const ccFontDefinition* def) 
     const CCImage::ETextAlign align = static_cast<CCImage::ETextAlign>((vertical << 4) | horizontal);
     const bool shadow = def->m_shadow.m_shadowEnabled;
     const bool stroke = def->m_stroke.m_strokeEnabled;
-    CCImage* image = new CCImage();
+    CCRefPtr<CCImage> image;
+    image.adopt(new CCImage());
     bool ok = image->initWithStringShadowStroke(
         text, static_cast<int>(def->m_dimensions.width), static_cast<int>(def->m_dimensions.height), align,
         def->m_fontName.c_str(), def->m_fontSize, def->m_fontFillColor.r / 255.f,
@@ -236,15 +237,16 @@ bool CCTexture2D::initWithString(const char* text, const ccFontDefinition* def) 
         stroke ? def->m_stroke.m_strokeColor.b / 255.f : 0.f, stroke ? def->m_stroke.m_strokeSize : 0.f);
     if (ok)
         ok = initWithImage(image);
-    image->release();
     return ok;
 }
 
 bool CCTexture2D::initWithPVRFile(const char* file) {
-    CCTexturePVR* pvr = new CCTexturePVR();
-    // On failure the loader has released itself.
-    if (!pvr->initWithContentsOfFile(file))
+    auto* loader = new CCTexturePVR();
+    // On failure the loader has released itself; on success its reference is ours.
+    if (!loader->initWithContentsOfFile(file))
         return false;
+    CCRefPtr<CCTexturePVR> pvr;
+    pvr.adopt(loader);
     pvr->setRetainName(true);
     if (m_uName)
         ccGLDeleteTexture(m_uName);
@@ -257,14 +259,14 @@ bool CCTexture2D::initWithPVRFile(const char* file) {
     m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
     m_ePixelFormat = pvr->getFormat();
     m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
-    pvr->release();
     // Textures draw themselves with this program whatever their source.
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
     return true;
 }
 
 bool CCTexture2D::initWithETCFile(const char* file) {
-    CCTextureETC* etc = new CCTextureETC();
+    CCRefPtr<CCTextureETC> etc;
+    etc.adopt(new CCTextureETC());
     bool ok = etc->initWithFile(file);
     if (ok) {
         if (m_uName)
@@ -277,7 +279,6 @@ bool CCTexture2D::initWithETCFile(const char* file) {
         m_tContentSize = CCSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
         m_bHasPremultipliedAlpha = true;
     }
-    etc->release();
     return ok;
 }
 

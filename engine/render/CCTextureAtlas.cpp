@@ -1,8 +1,9 @@
 #include "engine/render/CCTextureAtlas.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "engine/CCDirector.h"
 #include "engine/base/CCLog.h"
@@ -158,18 +159,18 @@ void CCTextureAtlas::moveQuadsFromIndex(unsigned int oldIndex, unsigned int amou
         return;
     ccV3F_C4B_T2F_Quad* quads = m_quads.quads();
     size_t blockBytes = amount * kQuadBytes;
-    ccV3F_C4B_T2F_Quad* block = static_cast<ccV3F_C4B_T2F_Quad*>(malloc(blockBytes));
+    // Not zeroed: the block is copied in whole just below.
+    std::unique_ptr<ccV3F_C4B_T2F_Quad[]> block(new (std::nothrow) ccV3F_C4B_T2F_Quad[amount]);
     if (!block) {
         CCLog("CCTextureAtlas: out of memory moving %u quads", amount);
         return;
     }
-    memcpy(block, &quads[oldIndex], blockBytes);
+    memcpy(block.get(), &quads[oldIndex], blockBytes);
     if (newIndex < oldIndex)
         memmove(&quads[newIndex + amount], &quads[newIndex], (oldIndex - newIndex) * kQuadBytes);
     else
         memmove(&quads[oldIndex], &quads[oldIndex + amount], (newIndex - oldIndex) * kQuadBytes);
-    memcpy(&quads[newIndex], block, blockBytes);
-    free(block);
+    memcpy(&quads[newIndex], block.get(), blockBytes);
     m_bDirty = true;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/CCConfiguration.h"
@@ -17,6 +18,10 @@
 namespace tessera {
 
 namespace {
+
+struct FreeBytes {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
 
 constexpr GLenum kGLBGRA = 0x80E1;
 constexpr GLenum kNone = static_cast<GLenum>(-1);
@@ -317,30 +322,27 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path) {
     std::string lower = path ? path : "";
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // The inflaters hand out C-allocated bytes, the file read new[] ones; each holder frees its own kind.
+    std::unique_ptr<unsigned char, FreeBytes> inflated;
+    std::unique_ptr<unsigned char[]> fileBytes;
     unsigned char* data = nullptr;
     long length = -1;
-    bool fromMalloc = true;
     if (!path) {
         length = -1;
     } else if (lower.find(".ccz") != std::string::npos) {
         length = ZipUtils::ccInflateCCZFile(path, &data);
+        inflated.reset(data);
     } else if (lower.find(".gz") != std::string::npos) {
         length = ZipUtils::ccInflateGZipFile(path, &data);
+        inflated.reset(data);
     } else {
         unsigned long size = 0;
         data = CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size);
+        fileBytes.reset(data);
         length = static_cast<long>(size);
-        fromMalloc = false;
     }
-    auto freeData = [&] {
-        if (fromMalloc)
-            std::free(data);
-        else
-            delete[] data;
-    };
     if (length <= 0 || !data) {
         CCLog("PVR: %s cannot be read or is empty", path ? path : "(no file)");
-        freeData();
         release();
         return false;
     }
@@ -356,7 +358,6 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path) {
     // The levels pointed into the file's bytes.
     for (ccPVRMipmap& m : m_asMipmaps)
         m.address = nullptr;
-    freeData();
     if (!ok)
         release();
     return ok;

@@ -81,7 +81,7 @@ public:
         l->autorelease();
         return l;
     }
-    std::vector<unsigned short> laidOut() const { return ccUTF16VectorFromString(m_sString); }
+    std::vector<unsigned short> laidOut() const { return ccUTF16VectorFromString(m_sString.get()); }
 };
 
 class LabelBMFontTest : public GLViewTest {

@@ -169,6 +169,35 @@ TEST_F(MotionStreakTest, FullArraysStopTheHead) {
     EXPECT_FLOAT_EQ(s->getPointVertexes()[4].x, 40);
 }
 
+// A second init sizes the samples for the new fade; the first arrays must go (the sanitizer build's leak
+// check sees them otherwise), and the new ones must hold every sample the new size allows.
+TEST_F(MotionStreakTest, InitialisingAgainResizesTheSamples) {
+    struct Case {
+        float firstFade;
+        float secondFade;
+        unsigned int maxPoints;
+    };
+    const Case cases[] = {{0.05f, 0.1f, 8}, {0.1f, 0.05f, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondFade);
+        CCMotionStreak* s = streak(c.firstFade, 0, 4);
+        ASSERT_NE(s, nullptr);
+        for (int i = 0; i < 10; ++i) {
+            s->setPosition(CCPoint(10.0f * i, 0));
+            s->update(0.001f);
+        }
+        ASSERT_TRUE(s->initWithFade(c.secondFade, 0, 4, ccColor3B{255, 255, 255}, texture));
+        EXPECT_EQ(s->getMaxPoints(), c.maxPoints);
+        EXPECT_EQ(s->getNumberOfPoints(), 0u);
+        for (int i = 0; i < 20; ++i) {
+            s->setPosition(CCPoint(10.0f * i, 0));
+            s->update(0.001f);
+        }
+        EXPECT_EQ(s->getNumberOfPoints(), c.maxPoints);
+        EXPECT_FLOAT_EQ(s->getPointVertexes()[c.maxPoints - 1].x, 10.0f * (c.maxPoints - 1));
+    }
+}
+
 TEST_F(MotionStreakTest, TintRecoloursExistingSamplesAndOpacityIsDisabled) {
     CCMotionStreak* s = streak(1.0f, 0, 4, ccColor3B{255, 0, 0});
     s->setPosition(CCPoint(0, 0));
