@@ -69,9 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                      int calls = 0;
                      CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
                      CCRefPtr<Listener> target = makeListener(&calls);
+                     CCPoolManager::sharedPoolManager()->push();
                      centre->registerScriptObserver(target, 7, "level");
                      target = nullptr;
                      centre->postNotification("level");
+                     CCPoolManager::sharedPoolManager()->pop();
                      // Dropped, not only skipped: the name has no observer left and the handler is freed.
                      const bool stillListed = centre->getObserverHandlerByName("level") != -1;
                      const auto& removed = engine->removedHandlers;
