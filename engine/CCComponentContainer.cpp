@@ -42,11 +42,10 @@ bool CCComponentContainer::remove(const char* name) {
     CCComponent* component = dynamic_cast<CCComponent*>(m_pComponents->objectForKey(std::string(name)));
     if (!component)
         return false;
-    component->retain();
+    CCRefPtr<CCComponent> keepAlive(component);
     component->onExit();
     component->setOwner(nullptr);
     m_pComponents->removeObjectForKey(std::string(name));
-    component->release();
     return true;
 }
 
@@ -55,14 +54,12 @@ void CCComponentContainer::removeAll() {
         return;
     // Always the first remaining entry: a component's onExit may remove others.
     while (CCDictElement* element = CCDictionary::firstElementOf(m_pComponents)) {
-        CCObject* object = element->getObject();
-        object->retain();
+        CCRefPtr<CCObject> object(element->getObject());
         m_pComponents->removeObjectForElement(element);
-        if (CCComponent* component = dynamic_cast<CCComponent*>(object)) {
+        if (CCComponent* component = dynamic_cast<CCComponent*>(object.get())) {
             component->onExit();
             component->setOwner(nullptr);
         }
-        object->release();
     }
     m_pOwner->unscheduleUpdate();
 }
@@ -72,19 +69,17 @@ void CCComponentContainer::visit(float dt) {
         return;
     // A component's update may add or remove components: step those present at the start that are still
     // attached, each kept alive for its own update.
-    std::vector<CCComponent*> current;
+    std::vector<CCRefPtr<CCComponent>> current;
     current.reserve(m_pComponents->count());
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(m_pComponents, element) {
-        if (CCComponent* component = dynamic_cast<CCComponent*>(element->getObject())) {
-            component->retain();
-            current.push_back(component);
-        }
+        if (CCComponent* component = dynamic_cast<CCComponent*>(element->getObject()))
+            current.emplace_back(component);
     }
-    for (CCComponent* component : current) {
+    for (CCRefPtr<CCComponent>& component : current) {
         if (component->getOwner() == m_pOwner)
             component->update(dt);
-        component->release();
+        component = nullptr;
     }
 }
 

@@ -57,14 +57,11 @@ CCDirector* CCDirector::sharedDirector() {
 }
 
 CCDirector::CCDirector()
-    : m_pScheduler(nullptr), m_pActionManager(nullptr), m_pTouchDispatcher(nullptr),
-      m_pKeypadDispatcher(nullptr), m_pAccelerometer(nullptr), m_fDeltaTime(0.0f),
-      m_bPurgeDirecotorInNextLoop(false), m_pobOpenGLView(nullptr), m_dAnimationInterval(1.0 / 60),
-      m_dOldAnimationInterval(1.0 / 60), m_bDisplayStats(false), m_fAccumDt(0.0f), m_fFrameRate(0.0f),
-      m_pFPSLabel(nullptr), m_pSPFLabel(nullptr), m_pDrawsLabel(nullptr), m_bPaused(false), m_uTotalFrames(0),
-      m_uFrames(0), m_fSecondsPerFrame(0.0f), m_bSendCleanupToScene(false), m_pobScenesStack(nullptr),
-      m_pLastUpdate(nullptr), m_eProjection(kCCDirectorProjection3D), m_fContentScaleFactor(1.0f),
-      m_pszFPS(nullptr), m_pNotificationNode(nullptr) {}
+    : m_fDeltaTime(0.0f), m_bPurgeDirecotorInNextLoop(false), m_pobOpenGLView(nullptr),
+      m_dAnimationInterval(1.0 / 60), m_dOldAnimationInterval(1.0 / 60), m_bDisplayStats(false),
+      m_fAccumDt(0.0f), m_fFrameRate(0.0f), m_bPaused(false), m_uTotalFrames(0), m_uFrames(0),
+      m_fSecondsPerFrame(0.0f), m_bSendCleanupToScene(false), m_eProjection(kCCDirectorProjection3D),
+      m_fContentScaleFactor(1.0f) {}
 
 bool CCDirector::init() {
     // Settings first: they give the animation interval and the statistics switch.
@@ -84,17 +81,17 @@ bool CCDirector::init() {
     m_pRunningScene = nullptr;
     m_pNextScene = nullptr;
     m_pNotificationNode = nullptr;
-    m_pobScenesStack = new CCArray();
+    m_pobScenesStack.adopt(new CCArray());
     m_pobScenesStack->init();
 
     // The key above is read and then overruled, as the engine always has.
     m_eProjection = kCCDirectorProjection3D;
     m_fAccumDt = 0.0f;
     m_fFrameRate = 0.0f;
-    m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
+    releaseStatsLabels();
     m_uTotalFrames = m_uFrames = 0;
-    m_pszFPS = new char[10]();
-    m_pLastUpdate = new cc_timeval{0, 0};
+    m_pszFPS.reset(new char[10]());
+    m_pLastUpdate.reset(new cc_timeval{0, 0});
     m_bPaused = false;
     m_bPurgeDirecotorInNextLoop = false;
     m_obWinSizeInPoints = CCSizeZero;
@@ -108,30 +105,26 @@ bool CCDirector::init() {
     m_pTouchDispatcher.adopt(new CCTouchDispatcher());
     m_pTouchDispatcher->init();
     m_pKeypadDispatcher.adopt(new CCKeypadDispatcher());
-    m_pAccelerometer = new CCAccelerometer();
+    m_pAccelerometer.reset(new CCAccelerometer());
 
     CCPoolManager::sharedPoolManager()->push();
     return true;
 }
 
 CCDirector::~CCDirector() {
-    CC_SAFE_RELEASE(m_pFPSLabel);
-    CC_SAFE_RELEASE(m_pSPFLabel);
-    CC_SAFE_RELEASE(m_pDrawsLabel);
+    releaseStatsLabels();
     m_pRunningScene = nullptr;
     m_pNotificationNode = nullptr;
-    CC_SAFE_RELEASE(m_pobScenesStack);
+    m_pobScenesStack = nullptr;
     // Before the pool is popped, in this order, as the members were made.
     m_pScheduler = nullptr;
     m_pActionManager = nullptr;
     m_pTouchDispatcher = nullptr;
     m_pKeypadDispatcher = nullptr;
-    CC_SAFE_DELETE(m_pAccelerometer);
+    m_pAccelerometer.reset();
 
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
-    delete m_pLastUpdate;
-    delete[] m_pszFPS;
     if (s_pSharedDirector == this)
         s_pSharedDirector = nullptr;
 }
@@ -151,10 +144,9 @@ void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) {
 }
 
 void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
-    if (m_pAccelerometer == accelerometer)
+    if (m_pAccelerometer.get() == accelerometer)
         return;
-    delete m_pAccelerometer;
-    m_pAccelerometer = accelerometer;
+    m_pAccelerometer.reset(accelerometer);
 }
 
 void CCDirector::setNotificationNode(CCNode* node) { m_pNotificationNode = node; }
@@ -315,12 +307,12 @@ void CCDirector::showStats() {
             m_uFrames = 0;
             m_fAccumDt = 0.0f;
             // At most 9 characters and the terminator: a longer text is cut.
-            snprintf(m_pszFPS, 10, "%.3f", static_cast<double>(m_fSecondsPerFrame));
-            m_pSPFLabel->setString(m_pszFPS);
-            snprintf(m_pszFPS, 10, "%.1f", static_cast<double>(m_fFrameRate));
-            m_pFPSLabel->setString(m_pszFPS);
-            snprintf(m_pszFPS, 10, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
-            m_pDrawsLabel->setString(m_pszFPS);
+            snprintf(m_pszFPS.get(), 10, "%.3f", static_cast<double>(m_fSecondsPerFrame));
+            m_pSPFLabel->setString(m_pszFPS.get());
+            snprintf(m_pszFPS.get(), 10, "%.1f", static_cast<double>(m_fFrameRate));
+            m_pFPSLabel->setString(m_pszFPS.get());
+            snprintf(m_pszFPS.get(), 10, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            m_pDrawsLabel->setString(m_pszFPS.get());
         }
         m_pDrawsLabel->visit();
         m_pFPSLabel->visit();
@@ -332,9 +324,7 @@ void CCDirector::showStats() {
 void CCDirector::createStatsLabel() {
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     if (m_pFPSLabel && m_pSPFLabel) {
-        CC_SAFE_RELEASE_NULL(m_pFPSLabel);
-        CC_SAFE_RELEASE_NULL(m_pSPFLabel);
-        CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+        releaseStatsLabels();
         cache->removeTextureForKey("cc_fps_images");
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
@@ -352,46 +342,49 @@ void CCDirector::buildStatsLabels() {
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     const CCTexture2DPixelFormat currentFormat = CCTexture2D::defaultAlphaPixelFormat();
     CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
-    CCImage* image = new CCImage();
+    CCRefPtr<CCImage> image;
+    image.adopt(new CCImage());
     if (!image->initWithImageData(cc_fps_images_png, static_cast<int>(cc_fps_images_len),
                                   CCImage::kFmtUnKnown, 0, 0, 8)) {
-        image->release();
         CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
         return;
     }
     CCTexture2D* texture = cache->addUIImage(image, "cc_fps_images");
-    image->release();
+    image = nullptr;
     if (!texture) {
         CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
         return;
     }
 
     const float factor = m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize().height / 320.0f : 1.0f;
-    auto makeLabel = [&](const char* text) {
-        auto* label = new CCLabelAtlas();
+    auto makeLabel = [&](CCRefPtr<CCLabelAtlas>& label, const char* text) {
+        label.adopt(new CCLabelAtlas());
         label->setIgnoreContentScaleFactor(true);
         if (!label->initWithString(text, texture, 12, 32, '.')) {
-            label->release();
-            return static_cast<CCLabelAtlas*>(nullptr);
+            label = nullptr;
+            return;
         }
         label->setScale(factor);
-        return label;
     };
-    m_pFPSLabel = makeLabel("00.0");
-    m_pSPFLabel = makeLabel("0.000");
-    m_pDrawsLabel = makeLabel("000");
+    makeLabel(m_pFPSLabel, "00.0");
+    makeLabel(m_pSPFLabel, "0.000");
+    makeLabel(m_pDrawsLabel, "000");
     CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
 
     const CCPoint origin = getVisibleOrigin();
     if (!m_pFPSLabel || !m_pSPFLabel || !m_pDrawsLabel) {
-        CC_SAFE_RELEASE_NULL(m_pFPSLabel);
-        CC_SAFE_RELEASE_NULL(m_pSPFLabel);
-        CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+        releaseStatsLabels();
         return;
     }
     m_pDrawsLabel->setPosition(CCPoint(0, 34 * factor) + origin);
     m_pSPFLabel->setPosition(CCPoint(0, 17 * factor) + origin);
     m_pFPSLabel->setPosition(origin);
+}
+
+void CCDirector::releaseStatsLabels() {
+    m_pFPSLabel = nullptr;
+    m_pSPFLabel = nullptr;
+    m_pDrawsLabel = nullptr;
 }
 
 void CCDirector::pause() {
@@ -407,7 +400,7 @@ void CCDirector::resume() {
     if (!m_bPaused)
         return;
     setAnimationInterval(m_dOldAnimationInterval);
-    CCTime::gettimeofdayTessera(m_pLastUpdate, nullptr);
+    CCTime::gettimeofdayTessera(m_pLastUpdate.get(), nullptr);
     m_bPaused = false;
     m_fDeltaTime = 0.0f;
 }
@@ -585,9 +578,7 @@ void CCDirector::purgeDirector() {
     m_pobScenesStack->removeAllObjects();
     stopAnimation();
 
-    CC_SAFE_RELEASE_NULL(m_pFPSLabel);
-    CC_SAFE_RELEASE_NULL(m_pSPFLabel);
-    CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
+    releaseStatsLabels();
 
     // The font and texture caches join here once they are purged with the director.
     CCLabelBMFont::purgeCachedData();
@@ -626,7 +617,7 @@ void CCDisplayLinkDirector::setAnimationInterval(double interval) {
 void CCDisplayLinkDirector::stopAnimation() { m_bInvalid = true; }
 
 void CCDisplayLinkDirector::startAnimation() {
-    CCTime::gettimeofdayTessera(m_pLastUpdate, nullptr);
+    CCTime::gettimeofdayTessera(m_pLastUpdate.get(), nullptr);
     m_bInvalid = false;
     if (CCApplicationProtocol* application = CCApplicationProtocol::sharedApplication())
         application->setAnimationInterval(m_dAnimationInterval);

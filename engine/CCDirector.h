@@ -6,6 +6,7 @@
 // reported the same way.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
@@ -75,7 +76,7 @@ public:
     virtual CCKeypadDispatcher* getKeypadDispatcher() { return m_pKeypadDispatcher; }
     // Retains the new dispatcher and releases the old one (also when they are the same).
     virtual void setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher);
-    virtual CCAccelerometer* getAccelerometer() { return m_pAccelerometer; }
+    virtual CCAccelerometer* getAccelerometer() { return m_pAccelerometer.get(); }
     // Destroys the previous facade when the new one differs.
     virtual void setAccelerometer(CCAccelerometer* accelerometer);
     // Seconds between the last two frames.
@@ -156,12 +157,13 @@ protected:
     void showStats();
     void buildStatsLabels();
     void calculateDeltaTime();
+    void releaseStatsLabels();
 
     CCRefPtr<CCScheduler> m_pScheduler;
     CCRefPtr<CCActionManager> m_pActionManager;
     CCRefPtr<CCTouchDispatcher> m_pTouchDispatcher;
     CCRefPtr<CCKeypadDispatcher> m_pKeypadDispatcher;
-    CCAccelerometer* m_pAccelerometer;
+    std::unique_ptr<CCAccelerometer> m_pAccelerometer;
     float m_fDeltaTime;
     bool m_bPurgeDirecotorInNextLoop;
     CCEGLViewProtocol* m_pobOpenGLView;
@@ -170,9 +172,9 @@ protected:
     bool m_bDisplayStats;
     float m_fAccumDt;
     float m_fFrameRate;
-    CCLabelAtlas* m_pFPSLabel;
-    CCLabelAtlas* m_pSPFLabel;
-    CCLabelAtlas* m_pDrawsLabel;
+    CCRefPtr<CCLabelAtlas> m_pFPSLabel;
+    CCRefPtr<CCLabelAtlas> m_pSPFLabel;
+    CCRefPtr<CCLabelAtlas> m_pDrawsLabel;
     bool m_bStatsLabelsPending = false;
     bool m_bPaused;
     unsigned int m_uTotalFrames;
@@ -182,12 +184,12 @@ protected:
     // Held by the scene stack.
     CCWeakPtr<CCScene> m_pNextScene;
     bool m_bSendCleanupToScene;
-    CCArray* m_pobScenesStack;
-    cc_timeval* m_pLastUpdate;
+    CCRefPtr<CCArray> m_pobScenesStack;
+    std::unique_ptr<cc_timeval> m_pLastUpdate;
     ccDirectorProjection m_eProjection;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
-    char* m_pszFPS;
+    std::unique_ptr<char[]> m_pszFPS;
     CCRefPtr<CCNode> m_pNotificationNode;
 };
 

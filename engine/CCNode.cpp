@@ -36,16 +36,15 @@ ccScriptType installedScriptType() {
 
 CCNode::CCNode()
     : m_fRotationX(0.0f), m_fRotationY(0.0f), m_fScaleX(1.0f), m_fScaleY(1.0f), m_fVertexZ(0.0f),
-      m_fSkewX(0.0f), m_fSkewY(0.0f), m_nZOrder(0), m_pChildren(nullptr), m_pParent(nullptr),
-      m_nTag(kCCNodeTagInvalid), m_pUserData(nullptr), m_eGLServerState(0), m_uOrderOfArrival(0),
-      m_bRunning(false), m_bTransformDirty(true), m_bInverseDirty(true), m_bVisible(true),
+      m_fSkewX(0.0f), m_fSkewY(0.0f), m_nZOrder(0), m_pParent(nullptr), m_nTag(kCCNodeTagInvalid),
+      m_pUserData(nullptr), m_eGLServerState(0), m_uOrderOfArrival(0), m_bRunning(false),
+      m_bTransformDirty(true), m_bInverseDirty(true), m_bVisible(true),
       m_bIgnoreAnchorPointForPosition(false), m_bReorderChildDirty(false), m_nScriptHandler(0),
       m_nUpdateScriptHandler(0), m_eScriptType(installedScriptType()),
-      m_pComponentContainer(nullptr), m_fShaderParam{0.0f, 0.0f, 0.0f, 0.0f} {
+      m_pComponentContainer(new CCComponentContainer(this)), m_fShaderParam{0.0f, 0.0f, 0.0f, 0.0f} {
     CCDirector* director = CCDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
     m_pScheduler = director->getScheduler();
-    m_pComponentContainer = new CCComponentContainer(this);
 }
 
 CCNode::~CCNode() {
@@ -64,10 +63,10 @@ CCNode::~CCNode() {
         for (unsigned int i = 0; i < m_pChildren->count(); ++i)
             static_cast<CCNode*>(m_pChildren->array->items[i])->setParent(nullptr);
     }
-    CC_SAFE_RELEASE(m_pChildren);
+    m_pChildren = nullptr;
 
     m_pComponentContainer->removeAll();
-    CC_SAFE_DELETE(m_pComponentContainer);
+    m_pComponentContainer.reset();
 }
 
 CCNode* CCNode::create() {
@@ -289,7 +288,6 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
 
     if (!m_pChildren) {
         m_pChildren = CCArray::createWithCapacity(4);
-        m_pChildren->retain();
         m_pChildren->setKeptByEngine(true);
     }
     insertChild(child, zOrder);
@@ -408,7 +406,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
         return;
     // A child may hold the last reference to this node (its user object can be what owns it): the node and
     // its children array stay alive until the array is emptied.
-    retain();
+    CCRefPtr<CCNode> keepAlive(this);
     forEachChild([&](CCNode* child) {
         if (m_bRunning) {
             child->onExitTransitionDidStart();
@@ -419,12 +417,11 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
         child->setParent(nullptr);
     });
     m_pChildren->removeAllObjects();
-    release();
 }
 
 void CCNode::detachChild(CCNode* child, bool doCleanup) {
     // Kept alive through its exit calls, which may run scripts that drop other references to it.
-    child->retain();
+    CCRefPtr<CCNode> keepAlive(child);
     if (m_bRunning) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -436,7 +433,6 @@ void CCNode::detachChild(CCNode* child, bool doCleanup) {
         child->setParent(nullptr);
         m_pChildren->removeObject(child);
     }
-    child->release();
 }
 
 void CCNode::reorderChild(CCNode* child, int zOrder) {
@@ -483,12 +479,12 @@ void CCNode::visit() {
     });
 }
 
-CCGridBase* CCNode::beginVisitFrame(GridPlacement placement) {
+CCRefPtr<CCGridBase> CCNode::beginVisitFrame(GridPlacement placement) {
     kmGLPushMatrix();
     // Held for the visit: a child's draw may give this node another grid.
-    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid.get() : nullptr;
-    if (grid) {
-        grid->retain();
+    CCRefPtr<CCGridBase> grid;
+    if (m_pGrid && m_pGrid->isActive()) {
+        grid = m_pGrid;
         grid->beforeDraw();
         if (placement == GridPlacement::kOnScreen)
             transformAncestors();
@@ -497,11 +493,9 @@ CCGridBase* CCNode::beginVisitFrame(GridPlacement placement) {
     return grid;
 }
 
-void CCNode::endVisitFrame(CCGridBase* grid) {
-    if (grid) {
+void CCNode::endVisitFrame(CCRefPtr<CCGridBase> grid) {
+    if (grid)
         grid->afterDraw(this);
-        grid->release();
-    }
     kmGLPopMatrix();
 }
 

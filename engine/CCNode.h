@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/CCAffineTransform.h"
@@ -260,8 +261,8 @@ protected:
 
 private:
     // The two halves of visitFrame; the grid returned is held until endVisitFrame.
-    CCGridBase* beginVisitFrame(GridPlacement placement);
-    void endVisitFrame(CCGridBase* grid);
+    CCRefPtr<CCGridBase> beginVisitFrame(GridPlacement placement);
+    void endVisitFrame(CCRefPtr<CCGridBase> grid);
 
 protected:
     float m_fRotationX;
@@ -280,7 +281,7 @@ protected:
     CCRefPtr<CCCamera> m_pCamera;
     CCRefPtr<CCGridBase> m_pGrid;
     int m_nZOrder;
-    CCArray* m_pChildren;
+    CCRefPtr<CCArray> m_pChildren;
     CCNode* m_pParent;
     int m_nTag;
     void* m_pUserData;
@@ -299,7 +300,7 @@ protected:
     int m_nScriptHandler;
     int m_nUpdateScriptHandler;
     ccScriptType m_eScriptType;
-    CCComponentContainer* m_pComponentContainer;
+    std::unique_ptr<CCComponentContainer> m_pComponentContainer;
     float m_fShaderParam[4];
 };
 
@@ -307,9 +308,9 @@ template <typename Drawing>
 void CCNode::visitFrame(GridPlacement placement, Drawing&& drawing) {
     if (!m_bVisible)
         return;
-    CCGridBase* grid = beginVisitFrame(placement);
+    CCRefPtr<CCGridBase> grid = beginVisitFrame(placement);
     drawing();
-    endVisitFrame(grid);
+    endVisitFrame(std::move(grid));
 }
 
 template <typename Fn>
@@ -319,10 +320,9 @@ void CCNode::forEachChild(Fn fn) {
     // The count is re-read each time, so children added meanwhile are reached.
     for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
         CCNode* child = static_cast<CCNode*>(m_pChildren->array->items[i]);
-        child->retain();
+        CCRefPtr<CCNode> keepAlive(child);
         fn(child);
         i = walkPositionAfter(child, i);
-        child->release();
     }
 }
 

@@ -15,12 +15,8 @@ bool sameName(const char* a, const char* b) { return std::strcmp(a, b ? b : "") 
 
 CCNotificationObserver::CCNotificationObserver(CCObject* target, SEL_CallFuncO selector, const char* name,
                                                CCObject* object)
-    : m_target(target), m_selector(selector), m_object(object) {
-    const size_t len = name ? std::strlen(name) : 0;
-    m_name = new char[len + 1]();
-    if (len)
-        std::memcpy(m_name, name, len);
-}
+    : m_target(target), m_selector(selector), m_name(name ? name : ""), m_object(object),
+      m_bHadTarget(target != nullptr), m_bHadObject(object != nullptr) {}
 
 namespace {
 // A script observer owns its handler: the function stays referenced in the script engine until released.
@@ -32,16 +28,11 @@ void releaseScriptHandler(int handler) {
 }
 }  // namespace
 
-CCNotificationObserver::~CCNotificationObserver() {
-    releaseScriptHandler(m_nHandler);
-    delete[] m_name;
-}
+CCNotificationObserver::~CCNotificationObserver() { releaseScriptHandler(m_nHandler); }
 
-CCNotificationCenter::CCNotificationCenter() : m_observers(CCArray::createWithCapacity(3)) {
-    m_observers->retain();
-}
+CCNotificationCenter::CCNotificationCenter() : m_observers(CCArray::createWithCapacity(3)) {}
 
-CCNotificationCenter::~CCNotificationCenter() { m_observers->release(); }
+CCNotificationCenter::~CCNotificationCenter() = default;
 
 CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter() {
     if (!s_sharedNotifCenter)
@@ -55,10 +46,18 @@ bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) c
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_observers, obj) {
         auto* observer = static_cast<CCNotificationObserver*>(obj);
-        if (observer->getTarget() == target && sameName(observer->getName(), name))
+        if (!observer->isTargetGone() && observer->getTarget() == target &&
+            sameName(observer->getName(), name))
             return true;
     }
     return false;
+}
+
+void CCNotificationCenter::removeObserversOfGoneTargets() {
+    for (unsigned int i = m_observers->count(); i-- > 0;) {
+        if (static_cast<CCNotificationObserver*>(m_observers->objectAtIndex(i))->isTargetGone())
+            m_observers->removeObjectAtIndex(i);
+    }
 }
 
 void CCNotificationCenter::addObserver(CCObject* target, SEL_CallFuncO selector, const char* name,
@@ -85,7 +84,8 @@ void CCNotificationCenter::unregisterScriptObserver(CCObject* target, const char
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_observers, obj) {
         auto* observer = static_cast<CCNotificationObserver*>(obj);
-        if (observer->getTarget() == target && sameName(observer->getName(), name)) {
+        if (!observer->isTargetGone() && observer->getTarget() == target &&
+            sameName(observer->getName(), name)) {
             m_observers->removeObject(observer);
             return;
         }
@@ -96,7 +96,8 @@ int CCNotificationCenter::removeAllObservers(CCObject* target) {
     CCArray* toRemove = CCArray::create();
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_observers, obj) {
-        if (static_cast<CCNotificationObserver*>(obj)->getTarget() == target)
+        auto* observer = static_cast<CCNotificationObserver*>(obj);
+        if (!observer->isTargetGone() && observer->getTarget() == target)
             toRemove->addObject(obj);
     }
     m_observers->removeObjectsInArray(toRemove);
@@ -110,22 +111,26 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* object) 
     // stays alive until the walk ends), skip snapshot entries that are no longer registered, and leave
     // observers added meanwhile to the next post.
     // An observer may purge the shared centre: it lives until the walk is over.
-    retain();
-    struct ReleaseAfterWalk {
-        CCNotificationCenter* centre;
-        ~ReleaseAfterWalk() { centre->release(); }
-    } releaseAfterWalk{this};
+    CCRefPtr<CCNotificationCenter> keepAlive(this);
+    // Observers whose target is gone are dropped, before the walk and when a target goes during it.
+    removeObserversOfGoneTargets();
     CCArray* snapshot = CCArray::createWithCapacity(m_observers->capacity());
     snapshot->addObjectsFromArray(m_observers);
-    CCNotificationObserver* outer = m_current;
+    const CCWeakPtr<CCNotificationObserver> outer = m_current;
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(snapshot, obj) {
         auto* observer = static_cast<CCNotificationObserver*>(obj);
         if (!sameName(observer->getName(), name))
             continue;
-        if (!(observer->getObject() == object || observer->getObject() == nullptr || object == nullptr))
-            continue;
         if (!m_observers->containsObject(observer))
+            continue;
+        if (observer->isTargetGone()) {
+            m_observers->removeObject(observer);
+            continue;
+        }
+        if (observer->isObjectGone())
+            continue;
+        if (!(observer->getObject() == object || observer->getObject() == nullptr || object == nullptr))
             continue;
         if (observer->getHandler() != 0) {
             CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
@@ -134,8 +139,8 @@ void CCNotificationCenter::postNotification(const char* name, CCObject* object) 
             // The engine asks getObserverHandlerByName for the handler; pointing it at this observer makes
             // every observer of the name run its own handler rather than the first one's.
             struct Restore {
-                CCNotificationObserver*& slot;
-                CCNotificationObserver* saved;
+                CCWeakPtr<CCNotificationObserver>& slot;
+                const CCWeakPtr<CCNotificationObserver>& saved;
                 ~Restore() { slot = saved; }
             } restore{m_current, outer};
             m_current = observer;
@@ -156,7 +161,7 @@ int CCNotificationCenter::getObserverHandlerByName(const char* name) {
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_observers, obj) {
         auto* observer = static_cast<CCNotificationObserver*>(obj);
-        if (sameName(observer->getName(), name))
+        if (!observer->isTargetGone() && sameName(observer->getName(), name))
             return observer->getHandler();
     }
     return -1;

@@ -1,35 +1,44 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
 class CCArray;
 
 // One registration with the notification centre: a name plus either a script handler or a target and
-// selector. Neither the target nor the object is retained; whoever registers must unregister before they go
-// away.
+// selector. Neither the target nor the object is retained: once the target is gone the centre drops the
+// observer, and once the object is gone the observer hears nothing.
 class CCNotificationObserver : public CCObject {
 public:
     // Copies the name; a null name is kept as the empty name.
     CCNotificationObserver(CCObject* target, SEL_CallFuncO selector, const char* name, CCObject* object);
     ~CCNotificationObserver() override;
 
-    virtual CCObject* getTarget() { return m_target; }
+    virtual CCObject* getTarget() { return m_target.get(); }
     virtual SEL_CallFuncO getSelector() { return m_selector; }
-    virtual const char* getName() { return m_name; }
+    virtual const char* getName() { return m_name.c_str(); }
     // The object this observer listens to; null listens to any.
-    virtual CCObject* getObject() { return m_object; }
+    virtual CCObject* getObject() { return m_object.get(); }
     // Script handler id; 0 when the observer calls its target instead.
     virtual int getHandler() { return m_nHandler; }
     virtual void setHandler(int handler) { m_nHandler = handler; }
 
+    // Registered with a target, or an object, that has been destroyed since.
+    bool isTargetGone() const { return m_bHadTarget && !m_target.get(); }
+    bool isObjectGone() const { return m_bHadObject && !m_object.get(); }
+
 private:
-    CCObject* m_target;
+    CCWeakPtr<CCObject> m_target;
     SEL_CallFuncO m_selector;
-    char* m_name;
-    CCObject* m_object;
+    std::string m_name;
+    CCWeakPtr<CCObject> m_object;
     int m_nHandler = 0;
+    bool m_bHadTarget;
+    bool m_bHadObject;
 };
 
 // Named events and their observers. Process-wide: created on first use, released by the director's shutdown.
@@ -65,13 +74,15 @@ public:
 protected:
     bool observerExisted(CCObject* target, const char* name) const;
 
-    // CCNotificationObservers in registration order (retained).
-    CCArray* m_observers;
+    // CCNotificationObservers in registration order.
+    CCRefPtr<CCArray> m_observers;
 
 private:
+    void removeObserversOfGoneTargets();
+
     int m_scriptHandler = 0;
     // The observer whose handler runs right now (innermost post), or null.
-    CCNotificationObserver* m_current = nullptr;
+    CCWeakPtr<CCNotificationObserver> m_current;
 };
 
 }  // namespace tessera

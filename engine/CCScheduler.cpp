@@ -3,6 +3,9 @@
 #include <uthash.h>
 #include <utlist.h>
 
+#include <memory>
+#include <utility>
+
 #include "engine/base/CCArray.h"
 #include "engine/CCScriptSupport.h"
 #include "engine/CCTimer.h"
@@ -11,48 +14,50 @@ namespace tessera {
 
 // One per-frame update entry, linked into the negative, zero or positive list.
 struct _listEntry {
-    _listEntry* prev;
-    _listEntry* next;
-    CCObject* target;
-    int priority;
-    bool paused;
-    bool markedForDeletion;
+    _listEntry* prev = nullptr;
+    _listEntry* next = nullptr;
+    // Held by the entry's hash record.
+    CCObject* target = nullptr;
+    int priority = 0;
+    bool paused = false;
+    bool markedForDeletion = false;
 };
 
+// The hash records own their list entry and hold the target; `key` is the target's address, the hash key.
 struct _hashUpdateEntry {
-    _listEntry** list;
-    _listEntry* entry;
-    CCObject* target;
-    UT_hash_handle hh;
+    _listEntry** list = nullptr;
+    std::unique_ptr<_listEntry> entry;
+    const CCObject* key = nullptr;
+    CCRefPtr<CCObject> target;
+    UT_hash_handle hh{};
 };
 
 struct _hashSelectorEntry {
-    ccArray* timers;
-    CCObject* target;
-    unsigned int timerIndex;
-    CCTimer* currentTimer;
-    bool currentTimerSalvaged;
-    bool paused;
-    UT_hash_handle hh;
+    ccArray* timers = nullptr;
+    const CCObject* key = nullptr;
+    CCRefPtr<CCObject> target;
+    unsigned int timerIndex = 0;
+    // The timer being stepped; it is held by `salvagedTimer` once unscheduled during its own step.
+    CCTimer* currentTimer = nullptr;
+    CCRefPtr<CCTimer> salvagedTimer;
+    bool paused = false;
+    UT_hash_handle hh{};
 };
 
 CCScheduler::CCScheduler()
     : m_fTimeScale(1.0f), m_pUpdatesNegList(nullptr), m_pUpdates0List(nullptr), m_pUpdatesPosList(nullptr),
       m_pHashForUpdates(nullptr), m_pHashForTimers(nullptr), m_pCurrentTarget(nullptr),
-      m_bCurrentTargetSalvaged(false), m_bUpdateHashLocked(false), m_pScriptHandlerEntries(nullptr) {}
+      m_bCurrentTargetSalvaged(false), m_bUpdateHashLocked(false) {}
 
-CCScheduler::~CCScheduler() {
-    unscheduleAll();
-    CC_SAFE_RELEASE(m_pScriptHandlerEntries);
-}
+CCScheduler::~CCScheduler() { unscheduleAll(); }
 
 void CCScheduler::removeHashElement(_hashSelectorEntry* element) {
-    CCObject* target = element->target;
     ccArrayFree(element->timers);
     HASH_DEL(m_pHashForTimers, element);
-    free(element);
+    std::unique_ptr<_hashSelectorEntry> owned(element);
     // Released last: the target's destructor may call back into the scheduler.
-    CC_SAFE_RELEASE(target);
+    CCRefPtr<CCObject> target = std::move(owned->target);
+    owned.reset();
 }
 
 void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval,
@@ -63,11 +68,11 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
     _hashSelectorEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
     if (!element) {
-        element = static_cast<_hashSelectorEntry*>(calloc(1, sizeof(*element)));
+        element = new _hashSelectorEntry();
+        element->key = target;
         element->target = target;
-        target->retain();
         element->paused = paused;
-        HASH_ADD_PTR(m_pHashForTimers, target, element);
+        HASH_ADD_PTR(m_pHashForTimers, key, element);
     }
 
     if (!element->timers) {
@@ -83,11 +88,11 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
         ccArrayEnsureExtraCapacity(element->timers, 1);
     }
 
-    CCTimer* timer = new CCTimer();
+    CCRefPtr<CCTimer> timer;
+    timer.adopt(new CCTimer());
     timer->initWithTarget(target, selector, interval, repeat, delay);
     timer->setScheduler(this);
     ccArrayAppendObject(element->timers, timer);
-    timer->release();
 }
 
 void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target) {
@@ -105,10 +110,8 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target) {
             continue;
 
         // The timer being stepped stays alive until its update returns.
-        if (timer == element->currentTimer && !element->currentTimerSalvaged) {
-            element->currentTimer->retain();
-            element->currentTimerSalvaged = true;
-        }
+        if (timer == element->currentTimer && !element->salvagedTimer)
+            element->salvagedTimer = timer;
         ccArrayRemoveObjectAtIndex(element->timers, i, true);
         // Keep the stepping loop on the timer that moved into the freed place.
         if (element->timerIndex >= i)
@@ -125,7 +128,7 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target) {
 }
 
 void CCScheduler::priorityIn(_listEntry** list, CCObject* target, int priority, bool paused) {
-    _listEntry* entry = static_cast<_listEntry*>(calloc(1, sizeof(_listEntry)));
+    auto entry = std::make_unique<_listEntry>();
     entry->target = target;
     entry->priority = priority;
     entry->paused = paused;
@@ -138,30 +141,27 @@ void CCScheduler::priorityIn(_listEntry** list, CCObject* target, int priority, 
         }
     }
     if (before)
-        DL_PREPEND_ELEM(*list, before, entry);
+        DL_PREPEND_ELEM(*list, before, entry.get());
     else
-        DL_APPEND(*list, entry);
-
-    _hashUpdateEntry* hashElement = static_cast<_hashUpdateEntry*>(calloc(1, sizeof(_hashUpdateEntry)));
-    hashElement->target = target;
-    target->retain();
-    hashElement->list = list;
-    hashElement->entry = entry;
-    HASH_ADD_PTR(m_pHashForUpdates, target, hashElement);
+        DL_APPEND(*list, entry.get());
+    addUpdateToHash(list, std::move(entry));
 }
 
 void CCScheduler::appendIn(_listEntry** list, CCObject* target, bool paused) {
-    _listEntry* entry = static_cast<_listEntry*>(calloc(1, sizeof(_listEntry)));
+    auto entry = std::make_unique<_listEntry>();
     entry->target = target;
     entry->paused = paused;
-    DL_APPEND(*list, entry);
+    DL_APPEND(*list, entry.get());
+    addUpdateToHash(list, std::move(entry));
+}
 
-    _hashUpdateEntry* hashElement = static_cast<_hashUpdateEntry*>(calloc(1, sizeof(_hashUpdateEntry)));
-    hashElement->target = target;
-    target->retain();
+void CCScheduler::addUpdateToHash(_listEntry** list, std::unique_ptr<_listEntry> entry) {
+    auto* hashElement = new _hashUpdateEntry();
+    hashElement->key = entry->target;
+    hashElement->target = entry->target;
     hashElement->list = list;
-    hashElement->entry = entry;
-    HASH_ADD_PTR(m_pHashForUpdates, target, hashElement);
+    hashElement->entry = std::move(entry);
+    HASH_ADD_PTR(m_pHashForUpdates, key, hashElement);
 }
 
 void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool paused) {
@@ -190,12 +190,12 @@ void CCScheduler::removeUpdateFromHash(_listEntry* entry) {
     if (!element)
         return;
 
-    CCObject* target = element->target;
-    DL_DELETE(*element->list, element->entry);
-    free(element->entry);
+    DL_DELETE(*element->list, element->entry.get());
     HASH_DEL(m_pHashForUpdates, element);
-    free(element);
-    target->release();
+    std::unique_ptr<_hashUpdateEntry> owned(element);
+    // Released last, as for timers.
+    CCRefPtr<CCObject> target = std::move(owned->target);
+    owned.reset();
 }
 
 void CCScheduler::unscheduleUpdateForTarget(const CCObject* target) {
@@ -210,7 +210,7 @@ void CCScheduler::unscheduleUpdateForTarget(const CCObject* target) {
     if (m_bUpdateHashLocked)
         element->entry->markedForDeletion = true;
     else
-        removeUpdateFromHash(element->entry);
+        removeUpdateFromHash(element->entry.get());
 }
 
 void CCScheduler::unscheduleAllForTarget(CCObject* target) {
@@ -221,10 +221,8 @@ void CCScheduler::unscheduleAllForTarget(CCObject* target) {
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
     if (element) {
         if (element->timers && ccArrayContainsObject(element->timers, element->currentTimer) &&
-            !element->currentTimerSalvaged) {
-            element->currentTimer->retain();
-            element->currentTimerSalvaged = true;
-        }
+            !element->salvagedTimer)
+            element->salvagedTimer = element->currentTimer;
         if (element->timers)
             ccArrayRemoveAllObjects(element->timers);
 
@@ -277,10 +275,8 @@ void CCScheduler::unscheduleAll() { unscheduleAllWithMinPriority(kCCPrioritySyst
 
 int CCScheduler::scheduleScriptFunc(int handler, float interval, bool paused) {
     CCSchedulerScriptHandlerEntry* entry = CCSchedulerScriptHandlerEntry::create(handler, interval, paused);
-    if (!m_pScriptHandlerEntries) {
+    if (!m_pScriptHandlerEntries)
         m_pScriptHandlerEntries = CCArray::createWithCapacity(20);
-        m_pScriptHandlerEntries->retain();
-    }
     m_pScriptHandlerEntries->addObject(entry);
     return entry->getEntryId();
 }
@@ -357,11 +353,10 @@ void CCScheduler::update(float dt) {
             for (element->timerIndex = 0; element->timerIndex < element->timers->count;
                  ++element->timerIndex) {
                 element->currentTimer = static_cast<CCTimer*>(element->timers->items[element->timerIndex]);
-                element->currentTimerSalvaged = false;
                 element->currentTimer->update(dt);
-                if (element->currentTimerSalvaged)
-                    element->currentTimer->release();
                 element->currentTimer = nullptr;
+                if (element->salvagedTimer)
+                    element->salvagedTimer = nullptr;
             }
         }
 
@@ -382,9 +377,8 @@ void CCScheduler::update(float dt) {
             if (scriptEntry->isMarkedForDeletion()) {
                 m_pScriptHandlerEntries->removeObjectAtIndex(i);
             } else if (!scriptEntry->isPaused()) {
-                scriptEntry->retain();
+                CCRefPtr<CCSchedulerScriptHandlerEntry> keepAlive(scriptEntry);
                 scriptEntry->getTimer()->update(dt);
-                scriptEntry->release();
             }
         }
     }
@@ -419,14 +413,12 @@ CCSchedulerScriptHandlerEntry* CCSchedulerScriptHandlerEntry::create(int handler
 }
 
 bool CCSchedulerScriptHandlerEntry::init(float interval, bool paused) {
-    m_pTimer = new CCTimer();
+    m_pTimer.adopt(new CCTimer());
     m_pTimer->initWithScriptHandler(m_nHandler, interval);
-    m_pTimer->autorelease();
-    m_pTimer->retain();
     m_bPaused = paused;
     return true;
 }
 
-CCSchedulerScriptHandlerEntry::~CCSchedulerScriptHandlerEntry() { CC_SAFE_RELEASE(m_pTimer); }
+CCSchedulerScriptHandlerEntry::~CCSchedulerScriptHandlerEntry() = default;
 
 }  // namespace tessera

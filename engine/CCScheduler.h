@@ -1,8 +1,10 @@
 #pragma once
 
 #include <climits>
+#include <memory>
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -61,6 +63,7 @@ private:
     void removeUpdateFromHash(_listEntry* entry);
     void priorityIn(_listEntry** list, CCObject* target, int priority, bool paused);
     void appendIn(_listEntry** list, CCObject* target, bool paused);
+    void addUpdateToHash(_listEntry** list, std::unique_ptr<_listEntry> entry);
 
     float m_fTimeScale;
     _listEntry* m_pUpdatesNegList;
@@ -71,7 +74,7 @@ private:
     _hashSelectorEntry* m_pCurrentTarget;
     bool m_bCurrentTargetSalvaged;
     bool m_bUpdateHashLocked;
-    CCArray* m_pScriptHandlerEntries;
+    CCRefPtr<CCArray> m_pScriptHandlerEntries;
 };
 
 }  // namespace tessera

@@ -22,18 +22,16 @@ void CCScriptEngineManager::purgeSharedManager() {
 CCScriptEngineManager::~CCScriptEngineManager() { removeScriptEngine(); }
 
 void CCScriptEngineManager::setScriptEngine(CCScriptEngineProtocol* scriptEngine) {
-    if (scriptEngine == m_pScriptEngine)
+    if (scriptEngine == m_pScriptEngine.get())
         return;
     removeScriptEngine();
-    m_pScriptEngine = scriptEngine;
+    m_pScriptEngine.reset(scriptEngine);
 }
 
 void CCScriptEngineManager::removeScriptEngine() {
     // Cleared before the delete so that objects destroyed by the engine's destructor do not call back into
     // it.
-    CCScriptEngineProtocol* old = m_pScriptEngine;
-    m_pScriptEngine = nullptr;
-    delete old;
+    std::unique_ptr<CCScriptEngineProtocol> old = std::move(m_pScriptEngine);
 }
 
 CCScriptHandlerEntry::CCScriptHandlerEntry(int handler)

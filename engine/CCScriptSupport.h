@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/TouchPhase.h"
 
 namespace tessera {
@@ -81,7 +84,7 @@ public:
     static CCScriptEngineManager* sharedManager();
     static void purgeSharedManager();
 
-    CCScriptEngineProtocol* getScriptEngine() { return m_pScriptEngine; }
+    CCScriptEngineProtocol* getScriptEngine() { return m_pScriptEngine.get(); }
     void setScriptEngine(CCScriptEngineProtocol* scriptEngine);
     void removeScriptEngine();
 
@@ -89,7 +92,7 @@ private:
     CCScriptEngineManager() = default;
     ~CCScriptEngineManager();
 
-    CCScriptEngineProtocol* m_pScriptEngine = nullptr;
+    std::unique_ptr<CCScriptEngineProtocol> m_pScriptEngine;
 };
 
 // A script handler id held as an object: releasing the last reference removes the handler.
@@ -123,7 +126,7 @@ private:
     explicit CCSchedulerScriptHandlerEntry(int handler);
     bool init(float interval, bool paused);
 
-    CCTimer* m_pTimer = nullptr;
+    CCRefPtr<CCTimer> m_pTimer;
     bool m_bPaused = false;
     bool m_bMarkedForDeletion = false;
 };

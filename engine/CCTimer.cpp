@@ -35,9 +35,12 @@ bool CCTimer::initWithTarget(CCObject* target, SEL_SCHEDULE selector, float seco
     return true;
 }
 
+void CCTimer::setScheduler(CCScheduler* scheduler) { m_pScheduler = scheduler; }
+
 void CCTimer::fire(float elapsed) {
-    if (m_pTarget && m_pfnSelector)
-        (m_pTarget->*m_pfnSelector)(elapsed);
+    CCObject* target = m_pTarget.get();
+    if (target && m_pfnSelector)
+        (target->*m_pfnSelector)(elapsed);
     if (m_nScriptHandler) {
         CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
         if (engine)
@@ -73,10 +76,12 @@ void CCTimer::update(float dt) {
         ++m_uTimesExecuted;
     }
     // A script timer has no target: it fires at every interval until its entry goes.
-    if (!m_bRunForever && m_uTimesExecuted > m_uRepeat && m_pTarget && m_pfnSelector) {
+    if (!m_bRunForever && m_uTimesExecuted > m_uRepeat && m_pfnSelector && m_pTarget.get()) {
         // A timer on a scheduler other than the director's must leave that one, or it would fire forever.
-        CCScheduler* scheduler = m_pScheduler ? m_pScheduler : CCDirector::sharedDirector()->getScheduler();
-        scheduler->unscheduleSelector(m_pfnSelector, m_pTarget);
+        CCScheduler* scheduler = m_pScheduler.get();
+        if (!scheduler)
+            scheduler = CCDirector::sharedDirector()->getScheduler();
+        scheduler->unscheduleSelector(m_pfnSelector, m_pTarget.get());
     }
 }
 

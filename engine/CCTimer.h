@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -10,7 +11,8 @@ class CCScheduler;
 const unsigned int kCCRepeatForever = 0xfffffffe;
 
 // One selector timer or script timer of the scheduler. Neither the target nor the scheduler is retained:
-// the scheduler holds the target for as long as the timer exists.
+// the scheduler holds the target for as long as it holds the timer; a timer kept beyond that stops firing
+// once its target is gone.
 class CCTimer : public CCObject {
 public:
     CCTimer();
@@ -27,11 +29,11 @@ public:
     float getInterval() const { return m_fInterval; }
     void setInterval(float interval) { m_fInterval = interval; }
     SEL_SCHEDULE getSelector() const { return m_pfnSelector; }
-    CCObject* getTarget() const { return m_pTarget; }
+    CCObject* getTarget() const { return m_pTarget.get(); }
     int getScriptHandler() const { return m_nScriptHandler; }
 
     // The scheduler a finished timer removes itself from; null means the director's.
-    void setScheduler(CCScheduler* scheduler) { m_pScheduler = scheduler; }
+    void setScheduler(CCScheduler* scheduler);
 
     // dt in seconds; fires with the time accumulated since the previous firing.
     void update(float dt) override;
@@ -39,7 +41,7 @@ public:
 private:
     void fire(float elapsed);
 
-    CCObject* m_pTarget = nullptr;
+    CCWeakPtr<CCObject> m_pTarget;
     float m_fElapsed = -1.0f;
     bool m_bRunForever = false;
     bool m_bUseDelay = false;
@@ -49,7 +51,7 @@ private:
     float m_fInterval = 0.0f;
     SEL_SCHEDULE m_pfnSelector = nullptr;
     int m_nScriptHandler = 0;
-    CCScheduler* m_pScheduler = nullptr;
+    CCWeakPtr<CCScheduler> m_pScheduler;
 };
 
 }  // namespace tessera

@@ -1,8 +1,9 @@
 #include "engine/actions/CCActionManager.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <utility>
 
 #include "engine/base/CCLog.h"
 #include "engine/CCNode.h"
@@ -55,26 +56,27 @@ private:
 
 }  // namespace
 
-// Plain data: records move when the list grows or closes its gaps, and free their spilled lists by hand.
+// Records move when the list grows or closes its gaps; they hold their target and actions.
 struct CCActionManager::Record {
     // Null in an emptied slot.
-    CCObject* target;
+    CCRefPtr<CCObject> target;
     // The actions once there are more than the inline ones; null before.
-    CCAction** spilled;
-    unsigned int count;
-    unsigned int capacity;
-    unsigned int actionIndex;
-    bool currentActionSalvaged;
-    bool paused;
-    CCAction* currentAction;
-    CCAction* inlineActions[kInlineActions];
+    std::unique_ptr<CCRefPtr<CCAction>[]> spilled;
+    unsigned int count = 0;
+    unsigned int capacity = kInlineActions;
+    unsigned int actionIndex = 0;
+    bool paused = false;
+    // The action being stepped; while it is removed during its own step, the manager's salvaged action
+    // holds it.
+    CCAction* currentAction = nullptr;
+    CCRefPtr<CCAction> inlineActions[kInlineActions];
 
-    CCAction** actions() { return spilled ? spilled : inlineActions; }
+    CCRefPtr<CCAction>* actions() { return spilled ? spilled.get() : inlineActions; }
 
     unsigned int indexOf(const CCAction* action) {
-        CCAction** items = actions();
+        CCRefPtr<CCAction>* items = actions();
         for (unsigned int i = 0; i < count; ++i)
-            if (items[i] == action)
+            if (items[i].get() == action)
                 return i;
         return kNoRecord;
     }
@@ -82,17 +84,16 @@ struct CCActionManager::Record {
     void append(CCAction* action) {
         if (count == capacity) {
             const unsigned int grown = capacity * 2;
-            auto* items = static_cast<CCAction**>(std::malloc(grown * sizeof(CCAction*)));
-            if (!items)
-                std::abort();  // growth is assumed to succeed everywhere
-            std::memcpy(items, actions(), count * sizeof(CCAction*));
-            std::free(spilled);
-            spilled = items;
+            std::unique_ptr<CCRefPtr<CCAction>[]> items(new CCRefPtr<CCAction>[grown]);
+            std::move(actions(), actions() + count, items.get());
+            spilled = std::move(items);
             capacity = grown;
         }
-        action->retain();
         actions()[count++] = action;
     }
+
+    // The last action, out of the list; its reference goes to the caller.
+    CCRefPtr<CCAction> popLast() { return std::move(actions()[--count]); }
 };
 
 CCActionManager::CCActionManager()
@@ -106,20 +107,14 @@ unsigned int CCActionManager::findRecord(const CCObject* target) const {
 }
 
 void CCActionManager::deleteRecord(unsigned int record) {
-    CCObject* target = m_records[record].target;
-    m_recordOf.erase(target);
+    m_recordOf.erase(m_records[record].target.get());
     // Any actions still listed are released last first, each out of the list before its release.
-    while (m_records[record].count > 0) {
-        Record& held = m_records[record];
-        CCAction* action = held.actions()[--held.count];
-        action->release();
-    }
-    std::free(m_records[record].spilled);
-    m_records[record] = Record{};
-    m_records[record].capacity = kInlineActions;
-    ++m_uEmptySlots;
+    while (m_records[record].count > 0)
+        m_records[record].popLast();
     // Last: the target's destructor may call back into the manager.
-    target->release();
+    CCRefPtr<CCObject> target = std::move(m_records[record].target);
+    m_records[record] = Record{};
+    ++m_uEmptySlots;
 }
 
 void CCActionManager::compact() {
@@ -130,7 +125,7 @@ void CCActionManager::compact() {
         if (!m_records[r].target)
             continue;
         if (kept != r) {
-            m_records[kept] = m_records[r];
+            m_records[kept] = std::move(m_records[r]);
             m_recordOf[m_records[kept].target] = kept;
         }
         ++kept;
@@ -141,14 +136,13 @@ void CCActionManager::compact() {
 
 void CCActionManager::removeActionAtIndex(unsigned int index, unsigned int record) {
     Record& element = m_records[record];
-    CCAction* action = element.actions()[index];
-    if (action == element.currentAction && !element.currentActionSalvaged) {
-        action->retain();
-        element.currentActionSalvaged = true;
-    }
-    CCAction** items = element.actions();
-    std::memmove(&items[index], &items[index + 1], (element.count - index - 1) * sizeof(CCAction*));
+    CCRefPtr<CCAction>* items = element.actions();
+    CCRefPtr<CCAction> action = std::move(items[index]);
+    std::move(items + index + 1, items + element.count, items + index);
     --element.count;
+    // The action being stepped lives until its step returns.
+    if (action.get() == element.currentAction && m_pSalvagedAction != action.get())
+        m_pSalvagedAction = std::move(action);
 
     // Keeps update()'s loop on the action that moved into the freed place; from 0 it wraps and the loop's
     // increment brings it back.
@@ -156,7 +150,7 @@ void CCActionManager::removeActionAtIndex(unsigned int index, unsigned int recor
         element.actionIndex--;
 
     // Out of the list before its release: the action's destructor may call back into the manager.
-    action->release();
+    action = nullptr;
 
     // The callbacks may have refilled the record, or emptied and deleted it.
     const Record& after = m_records[record];
@@ -225,13 +219,11 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
         // here once they outnumber the records in use.
         if (m_uEmptySlots > 16 && m_uEmptySlots * 2 > m_records.size())
             compact();
-        Record fresh{};
+        Record fresh;
         fresh.target = key;
-        fresh.capacity = kInlineActions;
         fresh.paused = paused;
-        key->retain();
         record = static_cast<unsigned int>(m_records.size());
-        m_records.push_back(fresh);
+        m_records.push_back(std::move(fresh));
         m_recordOf[key] = record;
     }
 
@@ -258,17 +250,13 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
         return;
     BusyScope busy(m_nBusyDepth);
 
-    Record& element = m_records[record];
-    if (element.currentAction && element.indexOf(element.currentAction) != kNoRecord &&
-        !element.currentActionSalvaged) {
-        element.currentAction->retain();
-        element.currentActionSalvaged = true;
-    }
-    // Last first, each out of the list before its release.
+    // Last first, each out of the list before its release; the action being stepped lives until its step
+    // returns.
     while (m_records[record].count > 0) {
         Record& held = m_records[record];
-        CCAction* action = held.actions()[--held.count];
-        action->release();
+        CCRefPtr<CCAction> action = held.popLast();
+        if (action.get() == held.currentAction && m_pSalvagedAction != action.get())
+            m_pSalvagedAction = std::move(action);
     }
     // A callback may have deleted the record already.
     if (!m_records[record].target)
@@ -346,7 +334,7 @@ void CCActionManager::update(float dt) {
         if (r + kFetchAhead < m_records.size()) {
             Record& ahead = m_records[r + kFetchAhead];
             if (ahead.target)
-                fetchAhead(ahead.target, ahead.count ? ahead.actions()[0] : nullptr);
+                fetchAhead(ahead.target.get(), ahead.count ? ahead.actions()[0].get() : nullptr);
         }
         if (!m_records[r].target)
             continue;
@@ -360,14 +348,13 @@ void CCActionManager::update(float dt) {
                 Record& element = m_records[r];
                 CCAction* action = element.actions()[element.actionIndex];
                 element.currentAction = action;
-                element.currentActionSalvaged = false;
                 action->step(dt);
 
-                if (m_records[r].currentActionSalvaged) {
-                    // Removed during its own step: drop the extra reference; it is neither tested nor
+                if (m_pSalvagedAction) {
+                    // Removed during its own step: drop the last reference; it is neither tested nor
                     // stopped.
                     m_records[r].currentAction = nullptr;
-                    action->release();
+                    m_pSalvagedAction = nullptr;
                 } else if (action->isDone()) {
                     action->stop();
                     m_records[r].currentAction = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -67,6 +68,8 @@ private:
     unsigned int m_uEmptySlots;
     unsigned int m_uCurrentRecord;
     bool m_bCurrentTargetSalvaged;
+    // The action being stepped, once removed during its own step: it lives until the step returns.
+    CCRefPtr<CCAction> m_pSalvagedAction;
     // Public operations under way (callbacks nest them); slots are reclaimed only at depth 0.
     int m_nBusyDepth;
 };

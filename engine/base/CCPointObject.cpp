@@ -1,5 +1,7 @@
 #include "engine/base/CCPointObject.h"
 
+#include "engine/CCNode.h"
+
 namespace tessera {
 
 CCPointObject* CCPointObject::create(const CCPoint& ratio, const CCPoint& offset) {
@@ -15,5 +17,9 @@ bool CCPointObject::initWithCCPoint(const CCPoint& ratio, const CCPoint& offset)
     m_pChild = nullptr;
     return true;
 }
+
+CCNode* CCPointObject::getChild() { return m_pChild.get(); }
+
+void CCPointObject::setChild(CCNode* child) { m_pChild = child; }
 
 }  // namespace tessera

@@ -2,15 +2,17 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
 class CCNode;
 
-// The parallax data of one child: its ratio and offset. The child is not retained.
+// The parallax data of one child: its ratio and offset. The child is not retained (its parent holds it);
+// it reads null once the child is gone.
 class CCPointObject : public CCObject {
 public:
-    CCPointObject() : m_tRatio(), m_tOffset(), m_pChild(nullptr) {}
+    CCPointObject() : m_tRatio(), m_tOffset() {}
 
     // Autoreleased, with no child.
     static CCPointObject* create(const CCPoint& ratio, const CCPoint& offset);
@@ -20,13 +22,13 @@ public:
     virtual void setRatio(const CCPoint& ratio) { m_tRatio = ratio; }
     virtual const CCPoint& getOffset() { return m_tOffset; }
     virtual void setOffset(const CCPoint& offset) { m_tOffset = offset; }
-    virtual CCNode* getChild() { return m_pChild; }
-    virtual void setChild(CCNode* child) { m_pChild = child; }
+    virtual CCNode* getChild();
+    virtual void setChild(CCNode* child);
 
 private:
     CCPoint m_tRatio;
     CCPoint m_tOffset;
-    CCNode* m_pChild;
+    CCWeakPtr<CCNode> m_pChild;
 };
 
 }  // namespace tessera

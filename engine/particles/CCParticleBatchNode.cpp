@@ -64,10 +64,8 @@ bool CCParticleBatchNode::initWithTexture(CCTexture2D* texture, unsigned int cap
         return false;
     }
     m_pTextureAtlas = atlas;
-    if (!m_pChildren) {
+    if (!m_pChildren)
         m_pChildren = CCArray::createWithCapacity(capacity);
-        m_pChildren->retain();
-    }
     m_tBlendFunc = {1, 771};
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     return true;

@@ -104,7 +104,7 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capac
     updateBlendFunc();
 
     if (!m_pChildren) {
-        m_pChildren = new CCArray();
+        m_pChildren.adopt(new CCArray());
         m_pChildren->initWithCapacity(capacity);
         m_pChildren->setKeptByEngine(true);
     }
