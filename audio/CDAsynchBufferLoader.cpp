@@ -8,9 +8,10 @@
 namespace TesseraAudio {
 
 CDAsynchBufferLoader::CDAsynchBufferLoader(std::vector<CDBufferLoadRequest> requests, CDSoundEngine* engine)
-    : m_loadRequests(std::move(requests)), m_soundEngine(engine) {
-    m_soundEngine->retain();
-}
+    : m_loadRequests(std::move(requests)), m_soundEngine(engine) {}
+
+// Empty by then: main() hands the engine back to the main thread, where reference counts are kept.
+CDAsynchBufferLoader::~CDAsynchBufferLoader() = default;
 
 void CDAsynchBufferLoader::main() {
     // Buffers go to the engine's device whatever context the main thread makes current meanwhile (none at
@@ -28,11 +29,10 @@ void CDAsynchBufferLoader::main() {
     m_soundEngine->setAsynchLoadProgress(1.0f);
     if (ownContext)
         al().alcSetThreadContext(nullptr);
-    CDSoundEngine* engine = m_soundEngine;
-    CDOperationQueue::performOnMainThread([engine] {
+    // Moved, not copied: the reference is let go where the hand-back is destroyed, on the main thread.
+    CDOperationQueue::performOnMainThread([engine = std::move(m_soundEngine)] {
         tessera::CCNotificationCenter::sharedNotificationCenter()->postNotification(
             "kCDN_AsynchLoadComplete");
-        engine->release();
     });
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCRefPtr.h"
+
 namespace TesseraAudio {
 
 class CDSoundEngine;
@@ -21,19 +23,20 @@ private:
 };
 
 // Loads its requests into the engine's buffers, in order, on the thread that runs main(), moving the engine's
-// asynchLoadProgress from 0 to 1. Retains the engine from construction (main thread) until the main thread
-// takes back the end of the load: then it posts "kCDN_AsynchLoadComplete" there and releases the engine.
+// asynchLoadProgress from 0 to 1. Holds the engine from construction (main thread) until the main thread
+// takes back the end of the load: then it posts "kCDN_AsynchLoadComplete" there and lets the engine go.
 class CDAsynchBufferLoader {
 public:
     CDAsynchBufferLoader(std::vector<CDBufferLoadRequest> requests, CDSoundEngine* engine);
     CDAsynchBufferLoader(const CDAsynchBufferLoader&) = delete;
     CDAsynchBufferLoader& operator=(const CDAsynchBufferLoader&) = delete;
+    ~CDAsynchBufferLoader();
 
     void main();
 
 private:
     std::vector<CDBufferLoadRequest> m_loadRequests;
-    CDSoundEngine* m_soundEngine;
+    tessera::CCRefPtr<CDSoundEngine> m_soundEngine;
 };
 
 }  // namespace TesseraAudio

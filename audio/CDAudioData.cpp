@@ -78,14 +78,13 @@ void* CDLoadAudioFileData(const std::string& path, ALsizei* size, ALenum* format
     if (f.info.frames > INT_MAX / frameBytes)
         return refuse(path, "too long");
     const sf_count_t bytes = f.info.frames * frameBytes;
-    auto* data = static_cast<unsigned char*>(std::calloc(1, static_cast<size_t>(bytes)));
+    std::unique_ptr<unsigned char[], CDAudioDataFree> data(
+        static_cast<unsigned char*>(std::calloc(1, static_cast<size_t>(bytes))));
     if (!data)
         return refuse(path, "out of memory");
-    const sf_count_t got = f.sf->sf_read_raw(f.file, data, bytes);
-    if (got <= 0) {
-        std::free(data);
+    const sf_count_t got = f.sf->sf_read_raw(f.file, data.get(), bytes);
+    if (got <= 0)
         return refuse(path, "no sample data could be read");
-    }
     // OpenAL's 8-bit formats are unsigned.
     if (subtype == SF_FORMAT_PCM_S8)
         for (sf_count_t i = 0; i < got; ++i)
@@ -95,7 +94,7 @@ void* CDLoadAudioFileData(const std::string& path, ALsizei* size, ALenum* format
     *format = bits == 16 ? (stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16)
                          : (stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8);
     *rate = f.info.samplerate;
-    return data;
+    return data.release();
 }
 
 void* CDLoadExtAudioFileData(const std::string& path, ALsizei* size, ALenum* format, ALsizei* rate) {
@@ -105,18 +104,17 @@ void* CDLoadExtAudioFileData(const std::string& path, ALsizei* size, ALenum* for
     const sf_count_t frameBytes = 2 * f.info.channels;
     if (f.info.frames > INT_MAX / frameBytes)
         return refuse(path, "too long");
-    auto* data = static_cast<short*>(std::calloc(1, static_cast<size_t>(f.info.frames * frameBytes)));
+    std::unique_ptr<short[], CDAudioDataFree> data(
+        static_cast<short*>(std::calloc(1, static_cast<size_t>(f.info.frames * frameBytes))));
     if (!data)
         return refuse(path, "out of memory");
-    const sf_count_t got = f.sf->sf_readf_short(f.file, data, f.info.frames);
-    if (got <= 0) {
-        std::free(data);
+    const sf_count_t got = f.sf->sf_readf_short(f.file, data.get(), f.info.frames);
+    if (got <= 0)
         return refuse(path, "no samples could be decoded");
-    }
     *size = static_cast<ALsizei>(got * frameBytes);
     *format = f.info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     *rate = f.info.samplerate;
-    return data;
+    return data.release();
 }
 
 }  // namespace TesseraAudio

@@ -125,17 +125,17 @@ CDAudioManager::CDAudioManager(int mode) : CDAudioManager(mode, true) {}
 CDAudioManager::CDAudioManager(int mode, bool onMainThread) {
     m_mode = mode;
     setMode(mode);
-    m_soundEngine = new CDSoundEngine();
+    m_soundEngine.adopt(new CDSoundEngine());
     // Not autoreleased: the pool belongs to the main thread.
-    m_audioSourceChannels = new tessera::CCArray();
+    m_audioSourceChannels.adopt(new tessera::CCArray());
     m_audioSourceChannels->initWithCapacity(2);
-    auto* music = new CDLongAudioSource();
+    tessera::CCRefPtr<CDLongAudioSource> music;
+    music.adopt(new CDLongAudioSource());
     music->setBackgroundMusic(true);
     m_audioSourceChannels->addObject(music);
-    music->release();
-    auto* second = new CDLongAudioSource();
+    tessera::CCRefPtr<CDLongAudioSource> second;
+    second.adopt(new CDLongAudioSource());
     m_audioSourceChannels->addObject(second);
-    second->release();
     m_backgroundMusic = music;
     m_backgroundMusic->setDelegate(this);
     if (onMainThread)
@@ -153,8 +153,8 @@ void CDAudioManager::observeEngine() {
 CDAudioManager::~CDAudioManager() {
     stopBackgroundMusic();
     // The music players' sources live in the engine's context: they go first.
-    m_audioSourceChannels->release();
-    m_soundEngine->release();
+    m_audioSourceChannels = nullptr;
+    m_soundEngine = nullptr;
     tessera::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
     audioSessionSetActive(false);
 }
@@ -367,7 +367,7 @@ int CDBufferManager::bufferForFile(const std::string& path, bool create) {
     auto it = m_loadedBuffers.find(path);
     if (it != m_loadedBuffers.end())
         return it->second;
-    if (!create)
+    if (!create || !m_soundEngine)
         return -1;
     int soundId;
     if (!m_freedBuffers.empty()) {
@@ -386,7 +386,7 @@ int CDBufferManager::bufferForFile(const std::string& path, bool create) {
 
 void CDBufferManager::releaseBufferForFile(const std::string& path) {
     const int soundId = bufferForFile(path, false);
-    if (soundId == -1)
+    if (soundId == -1 || !m_soundEngine)
         return;
     m_soundEngine->unloadBuffer(soundId);
     m_loadedBuffers.erase(path);

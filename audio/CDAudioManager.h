@@ -12,6 +12,7 @@
 
 #include "audio/CDLongAudioSource.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace TesseraAudio {
 
@@ -117,9 +118,9 @@ private:
     void onBecomeActive(tessera::CCObject*) { applicationDidBecomeActive(); }
     void onTerminate(tessera::CCObject*) { applicationWillTerminate(); }
 
-    CDSoundEngine* m_soundEngine = nullptr;
+    tessera::CCRefPtr<CDSoundEngine> m_soundEngine;
     CDLongAudioSource* m_backgroundMusic = nullptr;
-    tessera::CCArray* m_audioSourceChannels = nullptr;
+    tessera::CCRefPtr<tessera::CCArray> m_audioSourceChannels;
     std::string m_audioSessionCategory;
     int m_mode = kAMM_FxPlusMusicIfNoOtherAudio;
     std::function<void()> m_completionListener;
@@ -144,7 +145,7 @@ public:
 // reused last-in first-out before new ones are taken. The path string itself is the key.
 class CDBufferManager : public tessera::CCObject {
 public:
-    // The engine is not retained and must outlive the manager.
+    // The engine is not retained; once it is gone the manager loads nothing (-1) and unloads nothing.
     explicit CDBufferManager(CDSoundEngine* engine);
 
     // The path's sound id, loading it first when create is true; -1 when absent or the load failed.
@@ -154,7 +155,7 @@ public:
 private:
     std::unordered_map<std::string, int> m_loadedBuffers;
     std::vector<int> m_freedBuffers;
-    CDSoundEngine* m_soundEngine;
+    tessera::CCWeakPtr<CDSoundEngine> m_soundEngine;
     int m_nextBufferId = 0;
 };
 

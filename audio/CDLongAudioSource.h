@@ -6,6 +6,7 @@
 #include "audio/CDAudioInterruptTargetGroup.h"
 #include "audio/CDAudioPlatform.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace TesseraAudio {
 
@@ -66,7 +67,7 @@ private:
     std::string m_filePath;
     int m_numberOfLoops = 0;
     float m_volume = 1.0f;
-    CDLongAudioSourceDelegate* m_delegate = nullptr;
+    tessera::CCWeakDelegate<CDLongAudioSourceDelegate> m_delegate;
     bool m_mute = false;
     bool m_enabled = true;
     bool m_backgroundMusic = false;

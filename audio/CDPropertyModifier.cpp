@@ -36,16 +36,10 @@ float CDFloatInterpolator::interpolate(float t) const {
 CDPropertyModifier::CDPropertyModifier(tessera::CCObject* target, int interpolationType, float startValue,
                                        float endValue)
     : m_target(target), m_startValue(startValue), m_endValue(endValue) {
-    if (m_target)
-        m_target->retain();
-    m_interpolator = new CDFloatInterpolator(interpolationType, startValue, endValue);
+    m_interpolator.adopt(new CDFloatInterpolator(interpolationType, startValue, endValue));
 }
 
-CDPropertyModifier::~CDPropertyModifier() {
-    if (m_target)
-        m_target->release();
-    m_interpolator->release();
-}
+CDPropertyModifier::~CDPropertyModifier() = default;
 
 void CDPropertyModifier::setStartValue(float value) {
     m_startValue = value;
@@ -58,6 +52,8 @@ void CDPropertyModifier::setEndValue(float value) {
 }
 
 void CDPropertyModifier::modify(float t) {
+    if (!m_target)
+        return;
     if (t < 1.0f) {
         setTargetProperty(m_interpolator->interpolate(t));
         return;
@@ -70,45 +66,78 @@ void CDPropertyModifier::modify(float t) {
 CDSoundSourceFader::CDSoundSourceFader(CDSoundSource* source, int type, float startValue, float endValue)
     : CDPropertyModifier(source, type, startValue, endValue) {}
 void CDSoundSourceFader::setTargetProperty(float value) {
-    static_cast<CDSoundSource*>(m_target)->setGain(value);
+    if (auto* target = targetAs<CDSoundSource>())
+        target->setGain(value);
 }
-float CDSoundSourceFader::getTargetProperty() { return static_cast<CDSoundSource*>(m_target)->gain(); }
-void CDSoundSourceFader::stopTarget() { static_cast<CDSoundSource*>(m_target)->stop(); }
+float CDSoundSourceFader::getTargetProperty() {
+    auto* target = targetAs<CDSoundSource>();
+    return target ? target->gain() : 0.0f;
+}
+void CDSoundSourceFader::stopTarget() {
+    if (auto* target = targetAs<CDSoundSource>())
+        target->stop();
+}
 
 CDSoundSourcePanner::CDSoundSourcePanner(CDSoundSource* source, int type, float startValue, float endValue)
     : CDPropertyModifier(source, type, startValue, endValue) {}
 void CDSoundSourcePanner::setTargetProperty(float value) {
-    static_cast<CDSoundSource*>(m_target)->setPan(value);
+    if (auto* target = targetAs<CDSoundSource>())
+        target->setPan(value);
 }
-float CDSoundSourcePanner::getTargetProperty() { return static_cast<CDSoundSource*>(m_target)->pan(); }
-void CDSoundSourcePanner::stopTarget() { static_cast<CDSoundSource*>(m_target)->stop(); }
+float CDSoundSourcePanner::getTargetProperty() {
+    auto* target = targetAs<CDSoundSource>();
+    return target ? target->pan() : 0.0f;
+}
+void CDSoundSourcePanner::stopTarget() {
+    if (auto* target = targetAs<CDSoundSource>())
+        target->stop();
+}
 
 CDSoundSourcePitchBender::CDSoundSourcePitchBender(CDSoundSource* source, int type, float startValue,
                                                    float endValue)
     : CDPropertyModifier(source, type, startValue, endValue) {}
 void CDSoundSourcePitchBender::setTargetProperty(float value) {
-    static_cast<CDSoundSource*>(m_target)->setPitch(value);
+    if (auto* target = targetAs<CDSoundSource>())
+        target->setPitch(value);
 }
-float CDSoundSourcePitchBender::getTargetProperty() { return static_cast<CDSoundSource*>(m_target)->pitch(); }
-void CDSoundSourcePitchBender::stopTarget() { static_cast<CDSoundSource*>(m_target)->stop(); }
+float CDSoundSourcePitchBender::getTargetProperty() {
+    auto* target = targetAs<CDSoundSource>();
+    return target ? target->pitch() : 0.0f;
+}
+void CDSoundSourcePitchBender::stopTarget() {
+    if (auto* target = targetAs<CDSoundSource>())
+        target->stop();
+}
 
 CDSoundEngineFader::CDSoundEngineFader(CDSoundEngine* engine, int type, float startValue, float endValue)
     : CDPropertyModifier(engine, type, startValue, endValue) {}
 void CDSoundEngineFader::setTargetProperty(float value) {
-    static_cast<CDSoundEngine*>(m_target)->setMasterGain(value);
+    if (auto* target = targetAs<CDSoundEngine>())
+        target->setMasterGain(value);
 }
-float CDSoundEngineFader::getTargetProperty() { return static_cast<CDSoundEngine*>(m_target)->masterGain(); }
-void CDSoundEngineFader::stopTarget() { static_cast<CDSoundEngine*>(m_target)->stopAllSounds(); }
+float CDSoundEngineFader::getTargetProperty() {
+    auto* target = targetAs<CDSoundEngine>();
+    return target ? target->masterGain() : 0.0f;
+}
+void CDSoundEngineFader::stopTarget() {
+    if (auto* target = targetAs<CDSoundEngine>())
+        target->stopAllSounds();
+}
 
 CDLongAudioSourceFader::CDLongAudioSourceFader(CDLongAudioSource* source, int type, float startValue,
                                                float endValue)
     : CDPropertyModifier(source, type, startValue, endValue) {}
 void CDLongAudioSourceFader::setTargetProperty(float value) {
-    static_cast<CDLongAudioSource*>(m_target)->setVolume(value);
+    if (auto* target = targetAs<CDLongAudioSource>())
+        target->setVolume(value);
 }
 float CDLongAudioSourceFader::getTargetProperty() {
-    return static_cast<CDLongAudioSource*>(m_target)->volume();
+    auto* target = targetAs<CDLongAudioSource>();
+    return target ? target->volume() : 0.0f;
 }
-void CDLongAudioSourceFader::stopTarget() { static_cast<CDLongAudioSource*>(m_target)->pause(); }
+void CDLongAudioSourceFader::stopTarget() {
+    if (auto* target = targetAs<CDLongAudioSource>())
+        target->pause();
+}
 
 }  // namespace TesseraAudio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace TesseraAudio {
 
@@ -24,7 +25,8 @@ public:
 };
 
 // Moves one float property of its target from startValue to endValue as the caller's t goes from 0 to 1.
-// Retains the target. Subclasses name the property and how the target is stopped at the end.
+// Does not keep the target alive: once it is gone, modify and the property calls do nothing (the property
+// reads 0) and target() is null. Subclasses name the property and how the target is stopped at the end.
 class CDPropertyModifier : public tessera::CCObject {
 public:
     CDPropertyModifier(tessera::CCObject* target, int interpolationType, float startValue, float endValue);
@@ -50,10 +52,15 @@ public:
     virtual void stopTarget() {}
 
 protected:
-    tessera::CCObject* m_target;
+    // The target as the subclass's type; null once it is gone.
+    template <class T>
+    T* targetAs() const {
+        return static_cast<T*>(m_target.get());
+    }
 
 private:
-    CDFloatInterpolator* m_interpolator;
+    tessera::CCWeakPtr<tessera::CCObject> m_target;
+    tessera::CCRefPtr<CDFloatInterpolator> m_interpolator;
     float m_startValue;
     float m_endValue;
     bool m_stopTargetWhenComplete = false;

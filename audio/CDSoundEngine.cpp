@@ -200,10 +200,8 @@ bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
     ALsizei size = 0;
     ALenum format = 0;
     ALsizei rate = 0;
-    void* data = CDGetOpenALAudioData(full, &size, &format, &rate);
-    const bool result = loadBufferFromData(soundId, data, format, size, rate);
-    std::free(data);
-    return result;
+    const std::unique_ptr<void, CDAudioDataFree> data(CDGetOpenALAudioData(full, &size, &format, &rate));
+    return loadBufferFromData(soundId, data.get(), format, size, rate);
 }
 
 void CDSoundEngine::loadBuffersAsynchronously(std::vector<CDBufferLoadRequest> loadRequests) {

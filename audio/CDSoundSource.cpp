@@ -12,7 +12,10 @@ CDSoundSource::CDSoundSource(ALuint sourceId, int sourceIndex, CDSoundEngine* en
     m_preMuteGain = gain();
 }
 
-CDSoundSource::~CDSoundSource() { m_engine->soundSourcePreRelease(this); }
+CDSoundSource::~CDSoundSource() {
+    if (m_engine)
+        m_engine->soundSourcePreRelease(this);
+}
 
 void CDSoundSource::setPitch(float pitch) {
     al().alSourcef(m_sourceId, AL_PITCH, pitch);
@@ -75,9 +78,14 @@ bool CDSoundSource::isPlaying() {
     return state == AL_PLAYING;
 }
 
-void CDSoundSource::setSoundId(int soundId) { m_engine->soundSourceAttachToBuffer(this, soundId); }
+void CDSoundSource::setSoundId(int soundId) {
+    if (m_engine)
+        m_engine->soundSourceAttachToBuffer(this, soundId);
+}
 
-float CDSoundSource::durationInSeconds() { return m_engine->bufferDurationInSeconds(m_soundId); }
+float CDSoundSource::durationInSeconds() {
+    return m_engine ? m_engine->bufferDurationInSeconds(m_soundId) : 0.0f;
+}
 
 bool CDSoundSource::play() {
     if (!m_enabled)

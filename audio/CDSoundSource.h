@@ -3,13 +3,15 @@
 #include "audio/CDAudioInterruptTargetGroup.h"
 #include "audio/OpenALLibrary.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace TesseraAudio {
 
 class CDSoundEngine;
 
 // One OpenAL source held for its caller: the engine locks the source in its group while this object lives,
-// so plays never take it. Does not retain the engine, which must outlive it. Main thread only.
+// so plays never take it. Does not retain the engine: once the engine is gone, what needs it does nothing
+// (the duration reads 0). Main thread only.
 class CDSoundSource : public tessera::CCObject, public CDAudioInterruptProtocol {
 public:
     CDSoundSource(ALuint sourceId, int sourceIndex, CDSoundEngine* engine);
@@ -51,7 +53,7 @@ private:
     ALenum m_lastError = AL_NO_ERROR;
     ALuint m_sourceId;
     int m_sourceIndex;
-    CDSoundEngine* m_engine;
+    tessera::CCWeakPtr<CDSoundEngine> m_engine;
     int m_soundId = -1;
     float m_preMuteGain = 1.0f;
     bool m_enabled = true;

@@ -5,6 +5,7 @@
 #include "audio/CDAudioManager.h"
 #include "audio/CDSoundEngine.h"
 #include "audio/CDSoundSource.h"
+#include "engine/base/CCRefPtr.h"
 
 using namespace TesseraAudio;
 
@@ -13,7 +14,7 @@ std::mutex s_classLock;
 SimpleAudioEngine* s_shared = nullptr;
 CDAudioManager* s_audioManager = nullptr;
 CDSoundEngine* s_soundEngine = nullptr;
-CDBufferManager* s_bufferManager = nullptr;
+tessera::CCRefPtr<CDBufferManager> s_bufferManager;
 }  // namespace
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
@@ -26,7 +27,7 @@ SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
 SimpleAudioEngine::SimpleAudioEngine() {
     s_audioManager = CDAudioManager::sharedManager();
     s_soundEngine = s_audioManager->soundEngine();
-    s_bufferManager = new CDBufferManager(s_soundEngine);
+    s_bufferManager.adopt(new CDBufferManager(s_soundEngine));
 }
 
 SimpleAudioEngine::~SimpleAudioEngine() {
@@ -38,8 +39,6 @@ SimpleAudioEngine::~SimpleAudioEngine() {
 void SimpleAudioEngine::end() {
     s_audioManager = nullptr;
     // The buffer manager names the engine's buffers: it goes before the manager takes the engine down.
-    if (s_bufferManager)
-        s_bufferManager->release();
     s_bufferManager = nullptr;
     CDAudioManager::end();
     std::lock_guard<std::mutex> lock(s_classLock);

@@ -26,7 +26,7 @@ bool isWholeCount(float value) { return std::isfinite(value) && value >= 1.0f &&
 }  // namespace
 
 CCGridBase::CCGridBase()
-    : m_bActive(false), m_nReuseGrid(0), m_bIsTextureFlipped(false), m_pShaderProgram(nullptr),
+    : m_bActive(false), m_nReuseGrid(0), m_bIsTextureFlipped(false),
       m_directorProjection(kCCDirectorProjection2D) {}
 
 CCGridBase::~CCGridBase() = default;

@@ -78,7 +78,7 @@ protected:
     CCPoint m_obStep;
     CCRefPtr<CCGrabber> m_pGrabber;
     bool m_bIsTextureFlipped;
-    CCGLProgram* m_pShaderProgram;
+    CCRefPtr<CCGLProgram> m_pShaderProgram;
     ccDirectorProjection m_directorProjection;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/CCDirector.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/actions/CCPointArray.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
@@ -18,7 +19,7 @@ namespace tessera {
 namespace {
 
 bool s_initialized = false;
-CCGLProgram* s_shader = nullptr;
+CCRefPtr<CCGLProgram> s_shader;
 GLint s_colorLocation = -1;
 GLint s_pointSizeLocation = -1;
 ccColor4F s_color = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -56,7 +57,6 @@ void ccDrawInit() {
         CCLog("ccDrawInit: no program \"%s\" in the shader cache", kCCShader_Position_uColor);
         return;
     }
-    program->retain();
     s_shader = program;
     s_colorLocation = ccGLFunctions().getUniformLocation(program->getProgram(), "u_color");
     s_pointSizeLocation = ccGLFunctions().getUniformLocation(program->getProgram(), "u_pointSize");
@@ -64,7 +64,7 @@ void ccDrawInit() {
 }
 
 void ccDrawFree() {
-    CC_SAFE_RELEASE_NULL(s_shader);
+    s_shader = nullptr;
     s_colorLocation = -1;
     s_pointSizeLocation = -1;
     s_initialized = false;

@@ -2,8 +2,8 @@
 
 #include <GLES2/gl2ext.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -23,10 +23,9 @@
 namespace tessera {
 
 CCRenderTexture::CCRenderTexture()
-    : m_uFBO(0), m_uDepthRenderBufffer(0), m_nOldFBO(0), m_nBeginDepth(0), m_pTexture(nullptr),
-      m_pTextureCopy(nullptr), m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888),
-      m_uClearFlags(0), m_sClearColor{0, 0, 0, 0}, m_fClearDepth(0.0f), m_nClearStencil(0),
-      m_bAutoDraw(false) {}
+    : m_uFBO(0), m_uDepthRenderBufffer(0), m_nOldFBO(0), m_nBeginDepth(0),
+      m_ePixelFormat(kCCTexture2DPixelFormat_RGBA8888), m_uClearFlags(0), m_sClearColor{0, 0, 0, 0},
+      m_fClearDepth(0.0f), m_nClearStencil(0), m_bAutoDraw(false) {}
 
 CCRenderTexture::~CCRenderTexture() {
     // A bracket left open (a script stopped by an error between its begin and end) would leave later drawing
@@ -36,9 +35,7 @@ CCRenderTexture::~CCRenderTexture() {
         while (m_nBeginDepth > 0)
             end();
     }
-    CC_SAFE_RELEASE(m_pTextureCopy);
     releaseGLObjects();
-    CC_SAFE_RELEASE(m_pTexture);
 }
 
 void CCRenderTexture::releaseGLObjects() {
@@ -60,13 +57,8 @@ CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eF
 
 CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat,
                                          GLuint uDepthStencilFormat) {
-    auto* rt = new CCRenderTexture();
-    if (rt->initWithWidthAndHeight(w, h, eFormat, uDepthStencilFormat)) {
-        rt->autorelease();
-        return rt;
-    }
-    delete rt;
-    return nullptr;
+    return ccCreate<CCRenderTexture>(
+        [&](CCRenderTexture* rt) { return rt->initWithWidthAndHeight(w, h, eFormat, uDepthStencilFormat); });
 }
 
 bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat eFormat,
@@ -98,28 +90,27 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
         return false;
     }
 
-    void* data = calloc(static_cast<size_t>(powW) * powH, 4);
+    // Zero-filled: the texture starts out transparent.
+    std::unique_ptr<GLubyte[]> data(new (std::nothrow) GLubyte[static_cast<size_t>(powW) * powH * 4]());
     if (!data) {
         CCLog("Render texture: out of memory for %u x %u pixels", powW, powH);
         return false;
     }
 
     m_ePixelFormat = eFormat;
-    auto* texture = new (std::nothrow) CCTexture2D();
-    if (!texture || !texture->initWithData(data, m_ePixelFormat, powW, powH,
-                                           CCSize(static_cast<float>(pixelW), static_cast<float>(pixelH)))) {
-        CC_SAFE_RELEASE(texture);
-        free(data);
+    CCRefPtr<CCTexture2D> texture;
+    texture.adopt(new (std::nothrow) CCTexture2D());
+    if (!texture || !texture->initWithData(data.get(), m_ePixelFormat, powW, powH,
+                                           CCSize(static_cast<float>(pixelW), static_cast<float>(pixelH))))
         return false;
-    }
 
     GLint oldRBO = 0;
     ccGLFunctions().getIntegerv(GL_RENDERBUFFER_BINDING, &oldRBO);
 
     if (conf->checkForGLExtension("GL_QCOM")) {
-        m_pTextureCopy = new (std::nothrow) CCTexture2D();
+        m_pTextureCopy.adopt(new (std::nothrow) CCTexture2D());
         if (m_pTextureCopy)
-            m_pTextureCopy->initWithData(data, m_ePixelFormat, powW, powH,
+            m_pTextureCopy->initWithData(data.get(), m_ePixelFormat, powW, powH,
                                          CCSize(static_cast<float>(pixelW), static_cast<float>(pixelH)));
     }
 
@@ -150,9 +141,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
         ccGLFunctions().bindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
         ccGLFunctions().bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
         releaseGLObjects();
-        texture->release();
-        CC_SAFE_RELEASE(m_pTextureCopy);
-        free(data);
+        m_pTextureCopy = nullptr;
         // Drain what the refused calls left so the next GL error check reports its own call.
         while (ccGLFunctions().getError() != GL_NO_ERROR) {
         }
@@ -175,7 +164,6 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     m_bAutoDraw = false;
     if (m_pSprite)
         addChild(m_pSprite);
-    free(data);
     return true;
 }
 
@@ -361,9 +349,8 @@ void CCRenderTexture::draw() {
             auto* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
             if (child == m_pSprite)
                 continue;
-            child->retain();
+            CCRefPtr<CCNode> keepAlive(child);
             child->visit();
-            child->release();
         }
     }
     end();
@@ -380,11 +367,10 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage) {
     const size_t rowBytes = static_cast<size_t>(savedBufferWidth) * 4;
     const size_t bytes = rowBytes * static_cast<size_t>(savedBufferHeight);
 
-    auto* buffer = new (std::nothrow) GLubyte[bytes];
-    auto* tempData = new (std::nothrow) GLubyte[bytes];
+    // Not zero-filled: the read and the flip overwrite every byte.
+    std::unique_ptr<GLubyte[]> buffer(new (std::nothrow) GLubyte[bytes]);
+    std::unique_ptr<GLubyte[]> tempData(new (std::nothrow) GLubyte[bytes]);
     if (!buffer || !tempData) {
-        delete[] buffer;
-        delete[] tempData;
         CCLog("Render texture: out of memory reading %d x %d pixels", savedBufferWidth, savedBufferHeight);
         return nullptr;
     }
@@ -392,14 +378,14 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage) {
     begin();
     ccGLFunctions().pixelStorei(GL_PACK_ALIGNMENT, 1);
     ccGLFunctions().readPixels(0, 0, savedBufferWidth, savedBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                               tempData);
+                               tempData.get());
     end();
 
-    const GLubyte* rows = tempData;
+    const GLubyte* rows = tempData.get();
     if (flipImage) {
         for (int i = 0; i < savedBufferHeight; ++i)
             std::memcpy(&buffer[i * rowBytes], &tempData[(savedBufferHeight - i - 1) * rowBytes], rowBytes);
-        rows = buffer;
+        rows = buffer.get();
     }
     auto* image = new CCImage();
     if (!image->initWithImageData(rows, static_cast<int>(bytes), CCImage::kFmtRawData, savedBufferWidth,
@@ -407,20 +393,15 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage) {
         image->release();
         image = nullptr;
     }
-    delete[] buffer;
-    delete[] tempData;
     return image;
 }
 
 bool CCRenderTexture::saveToFile(const char* szFilePath) {
     if (!szFilePath)
         return false;
-    CCImage* image = newCCImage(true);
-    if (!image)
-        return false;
-    const bool ok = image->saveToFile(szFilePath, false);
-    image->release();
-    return ok;
+    CCRefPtr<CCImage> image;
+    image.adopt(newCCImage(true));
+    return image && image->saveToFile(szFilePath, false);
 }
 
 namespace {
@@ -451,13 +432,12 @@ bool CCRenderTexture::saveToFile(const char* name, tCCImageFormat format) {
         CCLog("CCRenderTexture: \"%s\" is no file name inside the writable folder; nothing saved", name);
         return false;
     }
-    CCImage* image = newCCImage(true);
+    CCRefPtr<CCImage> image;
+    image.adopt(newCCImage(true));
     if (!image)
         return false;
     const std::string fullpath = CCFileUtils::sharedFileUtils()->getWritablePath() + name;
-    const bool ok = image->saveToFile(fullpath.c_str(), true);
-    image->release();
-    return ok;
+    return image->saveToFile(fullpath.c_str(), true);
 }
 
 }  // namespace tessera

@@ -92,8 +92,8 @@ protected:
     GLint m_nOldFBO;
     // Open begin brackets; the framebuffer found by the outermost begin is the one its end restores.
     int m_nBeginDepth;
-    CCTexture2D* m_pTexture;
-    CCTexture2D* m_pTextureCopy;
+    CCRefPtr<CCTexture2D> m_pTexture;
+    CCRefPtr<CCTexture2D> m_pTextureCopy;
     CCTexture2DPixelFormat m_ePixelFormat;
     GLbitfield m_uClearFlags;
     ccColor4F m_sClearColor;

@@ -26,77 +26,57 @@ bool isZeroRect(const CCRect& r) {
 // A stretch factor for a part; a part of no size cannot stretch and keeps scale 0 instead of dividing by 0.
 float stretch(float wanted, float natural) { return natural != 0.0f ? wanted / natural : 0.0f; }
 
-template <class Sprite>
-Sprite* finish(Sprite* sprite, bool ok) {
-    if (!ok) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 }  // namespace
 
 CCScale9Sprite::CCScale9Sprite() = default;
 
-CCScale9Sprite::~CCScale9Sprite() {
-    releaseParts();
-    if (m_scale9Image)
-        m_scale9Image->release();
-}
+CCScale9Sprite::~CCScale9Sprite() = default;
 
 void CCScale9Sprite::releaseParts() {
-    for (CCSprite*& part : m_parts) {
-        if (part)
-            part->release();
+    for (CCRefPtr<CCSprite>& part : m_parts)
         part = nullptr;
-    }
 }
 
 CCScale9Sprite* CCScale9Sprite::create(const char* file, CCRect rect, CCRect capInsets) {
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->initWithFile(file, rect, capInsets));
+    return ccCreate<CCScale9Sprite>(
+        [&](CCScale9Sprite* sprite) { return sprite->initWithFile(file, rect, capInsets); });
 }
 
 CCScale9Sprite* CCScale9Sprite::create(const char* file, CCRect rect) {
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->initWithFile(file, rect));
+    return ccCreate<CCScale9Sprite>([&](CCScale9Sprite* sprite) { return sprite->initWithFile(file, rect); });
 }
 
 CCScale9Sprite* CCScale9Sprite::create(CCRect capInsets, const char* file) {
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->initWithFile(capInsets, file));
+    return ccCreate<CCScale9Sprite>(
+        [&](CCScale9Sprite* sprite) { return sprite->initWithFile(capInsets, file); });
 }
 
 CCScale9Sprite* CCScale9Sprite::create(const char* file) {
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->initWithFile(file));
+    return ccCreate<CCScale9Sprite>([&](CCScale9Sprite* sprite) { return sprite->initWithFile(file); });
 }
 
 CCScale9Sprite* CCScale9Sprite::create() {
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->init());
+    return ccCreate<CCScale9Sprite>([&](CCScale9Sprite* sprite) { return sprite->init(); });
 }
 
 CCScale9Sprite* CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame* spriteFrame, CCRect capInsets) {
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->initWithSpriteFrame(spriteFrame, capInsets));
+    return ccCreate<CCScale9Sprite>(
+        [&](CCScale9Sprite* sprite) { return sprite->initWithSpriteFrame(spriteFrame, capInsets); });
 }
 
 CCScale9Sprite* CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame* spriteFrame) {
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->initWithSpriteFrame(spriteFrame));
+    return ccCreate<CCScale9Sprite>(
+        [&](CCScale9Sprite* sprite) { return sprite->initWithSpriteFrame(spriteFrame); });
 }
 
 CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFrameName, CCRect capInsets) {
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->initWithSpriteFrameName(spriteFrameName, capInsets));
+    return ccCreate<CCScale9Sprite>(
+        [&](CCScale9Sprite* sprite) { return sprite->initWithSpriteFrameName(spriteFrameName, capInsets); });
 }
 
 CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFrameName) {
-    auto* sprite = new CCScale9Sprite();
-    CCScale9Sprite* made = finish(sprite, sprite->initWithSpriteFrameName(spriteFrameName));
+    CCScale9Sprite* made = ccCreate<CCScale9Sprite>(
+        [&](CCScale9Sprite* sprite) { return sprite->initWithSpriteFrameName(spriteFrameName); });
     if (!made)
         CCLog("Could not allocate CCScale9Sprite()");
     return made;
@@ -109,8 +89,9 @@ CCScale9Sprite* CCScale9Sprite::resizableSpriteWithCapInsets(CCRect capInsets) {
     }
     // A node has one parent: the new sprite gets its own batch node over the same texture.
     CCSpriteBatchNode* image = CCSpriteBatchNode::createWithTexture(m_scale9Image->getTexture(), 9);
-    auto* sprite = new CCScale9Sprite();
-    return finish(sprite, sprite->initWithBatchNode(image, m_spriteRect, m_bSpriteFrameRotated, capInsets));
+    return ccCreate<CCScale9Sprite>([&](CCScale9Sprite* sprite) {
+        return sprite->initWithBatchNode(image, m_spriteRect, m_bSpriteFrameRotated, capInsets);
+    });
 }
 
 bool CCScale9Sprite::init() { return initWithBatchNode(nullptr, CCRectZero, CCRectZero); }
@@ -185,16 +166,10 @@ bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect re
     const ccColor3B color = m_tColor;
 
     // Held across the clean-up: the batch node may be the current image, which only this sprite holds.
-    batchnode->retain();
+    CCRefPtr<CCSpriteBatchNode> keepAlive(batchnode);
     removeAllChildrenWithCleanup(true);
     releaseParts();
-    if (m_scale9Image != batchnode) {
-        if (m_scale9Image)
-            m_scale9Image->release();
-        m_scale9Image = batchnode;
-        m_scale9Image->retain();
-    }
-    batchnode->release();
+    m_scale9Image = batchnode;
     m_scale9Image->removeAllChildrenWithCleanup(true);
 
     CCTexture2D* texture = m_scale9Image->getTexture();
@@ -264,13 +239,13 @@ bool CCScale9Sprite::updateWithBatchNode(CCSpriteBatchNode* batchnode, CCRect re
         {kTopLeft, 2, 6}, {kTopRight, 2, 5}, {kBottomLeft, 2, 8}, {kBottomRight, 2, 7},
     };
     for (const Placement& p : placements) {
-        auto* sprite = new CCSprite();
+        CCRefPtr<CCSprite>& sprite = m_parts[p.part];
+        sprite.adopt(new CCSprite());
         if (rotated) {
             sprite->initWithTexture(texture, boxes[p.part], true);
         } else {
             sprite->initWithTexture(texture, boxes[p.part]);
         }
-        m_parts[p.part] = sprite;
         m_scale9Image->addChild(sprite, p.z, p.tag);
     }
 
@@ -398,9 +373,8 @@ void CCScale9Sprite::visit() {
                 auto* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(i));
                 if (!child)
                     continue;
-                child->retain();
+                CCRefPtr<CCNode> keepAlive(child);
                 child->visit();
-                child->release();
             }
         }
         m_uOrderOfArrival = 0;

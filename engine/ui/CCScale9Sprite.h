@@ -2,6 +2,7 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/CCNodeRGBA.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 class CCSprite;
@@ -90,7 +91,7 @@ public:
     CCSpriteBatchNode* getImage() const { return m_scale9Image; }
     // The parts in the order top-left, top, top-right, left, centre, right, bottom-left, bottom,
     // bottom-right; null before the first build.
-    CCSprite* getPart(int index) const { return index >= 0 && index < 9 ? m_parts[index] : nullptr; }
+    CCSprite* getPart(int index) const { return index >= 0 && index < 9 ? m_parts[index].get() : nullptr; }
 
 protected:
     enum Part { kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBottom, kBottomRight };
@@ -111,8 +112,8 @@ protected:
     bool m_bSpriteFrameRotated = false;
     CCRect m_capInsetsInternal;
     bool m_positionsAreDirty = false;
-    CCSpriteBatchNode* m_scale9Image = nullptr;
-    CCSprite* m_parts[9] = {};
+    CCRefPtr<CCSpriteBatchNode> m_scale9Image;
+    CCRefPtr<CCSprite> m_parts[9];
     bool m_bIsOpacityModifyRGB = false;
     unsigned char m_cOpacity = 255;
     ccColor3B m_tColor{255, 255, 255};

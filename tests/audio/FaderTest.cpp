@@ -110,7 +110,7 @@ TEST_F(FaderTest, EachModifierDrivesItsPropertyAndStopsItsTarget) {
         const unsigned held = m->target()->retainCount();
         tessera::CCObject* target = m->target();
         m->release();
-        EXPECT_EQ(target->retainCount(), held - 1) << c.name;  // the modifier held its target
+        EXPECT_EQ(target->retainCount(), held) << c.name;  // the modifier does not hold its target
     }
     EXPECT_EQ(source->retainCount(), 1u);
 }

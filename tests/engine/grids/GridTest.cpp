@@ -16,6 +16,7 @@
 #include "engine/grids/CCTiledGrid3D.h"
 #include "engine/actions/CCReverseTime.h"
 #include "engine/render/CCRenderTexture.h"
+#include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteBatchNode.h"
 #include "engine/render/CCSpriteFrame.h"
@@ -272,6 +273,37 @@ TEST_F(GridFixture, AnUndeformedGridDrawsLikeTheNodeItself) {
             m_director->replaceScene(CCScene::create());
             frame();
         }
+    }
+}
+
+// A grid holds the program it draws with: purging the shader cache while the grid is active must not free it.
+TEST_F(GridFixture, AGridKeepsItsProgramPastAShaderCachePurge) {
+    for (bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiles" : "mesh");
+        CCScene* scene = CCScene::create();
+        scene->addChild(quadrantPicture());
+        m_director->runWithScene(scene);
+        frame();
+        const std::vector<uint8_t> direct = framePixels();
+
+        CCGridBase* grid = tiled ? static_cast<CCGridBase*>(CCTiledGrid3D::create(CCSize(4, 6)))
+                                 : CCGrid3D::create(CCSize(5, 7));
+        ASSERT_NE(grid, nullptr);
+        scene->setGrid(grid);
+        grid->setActive(true);
+        CCShaderCache::purgeSharedShaderCache();
+        frame();
+        const std::vector<uint8_t> gridded = framePixels();
+        int differing = 0;
+        for (size_t i = 0; i < direct.size(); i += 4)
+            for (int ch = 0; ch < 3; ++ch)
+                if (std::abs(direct[i + ch] - gridded[i + ch]) > 16) {
+                    ++differing;
+                    break;
+                }
+        EXPECT_LE(differing, static_cast<int>(direct.size() / 4 / 50)) << differing << " pixels differ";
+        m_director->replaceScene(CCScene::create());
+        frame();
     }
 }
 
