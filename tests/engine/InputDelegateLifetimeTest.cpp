@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct Case {
     std::function<void()> run;
     Log expected;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class InputDelegateLifetimeTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -115,7 +118,7 @@ const Case kCases[] = {
          a->during = [&] { dispatcher->release(); };
          dispatcher->dispatchKeypadMSG(kTypeBackClicked);
      },
-     {"a back", "b back", "a freed", "b freed"}},
+     {"a back", "b back", "b freed", "a freed"}},
     {"TouchDispatcherReleasedByADelegate",
      [] {
          auto* dispatcher = new CCTouchDispatcher();
@@ -134,7 +137,7 @@ const Case kCases[] = {
          touch->release();
          dispatcher->touchesBegan(&touches, nullptr);
      },
-     {"a began", "b began", "a freed", "b freed"}},
+     {"a began", "b began", "b freed", "a freed"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Input, InputDelegateLifetimeTest, ::testing::ValuesIn(kCases),

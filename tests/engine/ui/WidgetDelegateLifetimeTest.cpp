@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct Case {
     // The listener's log, then what the widget shows.
     Log expected;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class WidgetDelegateLifetimeTest : public MenuTest, public ::testing::WithParamInterface<Case> {
 public:
