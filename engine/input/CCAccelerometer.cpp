@@ -3,8 +3,9 @@
 namespace tessera {
 
 void CCAccelerometer::didAccelerate(CCAcceleration* accelerationValue) {
-    if (m_pDelegate && accelerationValue)
-        m_pDelegate->didAccelerate(accelerationValue);
+    CCAccelerometerDelegate* delegate = m_pDelegate;
+    if (delegate && accelerationValue)
+        delegate->didAccelerate(accelerationValue);
 }
 
 }  // namespace tessera

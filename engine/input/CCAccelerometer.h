@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/CCAccelerometerDelegate.h"
 
 namespace tessera {
 
 // The accelerometer facade the director owns: one receiver at a time. The platform delivers samples through
-// didAccelerate on the main thread; the receiver is not owned.
+// didAccelerate on the main thread; the receiver is not owned (one that is a CCObject is forgotten when it
+// goes).
 class CCAccelerometer {
 public:
     CCAccelerometer() = default;
@@ -21,7 +23,7 @@ public:
     void didAccelerate(CCAcceleration* accelerationValue);
 
 private:
-    CCAccelerometerDelegate* m_pDelegate = nullptr;
+    CCWeakDelegate<CCAccelerometerDelegate> m_pDelegate;
     float m_fInterval = 0.0f;
 };
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/CCIMEDelegate.h"
 
 namespace tessera {
@@ -38,7 +39,7 @@ private:
                    CCIMEKeyboardNotificationInfo& info);
 
     std::vector<CCIMEDelegate*> m_delegates;  // newest first
-    CCIMEDelegate* m_attached = nullptr;
+    CCWeakDelegate<CCIMEDelegate> m_attached;
     // One list per keyboard notification being delivered (nested when a callback notifies again): the
     // delegates removed since that delivery began.
     std::vector<std::vector<CCIMEDelegate*>*> m_walks;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -14,8 +14,6 @@ public:
 // One registration of a keypad receiver; retains the receiver's CCObject while it lives.
 class CCKeypadHandler : public CCObject {
 public:
-    ~CCKeypadHandler() override;
-
     // Autoreleased; null when initialisation fails.
     static CCKeypadHandler* handlerWithDelegate(CCKeypadDelegate* delegate);
 
@@ -23,7 +21,9 @@ public:
     CCKeypadDelegate* getDelegate() const { return m_pDelegate; }
 
 private:
-    CCKeypadDelegate* m_pDelegate = nullptr;
+    CCWeakDelegate<CCKeypadDelegate> m_pDelegate;
+    // What keeps the receiver alive while it is registered.
+    CCRefPtr<CCObject> m_pDelegateObject;
 };
 
 }  // namespace tessera

@@ -2,22 +2,15 @@
 
 namespace tessera {
 
-CCKeypadDispatcher::CCKeypadDispatcher()
-    : m_pDelegates(CCArray::create()), m_pHandlersToAdd(ccCArrayNew(8)), m_pHandlersToRemove(ccCArrayNew(8)) {
-    m_pDelegates->retain();
-}
+CCKeypadDispatcher::CCKeypadDispatcher() : m_pDelegates(CCArray::create()) {}
 
-CCKeypadDispatcher::~CCKeypadDispatcher() {
-    CC_SAFE_RELEASE(m_pDelegates);
-    ccCArrayFree(m_pHandlersToAdd);
-    ccCArrayFree(m_pHandlersToRemove);
-}
+CCKeypadDispatcher::~CCKeypadDispatcher() = default;
 
 void CCKeypadDispatcher::addDelegate(CCKeypadDelegate* delegate) {
     if (!delegate)
         return;
     if (m_bLocked) {
-        ccCArrayAppendValue(m_pHandlersToAdd, delegate);
+        m_handlersToAdd.emplace_back(delegate);
         m_bToAdd = true;
     } else {
         forceAddDelegate(delegate);
@@ -28,7 +21,7 @@ void CCKeypadDispatcher::removeDelegate(CCKeypadDelegate* delegate) {
     if (!delegate)
         return;
     if (m_bLocked) {
-        ccCArrayAppendValue(m_pHandlersToRemove, delegate);
+        m_handlersToRemove.push_back(delegate);
         m_bToRemove = true;
     } else {
         forceRemoveDelegate(delegate);
@@ -56,6 +49,8 @@ bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType msgType) {
     // Rule of the walk: while locked, additions and removals are queued and applied once it ends, so the
     // handlers walked (and the receivers they retain) stay alive and in place for the whole walk.
     // A nested dispatch from inside a receiver sees the same lock and leaves the queues to the outer one.
+    // A receiver may replace the director's dispatcher.
+    CCRefPtr<CCKeypadDispatcher> keepAlive(this);
     bool outer = !m_bLocked;
     m_bLocked = true;
     for (unsigned int i = 0; i < m_pDelegates->count(); ++i) {
@@ -71,15 +66,16 @@ bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType msgType) {
     m_bLocked = false;
     if (m_bToRemove) {
         m_bToRemove = false;
-        for (unsigned int i = 0; i < m_pHandlersToRemove->count; ++i)
-            forceRemoveDelegate(static_cast<CCKeypadDelegate*>(m_pHandlersToRemove->items[i]));
-        ccCArrayRemoveAllValues(m_pHandlersToRemove);
+        for (CCKeypadDelegate* delegate : m_handlersToRemove)
+            forceRemoveDelegate(delegate);
+        m_handlersToRemove.clear();
     }
     if (m_bToAdd) {
         m_bToAdd = false;
-        for (unsigned int i = 0; i < m_pHandlersToAdd->count; ++i)
-            forceAddDelegate(static_cast<CCKeypadDelegate*>(m_pHandlersToAdd->items[i]));
-        ccCArrayRemoveAllValues(m_pHandlersToAdd);
+        for (CCKeypadDelegate* delegate : m_handlersToAdd)
+            if (delegate)
+                forceAddDelegate(delegate);
+        m_handlersToAdd.clear();
     }
     return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/CCArray.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/CCKeypadDelegate.h"
 #include "engine/CCScriptSupport.h"
 
@@ -30,12 +33,14 @@ public:
     unsigned int handlerCount() const { return m_pDelegates->count(); }
 
 protected:
-    CCArray* m_pDelegates;
+    CCRefPtr<CCArray> m_pDelegates;
     bool m_bLocked = false;
     bool m_bToAdd = false;
     bool m_bToRemove = false;
-    ccCArray* m_pHandlersToAdd;
-    ccCArray* m_pHandlersToRemove;
+    // Receivers added during a walk are not held yet: one freed before the walk ends is not registered.
+    std::vector<CCWeakDelegate<CCKeypadDelegate>> m_handlersToAdd;
+    // Compared by address only.
+    std::vector<CCKeypadDelegate*> m_handlersToRemove;
 };
 
 }  // namespace tessera

@@ -28,25 +28,19 @@ bool sameRegistration(CCTouchHandler* existing, CCTouchHandler* wanted) {
 }
 }  // namespace
 
+CCTouchDispatcher::CCTouchDispatcher() = default;
+
+CCTouchDispatcher::~CCTouchDispatcher() = default;
+
 bool CCTouchDispatcher::init() {
     m_bDispatchEvents = true;
     m_pTargetedHandlers = CCArray::createWithCapacity(8);
-    m_pTargetedHandlers->retain();
     m_pStandardHandlers = CCArray::createWithCapacity(4);
-    m_pStandardHandlers->retain();
     m_pHandlersToAdd = CCArray::createWithCapacity(8);
-    m_pHandlersToAdd->retain();
-    m_pHandlersToRemove = ccCArrayNew(8);
+    m_handlersToRemove.clear();
+    m_handlersToRemove.reserve(8);
     m_bToRemove = m_bToAdd = m_bToQuit = m_bLocked = false;
     return true;
-}
-
-CCTouchDispatcher::~CCTouchDispatcher() {
-    CC_SAFE_RELEASE(m_pTargetedHandlers);
-    CC_SAFE_RELEASE(m_pStandardHandlers);
-    CC_SAFE_RELEASE(m_pHandlersToAdd);
-    if (m_pHandlersToRemove)
-        ccCArrayFree(m_pHandlersToRemove);
 }
 
 void CCTouchDispatcher::forceAddHandler(CCTouchHandler* handler, CCArray* array) {
@@ -68,13 +62,14 @@ void CCTouchDispatcher::addDelegateHandler(CCTouchHandler* handler, CCArray* arr
         forceAddHandler(handler, array);
         return;
     }
-    if (ccCArrayContainsValue(m_pHandlersToRemove, delegate)) {
+    auto queued = std::find(m_handlersToRemove.begin(), m_handlersToRemove.end(), delegate);
+    if (queued != m_handlersToRemove.end()) {
         // Removed and added again within one dispatch. When the handler it has in this list already says what
         // the new one says, cancelling the removal keeps it (and the touches it claimed). Otherwise the
         // removal stays queued and the new handler follows it, so that a new priority, swallow flag or list
         // (touch mode changed from a callback) takes effect.
         if (sameRegistration(findHandler(array, delegate), handler)) {
-            ccCArrayRemoveValue(m_pHandlersToRemove, delegate);
+            m_handlersToRemove.erase(queued);
             return;
         }
     }
@@ -96,7 +91,7 @@ void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* delegate, int prior
 }
 
 void CCTouchDispatcher::forceRemoveDelegate(CCTouchDelegate* delegate) {
-    for (CCArray* array : {m_pStandardHandlers, m_pTargetedHandlers}) {
+    for (CCArray* array : {m_pStandardHandlers.get(), m_pTargetedHandlers.get()}) {
         CCObject* obj = nullptr;
         CCARRAY_FOREACH(array, obj) {
             if (static_cast<CCTouchHandler*>(obj)->getDelegate() == delegate) {
@@ -121,8 +116,8 @@ void CCTouchDispatcher::removeDelegate(CCTouchDelegate* delegate) {
         if (!findHandler(delegate))
             return;
     }
-    if (!ccCArrayContainsValue(m_pHandlersToRemove, delegate))
-        ccCArrayAppendValue(m_pHandlersToRemove, delegate);
+    if (std::find(m_handlersToRemove.begin(), m_handlersToRemove.end(), delegate) == m_handlersToRemove.end())
+        m_handlersToRemove.push_back(delegate);
     m_bToRemove = true;
 }
 
@@ -169,37 +164,36 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, TouchPhase phase
         CCLog("CCTouchDispatcher::touches: null touch set");
         return;
     }
+    // A callback may replace the director's dispatcher, or free the set it was handed.
+    CCRefPtr<CCTouchDispatcher> keepAlive(this);
+    CCRefPtr<CCSet> keepTouches(touches);
     m_bLocked = true;
     ++m_nDispatchDepth;
 
     // Rule for changes made by callbacks: while locked, additions and removals are queued and applied after
-    // the outermost dispatch; the walk goes over retained snapshots of the lists, so a re-sort (setPriority)
+    // the outermost dispatch; the walk goes over held snapshots of the lists, so a re-sort (setPriority)
     // or a nested dispatch cannot disturb it.
-    std::vector<CCTouchHandler*> targeted, standard;
+    std::vector<CCRefPtr<CCTouchHandler>> targeted, standard;
     CCObject* obj = nullptr;
-    CCARRAY_FOREACH(m_pTargetedHandlers, obj) {
-        obj->retain();
-        targeted.push_back(static_cast<CCTouchHandler*>(obj));
-    }
-    CCARRAY_FOREACH(m_pStandardHandlers, obj) {
-        obj->retain();
-        standard.push_back(static_cast<CCTouchHandler*>(obj));
-    }
+    CCARRAY_FOREACH(m_pTargetedHandlers, obj) { targeted.emplace_back(static_cast<CCTouchHandler*>(obj)); }
+    CCARRAY_FOREACH(m_pStandardHandlers, obj) { standard.emplace_back(static_cast<CCTouchHandler*>(obj)); }
 
     const bool needsMutableSet = !targeted.empty() && !standard.empty();
-    CCSet* mutableTouches = needsMutableSet ? touches->mutableCopy() : touches;
-    touches->retain();
+    CCRefPtr<CCSet> touchesCopy;
+    if (needsMutableSet)
+        touchesCopy.adopt(touches->mutableCopy());
+    CCSet* mutableTouches = needsMutableSet ? touchesCopy.get() : touches;
 
     if (!targeted.empty()) {
         // The set's order, from a copy that keeps each touch alive whatever a callback does to the sets.
-        std::vector<CCObject*> order(touches->set.begin(), touches->set.end());
-        for (CCObject* touchObj : order)
-            touchObj->retain();
+        const std::vector<CCRefPtr<CCObject>> order(touches->set.begin(), touches->set.end());
         for (CCObject* touchObj : order) {
             auto* touch = static_cast<CCTouch*>(touchObj);
             for (CCTouchHandler* h : targeted) {
                 auto* handler = static_cast<CCTargetedTouchHandler*>(h);
                 CCTouchDelegate* delegate = handler->getDelegate();
+                if (!delegate)
+                    continue;
                 CCSet* claimed = handler->getClaimedTouches();
                 bool claimedNow = false;
                 if (phase == TouchPhase::Began) {
@@ -232,13 +226,13 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, TouchPhase phase
                 }
             }
         }
-        for (CCObject* touchObj : order)
-            touchObj->release();
     }
 
     if (!standard.empty() && mutableTouches->count() > 0) {
         for (CCTouchHandler* handler : standard) {
             CCTouchDelegate* delegate = handler->getDelegate();
+            if (!delegate)
+                continue;
             switch (phase) {
             case TouchPhase::Began:
                 delegate->ccTouchesBegan(mutableTouches, event);
@@ -256,30 +250,23 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, TouchPhase phase
         }
     }
 
-    if (needsMutableSet)
-        mutableTouches->release();
-    touches->release();
-    for (CCTouchHandler* h : targeted)
-        h->release();
-    for (CCTouchHandler* h : standard)
-        h->release();
-
     if (--m_nDispatchDepth > 0)
         return;
     m_bLocked = false;
 
     if (m_bToRemove) {
         m_bToRemove = false;
-        for (unsigned int i = 0; i < m_pHandlersToRemove->count; ++i)
-            forceRemoveDelegate(static_cast<CCTouchDelegate*>(m_pHandlersToRemove->items[i]));
-        ccCArrayRemoveAllValues(m_pHandlersToRemove);
+        for (CCTouchDelegate* delegate : m_handlersToRemove)
+            forceRemoveDelegate(delegate);
+        m_handlersToRemove.clear();
     }
     if (m_bToAdd) {
         m_bToAdd = false;
         CCARRAY_FOREACH(m_pHandlersToAdd, obj) {
             auto* handler = static_cast<CCTouchHandler*>(obj);
-            forceAddHandler(handler, dynamic_cast<CCTargetedTouchHandler*>(handler) ? m_pTargetedHandlers
-                                                                                    : m_pStandardHandlers);
+            forceAddHandler(handler, dynamic_cast<CCTargetedTouchHandler*>(handler)
+                                         ? m_pTargetedHandlers.get()
+                                         : m_pStandardHandlers.get());
         }
         m_pHandlersToAdd->removeAllObjects();
     }

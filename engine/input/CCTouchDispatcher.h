@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/base/CCObject.h"
+#include <vector>
+
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/EGLTouchDelegate.h"
 #include "engine/input/TouchPhase.h"
 
@@ -9,7 +11,6 @@ namespace tessera {
 class CCArray;
 class CCTouchDelegate;
 class CCTouchHandler;
-struct ccCArray;
 
 // Hands the GL view's touch sets to registered receivers: targeted handlers first, one touch at a time, by
 // ascending priority (a claiming handler that swallows hides the touch from later handlers), then standard
@@ -17,7 +18,7 @@ struct ccCArray;
 // the outermost dispatch ends. Owned by the director; main thread only.
 class CCTouchDispatcher : public CCObject, public EGLTouchDelegate {
 public:
-    CCTouchDispatcher() = default;
+    CCTouchDispatcher();
     ~CCTouchDispatcher() override;
 
     bool init();
@@ -52,13 +53,14 @@ protected:
     CCTouchHandler* findHandler(CCArray* array, CCTouchDelegate* delegate);
     void addDelegateHandler(CCTouchHandler* handler, CCArray* array);
 
-    CCArray* m_pTargetedHandlers = nullptr;
-    CCArray* m_pStandardHandlers = nullptr;
+    CCRefPtr<CCArray> m_pTargetedHandlers;
+    CCRefPtr<CCArray> m_pStandardHandlers;
     bool m_bLocked = false;
     bool m_bToAdd = false;
     bool m_bToRemove = false;
-    CCArray* m_pHandlersToAdd = nullptr;
-    ccCArray* m_pHandlersToRemove = nullptr;
+    CCRefPtr<CCArray> m_pHandlersToAdd;
+    // Delegates whose handlers go when the outermost dispatch ends; compared by address only.
+    std::vector<CCTouchDelegate*> m_handlersToRemove;
     bool m_bToQuit = false;
     bool m_bDispatchEvents = true;
     // Dispatches in progress (a callback may feed touches in again); queued changes wait for the outermost.

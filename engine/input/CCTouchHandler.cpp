@@ -5,33 +5,22 @@
 
 namespace tessera {
 
-namespace {
-CCObject* objectOf(CCTouchDelegate* delegate) { return dynamic_cast<CCObject*>(delegate); }
-}  // namespace
+CCTouchHandler::CCTouchHandler() = default;
+
+CCTouchHandler::~CCTouchHandler() = default;
 
 bool CCTouchHandler::initWithDelegate(CCTouchDelegate* delegate, int priority) {
-    // Re-initialising must not leak the reference taken for an earlier delegate.
-    if (delegate != m_pDelegate) {
-        CC_SAFE_RETAIN(objectOf(delegate));
-        if (m_pDelegate)
-            CC_SAFE_RELEASE(objectOf(m_pDelegate));
-    }
+    // Holding is by assignment, so re-initialising releases the earlier delegate.
+    m_pDelegateObject = dynamic_cast<CCObject*>(delegate);
     m_pDelegate = delegate;
     m_nPriority = priority;
     m_nEnabledSelectors = 0;
     return true;
 }
 
-CCTouchHandler::~CCTouchHandler() {
-    if (m_pDelegate)
-        CC_SAFE_RELEASE(objectOf(m_pDelegate));
-}
-
 CCStandardTouchHandler* CCStandardTouchHandler::handlerWithDelegate(CCTouchDelegate* delegate, int priority) {
-    auto* handler = new CCStandardTouchHandler();
-    handler->initWithDelegate(delegate, priority);
-    handler->autorelease();
-    return handler;
+    return ccCreate<CCStandardTouchHandler>(
+        [&](CCStandardTouchHandler* handler) { return handler->initWithDelegate(delegate, priority); });
 }
 
 bool CCStandardTouchHandler::initWithDelegate(CCTouchDelegate* delegate, int priority) {
@@ -41,20 +30,18 @@ bool CCStandardTouchHandler::initWithDelegate(CCTouchDelegate* delegate, int pri
 
 CCTargetedTouchHandler* CCTargetedTouchHandler::handlerWithDelegate(CCTouchDelegate* delegate, int priority,
                                                                     bool swallowsTouches) {
-    auto* handler = new CCTargetedTouchHandler();
-    handler->initWithDelegate(delegate, priority, swallowsTouches);
-    handler->autorelease();
-    return handler;
+    return ccCreate<CCTargetedTouchHandler>([&](CCTargetedTouchHandler* handler) {
+        return handler->initWithDelegate(delegate, priority, swallowsTouches);
+    });
 }
 
 bool CCTargetedTouchHandler::initWithDelegate(CCTouchDelegate* delegate, int priority, bool swallowsTouches) {
     CCTouchHandler::initWithDelegate(delegate, priority);
-    CC_SAFE_RELEASE(m_pClaimedTouches);
-    m_pClaimedTouches = new CCSet();
+    m_pClaimedTouches.adopt(new CCSet());
     m_bSwallowsTouches = swallowsTouches;
     return true;
 }
 
-CCTargetedTouchHandler::~CCTargetedTouchHandler() { CC_SAFE_RELEASE(m_pClaimedTouches); }
+CCTargetedTouchHandler::~CCTargetedTouchHandler() = default;
 
 }  // namespace tessera

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -8,7 +8,7 @@ class CCSet;
 class CCTouchDelegate;
 
 // The touch dispatcher's record of one receiver. Keeps the receiver's CCObject alive (retained) while it
-// lives.
+// lives; a receiver that is not a CCObject must unregister before it goes.
 class CCTouchHandler : public CCObject {
 public:
     ~CCTouchHandler() override;
@@ -21,9 +21,11 @@ public:
     void setPriority(int priority) { m_nPriority = priority; }
 
 protected:
-    CCTouchHandler() = default;
+    CCTouchHandler();
 
-    CCTouchDelegate* m_pDelegate = nullptr;
+    CCWeakDelegate<CCTouchDelegate> m_pDelegate;
+    // What keeps the receiver alive while it is registered.
+    CCRefPtr<CCObject> m_pDelegateObject;
     int m_nPriority = 0;
     int m_nEnabledSelectors = 0;
 };
@@ -56,7 +58,7 @@ public:
 
 private:
     bool m_bSwallowsTouches = false;
-    CCSet* m_pClaimedTouches = nullptr;
+    CCRefPtr<CCSet> m_pClaimedTouches;
 };
 
 }  // namespace tessera

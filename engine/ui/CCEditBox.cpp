@@ -15,14 +15,20 @@ CCEditBoxImpl* CCEditBoxImpl::createSystemEditBox(CCEditBox* editBox) {
 
 void CCEditBoxImpl::setSystemEditBoxMaker(Maker maker) { s_systemEditBoxMaker = maker; }
 
+CCEditBoxImpl::CCEditBoxImpl(CCEditBox* editBox) : m_pEditBox(editBox) {}
+
+CCEditBoxImpl::~CCEditBoxImpl() = default;
+
+CCEditBox* CCEditBoxImpl::getCCEditBox() { return m_pEditBox; }
+
 CCEditBox::CCEditBox() : m_colText(ccc3(255, 255, 255)), m_colPlaceHolder(ccc3(166, 166, 166)) {
     // The box claims touches without a script touch handler and sends scripts no node or control events.
     m_eScriptType = kScriptTypeNone;
 }
 
 CCEditBox::~CCEditBox() {
-    delete m_pEditBoxImpl;
-    m_pEditBoxImpl = nullptr;
+    // The platform's field goes before the box it points back to.
+    m_pEditBoxImpl.reset();
     unregisterScriptEditHandler();
     // The named-event handler goes with the box: nothing could call it afterwards.
     unregisterScriptEditBoxHandler();
@@ -30,16 +36,14 @@ CCEditBox::~CCEditBox() {
 
 CCEditBox* CCEditBox::create(const CCSize& size, CCScale9Sprite* normalSprite, CCScale9Sprite* pressedSprite,
                              CCScale9Sprite* disabledSprite) {
-    CCEditBox* box = new CCEditBox();
-    if (!box->initWithSizeAndBackgroundSprite(size, normalSprite)) {
-        delete box;
+    CCEditBox* box = ccCreate<CCEditBox>(
+        [&](CCEditBox* made) { return made->initWithSizeAndBackgroundSprite(size, normalSprite); });
+    if (!box)
         return nullptr;
-    }
     if (pressedSprite)
         box->setBackgroundSpriteForState(pressedSprite, CCControlStateHighlighted);
     if (disabledSprite)
         box->setBackgroundSpriteForState(disabledSprite, CCControlStateDisabled);
-    box->autorelease();
     return box;
 }
 
@@ -50,14 +54,12 @@ bool CCEditBox::initWithSizeAndBackgroundSprite(const CCSize& size, CCScale9Spri
     }
     if (!CCControlButton::initWithBackgroundSprite(normalSprite))
         return false;
-    delete m_pEditBoxImpl;
-    m_pEditBoxImpl = CCEditBoxImpl::createSystemEditBox(this);
+    m_pEditBoxImpl.reset(CCEditBoxImpl::createSystemEditBox(this));
     if (!m_pEditBoxImpl) {
         CCLog("CCEditBox: the platform has no text field; the box shows its background only");
     } else if (!m_pEditBoxImpl->initWithSize(size)) {
         CCLog("CCEditBox: the platform's text field cannot be made; the box shows its background only");
-        delete m_pEditBoxImpl;
-        m_pEditBoxImpl = nullptr;
+        m_pEditBoxImpl.reset();
     }
     setPreferredSize(CCSize(size.width, size.height + (6 - size.height / 10)));
     setPosition(CCPoint(0, 0));
@@ -212,16 +214,9 @@ void CCEditBox::unregisterScriptEditBoxHandler() {
 void CCEditBox::registerScriptEditHandler(int handler) {
     unregisterScriptEditHandler();
     m_pScriptEditHandlerEntry = CCScriptHandlerEntry::create(handler);
-    m_pScriptEditHandlerEntry->retain();
 }
 
-void CCEditBox::unregisterScriptEditHandler() {
-    if (!m_pScriptEditHandlerEntry)
-        return;
-    CCScriptHandlerEntry* entry = m_pScriptEditHandlerEntry;
-    m_pScriptEditHandlerEntry = nullptr;
-    entry->release();
-}
+void CCEditBox::unregisterScriptEditHandler() { m_pScriptEditHandlerEntry = nullptr; }
 
 void CCEditBox::sendEditCode(int code) {
     if (!m_pScriptEditHandlerEntry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/CCScriptSupport.h"
@@ -92,10 +93,10 @@ public:
     void unregisterScriptEditHandler();
     CCScriptHandlerEntry* getScriptEditHandlerEntry() { return m_pScriptEditHandlerEntry; }
 
-    // Not retained; the box itself after init.
+    // Not retained (one that is a CCObject is forgotten when it goes); the box itself after init.
     void setDelegate(CCEditBoxDelegate* delegate);
     CCEditBoxDelegate* getDelegate() { return m_pDelegate; }
-    CCEditBoxImpl* getImpl() { return m_pEditBoxImpl; }
+    CCEditBoxImpl* getImpl() { return m_pEditBoxImpl.get(); }
 
     void setPosition(const CCPoint& pos) override;
     void onPositionChanged(const CCPoint& position) override;
@@ -118,9 +119,9 @@ public:
 private:
     void sendEditCode(int code);
 
-    CCScriptHandlerEntry* m_pScriptEditHandlerEntry = nullptr;
-    CCEditBoxImpl* m_pEditBoxImpl = nullptr;
-    CCEditBoxDelegate* m_pDelegate = nullptr;
+    CCRefPtr<CCScriptHandlerEntry> m_pScriptEditHandlerEntry;
+    std::unique_ptr<CCEditBoxImpl> m_pEditBoxImpl;
+    CCWeakDelegate<CCEditBoxDelegate> m_pDelegate;
     int m_eEditBoxInputMode = kEditBoxInputModeSingleLine;
     int m_eEditBoxInputFlag = kEditBoxInputFlagInitialCapsAllCharacters;
     int m_eKeyboardReturnType = kKeyboardReturnTypeDefault;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "engine/base/ccTypes.h"
 
 namespace tessera::extension {
@@ -25,8 +26,8 @@ class CCEditBoxImpl {
 public:
     using Maker = CCEditBoxImpl* (*)(CCEditBox* editBox);
 
-    explicit CCEditBoxImpl(CCEditBox* editBox) : m_pEditBox(editBox) {}
-    virtual ~CCEditBoxImpl() = default;
+    explicit CCEditBoxImpl(CCEditBox* editBox);
+    virtual ~CCEditBoxImpl();
 
     virtual bool initWithSize(const CCSize& size) = 0;
     virtual void setFont(const char* fontName, int fontSize) = 0;
@@ -53,10 +54,11 @@ public:
     virtual void visit() = 0;
     virtual void onEnter() = 0;
 
-    // Not retained.
+    // Not retained; a delegate that is a CCObject is forgotten when it goes.
     void setDelegate(CCEditBoxDelegate* delegate) { m_pDelegate = delegate; }
     CCEditBoxDelegate* getDelegate() { return m_pDelegate; }
-    CCEditBox* getCCEditBox() { return m_pEditBox; }
+    // The box that owns this; null once it is gone.
+    CCEditBox* getCCEditBox();
 
     // The platform's implementation for the box, or null when the platform installed none (a box without
     // one keeps its settings and shows only its background).
@@ -65,8 +67,8 @@ public:
     static void setSystemEditBoxMaker(Maker maker);
 
 protected:
-    CCEditBoxDelegate* m_pDelegate = nullptr;
-    CCEditBox* m_pEditBox;
+    CCWeakDelegate<CCEditBoxDelegate> m_pDelegate;
+    CCWeakPtr<CCEditBox> m_pEditBox;
 };
 
 }  // namespace tessera::extension

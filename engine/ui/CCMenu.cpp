@@ -41,7 +41,7 @@ std::vector<unsigned int> countsOf(CCArray* array) {
 
 }  // namespace
 
-CCMenu::CCMenu() : m_bEnabled(false), m_eState(kCCMenuStateWaiting), m_pSelectedItem(nullptr) {}
+CCMenu::CCMenu() : m_bEnabled(false), m_eState(kCCMenuStateWaiting) {}
 
 CCMenu* CCMenu::create() { return createWithArray(nullptr); }
 
@@ -173,13 +173,13 @@ void CCMenu::ccTouchEnded(CCTouch* touch, CCEvent* event) {
     m_eState = kCCMenuStateWaiting;
     if (!item)
         return;
-    retain();
-    item->retain();
+    CCRefPtr<CCMenu> keepAlive(this);
+    CCRefPtr<CCMenuItem> keepItem(item);
     item->unselected();
     item->activate();
-    item->release();
-    release();
 }
+
+CCMenuItem* CCMenu::getSelectedItem() const { return m_pSelectedItem; }
 
 void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
     if (m_pSelectedItem)

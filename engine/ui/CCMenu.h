@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCLayerRGBA.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -67,13 +68,13 @@ public:
     // The enabled, visible item under the touch, or null; earlier children win.
     CCMenuItem* itemForTouch(CCTouch* touch);
     int getState() const { return m_eState; }
-    CCMenuItem* getSelectedItem() const { return m_pSelectedItem; }
+    CCMenuItem* getSelectedItem() const;
 
 protected:
     bool m_bEnabled;
     tCCMenuState m_eState;
-    // Not retained: it is one of the menu's children.
-    CCMenuItem* m_pSelectedItem;
+    // Not retained: it is one of the menu's children, and reads null once it is gone.
+    CCWeakPtr<CCMenuItem> m_pSelectedItem;
 };
 
 }  // namespace tessera

@@ -20,7 +20,8 @@ enum CCScrollViewDirection {
 
 class CCScrollView;
 
-// Told when the content moves or zooms. Not retained by the view.
+// Told when the content moves or zooms. Not retained by the view; one that is a CCObject is forgotten when it
+// goes.
 class CCScrollViewDelegate {
 public:
     virtual ~CCScrollViewDelegate() {}
@@ -134,7 +135,7 @@ protected:
     // Whether the view is reached from the node through children and scroll-view containers.
     bool leadsBackToView(CCNode* node);
 
-    CCScrollViewDelegate* m_pDelegate = nullptr;
+    CCWeakDelegate<CCScrollViewDelegate> m_pDelegate;
     int m_eDirection = kCCScrollViewDirectionBoth;
     bool m_bDragging = false;
     // Held, so that a container a script removes from the view stays valid for the view.

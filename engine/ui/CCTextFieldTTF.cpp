@@ -17,10 +17,7 @@ CCTextFieldTTF::CCTextFieldTTF()
     : m_pInputText(new std::string()), m_pPlaceHolder(new std::string()),
       m_ColorSpaceHolder(ccc3(127, 127, 127)) {}
 
-CCTextFieldTTF::~CCTextFieldTTF() {
-    delete m_pInputText;
-    delete m_pPlaceHolder;
-}
+CCTextFieldTTF::~CCTextFieldTTF() = default;
 
 CCTextFieldTTF* CCTextFieldTTF::textFieldWithPlaceHolder(const char* placeholder, const CCSize& dimensions,
                                                          CCTextAlignment alignment, const char* fontName,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/CCIMEDelegate.h"
 #include "engine/render/CCLabelTTF.h"
 
@@ -49,7 +51,8 @@ public:
     bool attachWithIME() override;
     bool detachWithIME() override;
 
-    // Not retained; the delegate must outlive the field or be cleared first.
+    // Not retained; a delegate that is a CCObject is forgotten when it goes, any other must outlive the field
+    // or be cleared first.
     virtual CCTextFieldDelegate* getDelegate() { return m_pDelegate; }
     virtual void setDelegate(CCTextFieldDelegate* delegate) { m_pDelegate = delegate; }
     // UTF-8 characters of the input text.
@@ -75,10 +78,10 @@ public:
     const char* getString() override;
 
 protected:
-    CCTextFieldDelegate* m_pDelegate = nullptr;
+    CCWeakDelegate<CCTextFieldDelegate> m_pDelegate;
     int m_nCharCount = 0;
-    std::string* m_pInputText;
-    std::string* m_pPlaceHolder;
+    std::unique_ptr<std::string> m_pInputText;
+    std::unique_ptr<std::string> m_pPlaceHolder;
     ccColor3B m_ColorSpaceHolder;
     bool m_bSecureTextEntry = false;
 };
