@@ -6,6 +6,7 @@
 
 #include "audio/SoundFileLibrary.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/ccMallocBuffer.h"
 
 namespace TesseraAudio {
 
@@ -78,7 +79,7 @@ void* CDLoadAudioFileData(const std::string& path, ALsizei* size, ALenum* format
     if (f.info.frames > INT_MAX / frameBytes)
         return refuse(path, "too long");
     const sf_count_t bytes = f.info.frames * frameBytes;
-    std::unique_ptr<unsigned char[], CDAudioDataFree> data(
+    std::unique_ptr<unsigned char[], tessera::ccFreeDeleter> data(
         static_cast<unsigned char*>(std::calloc(1, static_cast<size_t>(bytes))));
     if (!data)
         return refuse(path, "out of memory");
@@ -104,7 +105,7 @@ void* CDLoadExtAudioFileData(const std::string& path, ALsizei* size, ALenum* for
     const sf_count_t frameBytes = 2 * f.info.channels;
     if (f.info.frames > INT_MAX / frameBytes)
         return refuse(path, "too long");
-    std::unique_ptr<short[], CDAudioDataFree> data(
+    std::unique_ptr<short[], tessera::ccFreeDeleter> data(
         static_cast<short*>(std::calloc(1, static_cast<size_t>(f.info.frames * frameBytes))));
     if (!data)
         return refuse(path, "out of memory");

@@ -2,8 +2,6 @@
 
 #include <AL/al.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace TesseraAudio {
@@ -11,11 +9,6 @@ namespace TesseraAudio {
 // Decoders that turn an audio file into PCM for an OpenAL buffer. Each returns data allocated with malloc
 // (the caller frees it) and fills size in bytes, the OpenAL format and the sample rate in hertz; null, with
 // one log line naming the file and the reason, when the file cannot be read or is refused.
-
-// Frees what the decoders return, for a std::unique_ptr that holds it.
-struct CDAudioDataFree {
-    void operator()(void* data) const { std::free(data); }
-};
 
 // Picks the reader by extension: "wav" in any case, or none, goes to CDLoadAudioFileData, anything else
 // to CDLoadExtAudioFileData.

@@ -11,6 +11,7 @@
 #include "audio/OpenALLibrary.h"
 #include "engine/base/CCLog.h"
 #include "engine/CCNotificationCenter.h"
+#include "engine/base/ccMallocBuffer.h"
 
 namespace TesseraAudio {
 
@@ -200,7 +201,8 @@ bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
     ALsizei size = 0;
     ALenum format = 0;
     ALsizei rate = 0;
-    const std::unique_ptr<void, CDAudioDataFree> data(CDGetOpenALAudioData(full, &size, &format, &rate));
+    const std::unique_ptr<void, tessera::ccFreeDeleter> data(
+        CDGetOpenALAudioData(full, &size, &format, &rate));
     return loadBufferFromData(soundId, data.get(), format, size, rate);
 }
 

@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/base/ccMallocBuffer.h"
 #include "engine/base/ccTypes.h"
 
 namespace tessera {
@@ -59,10 +60,7 @@ public:
 
 private:
     // The quads come from the C allocator because setQuads takes over arrays from it.
-    struct FreeDeleter {
-        void operator()(void* block) const { std::free(block); }
-    };
-    using QuadArray = std::unique_ptr<ccV3F_C4B_T2F_Quad[], FreeDeleter>;
+    using QuadArray = std::unique_ptr<ccV3F_C4B_T2F_Quad[], ccFreeDeleter>;
     using IndexArray = std::unique_ptr<GLushort[]>;
 
     // The one place the arrays and the capacity they are sized for change, so they cannot drift apart.

@@ -11,6 +11,7 @@
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/ZipUtils.h"
+#include "engine/base/ccMallocBuffer.h"
 #include "engine/base/ccUtils.h"
 #include "engine/render/ccGLStateCache.h"
 #include "engine/render/ccGLFunctions.h"
@@ -18,10 +19,6 @@
 namespace tessera {
 
 namespace {
-
-struct FreeBytes {
-    void operator()(unsigned char* bytes) const { std::free(bytes); }
-};
 
 constexpr GLenum kGLBGRA = 0x80E1;
 constexpr GLenum kNone = static_cast<GLenum>(-1);
@@ -323,7 +320,7 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     // The inflaters hand out C-allocated bytes, the file read new[] ones; each holder frees its own kind.
-    std::unique_ptr<unsigned char, FreeBytes> inflated;
+    ccMallocBuffer inflated;
     std::unique_ptr<unsigned char[]> fileBytes;
     unsigned char* data = nullptr;
     long length = -1;
