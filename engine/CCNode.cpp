@@ -40,8 +40,8 @@ CCNode::CCNode()
       m_pUserData(nullptr), m_eGLServerState(0), m_uOrderOfArrival(0), m_bRunning(false),
       m_bTransformDirty(true), m_bInverseDirty(true), m_bVisible(true),
       m_bIgnoreAnchorPointForPosition(false), m_bReorderChildDirty(false), m_nScriptHandler(0),
-      m_nUpdateScriptHandler(0), m_eScriptType(installedScriptType()),
-      m_pComponentContainer(new CCComponentContainer(this)), m_fShaderParam{0.0f, 0.0f, 0.0f, 0.0f} {
+      m_nUpdateScriptHandler(0),
+      m_eScriptType(installedScriptType()), m_fShaderParam{0.0f, 0.0f, 0.0f, 0.0f} {
     CCDirector* director = CCDirector::sharedDirector();
     m_pActionManager = director->getActionManager();
     m_pScheduler = director->getScheduler();
@@ -65,7 +65,8 @@ CCNode::~CCNode() {
     }
     m_pChildren = nullptr;
 
-    m_pComponentContainer->removeAll();
+    if (m_pComponentContainer)
+        m_pComponentContainer->removeAll();
     m_pComponentContainer.reset();
 }
 
@@ -846,16 +847,27 @@ void CCNode::update(float dt) {
         if (engine)
             engine->executeSchedule(m_nUpdateScriptHandler, dt, this);
     }
-    if (!m_pComponentContainer->isEmpty())
+    if (m_pComponentContainer && !m_pComponentContainer->isEmpty())
         m_pComponentContainer->visit(dt);
 }
 
 // ---- Components
 
-bool CCNode::addComponent(CCComponent* component) { return m_pComponentContainer->add(component); }
+// The container is made with the first component: most nodes never have one, and a frame's update of every
+// node would otherwise read a separate object for each.
+bool CCNode::addComponent(CCComponent* component) {
+    if (!m_pComponentContainer)
+        m_pComponentContainer = std::make_unique<CCComponentContainer>(this);
+    return m_pComponentContainer->add(component);
+}
 
-bool CCNode::removeComponent(const char* name) { return m_pComponentContainer->remove(name); }
+bool CCNode::removeComponent(const char* name) {
+    return m_pComponentContainer && m_pComponentContainer->remove(name);
+}
 
-void CCNode::removeAllComponents() { m_pComponentContainer->removeAll(); }
+void CCNode::removeAllComponents() {
+    if (m_pComponentContainer)
+        m_pComponentContainer->removeAll();
+}
 
 }  // namespace tessera

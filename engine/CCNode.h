@@ -32,8 +32,12 @@ enum { kCCNodeOnVisibilityChanged = 5 };
 //
 // Children may be added or removed from inside any event the node passes down (enter, exit, cleanup,
 // visit): every walk over the children keeps the child it is calling alive and carries on after it.
+// Nodes come from their block arena, so that those made one after the other lie together whatever is
+// made between them.
 class CCNode : public CCObject {
 public:
+    TESSERA_ALLOCATED_FROM(CCBlockArena::nodes)
+
     CCNode();
     ~CCNode() override;
 
@@ -300,6 +304,7 @@ protected:
     int m_nScriptHandler;
     int m_nUpdateScriptHandler;
     ccScriptType m_eScriptType;
+    // Null until the first component is added.
     std::unique_ptr<CCComponentContainer> m_pComponentContainer;
     float m_fShaderParam[4];
 };

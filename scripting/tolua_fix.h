@@ -138,6 +138,13 @@ void tolua_push_field(lua_State* L, void* field, const char* typeName);
 // Raises the Lua error of a delete or release beyond the references the script holds.
 [[noreturn]] void tolua_refuse_release(lua_State* L, const char* function);
 
+// The two functions below use the destroyed object's address, only as the box table's key: GCC's
+// use-after-free warning sees the arena's inlined delete and cannot tell a key from a dereference.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+
 template <class T>
 void tolua_delete(lua_State* L, T* self) {
     bool referenced = false;
@@ -176,5 +183,9 @@ void tolua_collect(lua_State* L, T* self, const char* typeName) {
     tolua_destroy(L, self);
     tolua_clear_box(L, 1, self);
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace tessera

@@ -5,11 +5,12 @@
 
 namespace tessera {
 
-// Small blocks carved in the order they are asked for from large chunks, freed blocks kept on one list per
-// size and handed out again for that size. Objects a frame's step walks together (an action and its parts,
-// their targets and the weak blocks to them) then lie side by side however the program's other allocations
-// fall between their creations, instead of wherever the general allocator had a gap. Blocks over kMaxBlock
-// bytes come from the general allocator. Chunks are kept for the life of the arena. Any thread.
+// Small blocks carved in the order they are asked for from large chunks; freed blocks are kept per size and
+// handed out again for that size, lowest address first. Objects a frame's step walks together (an action
+// and its parts, their targets and the weak blocks to them) then lie side by side in creation order however
+// the program's other allocations fall between their creations, and whatever order the last scene's objects
+// were freed in. Blocks over kMaxBlock bytes come from the general allocator. Chunks are kept for the life of
+// the arena. Any thread.
 class CCBlockArena {
 public:
     static constexpr std::size_t kGranule = 16;
@@ -28,6 +29,9 @@ public:
 
     // Shared by the engine's hot small objects; never destroyed, so blocks may be freed during exit.
     static CCBlockArena& shared();
+    // The nodes' own: a visit walks nodes without their actions, which between them would spread the
+    // nodes over more cache lines. Never destroyed either.
+    static CCBlockArena& nodes();
 
 private:
     // Out of line: this header is read by every object's.
@@ -35,24 +39,27 @@ private:
     State* m_pState;
 };
 
-// Placed in a class, gives it and its subclasses the shared arena's blocks. Under AddressSanitizer the
-// general allocator stays, so that use after free and leaks of these objects are still reported.
+// Placed in a class, gives it and its subclasses the blocks of the arena `arena()` returns. Under
+// AddressSanitizer the general allocator stays, so that use after free and leaks of these objects are still
+// reported.
 #if defined(__SANITIZE_ADDRESS__)
-#define TESSERA_ARENA_ALLOCATED
+#define TESSERA_CHECKED_ALLOCATOR
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define TESSERA_ARENA_ALLOCATED
+#define TESSERA_CHECKED_ALLOCATOR
 #endif
 #endif
-#ifndef TESSERA_ARENA_ALLOCATED
-#define TESSERA_ARENA_ALLOCATED                                                                              \
-    static void* operator new(std::size_t size) { return ::tessera::CCBlockArena::shared().allocate(size); } \
+#ifdef TESSERA_CHECKED_ALLOCATOR
+#define TESSERA_ALLOCATED_FROM(arena)
+#else
+#define TESSERA_ALLOCATED_FROM(arena)                                                                        \
+    static void* operator new(std::size_t size) { return arena().allocate(size); }                           \
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {                            \
-        return ::tessera::CCBlockArena::shared().tryAllocate(size);                                          \
+        return arena().tryAllocate(size);                                                                    \
     }                                                                                                        \
-    static void operator delete(void* block, std::size_t size) {                                             \
-        ::tessera::CCBlockArena::shared().deallocate(block, size);                                           \
-    }
+    static void operator delete(void* block, std::size_t size) { arena().deallocate(block, size); }
 #endif
+// The engine's hot small objects: actions and weak blocks.
+#define TESSERA_ARENA_ALLOCATED TESSERA_ALLOCATED_FROM(::tessera::CCBlockArena::shared)
 
 }  // namespace tessera

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -43,6 +44,27 @@ TEST(BlockArenaTest, BlocksFollowInOrderAndFreedOnesComeBackForTheirSize) {
     arena.deallocate(other, 72);
     for (size_t i = 0; i < blocks.size(); ++i)
         arena.deallocate(blocks[i], sizes[i]);
+}
+
+// Blocks freed in a scattered order come back lowest address first, so that what is made next lies in
+// creation order again; fresh blocks are carved only once the freed ones are used.
+TEST(BlockArenaTest, FreedBlocksComeBackInAddressOrder) {
+    CCBlockArena arena;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 200; ++i)
+        blocks.push_back(arena.allocate(288));
+    std::vector<void*> scattered = blocks;
+    std::shuffle(scattered.begin(), scattered.end(), std::mt19937(49));
+    for (void* block : scattered)
+        arena.deallocate(block, 288);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        ASSERT_EQ(arena.allocate(288), blocks[i]) << i;
+    void* fresh = arena.allocate(288);
+    for (void* block : blocks)
+        EXPECT_NE(fresh, block);
+    arena.deallocate(fresh, 288);
+    for (void* block : blocks)
+        arena.deallocate(block, 288);
 }
 
 // Many blocks span several chunks without two ever sharing bytes; oversized ones come from the general

@@ -99,6 +99,16 @@ TEST_F(ComponentTest, RemovingTheLastLeavesTheOwnerScheduledButQuiet) {
     EXPECT_EQ(frame(), Log{"owner:update"});
 }
 
+// A node that never had a component has nothing to remove and updates alone.
+TEST_F(ComponentTest, ANodeThatNeverHadOneRemovesNothing) {
+    ProbeNode* owner = ProbeNode::make("owner");
+    owner->onEnter();
+    owner->scheduleUpdate();
+    EXPECT_FALSE(owner->removeComponent("any"));
+    owner->removeAllComponents();
+    EXPECT_EQ(frame(), Log{"owner:update"});
+}
+
 TEST_F(ComponentTest, DestroyingTheOwnerRemovesEveryComponent) {
     ProbeNode* owner = ProbeNode::make("owner");
     owner->addComponent(ProbeComponent::make("x"));
