@@ -90,8 +90,8 @@ bool CCDirector::init() {
     m_fFrameRate = 0.0f;
     releaseStatsLabels();
     m_uTotalFrames = m_uFrames = 0;
-    m_pszFPS.reset(new char[10]());
-    m_pLastUpdate.reset(new cc_timeval{0, 0});
+    m_szFPS[0] = '\0';
+    m_lastUpdate = cc_timeval{0, 0};
     m_bPaused = false;
     m_bPurgeDirecotorInNextLoop = false;
     m_obWinSizeInPoints = CCSizeZero;
@@ -262,10 +262,10 @@ void CCDirector::setNextScene() {
 void CCDirector::calculateDeltaTime() {
     cc_timeval now{};
     CCTime::gettimeofdayTessera(&now, nullptr);
-    float dt = static_cast<float>(now.tv_sec - m_pLastUpdate->tv_sec) +
-               static_cast<float>(now.tv_usec - m_pLastUpdate->tv_usec) / 1000000.0f;
+    float dt = static_cast<float>(now.tv_sec - m_lastUpdate.tv_sec) +
+               static_cast<float>(now.tv_usec - m_lastUpdate.tv_usec) / 1000000.0f;
     m_fDeltaTime = dt < 0.0f ? 0.0f : dt;
-    *m_pLastUpdate = now;
+    m_lastUpdate = now;
 }
 
 void CCDirector::drawScene() {
@@ -289,8 +289,8 @@ void CCDirector::drawScene() {
     if (m_bDisplayStats) {
         cc_timeval now{};
         CCTime::gettimeofdayTessera(&now, nullptr);
-        m_fSecondsPerFrame = static_cast<float>(now.tv_sec - m_pLastUpdate->tv_sec) +
-                             static_cast<float>(now.tv_usec - m_pLastUpdate->tv_usec) / 1000000.0f;
+        m_fSecondsPerFrame = static_cast<float>(now.tv_sec - m_lastUpdate.tv_sec) +
+                             static_cast<float>(now.tv_usec - m_lastUpdate.tv_usec) / 1000000.0f;
     }
 }
 
@@ -307,12 +307,12 @@ void CCDirector::showStats() {
             m_uFrames = 0;
             m_fAccumDt = 0.0f;
             // At most 9 characters and the terminator: a longer text is cut.
-            snprintf(m_pszFPS.get(), 10, "%.3f", static_cast<double>(m_fSecondsPerFrame));
-            m_pSPFLabel->setString(m_pszFPS.get());
-            snprintf(m_pszFPS.get(), 10, "%.1f", static_cast<double>(m_fFrameRate));
-            m_pFPSLabel->setString(m_pszFPS.get());
-            snprintf(m_pszFPS.get(), 10, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
-            m_pDrawsLabel->setString(m_pszFPS.get());
+            snprintf(m_szFPS, sizeof(m_szFPS), "%.3f", static_cast<double>(m_fSecondsPerFrame));
+            m_pSPFLabel->setString(m_szFPS);
+            snprintf(m_szFPS, sizeof(m_szFPS), "%.1f", static_cast<double>(m_fFrameRate));
+            m_pFPSLabel->setString(m_szFPS);
+            snprintf(m_szFPS, sizeof(m_szFPS), "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            m_pDrawsLabel->setString(m_szFPS);
         }
         m_pDrawsLabel->visit();
         m_pFPSLabel->visit();
@@ -400,7 +400,7 @@ void CCDirector::resume() {
     if (!m_bPaused)
         return;
     setAnimationInterval(m_dOldAnimationInterval);
-    CCTime::gettimeofdayTessera(m_pLastUpdate.get(), nullptr);
+    CCTime::gettimeofdayTessera(&m_lastUpdate, nullptr);
     m_bPaused = false;
     m_fDeltaTime = 0.0f;
 }
@@ -617,7 +617,7 @@ void CCDisplayLinkDirector::setAnimationInterval(double interval) {
 void CCDisplayLinkDirector::stopAnimation() { m_bInvalid = true; }
 
 void CCDisplayLinkDirector::startAnimation() {
-    CCTime::gettimeofdayTessera(m_pLastUpdate.get(), nullptr);
+    CCTime::gettimeofdayTessera(&m_lastUpdate, nullptr);
     m_bInvalid = false;
     if (CCApplicationProtocol* application = CCApplicationProtocol::sharedApplication())
         application->setAnimationInterval(m_dAnimationInterval);

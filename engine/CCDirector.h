@@ -11,6 +11,7 @@
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
 #include "engine/base/CCRefPtr.h"
+#include "engine/base/CCTime.h"
 
 namespace tessera {
 
@@ -25,7 +26,6 @@ class CCTouchDispatcher;
 class CCKeypadDispatcher;
 class CCAccelerometer;
 class CCLabelAtlas;
-struct cc_timeval;
 
 enum ccDirectorProjection {
     kCCDirectorProjection2D = 0,
@@ -185,11 +185,12 @@ protected:
     CCWeakPtr<CCScene> m_pNextScene;
     bool m_bSendCleanupToScene;
     CCRefPtr<CCArray> m_pobScenesStack;
-    std::unique_ptr<cc_timeval> m_pLastUpdate;
+    cc_timeval m_lastUpdate = {0, 0};
     ccDirectorProjection m_eProjection;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
-    std::unique_ptr<char[]> m_pszFPS;
+    // Room for any unsigned long the stats print.
+    char m_szFPS[24] = {};
     CCRefPtr<CCNode> m_pNotificationNode;
 };
 
