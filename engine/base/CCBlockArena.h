@@ -6,11 +6,11 @@
 namespace tessera {
 
 // Small blocks carved in the order they are asked for from large chunks; freed blocks are kept per size and
-// handed out again for that size, lowest address first. Objects a frame's step walks together (an action
-// and its parts, their targets and the weak blocks to them) then lie side by side in creation order however
-// the program's other allocations fall between their creations, and whatever order the last scene's objects
-// were freed in. Blocks over kMaxBlock bytes come from the general allocator. Chunks are kept for the life of
-// the arena. Any thread.
+// handed out again for that size, lowest address first. Objects a frame's step walks in turn (actions and
+// their parts with the weak blocks to their targets in one arena, the targets in another) then lie side by
+// side in creation order however the program's other allocations fall between their creations, and whatever
+// order the last scene's objects were freed in. Blocks over kMaxBlock bytes come from the general allocator.
+// Chunks are kept for the life of the arena. Any thread.
 class CCBlockArena {
 public:
     static constexpr std::size_t kGranule = 16;
