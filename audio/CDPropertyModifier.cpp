@@ -63,50 +63,39 @@ void CDPropertyModifier::modify(float t) {
         stopTarget();
 }
 
-CDSoundSourceFader::CDSoundSourceFader(CDSoundSource* source, int type, float startValue, float endValue)
+CDSoundSourceModifier::CDSoundSourceModifier(CDSoundSource* source, int type, float startValue,
+                                             float endValue)
     : CDPropertyModifier(source, type, startValue, endValue) {}
+void CDSoundSourceModifier::stopTarget() {
+    if (CDSoundSource* target = source())
+        target->stop();
+}
+
 void CDSoundSourceFader::setTargetProperty(float value) {
-    if (auto* target = targetAs<CDSoundSource>())
+    if (CDSoundSource* target = source())
         target->setGain(value);
 }
 float CDSoundSourceFader::getTargetProperty() {
-    auto* target = targetAs<CDSoundSource>();
+    CDSoundSource* target = source();
     return target ? target->gain() : 0.0f;
 }
-void CDSoundSourceFader::stopTarget() {
-    if (auto* target = targetAs<CDSoundSource>())
-        target->stop();
-}
 
-CDSoundSourcePanner::CDSoundSourcePanner(CDSoundSource* source, int type, float startValue, float endValue)
-    : CDPropertyModifier(source, type, startValue, endValue) {}
 void CDSoundSourcePanner::setTargetProperty(float value) {
-    if (auto* target = targetAs<CDSoundSource>())
+    if (CDSoundSource* target = source())
         target->setPan(value);
 }
 float CDSoundSourcePanner::getTargetProperty() {
-    auto* target = targetAs<CDSoundSource>();
+    CDSoundSource* target = source();
     return target ? target->pan() : 0.0f;
 }
-void CDSoundSourcePanner::stopTarget() {
-    if (auto* target = targetAs<CDSoundSource>())
-        target->stop();
-}
 
-CDSoundSourcePitchBender::CDSoundSourcePitchBender(CDSoundSource* source, int type, float startValue,
-                                                   float endValue)
-    : CDPropertyModifier(source, type, startValue, endValue) {}
 void CDSoundSourcePitchBender::setTargetProperty(float value) {
-    if (auto* target = targetAs<CDSoundSource>())
+    if (CDSoundSource* target = source())
         target->setPitch(value);
 }
 float CDSoundSourcePitchBender::getTargetProperty() {
-    auto* target = targetAs<CDSoundSource>();
+    CDSoundSource* target = source();
     return target ? target->pitch() : 0.0f;
-}
-void CDSoundSourcePitchBender::stopTarget() {
-    if (auto* target = targetAs<CDSoundSource>())
-        target->stop();
 }
 
 CDSoundEngineFader::CDSoundEngineFader(CDSoundEngine* engine, int type, float startValue, float endValue)

@@ -66,31 +66,38 @@ private:
     bool m_stopTargetWhenComplete = false;
 };
 
-// Gain of a sound source; stops the source.
-class CDSoundSourceFader : public CDPropertyModifier {
+// The modifiers of a sound source's properties: each stops the source at the end.
+class CDSoundSourceModifier : public CDPropertyModifier {
 public:
-    CDSoundSourceFader(CDSoundSource* source, int type, float startValue, float endValue);
-    void setTargetProperty(float value) override;
-    float getTargetProperty() override;
+    CDSoundSourceModifier(CDSoundSource* source, int type, float startValue, float endValue);
     void stopTarget() override;
+
+protected:
+    CDSoundSource* source() const { return targetAs<CDSoundSource>(); }
 };
 
-// Pan of a sound source; stops the source.
-class CDSoundSourcePanner : public CDPropertyModifier {
+// Gain of a sound source.
+class CDSoundSourceFader : public CDSoundSourceModifier {
 public:
-    CDSoundSourcePanner(CDSoundSource* source, int type, float startValue, float endValue);
+    using CDSoundSourceModifier::CDSoundSourceModifier;
     void setTargetProperty(float value) override;
     float getTargetProperty() override;
-    void stopTarget() override;
 };
 
-// Pitch of a sound source; stops the source.
-class CDSoundSourcePitchBender : public CDPropertyModifier {
+// Pan of a sound source.
+class CDSoundSourcePanner : public CDSoundSourceModifier {
 public:
-    CDSoundSourcePitchBender(CDSoundSource* source, int type, float startValue, float endValue);
+    using CDSoundSourceModifier::CDSoundSourceModifier;
     void setTargetProperty(float value) override;
     float getTargetProperty() override;
-    void stopTarget() override;
+};
+
+// Pitch of a sound source.
+class CDSoundSourcePitchBender : public CDSoundSourceModifier {
+public:
+    using CDSoundSourceModifier::CDSoundSourceModifier;
+    void setTargetProperty(float value) override;
+    float getTargetProperty() override;
 };
 
 // Master gain of the sound engine; stops all its sounds.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -32,6 +33,23 @@ using namespace tessera::extension;
 using namespace tessera::test;
 
 namespace {
+
+// Pixels of two RGBA frames whose colour differs by more than 16 in any channel; frames of different sizes
+// differ everywhere.
+int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size())
+        return static_cast<int>(std::max(a.size(), b.size()) / 4);
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        for (int ch = 0; ch < 3; ++ch) {
+            if (std::abs(a[i + ch] - b[i + ch]) > 16) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
 
 // ---- geometry
 
@@ -229,15 +247,7 @@ TEST_F(GridFixture, AnUndeformedGridDrawsLikeTheNodeItself) {
             GLint fbo = -1;
             frame();
             const std::vector<uint8_t> gridded = framePixels();
-            int differing = 0;
-            for (size_t i = 0; i < direct.size(); i += 4) {
-                for (int ch = 0; ch < 3; ++ch) {
-                    if (std::abs(direct[i + ch] - gridded[i + ch]) > 16) {
-                        ++differing;
-                        break;
-                    }
-                }
-            }
+            const int differing = differingPixels(direct, gridded);
             // Edges may round to the neighbouring pixel; nothing else may move.
             EXPECT_LE(differing, static_cast<int>(direct.size() / 4 / 50)) << differing << " pixels differ";
             saveFrame(std::string("grid_undeformed_") +
@@ -294,13 +304,7 @@ TEST_F(GridFixture, AGridKeepsItsProgramPastAShaderCachePurge) {
         CCShaderCache::purgeSharedShaderCache();
         frame();
         const std::vector<uint8_t> gridded = framePixels();
-        int differing = 0;
-        for (size_t i = 0; i < direct.size(); i += 4)
-            for (int ch = 0; ch < 3; ++ch)
-                if (std::abs(direct[i + ch] - gridded[i + ch]) > 16) {
-                    ++differing;
-                    break;
-                }
+        const int differing = differingPixels(direct, gridded);
         EXPECT_LE(differing, static_cast<int>(direct.size() / 4 / 50)) << differing << " pixels differ";
         m_director->replaceScene(CCScene::create());
         frame();
