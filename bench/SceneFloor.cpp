@@ -44,7 +44,11 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-[[noreturn]] void fail(const char* what);
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "scene_floor: %s failed (EGL error 0x%04X, GL error 0x%04X)\n", what,
+                 static_cast<unsigned>(eglGetError()), static_cast<unsigned>(glGetError()));
+    std::exit(1);
+}
 
 // The headless surface's present: fence the frame, flush it, wait for the frame before.
 void presentPipelined() {
@@ -65,12 +69,6 @@ void presentPipelined() {
         destroy(display, inFlight);
     }
     inFlight = drawn;
-}
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "scene_floor: %s failed (EGL error 0x%04X, GL error 0x%04X)\n", what,
-                 static_cast<unsigned>(eglGetError()), static_cast<unsigned>(glGetError()));
-    std::exit(1);
 }
 
 void openSurface() {

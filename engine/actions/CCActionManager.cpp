@@ -134,15 +134,18 @@ void CCActionManager::compact() {
     m_uEmptySlots = 0;
 }
 
+void CCActionManager::salvageIfStepping(const Record& record, CCRefPtr<CCAction>& action) {
+    if (action.get() == record.currentAction && m_pSalvagedAction != action.get())
+        m_pSalvagedAction = std::move(action);
+}
+
 void CCActionManager::removeActionAtIndex(unsigned int index, unsigned int record) {
     Record& element = m_records[record];
     CCRefPtr<CCAction>* items = element.actions();
     CCRefPtr<CCAction> action = std::move(items[index]);
     std::move(items + index + 1, items + element.count, items + index);
     --element.count;
-    // The action being stepped lives until its step returns.
-    if (action.get() == element.currentAction && m_pSalvagedAction != action.get())
-        m_pSalvagedAction = std::move(action);
+    salvageIfStepping(element, action);
 
     // Keeps update()'s loop on the action that moved into the freed place; from 0 it wraps and the loop's
     // increment brings it back.
@@ -255,8 +258,7 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
     while (m_records[record].count > 0) {
         Record& held = m_records[record];
         CCRefPtr<CCAction> action = held.popLast();
-        if (action.get() == held.currentAction && m_pSalvagedAction != action.get())
-            m_pSalvagedAction = std::move(action);
+        salvageIfStepping(held, action);
     }
     // A callback may have deleted the record already.
     if (!m_records[record].target)

@@ -56,6 +56,9 @@ private:
 
     unsigned int findRecord(const CCObject* target) const;
     void removeActionAtIndex(unsigned int index, unsigned int record);
+    // Takes over an action just taken out of the record when it is the one being stepped: it lives until its
+    // step returns.
+    void salvageIfStepping(const Record& record, CCRefPtr<CCAction>& action);
     // Empties the slot and releases the target; the slot is reclaimed by compact().
     void deleteRecord(unsigned int record);
     // Closes the emptied slots, keeping the order; does nothing while an operation is under way.
