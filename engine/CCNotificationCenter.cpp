@@ -42,15 +42,19 @@ CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter() {
 
 void CCNotificationCenter::purgeNotificationCenter() { CC_SAFE_RELEASE_NULL(s_sharedNotifCenter); }
 
-bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) const {
+CCNotificationObserver* CCNotificationCenter::findObserver(CCObject* target, const char* name) const {
     CCObject* obj = nullptr;
     CCARRAY_FOREACH(m_observers, obj) {
         auto* observer = static_cast<CCNotificationObserver*>(obj);
         if (!observer->isTargetGone() && observer->getTarget() == target &&
             sameName(observer->getName(), name))
-            return true;
+            return observer;
     }
-    return false;
+    return nullptr;
+}
+
+bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) const {
+    return findObserver(target, name) != nullptr;
 }
 
 void CCNotificationCenter::removeObserversOfGoneTargets() {
@@ -81,15 +85,8 @@ void CCNotificationCenter::registerScriptObserver(CCObject* target, int handler,
 }
 
 void CCNotificationCenter::unregisterScriptObserver(CCObject* target, const char* name) {
-    CCObject* obj = nullptr;
-    CCARRAY_FOREACH(m_observers, obj) {
-        auto* observer = static_cast<CCNotificationObserver*>(obj);
-        if (!observer->isTargetGone() && observer->getTarget() == target &&
-            sameName(observer->getName(), name)) {
-            m_observers->removeObject(observer);
-            return;
-        }
-    }
+    if (CCNotificationObserver* observer = findObserver(target, name))
+        m_observers->removeObject(observer);
 }
 
 int CCNotificationCenter::removeAllObservers(CCObject* target) {

@@ -72,6 +72,8 @@ public:
     int getScriptHandler() const { return m_scriptHandler; }
 
 protected:
+    // The observer of the target under the name, among those whose target lives; null when there is none.
+    CCNotificationObserver* findObserver(CCObject* target, const char* name) const;
     bool observerExisted(CCObject* target, const char* name) const;
 
     // CCNotificationObservers in registration order.
