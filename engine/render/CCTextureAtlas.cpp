@@ -155,7 +155,8 @@ bool CCTextureAtlas::resizeCapacity(unsigned int capacity) {
 void CCTextureAtlas::increaseTotalQuadsWith(unsigned int amount) { m_uTotalQuads += amount; }
 
 void CCTextureAtlas::moveQuadsFromIndex(unsigned int oldIndex, unsigned int amount, unsigned int newIndex) {
-    if (oldIndex == newIndex)
+    // An atlas resized to nothing has no quad array at all: an empty range must not reach memmove with it.
+    if (oldIndex == newIndex || amount == 0)
         return;
     ccV3F_C4B_T2F_Quad* quads = m_quads.quads();
     size_t blockBytes = amount * kQuadBytes;
@@ -175,11 +176,15 @@ void CCTextureAtlas::moveQuadsFromIndex(unsigned int oldIndex, unsigned int amou
 }
 
 void CCTextureAtlas::moveQuadsFromIndex(unsigned int index, unsigned int newIndex) {
+    if (index == newIndex || index >= m_uTotalQuads)
+        return;
     ccV3F_C4B_T2F_Quad* quads = m_quads.quads();
     memmove(&quads[newIndex], &quads[index], (m_uTotalQuads - index) * kQuadBytes);
 }
 
 void CCTextureAtlas::fillWithEmptyQuadsFromIndex(unsigned int index, unsigned int amount) {
+    if (amount == 0)
+        return;
     ccV3F_C4B_T2F_Quad* quads = m_quads.quads();
     memset(&quads[index], 0, amount * kQuadBytes);
 }
