@@ -2,12 +2,14 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/CCBool.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCDouble.h"
 #include "engine/base/CCInteger.h"
+#include "engine/base/CCLog.h"
 #include "engine/base/CCString.h"
 #include "engine/render/ccGLFunctions.h"
 
@@ -46,6 +48,19 @@ bool CCConfiguration::init() {
     m_pValueDict->setObject(CCString::create(tesseraVersion()), "tessera.version");
     m_pValueDict->setObject(CCBool::create(false), "tessera.compiled_with_profiler");
     m_pValueDict->setObject(CCBool::create(true), "tessera.compiled_with_gl_state_cache");
+    return true;
+}
+
+bool CCConfiguration::refusesWindowInPixels(const char* setter, double width, double height) const {
+    constexpr double kMaxPixels = 64.0 * 1024 * 1024;
+    const double side = m_nMaxTextureSize > 0 ? m_nMaxTextureSize : kMaxPixels;
+    const double w = std::fabs(width);
+    const double h = std::fabs(height);
+    if (w <= side && h <= side && w * h <= kMaxPixels)
+        return false;
+    CCLog("%s: refused a window of %.0f x %.0f pixels (more than %.0f a side or 64 M in all); the old value "
+          "is kept",
+          setter, width, height, side);
     return true;
 }
 

@@ -30,6 +30,11 @@ public:
     bool checkForGLExtension(const std::string& searchName) const;
 
     int getMaxTextureSize() const { return m_nMaxTextureSize; }
+    // The window is snapshotted whole into one texture (progress transitions, grids), 4 bytes a pixel: a
+    // window in pixels wider or taller than the driver's largest texture, or of more than 64 M pixels, would
+    // cost gigabytes a frame. True, with a log line naming the setter, for such a size (NaN included); before
+    // gatherGPUInfo only the pixel count bounds it.
+    bool refusesWindowInPixels(const char* setter, double width, double height) const;
     int getMaxTextureUnits() const { return m_nMaxTextureUnits; }
     int getMaxSamplesAllowed() const { return m_nMaxSamplesAllowed; }
     bool supportsNPOT() const { return m_bSupportsNPOT; }

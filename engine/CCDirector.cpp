@@ -514,6 +514,10 @@ CCPoint CCDirector::getVisibleOrigin() const {
 void CCDirector::setContentScaleFactor(float scaleFactor) {
     if (scaleFactor == m_fContentScaleFactor)
         return;
+    if (CCConfiguration::sharedConfiguration()->refusesWindowInPixels(
+            "CCDirector::setContentScaleFactor", static_cast<double>(m_obWinSizeInPoints.width) * scaleFactor,
+            static_cast<double>(m_obWinSizeInPoints.height) * scaleFactor))
+        return;
     m_fContentScaleFactor = scaleFactor;
     createStatsLabel();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/CCConfiguration.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
 #include "engine/base/CCInteger.h"
@@ -120,6 +121,9 @@ CCEGLViewProtocol::~CCEGLViewProtocol() = default;
 const CCSize& CCEGLViewProtocol::getFrameSize() const { return m_obScreenSize; }
 
 void CCEGLViewProtocol::setFrameSize(float width, float height) {
+    if (CCConfiguration::sharedConfiguration()->refusesWindowInPixels("CCEGLView::setFrameSize", width,
+                                                                      height))
+        return;
     m_obScreenSize = CCSize(width, height);
     m_obDesignResolutionSize = CCSize(width, height);
 }

@@ -1,5 +1,6 @@
 #include "platform/CCEGLView.h"
 
+#include "engine/CCConfiguration.h"
 #include "engine/base/CCLog.h"
 #include "platform/CCDirectorCaller.h"
 #include "platform/EAGLView.h"
@@ -87,6 +88,10 @@ void CCEGLView::setIMEKeyboardState(bool open) {
 }
 
 void CCEGLView::setFrameSize(float width, float height) {
+    // Checked before the surface is resized to it.
+    if (CCConfiguration::sharedConfiguration()->refusesWindowInPixels("CCEGLView::setFrameSize", width,
+                                                                      height))
+        return;
     if (!m_bOnPlatformView && m_surface &&
         !m_surface->resize(static_cast<int>(width), static_cast<int>(height)))
         return;
@@ -98,6 +103,11 @@ bool CCEGLView::setContentScaleFactor(float contentScaleFactor) {
         CCLog("CCEGLView: content scale %g refused", static_cast<double>(contentScaleFactor));
         return false;
     }
+    const CCSize& design = getDesignResolutionSize();
+    if (CCConfiguration::sharedConfiguration()->refusesWindowInPixels(
+            "CCEGLView::setContentScaleFactor", static_cast<double>(design.width) * contentScaleFactor,
+            static_cast<double>(design.height) * contentScaleFactor))
+        return false;
     m_fContentScaleFactor = contentScaleFactor;
     m_fScaleX = m_fScaleY = contentScaleFactor;
     if (m_bOnPlatformView)

@@ -11,8 +11,9 @@
 --                          accessors, box tables called or rewritten directly), cycles, handlers (that remove,
 --                          release or purge what they are given), ownership (live objects re-initialised,
 --                          sizes set apart from their storage, handed-out objects kept across frames, huge
---                          content scales, nodes that draw each other); a seed and its patterns repeat a run
---                          exactly
+--                          content scales, nodes that draw each other), extremes (content scales and frame
+--                          sizes at their extremes, then transitions of every kind); a seed and its patterns
+--                          repeat a run exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
 --   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
@@ -1190,7 +1191,88 @@ Patterns.ownership = {
 -- Engine arrays: (to come)
 
 ---------------------------------------------------------------------------------------------------------
--- Extremes: (to come)
+-- Extremes: content scales and frame sizes at their extremes, then a transition of every kind (nested ones
+-- too) run at them for a few frames before the old values come back.
+local TRANSITIONS = {}
+for _, name in ipairs(classNames) do
+    if name:find("^CCTransition") and rawget(classes[name], "create") then TRANSITIONS[#TRANSITIONS + 1] = name end
+end
+
+local EXTREME_SCALES = {32, 65535, 1e9, 2 ^ 31, math.huge, -math.huge, 0 / 0, 0, -1, -32, 1e-30, 2, 3}
+-- Scales whose window sides come near the largest texture drivers offer (8192 and 16384 pixels): accepted by
+-- the texture itself, gigabytes in all.
+local firstWindowSide = nil
+local function nearTextureScale()
+    if not firstWindowSide then
+        local size = director:getWinSize()
+        firstWindowSide = math.max(size.width, size.height, 1)
+    end
+    local side = firstWindowSide
+    return pick({8192, 16384}) / side * pick({0.5, 0.75, 0.9, 0.99, 1, 1.01})
+end
+local EXTREME_FRAMES = {
+    {20480, 30720}, {100000, 1}, {1, 100000}, {9000, 9000}, {16384, 16384}, {16385, 1}, {2 ^ 31, 2 ^ 31},
+    {math.huge, 10}, {0 / 0, 480}, {0, 0}, {-640, -960}, {1, 1}, {640, 960}, {320, 480},
+}
+local restoreAt = nil   -- frames left before the scale and frame size are put back
+local transitionMade = false   -- a transition was started this frame
+local savedFrame = nil
+
+local function restoreExtremes()
+    director:setContentScaleFactor(1)
+    local view = director:getOpenGLView()
+    if view and savedFrame then view:setFrameSize(savedFrame[1], savedFrame[2]) end
+end
+
+-- The progress transitions snapshot the whole window: drawn half the time.
+local PROGRESS_TRANSITIONS = {}
+for _, name in ipairs(TRANSITIONS) do
+    if name:find("^CCTransitionProgress") then PROGRESS_TRANSITIONS[#PROGRESS_TRANSITIONS + 1] = name end
+end
+
+local function makeTransition(duration, incoming)
+    local class = classes[pick(chance(50) and PROGRESS_TRANSITIONS or TRANSITIONS)]
+    local extra = pick({nil, 0, 1, true, false, ccc3(9, 9, 9), below(5) - 1})
+    local ok, made_ = pcall(class.create, class, duration, incoming, extra)
+    if ok and made_ then return made_ end
+    return class:create(duration, incoming)
+end
+
+Patterns.extremes = {
+    run = function(target)
+        local view = director:getOpenGLView()
+        if view and not savedFrame then
+            local size = view:getFrameSize()
+            savedFrame = {size.width, size.height}
+        end
+        if not restoreAt then
+            -- One extreme at a time, kept for the frames of a few transitions.
+            if chance(50) then
+                local factor = chance(50) and nearTextureScale() or pick(EXTREME_SCALES)
+                step("content scale " .. describe(factor), function() director:setContentScaleFactor(factor) end)
+            elseif view then
+                local size = pick(EXTREME_FRAMES)
+                step("frame size " .. describe(size[1]) .. " x " .. describe(size[2]),
+                     function() view:setFrameSize(size[1], size[2]) end)
+            end
+            restoreAt = 4
+        end
+        if transitionMade then
+            local args, n = Patterns.plain.call(target)
+            callTarget(target, args, n, "  ")
+            return
+        end
+        -- The director takes one new scene a frame: one transition each frame while the extreme holds.
+        transitionMade = true
+        local duration = pick({0, 0.02, 0.1, 0 / 0, -1})
+        step("a transition at the extremes", function()
+            local incoming = CCScene:create()
+            if chance(30) then incoming = makeTransition(duration, CCScene:create()) end
+            local transition = makeTransition(duration, incoming)
+            if chance(80) then director:replaceScene(transition) else director:pushScene(transition) end
+        end)
+    end,
+}
 
 ---------------------------------------------------------------------------------------------------------
 local enabled = {}
@@ -1243,6 +1325,15 @@ local function oneFrame()
             finish()
         end
         return
+    end
+    -- Extremes stay in force for the frames a transition needs to take them in.
+    transitionMade = false
+    if restoreAt then
+        restoreAt = restoreAt - 1
+        if restoreAt <= 0 then
+            restoreAt = nil
+            step("content scale and frame size put back", restoreExtremes)
+        end
     end
     refillPool()
     for _, box in ipairs(dying) do keep(dead, box) end

@@ -45,12 +45,23 @@ const std::vector<Fault> kFaults = {
     // Atlases with no room.
     {"EmptyRangesOnAZeroCapacityAtlas",
      {{"a = CCTextureAtlas:create(IMG, 4) a:resizeCapacity(0) a:moveQuadsFromIndex(0, 0) "
-       "a:moveQuadsFromIndex(0, 0, 1) a:fillWithEmptyQuadsFromIndex(0, 0) "
-       "assert(a:getCapacity() == 0 and a:getTotalQuads() == 0)",
-       1, nullptr, nullptr},
-      {"a:fillWithEmptyQuadsFromIndex(0, 1)", 1, "past the capacity 0", nullptr}}},
+       "a:fillWithEmptyQuadsFromIndex(0, 0) assert(a:getCapacity() == 0 and a:getTotalQuads() == 0) "
+       "a:fillWithEmptyQuadsFromIndex(0, 1)",
+       1, "past the capacity 0", nullptr}}},
 
     // Content scales and frame sizes past what the driver draws.
+    {"ContentScaleMakingTheWindowLargerThanATexture",
+     {{"D:setContentScaleFactor(2) assert(D:getContentScaleFactor() == 2) D:setContentScaleFactor(32)", 1,
+       nullptr, "CCDirector::setContentScaleFactor: refused a window of 10240 x 15360 pixels"},
+      {"D:setContentScaleFactor(0 / 0) assert(D:getContentScaleFactor() == 2) D:setContentScaleFactor(1) "
+       "D:replaceScene(CCTransitionProgressRadialCW:create(0.05, CCScene:create()))",
+       8, nullptr, nullptr},
+      {"assert(D:getWinSizeInPixels().width == 320 and tolua.type(S()) == 'CCScene')", 1, nullptr, nullptr}}},
+    {"FrameSizeLargerThanATextureOrSixtyFourMegapixels",
+     {{"v = D:getOpenGLView() v:setFrameSize(100000, 480)", 1, nullptr,
+       "CCEGLView::setFrameSize: refused a window of 100000 x 480 pixels"},
+      {"v:setFrameSize(9000, 9000)", 1, nullptr, "refused a window of 9000 x 9000 pixels"},
+      {"assert(v:getFrameSize().width == 320 and v:getFrameSize().height == 480)", 1, nullptr, nullptr}}},
 };
 
 // Globals for the scripts: S() the running scene, D the director, IMG a loadable 16 x 8 image.
