@@ -31,6 +31,17 @@ endif()
 # otherwise succeeded. Only such a run is repeated, from a fresh folder, with the options tests/support/run-test
 # uses for its repeats (the walker's record of dynamic TLS blocks left out, wider red zones); a sanitizer report
 # or any other failure stands at once.
+# An allocation without bound (a window or a text past what can be drawn) ends the run as a failure instead of
+# filling the machine: the sanitizers stop the program once it holds RSS_LIMIT_MB megabytes (default 2048; runs
+# of every family stay under 1 GB).
+if(NOT RSS_LIMIT_MB)
+  set(RSS_LIMIT_MB 2048)
+endif()
+if("$ENV{ASAN_OPTIONS}" STREQUAL "")
+  set(ENV{ASAN_OPTIONS} "hard_rss_limit_mb=${RSS_LIMIT_MB}")
+else()
+  set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:hard_rss_limit_mb=${RSS_LIMIT_MB}")
+endif()
 set(repeat_asan "$ENV{ASAN_OPTIONS}")
 set(repeat_lsan "$ENV{LSAN_OPTIONS}")
 foreach(options repeat_asan repeat_lsan)
@@ -74,6 +85,11 @@ if(NOT status EQUAL 0 OR done EQUAL -1 OR NOT ended)
     endif()
     list(SUBLIST calls ${from} 5 last)
     list(JOIN last "\n  " last)
+  endif()
+  # The memory map that follows the RSS limit's report would fill the tail shown below.
+  string(REGEX MATCH "[^\n]*hard rss limit exhausted[^\n]*" rss "${err}")
+  if(rss)
+    set(err "${rss}")
   endif()
   string(LENGTH "${err}" length)
   if(length GREATER 6000)

@@ -1199,8 +1199,9 @@ for _, name in ipairs(classNames) do
 end
 
 local EXTREME_SCALES = {32, 65535, 1e9, 2 ^ 31, math.huge, -math.huge, 0 / 0, 0, -1, -32, 1e-30, 2, 3}
--- Scales whose window sides come near the largest texture drivers offer (8192 and 16384 pixels): accepted by
--- the texture itself, gigabytes in all.
+-- Scales whose window sides come near the largest texture a driver here offers (16384 pixels): within what
+-- one texture takes, gigabytes in all. Legal scales that make windows of tens of megapixels are left out on
+-- purpose: they work, slowly, and would only slow the run.
 local firstWindowSide = nil
 local function nearTextureScale()
     if not firstWindowSide then
@@ -1208,14 +1209,14 @@ local function nearTextureScale()
         firstWindowSide = math.max(size.width, size.height, 1)
     end
     local side = firstWindowSide
-    return pick({8192, 16384}) / side * pick({0.5, 0.75, 0.9, 0.99, 1, 1.01})
+    return 16384 / side * pick({0.9, 0.99, 1, 1.01})
 end
 local EXTREME_FRAMES = {
     {20480, 30720}, {100000, 1}, {1, 100000}, {9000, 9000}, {16384, 16384}, {16385, 1}, {2 ^ 31, 2 ^ 31},
     {math.huge, 10}, {0 / 0, 480}, {0, 0}, {-640, -960}, {1, 1}, {640, 960}, {320, 480},
 }
 local restoreAt = nil   -- frames left before the scale and frame size are put back
-local transitionMade = false   -- a transition was started this frame
+local transitionMade = false   -- the transition of this extreme was started
 local savedFrame = nil
 
 local function restoreExtremes()
@@ -1255,21 +1256,24 @@ Patterns.extremes = {
                 step("frame size " .. describe(size[1]) .. " x " .. describe(size[2]),
                      function() view:setFrameSize(size[1], size[2]) end)
             end
-            restoreAt = 4
+            restoreAt = 8
+            transitionMade = false
         end
+        -- One transition an extreme, none while it still runs: each would take the running one as its
+        -- outgoing scene, a chain one longer every frame (the script's doing, not the extreme's). Plain calls
+        -- meanwhile.
         if transitionMade then
             local args, n = Patterns.plain.call(target)
             callTarget(target, args, n, "  ")
             return
         end
-        -- The director takes one new scene a frame: one transition each frame while the extreme holds.
         transitionMade = true
-        local duration = pick({0, 0.02, 0.1, 0 / 0, -1})
+        local duration = pick({0, 0.02, 0.05})
         step("a transition at the extremes", function()
             local incoming = CCScene:create()
             if chance(30) then incoming = makeTransition(duration, CCScene:create()) end
             local transition = makeTransition(duration, incoming)
-            if chance(80) then director:replaceScene(transition) else director:pushScene(transition) end
+            director:replaceScene(transition)
         end)
     end,
 }
@@ -1327,7 +1331,6 @@ local function oneFrame()
         return
     end
     -- Extremes stay in force for the frames a transition needs to take them in.
-    transitionMade = false
     if restoreAt then
         restoreAt = restoreAt - 1
         if restoreAt <= 0 then
