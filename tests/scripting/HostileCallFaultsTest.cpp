@@ -37,6 +37,44 @@ const std::vector<Fault> kFaults = {
     // Objects offered as their own part.
 
     // Objects whose last reference a running action, a schedule or a dispatcher held.
+    {"CleanupStopsTheActionsThatHeldTheNode",
+     {{"n = CCNode:create() n:addChild(CCNode:create()) n:runAction(CCDelayTime:create(5))", 1, nullptr,
+       nullptr},
+      {"n:cleanup()", 1, nullptr, nullptr},
+      {"n:getTag()", 1, "invalid 'self'", nullptr}}},
+    {"MenuItemLabelSelectedStopsTheZoomThatHeldIt",
+     {{"m = CCMenuItemLabel:create(CCLabelTTF:create('x', 'DejaVu Sans', 9)) m:selected()", 1, nullptr,
+       nullptr},
+      {"m:selected() assert(m:numberOfRunningActions() == 1)", 1, nullptr, nullptr}}},
+    {"MenuItemLabelUnselectedStopsTheZoomThatHeldIt",
+     {{"m = CCMenuItemLabel:create(CCLabelTTF:create('x', 'DejaVu Sans', 9)) m:selected()", 1, nullptr,
+       nullptr},
+      {"m:unselected() assert(m:numberOfRunningActions() == 1)", 1, nullptr, nullptr}}},
+    {"MenuItemLabelActivateStopsTheZoomThatHeldIt",
+     {{"m = CCMenuItemLabel:create(CCLabelTTF:create('x', 'DejaVu Sans', 9)) m:selected() "
+       "tapped = 0 m:registerScriptTapHandler(function() tapped = tapped + 1 end)",
+       1, nullptr, nullptr},
+      {"m:activate() assert(tapped == 1)", 1, nullptr, nullptr},
+      {"m:activate()", 1, "invalid 'self'", nullptr}}},
+    {"ReplacingTheUpdateOfANodeOnlyItsScheduleHeld",
+     {{"n = CCNode:create() n:scheduleUpdateWithPriorityLua(function() end, 0)", 1, nullptr, nullptr},
+      {"n:scheduleUpdateWithPriorityLua(function() end, 1)", 1, nullptr, nullptr},
+      {"n:unscheduleUpdate()", 1, nullptr, nullptr},
+      {"n:getTag()", 1, "invalid 'self'", nullptr}}},
+    {"ScrollViewLeavingTheTouchDispatcherThatHeldIt",
+     {{"v = CCScrollView:create(CCSizeMake(50, 50)) v:onEnter()", 1, nullptr, nullptr},
+      {"v:setTouchEnabled(false)", 1, nullptr, nullptr},
+      {"v:getTag()", 1, "invalid 'self'", nullptr}}},
+    {"EnterAndCleanupHandlersThatReleaseTheNode",
+     {{"n = CCNode:create() n:retain() n:addChild(CCNode:create()) "
+       "n:registerScriptHandler(function(e) if e == 'cleanup' then n:release() end end) "
+       "e = CCLayer:create() e:retain() e:addChild(CCNode:create()) "
+       "e:registerScriptHandler(function(ev) if ev == 'enter' then e:release() end end)",
+       1, nullptr, nullptr},
+      {"n:cleanup()", 1, nullptr, nullptr},
+      {"e:onEnter()", 1, nullptr, nullptr},
+      {"n:getTag()", 1, "invalid 'self'", nullptr},
+      {"e:getTag()", 1, "invalid 'self'", nullptr}}},
 
     // Arrays the engine keeps for typed contents.
 
