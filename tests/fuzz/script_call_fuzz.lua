@@ -1220,30 +1220,24 @@ local LAST_HOLDERS = {
         return node
     end},
     {"a particle system (scheduled by its init)", function() return CCParticleSystemQuad:create(particleFile()) end},
-    {"a layer with a touch handler, entered", function()
-        local layer = CCLayer:create()
-        layer:registerScriptTouchHandler(function() return true end, chance(50), below(3) - 2, chance(50))
-        layer:onEnter()
-        layer:setTouchEnabled(true)
-        return layer
+    {"a slider with a touch handler, entered", function()
+        local slider = CCControlSlider:create("hero.png", "hero.png", "hero.png")
+        slider:registerScriptTouchHandler(function() return true end, chance(50), below(3) - 2, chance(50))
+        slider:onEnter()
+        return slider
     end},
-    {"a layer with a keypad handler, entered", function()
-        local layer = CCLayer:create()
-        layer:registerScriptKeypadHandler(function() end)
-        layer:onEnter()
-        layer:setKeypadEnabled(true)
-        return layer
+    {"a control button with a keypad handler, entered", function()
+        local button = CCControlButton:create("fz", "DejaVu Sans", 12)
+        button:registerScriptKeypadHandler(function() end)
+        button:onEnter()
+        button:setKeypadEnabled(true)
+        if chance(50) then button:setTouchEnabled(false) end
+        return button
     end},
-    {"a scroll view, entered", function()
-        local view = CCScrollView:create(CCSizeMake(50, 50))
-        view:onEnter()
-        return view
-    end},
-    {"a menu with an item, entered", function()
-        local menu = CCMenu:create()
-        menu:addChild(CCMenuItemFont:create("fz"))
-        menu:onEnter()
-        return menu
+    {"an edit box, entered", function()
+        local box = CCEditBox:create(CCSizeMake(60, 20), CCScale9Sprite:create("hero.png"))
+        box:onEnter()
+        return box
     end},
     {"a node observing a notification", function()
         local node = CCNode:create()

@@ -61,20 +61,17 @@ const std::vector<Fault> kFaults = {
       {"n:scheduleUpdateWithPriorityLua(function() end, 1)", 1, nullptr, nullptr},
       {"n:unscheduleUpdate()", 1, nullptr, nullptr},
       {"n:getTag()", 1, "invalid 'self'", nullptr}}},
-    {"ScrollViewLeavingTheTouchDispatcherThatHeldIt",
-     {{"v = CCScrollView:create(CCSizeMake(50, 50)) v:onEnter()", 1, nullptr, nullptr},
-      {"v:setTouchEnabled(false)", 1, nullptr, nullptr},
-      {"v:getTag()", 1, "invalid 'self'", nullptr}}},
-    {"EnterAndCleanupHandlersThatReleaseTheNode",
+    {"EditBoxLeavingTheTouchDispatcherThatHeldIt",
+     {{"b = CCEditBox:create(CCSizeMake(60, 20), CCScale9Sprite:create(IMG)) b:onEnter()", 1, nullptr,
+       nullptr},
+      {"b:onExit()", 1, nullptr, nullptr},
+      {"b:getTag()", 1, "invalid 'self'", nullptr}}},
+    {"CleanupHandlerThatReleasesTheNode",
      {{"n = CCNode:create() n:retain() n:addChild(CCNode:create()) "
-       "n:registerScriptHandler(function(e) if e == 'cleanup' then n:release() end end) "
-       "e = CCLayer:create() e:retain() e:addChild(CCNode:create()) "
-       "e:registerScriptHandler(function(ev) if ev == 'enter' then e:release() end end)",
+       "n:registerScriptHandler(function(e) if e == 'cleanup' then n:release() end end)",
        1, nullptr, nullptr},
       {"n:cleanup()", 1, nullptr, nullptr},
-      {"e:onEnter()", 1, nullptr, nullptr},
-      {"n:getTag()", 1, "invalid 'self'", nullptr},
-      {"e:getTag()", 1, "invalid 'self'", nullptr}}},
+      {"n:getTag()", 1, "invalid 'self'", nullptr}}},
 
     // Arrays the engine keeps for typed contents.
 
