@@ -1,6 +1,7 @@
 #include "engine/CCLayer.h"
 
 #include "engine/input/CCAccelerometer.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/CCDirector.h"
 #include "engine/input/CCKeypadDispatcher.h"
 #include "engine/CCScriptSupport.h"
@@ -262,6 +263,8 @@ void CCLayer::keyMenuClicked() {
 // Life cycle
 
 void CCLayer::onEnter() {
+    // The node's enter event runs script handlers, which may drop the last reference.
+    CCKeepAlive keepAlive(this);
     if (m_bTouchEnabled)
         registerWithTouchDispatcher();
     CCNode::onEnter();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/CCCamera.h"
 #include "engine/CCComponentContainer.h"
 #include "engine/CCDirector.h"
@@ -695,7 +696,10 @@ void CCNode::unregisterScriptHandler() {
     }
 }
 
+// The node events below run script handlers (the node's own and its children's), which may drop the node's
+// last reference; the node is held until its event is over.
 void CCNode::onEnter() {
+    CCKeepAlive keepAlive(this);
     forEachChild([](CCNode* child) { child->onEnter(); });
     resumeSchedulerAndActions();
     m_bRunning = true;
@@ -703,16 +707,19 @@ void CCNode::onEnter() {
 }
 
 void CCNode::onEnterTransitionDidFinish() {
+    CCKeepAlive keepAlive(this);
     forEachChild([](CCNode* child) { child->onEnterTransitionDidFinish(); });
     sendNodeEvent(kCCNodeOnEnterTransitionDidFinish);
 }
 
 void CCNode::onExitTransitionDidStart() {
+    CCKeepAlive keepAlive(this);
     forEachChild([](CCNode* child) { child->onExitTransitionDidStart(); });
     sendNodeEvent(kCCNodeOnExitTransitionDidStart);
 }
 
 void CCNode::onExit() {
+    CCKeepAlive keepAlive(this);
     pauseSchedulerAndActions();
     m_bRunning = false;
     sendNodeEvent(kCCNodeOnExit);
@@ -720,6 +727,8 @@ void CCNode::onExit() {
 }
 
 void CCNode::cleanup() {
+    // Its running actions or its schedule may hold its last reference.
+    CCKeepAlive keepAlive(this);
     stopAllActions();
     unscheduleAllSelectors();
     sendNodeEvent(kCCNodeOnCleanup);
@@ -731,6 +740,7 @@ void CCNode::cleanup() {
 void CCNode::setActionManager(CCActionManager* actionManager) {
     if (actionManager == m_pActionManager)
         return;
+    CCKeepAlive keepAlive(this);
     stopAllActions();
     m_pActionManager = actionManager;
 }
@@ -773,6 +783,7 @@ unsigned int CCNode::numberOfRunningActions() {
 void CCNode::setScheduler(CCScheduler* scheduler) {
     if (scheduler == m_pScheduler)
         return;
+    CCKeepAlive keepAlive(this);
     unscheduleAllSelectors();
     m_pScheduler = scheduler;
 }
@@ -787,6 +798,8 @@ void CCNode::scheduleUpdateWithPriority(int priority) {
 }
 
 void CCNode::scheduleUpdateWithPriorityLua(int handler, int priority) {
+    // The update entry being replaced may hold the last reference.
+    CCKeepAlive keepAlive(this);
     unscheduleUpdate();
     m_nUpdateScriptHandler = handler;
     if (m_pScheduler)
@@ -794,14 +807,15 @@ void CCNode::scheduleUpdateWithPriorityLua(int handler, int priority) {
 }
 
 void CCNode::unscheduleUpdate() {
-    if (m_pScheduler)
-        m_pScheduler->unscheduleUpdateForTarget(this);
     if (m_nUpdateScriptHandler) {
         CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
         if (engine)
             engine->removeScriptHandler(m_nUpdateScriptHandler);
         m_nUpdateScriptHandler = 0;
     }
+    // Last: the update entry may hold the last reference.
+    if (m_pScheduler)
+        m_pScheduler->unscheduleUpdateForTarget(this);
 }
 
 void CCNode::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kCCRepeatForever, 0.0f); }

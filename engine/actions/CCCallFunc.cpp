@@ -2,6 +2,7 @@
 
 #include "engine/CCScriptSupport.h"
 #include "engine/actions/CCActionCopy.h"
+#include "engine/base/CCKeepAlive.h"
 
 namespace tessera {
 
@@ -68,6 +69,8 @@ void CCCallFunc::callScriptHandler(CCObject* argument) {
 }
 
 void CCCallFunc::execute() {
+    // The target's callback may stop the actions that hold this one; its script handler still runs.
+    CCKeepAlive keepAlive(this);
     if (m_pCallFunc && m_pSelectorTarget)
         (m_pSelectorTarget->*m_pCallFunc)();
     callScriptHandler(nullptr);

@@ -3,6 +3,7 @@
 #include "engine/CCNode.h"
 #include "engine/base/CCTypeInfo.h"
 #include "engine/actions/CCActionCopy.h"
+#include "engine/base/CCKeepAlive.h"
 
 namespace tessera {
 
@@ -36,6 +37,8 @@ CCObject* CCCallFuncN::copyWithZone(CCZone* zone) {
 }
 
 void CCCallFuncN::execute() {
+    // The target's callback may stop the actions that hold this one; its script handler still runs.
+    CCKeepAlive keepAlive(this);
     // Through locals: GCC's sanitizer misreads a member-pointer call made straight on inherited members.
     CCObject* selectorTarget = m_pSelectorTarget;
     SEL_CallFuncN selector = m_pCallFuncN;

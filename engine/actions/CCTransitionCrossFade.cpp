@@ -7,6 +7,7 @@
 #include "engine/actions/CCActionFade.h"
 #include "engine/actions/CCCallFunc.h"
 #include "engine/actions/CCSequence.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCSprite.h"
 
@@ -66,7 +67,8 @@ void CCTransitionCrossFade::onEnter() {
 
 void CCTransitionCrossFade::onExit() {
     // A cross-fade cut short leaves its sprite's action unfinished; cleaning the layer lets the action
-    // manager drop it.
+    // manager drop it. That action's callback may hold the transition's last reference.
+    CCKeepAlive keepAlive(this);
     removeChildByTag(kSceneFade, isCutShort());
     CCTransitionScene::onExit();
 }

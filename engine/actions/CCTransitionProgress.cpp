@@ -4,6 +4,7 @@
 #include "engine/actions/CCActionProgressTimer.h"
 #include "engine/actions/CCCallFunc.h"
 #include "engine/actions/CCSequence.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/render/CCProgressTimer.h"
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCSprite.h"
@@ -95,6 +96,8 @@ void CCTransitionProgress::onEnter() {
 }
 
 void CCTransitionProgress::onExit() {
+    // The wipe's actions may hold the transition's last reference.
+    CCKeepAlive keepAlive(this);
     removeChildByTag(kCCSceneRadial, true);
     CCTransitionScene::onExit();
 }

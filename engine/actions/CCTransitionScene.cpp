@@ -4,6 +4,7 @@
 
 #include "engine/CCCamera.h"
 #include "engine/CCDirector.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/base/CCLog.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/actions/CCAction.h"
@@ -73,7 +74,10 @@ void CCTransitionScene::draw() {
     }
 }
 
+// The node events run script handlers, and stopping the scenes' actions lets go of the callbacks that hold
+// the transition: either may drop its last reference.
 void CCTransitionScene::onEnter() {
+    CCKeepAlive keepAlive(this);
     CCScene::onEnter();
     CCDirector* director = CCDirector::sharedDirector();
     // The director's flag still says how this transition was installed: true for replaceScene.
@@ -93,6 +97,7 @@ void CCTransitionScene::onEnter() {
 }
 
 void CCTransitionScene::onExit() {
+    CCKeepAlive keepAlive(this);
     CCScene::onExit();
     setTouchDispatch(true);
     // A transition cut short takes both scenes with it.
@@ -120,6 +125,7 @@ void CCTransitionScene::onExit() {
 }
 
 void CCTransitionScene::cleanup() {
+    CCKeepAlive keepAlive(this);
     CCScene::cleanup();
     if (m_bIsSendCleanupToOutScene || (m_bInterrupted && m_bReplacedOutScene))
         m_pOutScene->cleanup();

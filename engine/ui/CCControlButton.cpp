@@ -3,6 +3,7 @@
 #include "engine/actions/CCActionScale.h"
 #include "engine/actions/CCEaseElastic.h"
 #include "engine/base/CCDictionary.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/CCPointExtension.h"
 #include "engine/base/CCString.h"
@@ -143,6 +144,8 @@ void CCControlButton::setSelected(bool selected) {
 }
 
 void CCControlButton::setHighlighted(bool highlighted) {
+    // Stopping the zoom may drop the last reference when the button's action held it.
+    CCKeepAlive keepAlive(this);
     m_eState = highlighted ? CCControlStateHighlighted : CCControlStateNormal;
     CCControl::setHighlighted(highlighted);
     if (CCAction* running = getActionByTag(kZoomActionTag))

@@ -1,5 +1,6 @@
 #include "engine/ui/CCControlColourPicker.h"
 
+#include "engine/base/CCKeepAlive.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/CCPointExtension.h"
 #include "engine/render/CCSprite.h"
@@ -125,6 +126,8 @@ void CCControlColourPicker::hueSliderValueChanged(CCObject* sender, CCControlEve
     }
     m_hsv.h = huePicker->getHue();
     CCLayerRGBA::setColor(bytesOf(CCControlUtilities::rgbFromHsv(m_hsv)));
+    // The picker's own handlers may drop its last reference; the sliders are updated after them.
+    CCKeepAlive keepAlive(this);
     sendActionsForControlEvents(CCControlEventValueChanged);
     updateControlPicker();
 }

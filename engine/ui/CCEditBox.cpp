@@ -1,6 +1,7 @@
 #include "engine/ui/CCEditBox.h"
 
 #include "engine/base/CCAffineTransform.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/base/CCLog.h"
 
 namespace tessera::extension {
@@ -271,13 +272,16 @@ void CCEditBox::onVisibilityChanged(bool visible) {
         m_pEditBoxImpl->setVisible(m_pParent ? m_pParent->isVisible() : false);
 }
 
+// The node events may drop the last reference (a script handler, or leaving the touch dispatcher).
 void CCEditBox::onEnter() {
+    CCKeepAlive keepAlive(this);
     CCControlButton::onEnter();
     if (m_pEditBoxImpl)
         m_pEditBoxImpl->onEnter();
 }
 
 void CCEditBox::onExit() {
+    CCKeepAlive keepAlive(this);
     CCControlButton::onExit();
     if (m_pEditBoxImpl)
         m_pEditBoxImpl->closeKeyboard();

@@ -1,5 +1,6 @@
 #include "engine/ui/CCMenuItem.h"
 
+#include "engine/base/CCKeepAlive.h"
 #include "engine/base/CCPointExtension.h"
 #include "engine/CCScriptSupport.h"
 
@@ -39,6 +40,9 @@ CCRect CCMenuItem::rect() {
 void CCMenuItem::activate() {
     if (!m_bEnabled)
         return;
+    // The target's callback may remove the item (its parent held the last reference); the script handler
+    // still gets it.
+    CCKeepAlive keepAlive(this);
     if (m_pListener && m_pfnSelector)
         (m_pListener.get()->*m_pfnSelector)(this);
     if (getScriptType() != kScriptTypeNone) {

@@ -1,5 +1,6 @@
 #include "engine/ui/CCMenuItemLabel.h"
 
+#include "engine/base/CCKeepAlive.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/CCPointExtension.h"
 #include "engine/CCRGBAProtocol.h"
@@ -63,9 +64,11 @@ void CCMenuItemLabel::setLabel(CCNode* label) {
     m_pLabel = label;
 }
 
+// Stopping the zoom may drop the last reference when the item's action held it.
 void CCMenuItemLabel::activate() {
     if (!m_bEnabled)
         return;
+    CCKeepAlive keepAlive(this);
     stopAllActions();
     setScale(m_fOriginalScale);
     CCMenuItem::activate();
@@ -74,6 +77,7 @@ void CCMenuItemLabel::activate() {
 void CCMenuItemLabel::selected() {
     if (!m_bEnabled)
         return;
+    CCKeepAlive keepAlive(this);
     CCMenuItem::selected();
     if (CCAction* zoom = getActionByTag(kCCZoomActionTag))
         stopAction(zoom);
@@ -87,6 +91,7 @@ void CCMenuItemLabel::selected() {
 void CCMenuItemLabel::unselected() {
     if (!m_bEnabled)
         return;
+    CCKeepAlive keepAlive(this);
     CCMenuItem::unselected();
     stopActionByTag(kCCZoomActionTag);
     CCAction* zoomOut = CCScaleTo::create(0.1f, m_fOriginalScale);

@@ -15,6 +15,7 @@
 #include "engine/actions/CCCallFuncN.h"
 #include "engine/actions/CCSequence.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/CCPointExtension.h"
 #include "engine/base/kmGLMatrix.h"
@@ -105,6 +106,8 @@ void CCScrollView::resetTouches() {
 }
 
 void CCScrollView::setTouchEnabled(bool enabled) {
+    // Leaving the touch dispatcher may drop the last reference.
+    CCKeepAlive keepAlive(this);
     CCLayer::setTouchEnabled(enabled);
     if (!enabled)
         resetTouches();

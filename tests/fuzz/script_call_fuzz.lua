@@ -11,9 +11,10 @@
 --                          accessors, box tables called or rewritten directly), cycles, handlers (that remove,
 --                          release or purge what they are given), ownership (live objects re-initialised,
 --                          sizes set apart from their storage, handed-out objects kept across frames, huge
---                          content scales, nodes that draw each other), extremes (content scales and frame
---                          sizes at their extremes, then transitions of every kind); a seed and its patterns
---                          repeat a run exactly
+--                          content scales, nodes that draw each other), lastref (objects whose only holder is
+--                          their running action, schedule or a dispatcher, then their own methods called),
+--                          extremes (content scales and frame sizes at their extremes, then transitions of every
+--                          kind); a seed and its patterns repeat a run exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
 --   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
@@ -1185,7 +1186,145 @@ Patterns.ownership = {
 -- Self parts: (to come)
 
 ---------------------------------------------------------------------------------------------------------
--- Last references: (to come)
+-- Last references: objects held only by their running action, schedule or a dispatcher, then their own methods called.
+local LAST_HOLDERS = {
+    {"a node running an action", function()
+        local node = CCNode:create()
+        node:addChild(CCNode:create())
+        node:runAction(pick({CCDelayTime:create(5), CCRepeatForever:create(CCRotateBy:create(1, 90))}))
+        return node
+    end},
+    {"a sprite running a sequence with a call", function()
+        local sprite = CCSprite:create("hero.png")
+        local actions = CCArray:create()
+        actions:addObject(CCMoveBy:create(5, ccp(1, 1)))
+        actions:addObject(CCCallFuncN:create(function() end))
+        sprite:runAction(CCSequence:create(actions))
+        return sprite
+    end},
+    {"a label menu item zooming", function()
+        local item = CCMenuItemLabel:create(CCLabelTTF:create("x", "DejaVu Sans", 9))
+        item:registerScriptTapHandler(function() end)
+        item:selected()
+        return item
+    end},
+    {"a control button zooming, entered", function()
+        local button = CCControlButton:create("fz", "DejaVu Sans", 12)
+        button:onEnter()
+        button:setHighlighted(true)
+        return button
+    end},
+    {"a node with a script update", function()
+        local node = CCSprite:create("hero.png")
+        node:addChild(CCNode:create())
+        node:scheduleUpdateWithPriorityLua(function() end, below(3) - 2)
+        return node
+    end},
+    {"a particle system (scheduled by its init)", function() return CCParticleSystemQuad:create(particleFile()) end},
+    {"a slider with a touch handler, entered", function()
+        local slider = CCControlSlider:create("hero.png", "hero.png", "hero.png")
+        slider:registerScriptTouchHandler(function() return true end, chance(50), below(3) - 2, chance(50))
+        slider:onEnter()
+        return slider
+    end},
+    {"a control button with a keypad handler, entered", function()
+        local button = CCControlButton:create("fz", "DejaVu Sans", 12)
+        button:registerScriptKeypadHandler(function() end)
+        button:onEnter()
+        button:setKeypadEnabled(true)
+        if chance(50) then button:setTouchEnabled(false) end
+        return button
+    end},
+    {"an edit box, entered", function()
+        local box = CCEditBox:create(CCSizeMake(60, 20), CCScale9Sprite:create("hero.png"))
+        box:onEnter()
+        return box
+    end},
+    {"a node observing a notification", function()
+        local node = CCNode:create()
+        CCNotificationCenter:sharedNotificationCenter():registerScriptObserver(node, function() end, "lastref")
+        return node
+    end},
+}
+
+-- The methods that stop actions, unschedule, leave a dispatcher or call out.
+local LAST_DROPPERS = {"cleanup", "stopAllActions", "stopAction", "stopActionByTag", "unscheduleUpdate",
+                       "unscheduleAllSelectors", "scheduleUpdateWithPriorityLua", "setActionManager", "setScheduler",
+                       "onEnter", "onExit", "onEnterTransitionDidFinish", "onExitTransitionDidStart",
+                       "removeFromParentAndCleanup", "setTouchEnabled", "setTouchMode", "setTouchPriority",
+                       "setKeypadEnabled", "setAccelerometerEnabled", "selected", "unselected", "activate",
+                       "setHighlighted", "setEnabled", "setSelected", "resetSystem", "stopSystem",
+                       "unregisterScriptHandler", "removeAllChildrenWithCleanup"}
+
+-- Kept as boxes only: from the frame after the one they were made in, the engine's hold is the last one.
+local lastHeld = {}      -- {box, frame made}
+local LAST_HELD_LIMIT = 24
+
+local function lastDropperOf(object)
+    local list = {}
+    for _, target in ipairs(targetsOf(object)) do
+        local name = target.label:match("%.([%w_]+)$")
+        for _, dropper in ipairs(LAST_DROPPERS) do
+            if name == dropper then list[#list + 1] = target break end
+        end
+    end
+    if #list == 0 then return nil end
+    return pick(list)
+end
+
+local function callLastHeld(object)
+    local target = chance(60) and lastDropperOf(object)
+    if not target then return callMethodOf(object, "  last-held: ") end
+    local args, n = argumentsAfter(target, object)
+    return callTarget(target, args, n, "  last-held: ")
+end
+
+Patterns.lastref = {
+    run = function(target)
+        local frame = director:getTotalFrames()
+        local ready = {}
+        for _, entry in ipairs(lastHeld) do
+            if entry[2] < frame then ready[#ready + 1] = entry end
+        end
+        if #ready > 0 and chance(70) then
+            local object = pick(ready)[1]
+            if chance(25) then
+                -- Held a moment by the script, which lets go from the object's own node events.
+                step("  last-held " .. describe(object) .. ": retained, released by its node event handler", function()
+                    local released = false
+                    object:retain()
+                    object:registerScriptHandler(function()
+                        if not released then
+                            released = true
+                            object:release()
+                        end
+                    end)
+                    local ok = pcall(callLastHeld, object)
+                    if not released then
+                        released = true
+                        object:release()
+                    end
+                end)
+            else
+                callLastHeld(object)
+            end
+            if chance(10) then
+                step("post the observed notification", function()
+                    CCNotificationCenter:sharedNotificationCenter():postNotification("lastref")
+                end)
+            end
+            return
+        end
+        local holder = pick(LAST_HOLDERS)
+        local ok, object = step("last holder: " .. holder[1], holder[2])
+        if not ok or type(object) ~= "userdata" then return end
+        if #lastHeld < LAST_HELD_LIMIT then
+            lastHeld[#lastHeld + 1] = {object, frame}
+        else
+            lastHeld[below(LAST_HELD_LIMIT)] = {object, frame}
+        end
+    end,
+}
 
 ---------------------------------------------------------------------------------------------------------
 -- Engine arrays: (to come)

@@ -37,6 +37,41 @@ const std::vector<Fault> kFaults = {
     // Objects offered as their own part.
 
     // Objects whose last reference a running action, a schedule or a dispatcher held.
+    {"CleanupStopsTheActionsThatHeldTheNode",
+     {{"n = CCNode:create() n:addChild(CCNode:create()) n:runAction(CCDelayTime:create(5))", 1, nullptr,
+       nullptr},
+      {"n:cleanup()", 1, nullptr, nullptr},
+      {"n:getTag()", 1, "invalid 'self'", nullptr}}},
+    {"MenuItemLabelSelectedStopsTheZoomThatHeldIt",
+     {{"m = CCMenuItemLabel:create(CCLabelTTF:create('x', 'DejaVu Sans', 9)) m:selected()", 1, nullptr,
+       nullptr},
+      {"m:selected() assert(m:numberOfRunningActions() == 1)", 1, nullptr, nullptr}}},
+    {"MenuItemLabelUnselectedStopsTheZoomThatHeldIt",
+     {{"m = CCMenuItemLabel:create(CCLabelTTF:create('x', 'DejaVu Sans', 9)) m:selected()", 1, nullptr,
+       nullptr},
+      {"m:unselected() assert(m:numberOfRunningActions() == 1)", 1, nullptr, nullptr}}},
+    {"MenuItemLabelActivateStopsTheZoomThatHeldIt",
+     {{"m = CCMenuItemLabel:create(CCLabelTTF:create('x', 'DejaVu Sans', 9)) m:selected() "
+       "tapped = 0 m:registerScriptTapHandler(function() tapped = tapped + 1 end)",
+       1, nullptr, nullptr},
+      {"m:activate() assert(tapped == 1)", 1, nullptr, nullptr},
+      {"m:activate()", 1, "invalid 'self'", nullptr}}},
+    {"ReplacingTheUpdateOfANodeOnlyItsScheduleHeld",
+     {{"n = CCNode:create() n:scheduleUpdateWithPriorityLua(function() end, 0)", 1, nullptr, nullptr},
+      {"n:scheduleUpdateWithPriorityLua(function() end, 1)", 1, nullptr, nullptr},
+      {"n:unscheduleUpdate()", 1, nullptr, nullptr},
+      {"n:getTag()", 1, "invalid 'self'", nullptr}}},
+    {"EditBoxLeavingTheTouchDispatcherThatHeldIt",
+     {{"b = CCEditBox:create(CCSizeMake(60, 20), CCScale9Sprite:create(IMG)) b:onEnter()", 1, nullptr,
+       nullptr},
+      {"b:onExit()", 1, nullptr, nullptr},
+      {"b:getTag()", 1, "invalid 'self'", nullptr}}},
+    {"CleanupHandlerThatReleasesTheNode",
+     {{"n = CCNode:create() n:retain() n:addChild(CCNode:create()) "
+       "n:registerScriptHandler(function(e) if e == 'cleanup' then n:release() end end)",
+       1, nullptr, nullptr},
+      {"n:cleanup()", 1, nullptr, nullptr},
+      {"n:getTag()", 1, "invalid 'self'", nullptr}}},
 
     // Arrays the engine keeps for typed contents.
 
