@@ -282,7 +282,8 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
     // So would a subtree that draws or keeps this node another way (a transition whose scene holds this node,
     // a render texture showing it, a button whose title label it is).
     if (child->drawsOrKeepsNode(this)) {
-        CCLog("CCNode::addChild: refused a child that draws its new parent or keeps it (tag %d)",
+        CCLog("CCNode::addChild: refused a transition or other child that draws its new parent or keeps it "
+              "(tag %d)",
               child->m_nTag);
         return;
     }

@@ -41,8 +41,8 @@ const std::vector<Fault> kFaults = {
       // Nothing held the button past its frame once the link was refused.
       {"b:setTitleLabelForState(CCNode:create(), 1)", 1, "invalid 'self'", nullptr}}},
     {"TwoButtonsEachTheOthersTitleLabel",
-     {{"a = CCControlButton:create('a', 'DejaVu Sans', 12) c = CCControlButton:create('c', 'DejaVu Sans', "
-       "12) "
+     {{"a = CCControlButton:create('a', 'DejaVu Sans', 12) "
+       "c = CCControlButton:create('c', 'DejaVu Sans', 12) "
        "a:setTitleLabel(c) c:setTitleLabel(a) assert(c:getTitleLabel() ~= a)",
        1, nullptr, "CCControlButton::setTitleLabel: refused"},
       {"a:setTitleLabelForState(CCNode:create(), 1)", 1, "invalid 'self'", nullptr}}},
@@ -55,17 +55,15 @@ const std::vector<Fault> kFaults = {
       {"b:setEnabled(false) b:needsLayout() p:removeFromParentAndCleanup(true)", 1, nullptr, nullptr}}},
     {"PartsThatDrawOrKeepTheirOwner",
      // The button keeps the timer, the timer keeps the sprite: the sprite cannot take the button as a child.
-     {{"sp = CCSprite:create(IMG) t = CCProgressTimer:create(sp) b = CCControlButton:create('x', 'DejaVu "
-       "Sans', 12) "
-       "b:setTitleLabel(t) S():addChild(sp) sp:addChild(b) assert(b:getParent() == nil)",
-       1, nullptr, "CCNode::addChild: refused a child that draws its new parent or keeps it"},
+     {{"sp = CCSprite:create(IMG) t = CCProgressTimer:create(sp) "
+       "b = CCControlButton:create('x', 'DejaVu Sans', 12) b:setTitleLabel(t) S():addChild(sp) "
+       "sp:addChild(b) assert(b:getParent() == nil)",
+       1, nullptr, "child that draws its new parent or keeps it"},
       {"q = CCProgressTimer:create(CCSprite:create(IMG)) s2 = CCSprite:create(IMG) S():addChild(s2) "
-       "s2:addChild(q) "
-       "q:setSprite(s2) assert(q:getSprite() ~= s2)",
+       "s2:addChild(q) q:setSprite(s2) assert(q:getSprite() ~= s2)",
        1, nullptr, "CCProgressTimer::setSprite: refused"},
       {"sl = CCControlSlider:create(IMG, IMG, IMG) s3 = CCSprite:create(IMG) S():addChild(s3) "
-       "s3:addChild(sl) "
-       "sl:setThumbSprite(s3) assert(sl:getThumbSprite() ~= s3) sl:setValue(0.5)",
+       "s3:addChild(sl) sl:setThumbSprite(s3) assert(sl:getThumbSprite() ~= s3) sl:setValue(0.5)",
        1, nullptr, "CCControlSlider::setThumbSprite: refused"},
       {"m = CCLayerMultiplex:create() S():addChild(m) m:addLayer(m)", 1, nullptr,
        "CCLayerMultiplex::addLayer: refused"}}},
