@@ -100,6 +100,8 @@ void CCLayerMultiplex::addLayer(CCLayer* layer) {
         CCLog("CCLayerMultiplex::addLayer: null layer ignored");
         return;
     }
+    if (refusesPart(layer, "CCLayerMultiplex::addLayer"))
+        return;
     if (!m_pLayers) {
         m_pLayers = CCArray::createWithCapacity(5);
     }
@@ -145,6 +147,13 @@ void CCLayerMultiplex::switchToAndReleaseMe(unsigned int n) {
         m_pLayers->replaceObjectAtIndex(m_nEnabledLayer, emptyPosition());
     }
     showLayer(n);
+}
+
+void CCLayerMultiplex::appendKeptNodes(std::vector<CCNode*>& kept) {
+    for (unsigned int i = 0; i < getLayerCount(); ++i) {
+        if (CCLayer* layer = getLayerAt(i))
+            kept.push_back(layer);
+    }
 }
 
 }  // namespace tessera

@@ -27,8 +27,11 @@ public:
     bool initWithLayers(CCLayer* layer, va_list params);
     bool initWithArray(CCArray* arrayOfLayers);
 
-    // Appends (retained) without showing it.
+    // Appends (retained) without showing it. The multiplex itself or a layer that draws or keeps it is
+    // refused with a log line.
     void addLayer(CCLayer* layer);
+    // Every layer, shown or not.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
     // Hides the shown layer (removed with cleanup) and shows layer n.
     void switchTo(unsigned int n);
     // As switchTo, and gives up the layer that was shown: its position stays, empty; it cannot be shown

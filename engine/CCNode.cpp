@@ -280,10 +280,11 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
             return;
         }
     }
-    // So would a subtree that draws this node another way (a transition whose scene holds this node, a render
-    // texture showing it).
-    if (child->drawsNode(this)) {
-        CCLog("CCNode::addChild: refused a transition or other child that draws its new parent (tag %d)",
+    // So would a subtree that draws or keeps this node another way (a transition whose scene holds this node,
+    // a render texture showing it, a button whose title label it is).
+    if (child->drawsOrKeepsNode(this)) {
+        CCLog("CCNode::addChild: refused a transition or other child that draws its new parent or keeps it "
+              "(tag %d)",
               child->m_nTag);
         return;
     }
@@ -309,7 +310,7 @@ void CCNode::insertChild(CCNode* child, int z) {
     child->storeZOrder(z);
 }
 
-bool CCNode::drawsNode(CCNode* node) {
+bool CCNode::drawsOrKeepsNode(CCNode* node) {
     if (!node)
         return false;
     if (node == this)
@@ -321,7 +322,7 @@ bool CCNode::drawsNode(CCNode* node) {
         CCNode* at = pending.back();
         pending.pop_back();
         others.clear();
-        at->appendOtherDrawnNodes(others);
+        at->appendKeptNodes(others);
         if (at->m_pChildren)
             for (unsigned int i = 0; i < at->m_pChildren->count(); ++i)
                 others.push_back(static_cast<CCNode*>(at->m_pChildren->array->items[i]));
@@ -333,6 +334,13 @@ bool CCNode::drawsNode(CCNode* node) {
         }
     }
     return false;
+}
+
+bool CCNode::refusesPart(CCNode* part, const char* setter, const char* what) {
+    if (!part || !part->drawsOrKeepsNode(this))
+        return false;
+    CCLog("%s: refused %s", setter, what);
+    return true;
 }
 
 CCArray* CCNode::getChildren() { return m_pChildren; }

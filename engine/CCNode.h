@@ -109,16 +109,22 @@ public:
     virtual bool isIgnoreAnchorPointForPosition();
 
     // A null child, a child that already has a parent, the node itself, one of its ancestors or a node that
-    // draws this one (drawsNode) is refused with a log line.
+    // draws or keeps this one (drawsOrKeepsNode) is refused with a log line.
     virtual void addChild(CCNode* child);
     virtual void addChild(CCNode* child, int zOrder);
     virtual void addChild(CCNode* child, int zOrder, int tag);
-    // True when drawing this node reaches `node` (the node itself included): through children and through
-    // whatever else a node draws (appendOtherDrawnNodes). Adding or pointing a node at one that draws it back
-    // would make every frame's walk endless.
-    bool drawsNode(CCNode* node);
-    // Nodes this node draws besides its children (a render texture's sprite, a transition's scenes).
-    virtual void appendOtherDrawnNodes(std::vector<CCNode*>& drawn) { (void)drawn; }
+    // True when `node` is this node or is reached from it through children and through whatever else a node
+    // draws or keeps (appendKeptNodes). Adding or pointing a node at one that reaches it back would make
+    // every frame's walk endless, or leave an object holding its own last reference.
+    bool drawsOrKeepsNode(CCNode* node);
+    // For the setters that keep a node (a title label, a control's sprite, a container, a layer): true, with
+    // a log line naming the setter (and what was refused), when `part` is this node or draws or keeps it; the
+    // setter then keeps its old value. False for null.
+    bool refusesPart(CCNode* part, const char* setter,
+                     const char* what = "the node itself or a node that draws or keeps it");
+    // Nodes this node draws or keeps besides its children (a render texture's sprite, a transition's scenes,
+    // a control's labels and sprites); duplicates of children are harmless.
+    virtual void appendKeptNodes(std::vector<CCNode*>& kept) { (void)kept; }
     // Null before the first child.
     virtual CCArray* getChildren();
     unsigned int getChildrenCount() const;

@@ -56,11 +56,11 @@ bool CCTransitionScene::initWithDuration(float t, CCScene* scene) {
 
 void CCTransitionScene::sceneOrder() { m_bIsInSceneOnTop = true; }
 
-void CCTransitionScene::appendOtherDrawnNodes(std::vector<CCNode*>& drawn) {
+void CCTransitionScene::appendKeptNodes(std::vector<CCNode*>& kept) {
     if (m_pInScene)
-        drawn.push_back(m_pInScene);
+        kept.push_back(m_pInScene);
     if (m_pOutScene)
-        drawn.push_back(m_pOutScene);
+        kept.push_back(m_pOutScene);
 }
 
 void CCTransitionScene::draw() {

@@ -73,7 +73,7 @@ protected:
 
 public:
     // The two scenes: the transition draws them besides its children.
-    void appendOtherDrawnNodes(std::vector<CCNode*>& drawn) override;
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
 
 protected:
     CCRefPtr<CCScene> m_pInScene;

@@ -66,7 +66,7 @@ void CCProgressTimer::setPercentage(float percentage) {
 }
 
 void CCProgressTimer::setSprite(CCSprite* sprite) {
-    if (m_pSprite == sprite)
+    if (m_pSprite == sprite || refusesPart(sprite, "CCProgressTimer::setSprite"))
         return;
     m_pSprite = sprite;
     setContentSize(m_pSprite ? m_pSprite->getContentSize() : CCSizeZero);
@@ -315,6 +315,11 @@ void CCProgressTimer::draw() {
             ccDrawArrays(GL_TRIANGLE_STRIP, 4, vertexCount / 2);
         }
     }
+}
+
+void CCProgressTimer::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_pSprite)
+        kept.push_back(m_pSprite);
 }
 
 }  // namespace tessera

@@ -37,8 +37,10 @@ public:
     void setPercentage(float percentage);
     CCSprite* getSprite() { return m_pSprite; }
     // Retains the new sprite, takes its content size and drops the geometry. Null leaves a timer that draws
-    // nothing, with content size (0, 0).
+    // nothing, with content size (0, 0). A sprite that draws or keeps the timer is refused with a log line.
     void setSprite(CCSprite* sprite);
+    // The sprite, drawn through the timer's own geometry.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
     // Drops the geometry.
     void setReverseProgress(bool reverse);
     bool isReverseDirection() { return m_bReverseDirection; }

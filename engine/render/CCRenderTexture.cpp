@@ -168,16 +168,14 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 }
 
 void CCRenderTexture::setSprite(CCSprite* sprite) {
-    if (sprite && sprite->drawsNode(this)) {
-        CCLog("CCRenderTexture::setSprite: refused a sprite that draws the render texture itself");
+    if (refusesPart(sprite, "CCRenderTexture::setSprite"))
         return;
-    }
     m_pSprite = sprite;
 }
 
-void CCRenderTexture::appendOtherDrawnNodes(std::vector<CCNode*>& drawn) {
+void CCRenderTexture::appendKeptNodes(std::vector<CCNode*>& kept) {
     if (m_pSprite)
-        drawn.push_back(m_pSprite);
+        kept.push_back(m_pSprite);
 }
 
 void CCRenderTexture::begin() {

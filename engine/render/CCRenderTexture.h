@@ -62,10 +62,11 @@ public:
     void draw() override;
 
     virtual CCSprite* getSprite() { return m_pSprite; }
-    // A sprite that draws this render texture (it holds it somewhere below) is refused with a log line.
+    // A sprite that draws or keeps this render texture (it holds it somewhere below) is refused with a log
+    // line.
     virtual void setSprite(CCSprite* sprite);
     // The sprite, drawn by visit besides the children.
-    void appendOtherDrawnNodes(std::vector<CCNode*>& drawn) override;
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
 
     unsigned int getClearFlags() const { return m_uClearFlags; }
     void setClearFlags(unsigned int uClearFlags) { m_uClearFlags = uClearFlags; }

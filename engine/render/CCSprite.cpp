@@ -483,8 +483,8 @@ void CCSprite::addChild(CCNode* child, int zOrder, int tag) {
         CCNode::addChild(child, zOrder, tag);
         return;
     }
-    // Nor does a child that draws this sprite (an ancestor, a render texture showing it).
-    if (child->drawsNode(this)) {
+    // Nor does a child that draws or keeps this sprite (an ancestor, a render texture showing it).
+    if (child->drawsOrKeepsNode(this)) {
         CCNode::addChild(child, zOrder, tag);
         return;
     }

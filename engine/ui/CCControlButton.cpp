@@ -88,6 +88,9 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Spr
         CCLog("CCControlButton: needs a label with a colour and a background sprite");
         return false;
     }
+    if (refusesPart(node, "CCControlButton::initWithLabelAndBackgroundSprite") ||
+        refusesPart(backgroundSprite, "CCControlButton::initWithLabelAndBackgroundSprite"))
+        return false;
     if (!CCControl::init())
         return false;
     m_parentInited = true;
@@ -169,9 +172,32 @@ void CCControlButton::setAdjustBackgroundImage(bool adjust) {
     needsLayout();
 }
 
-void CCControlButton::setTitleLabel(CCNode* label) { m_titleLabel = label; }
+void CCControlButton::setTitleLabel(CCNode* label) {
+    if (!refusesPart(label, "CCControlButton::setTitleLabel"))
+        m_titleLabel = label;
+}
 
-void CCControlButton::setBackgroundSprite(CCScale9Sprite* sprite) { m_backgroundSprite = sprite; }
+void CCControlButton::setBackgroundSprite(CCScale9Sprite* sprite) {
+    if (!refusesPart(sprite, "CCControlButton::setBackgroundSprite"))
+        m_backgroundSprite = sprite;
+}
+
+void CCControlButton::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_titleLabel)
+        kept.push_back(m_titleLabel);
+    if (m_backgroundSprite)
+        kept.push_back(m_backgroundSprite);
+    // A state's label or background may sit under another parent.
+    for (CCDictionary* table : {m_titleLabelDispatchTable.get(), m_backgroundSpriteDispatchTable.get()}) {
+        if (!table)
+            continue;
+        CCDictElement* element = nullptr;
+        CCDICT_FOREACH(table, element) {
+            if (auto* node = dynamic_cast<CCNode*>(element->getObject()))
+                kept.push_back(node);
+        }
+    }
+}
 
 void CCControlButton::setTitleDispatchTable(CCDictionary* table) { m_titleDispatchTable = table; }
 
@@ -263,6 +289,8 @@ void CCControlButton::setTitleLabelForState(CCNode* titleLabel, CCControlState s
         CCLog("CCControlButton::setTitleLabelForState: refused a null label");
         return;
     }
+    if (refusesPart(titleLabel, "CCControlButton::setTitleLabelForState"))
+        return;
     // Held across the swap: the new label may be the state's current one.
     CCRefPtr<CCNode> held(titleLabel);
     if (auto* previous =
@@ -340,6 +368,8 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
         CCLog("CCControlButton::setBackgroundSpriteForState: refused a null sprite");
         return;
     }
+    if (refusesPart(sprite, "CCControlButton::setBackgroundSpriteForState"))
+        return;
     const CCSize oldPreferredSize = m_preferredSize;
     CCRefPtr<CCScale9Sprite> held(sprite);
     if (auto* previous = dynamic_cast<CCScale9Sprite*>(
@@ -387,6 +417,7 @@ void CCControlButton::needsLayout() {
     m_currentTitleColor = getTitleColorForState(state);
 
     const CCPoint centre = ccp(m_obContentSize.width / 2, m_obContentSize.height / 2);
+    // Through the checked setters: a script can fill the tables it is handed with anything.
     setTitleLabel(getTitleLabelForState(state));
     if (auto* label = dynamic_cast<CCLabelProtocol*>(m_titleLabel.get())) {
         if (m_currentTitle)

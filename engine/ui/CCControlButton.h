@@ -67,10 +67,13 @@ public:
     // running takes the zoom's end scale at once.
     void setHighlighted(bool highlighted) override;
     void needsLayout() override;
+    // The shown label and background and every state's label and background.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
 
     virtual CCString* getCurrentTitle() { return m_currentTitle; }
     virtual const ccColor3B& getCurrentTitleColor() const { return m_currentTitleColor; }
-    // The shown label and background; the setters only swap the held node.
+    // The shown label and background; the setters only swap the held node. Here and in the state setters
+    // below, the button itself or a node that draws or keeps it is refused with a log line.
     virtual CCNode* getTitleLabel() { return m_titleLabel; }
     virtual void setTitleLabel(CCNode* label);
     virtual CCScale9Sprite* getBackgroundSprite() { return m_backgroundSprite; }

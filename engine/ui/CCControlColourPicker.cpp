@@ -96,12 +96,19 @@ bool CCControlColourPicker::init() {
 }
 
 void CCControlColourPicker::setcolourPicker(CCControlSaturationBrightnessPicker* picker) {
-    m_colourPicker = picker;
+    if (!refusesPart(picker, "CCControlColourPicker::setcolourPicker"))
+        m_colourPicker = picker;
 }
 
-void CCControlColourPicker::setHuePicker(CCControlHuePicker* picker) { m_huePicker = picker; }
+void CCControlColourPicker::setHuePicker(CCControlHuePicker* picker) {
+    if (!refusesPart(picker, "CCControlColourPicker::setHuePicker"))
+        m_huePicker = picker;
+}
 
-void CCControlColourPicker::setBackground(CCSprite* sprite) { m_background = sprite; }
+void CCControlColourPicker::setBackground(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlColourPicker::setBackground"))
+        m_background = sprite;
+}
 
 void CCControlColourPicker::setColor(const ccColor3B& colour) {
     CCLayerRGBA::setColor(colour);
@@ -160,6 +167,15 @@ void CCControlColourPicker::updateHueAndControlPicker() {
         m_colourPicker->updateWithHSV(m_hsv);
         m_colourPicker->updateDraggerWithHSV(m_hsv);
     }
+}
+
+void CCControlColourPicker::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_colourPicker)
+        kept.push_back(m_colourPicker);
+    if (m_huePicker)
+        kept.push_back(m_huePicker);
+    if (m_background)
+        kept.push_back(m_background);
 }
 
 }  // namespace tessera::extension

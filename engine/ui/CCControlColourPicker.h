@@ -41,6 +41,8 @@ public:
     virtual void setHuePicker(CCControlHuePicker* picker);
     virtual CCSprite* getBackground() const { return m_background; }
     virtual void setBackground(CCSprite* sprite);
+    // The two pickers and the background, wherever they sit.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
 
     HSVColour getHSV() const { return m_hsv; }
 

@@ -40,9 +40,15 @@ bool CCControlHuePicker::initWithTargetAndPosition(CCNode* target, CCPoint pos) 
     return true;
 }
 
-void CCControlHuePicker::setBackground(CCSprite* sprite) { m_background = sprite; }
+void CCControlHuePicker::setBackground(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlHuePicker::setBackground"))
+        m_background = sprite;
+}
 
-void CCControlHuePicker::setSlider(CCSprite* sprite) { m_slider = sprite; }
+void CCControlHuePicker::setSlider(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlHuePicker::setSlider"))
+        m_slider = sprite;
+}
 
 void CCControlHuePicker::setHue(float hueValue) {
     m_hue = hueValue;
@@ -97,6 +103,13 @@ bool CCControlHuePicker::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 
 void CCControlHuePicker::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     checkSliderPosition(getTouchLocation(touch));
+}
+
+void CCControlHuePicker::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_background)
+        kept.push_back(m_background);
+    if (m_slider)
+        kept.push_back(m_slider);
 }
 
 }  // namespace tessera::extension

@@ -34,6 +34,8 @@ public:
     virtual void setBackground(CCSprite* sprite);
     virtual CCSprite* getSlider() const { return m_slider; }
     virtual void setSlider(CCSprite* sprite);
+    // The background and the slider, which sit under the picker's target.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
     virtual CCPoint getStartPosition() const { return m_startPos; }
 
 protected:

@@ -61,9 +61,15 @@ bool CCControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(CCSpr
     return true;
 }
 
-void CCControlPotentiometer::setThumbSprite(CCSprite* sprite) { m_thumbSprite = sprite; }
+void CCControlPotentiometer::setThumbSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlPotentiometer::setThumbSprite"))
+        m_thumbSprite = sprite;
+}
 
-void CCControlPotentiometer::setProgressTimer(CCProgressTimer* timer) { m_progressTimer = timer; }
+void CCControlPotentiometer::setProgressTimer(CCProgressTimer* timer) {
+    if (!refusesPart(timer, "CCControlPotentiometer::setProgressTimer"))
+        m_progressTimer = timer;
+}
 
 void CCControlPotentiometer::setEnabled(bool enabled) {
     CCControl::setEnabled(enabled);
@@ -177,6 +183,13 @@ float CCControlPotentiometer::angleInDegreesBetweenLineFromPoint_toPoint_toLineF
     const float atanA = static_cast<float>(std::atan2(a, b));
     const float atanB = static_cast<float>(std::atan2(c, d));
     return static_cast<float>((atanA - atanB) * 180 / kPi);
+}
+
+void CCControlPotentiometer::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_thumbSprite)
+        kept.push_back(m_thumbSprite);
+    if (m_progressTimer)
+        kept.push_back(m_progressTimer);
 }
 
 }  // namespace tessera::extension

@@ -40,6 +40,8 @@ public:
     virtual void setThumbSprite(CCSprite* sprite);
     virtual CCProgressTimer* getProgressTimer() const { return m_progressTimer; }
     virtual void setProgressTimer(CCProgressTimer* timer);
+    // The thumb and the progress timer, wherever they sit.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
     virtual CCPoint getPreviousLocation() const { return m_previousLocation; }
     virtual void setPreviousLocation(CCPoint location) { m_previousLocation = location; }
 

@@ -68,11 +68,20 @@ bool CCControlSlider::initWithSprites(CCSprite* backgroundSprite, CCSprite* prog
     return true;
 }
 
-void CCControlSlider::setThumbSprite(CCSprite* sprite) { m_thumbSprite = sprite; }
+void CCControlSlider::setThumbSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlSlider::setThumbSprite"))
+        m_thumbSprite = sprite;
+}
 
-void CCControlSlider::setProgressSprite(CCSprite* sprite) { m_progressSprite = sprite; }
+void CCControlSlider::setProgressSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlSlider::setProgressSprite"))
+        m_progressSprite = sprite;
+}
 
-void CCControlSlider::setBackgroundSprite(CCSprite* sprite) { m_backgroundSprite = sprite; }
+void CCControlSlider::setBackgroundSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlSlider::setBackgroundSprite"))
+        m_backgroundSprite = sprite;
+}
 
 void CCControlSlider::setEnabled(bool enabled) {
     CCControl::setEnabled(enabled);
@@ -196,6 +205,15 @@ void CCControlSlider::sliderEnded(CCPoint location) {
     if (m_thumbSprite)
         m_thumbSprite->setColor(kThumbIdle);
     setSelected(false);
+}
+
+void CCControlSlider::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_thumbSprite)
+        kept.push_back(m_thumbSprite);
+    if (m_progressSprite)
+        kept.push_back(m_progressSprite);
+    if (m_backgroundSprite)
+        kept.push_back(m_backgroundSprite);
 }
 
 }  // namespace tessera::extension

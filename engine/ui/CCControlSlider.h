@@ -56,6 +56,8 @@ public:
     virtual void setProgressSprite(CCSprite* sprite);
     virtual CCSprite* getBackgroundSprite() const { return m_backgroundSprite; }
     virtual void setBackgroundSprite(CCSprite* sprite);
+    // The three sprites, which a script may have taken out of the children.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
     // False when the control's init fails or a sprite is missing (with a log line).
     virtual bool initWithSprites(CCSprite* backgroundSprite, CCSprite* progressSprite, CCSprite* thumbSprite);
 

@@ -85,13 +85,25 @@ bool CCControlStepper::initWithMinusSpriteAndPlusSprite(CCSprite* minusSprite, C
     return true;
 }
 
-void CCControlStepper::setMinusSprite(CCSprite* sprite) { m_minusSprite = sprite; }
+void CCControlStepper::setMinusSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlStepper::setMinusSprite"))
+        m_minusSprite = sprite;
+}
 
-void CCControlStepper::setPlusSprite(CCSprite* sprite) { m_plusSprite = sprite; }
+void CCControlStepper::setPlusSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlStepper::setPlusSprite"))
+        m_plusSprite = sprite;
+}
 
-void CCControlStepper::setMinusLabel(CCLabelTTF* label) { m_minusLabel = label; }
+void CCControlStepper::setMinusLabel(CCLabelTTF* label) {
+    if (!refusesPart(label, "CCControlStepper::setMinusLabel"))
+        m_minusLabel = label;
+}
 
-void CCControlStepper::setPlusLabel(CCLabelTTF* label) { m_plusLabel = label; }
+void CCControlStepper::setPlusLabel(CCLabelTTF* label) {
+    if (!refusesPart(label, "CCControlStepper::setPlusLabel"))
+        m_plusLabel = label;
+}
 
 void CCControlStepper::setWraps(bool wraps) {
     m_wraps = wraps;
@@ -247,6 +259,17 @@ void CCControlStepper::ccTouchEnded(CCTouch* touch, CCEvent* event) {
         const float minusWidth = m_minusSprite ? m_minusSprite->getContentSize().width : 0.0f;
         setValue(m_value + (location.x < minusWidth ? -m_stepValue : m_stepValue));
     }
+}
+
+void CCControlStepper::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_minusSprite)
+        kept.push_back(m_minusSprite);
+    if (m_plusSprite)
+        kept.push_back(m_plusSprite);
+    if (m_minusLabel)
+        kept.push_back(m_minusLabel);
+    if (m_plusLabel)
+        kept.push_back(m_plusLabel);
 }
 
 }  // namespace tessera::extension

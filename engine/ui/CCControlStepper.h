@@ -63,6 +63,8 @@ public:
     virtual void setMinusLabel(CCLabelTTF* label);
     virtual CCLabelTTF* getPlusLabel() const { return m_plusLabel; }
     virtual void setPlusLabel(CCLabelTTF* label);
+    // The two sprites and their labels, wherever they sit.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
 
     bool isWrapping() const { return m_wraps; }
     double getMinimumValue() const { return m_minimumValue; }

@@ -86,11 +86,26 @@ bool CCControlSwitchSprite::initWithMaskSprite(CCSprite* maskSprite, CCSprite* o
 }
 
 void CCControlSwitchSprite::setMaskTexture(CCTexture2D* texture) { m_pMaskTexture = texture; }
-void CCControlSwitchSprite::setOnSprite(CCSprite* sprite) { m_pOnSprite = sprite; }
-void CCControlSwitchSprite::setOffSprite(CCSprite* sprite) { m_pOffSprite = sprite; }
-void CCControlSwitchSprite::setThumbSprite(CCSprite* sprite) { m_pThumbSprite = sprite; }
-void CCControlSwitchSprite::setOnLabel(CCLabelTTF* label) { m_pOnLabel = label; }
-void CCControlSwitchSprite::setOffLabel(CCLabelTTF* label) { m_pOffLabel = label; }
+void CCControlSwitchSprite::setOnSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlSwitchSprite::setOnSprite"))
+        m_pOnSprite = sprite;
+}
+void CCControlSwitchSprite::setOffSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlSwitchSprite::setOffSprite"))
+        m_pOffSprite = sprite;
+}
+void CCControlSwitchSprite::setThumbSprite(CCSprite* sprite) {
+    if (!refusesPart(sprite, "CCControlSwitchSprite::setThumbSprite"))
+        m_pThumbSprite = sprite;
+}
+void CCControlSwitchSprite::setOnLabel(CCLabelTTF* label) {
+    if (!refusesPart(label, "CCControlSwitchSprite::setOnLabel"))
+        m_pOnLabel = label;
+}
+void CCControlSwitchSprite::setOffLabel(CCLabelTTF* label) {
+    if (!refusesPart(label, "CCControlSwitchSprite::setOffLabel"))
+        m_pOffLabel = label;
+}
 
 void CCControlSwitchSprite::updateTweenAction(float value, const char* key) { setSliderXPosition(value); }
 
@@ -267,5 +282,18 @@ void CCControlSwitch::ccTouchEnded(CCTouch* touch, CCEvent* event) {
 }
 
 void CCControlSwitch::ccTouchCancelled(CCTouch* touch, CCEvent* event) { ccTouchEnded(touch, event); }
+
+void CCControlSwitchSprite::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_pOnSprite)
+        kept.push_back(m_pOnSprite);
+    if (m_pOffSprite)
+        kept.push_back(m_pOffSprite);
+    if (m_pThumbSprite)
+        kept.push_back(m_pThumbSprite);
+    if (m_pOnLabel)
+        kept.push_back(m_pOnLabel);
+    if (m_pOffLabel)
+        kept.push_back(m_pOffLabel);
+}
 
 }  // namespace tessera::extension

@@ -50,6 +50,8 @@ public:
     virtual void setOnLabel(CCLabelTTF* label);
     virtual CCLabelTTF* getOffLabel() const { return m_pOffLabel; }
     virtual void setOffLabel(CCLabelTTF* label);
+    // The sprites and labels drawn into the mask.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
 
     // The tween's step; the key is not looked at.
     void updateTweenAction(float value, const char* key) override;

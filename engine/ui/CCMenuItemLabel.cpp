@@ -45,6 +45,8 @@ void CCMenuItemLabel::setDisabledColor(const ccColor3B& color) { m_tDisabledColo
 CCNode* CCMenuItemLabel::getLabel() { return m_pLabel; }
 
 void CCMenuItemLabel::setLabel(CCNode* label) {
+    if (refusesPart(label, "CCMenuItemLabel::setLabel"))
+        return;
     // The held label may have been taken out of the children by a script: given again, it goes back in.
     if (label == m_pLabel && (!label || label->getParent() == this))
         return;
@@ -112,6 +114,11 @@ void CCMenuItemLabel::setEnabled(bool enabled) {
         }
     }
     CCMenuItem::setEnabled(enabled);
+}
+
+void CCMenuItemLabel::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_pLabel)
+        kept.push_back(m_pLabel);
 }
 
 }  // namespace tessera

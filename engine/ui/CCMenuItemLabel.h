@@ -25,6 +25,8 @@ public:
     // Adds the new label as a child, removes the old one with cleanup. The item holds its label, so a label
     // a script took out of the item's children stays valid until it is replaced.
     virtual void setLabel(CCNode* label);
+    // The label, which a script may have taken out of the children.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
 
     void activate() override;
     void selected() override;

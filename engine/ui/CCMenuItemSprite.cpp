@@ -71,6 +71,8 @@ bool CCMenuItemSprite::replaceImage(CCRefPtr<CCNode>& slot, CCNode* image, int t
 }
 
 void CCMenuItemSprite::setNormalImage(CCNode* image) {
+    if (refusesPart(image, "CCMenuItemSprite::setNormalImage"))
+        return;
     if (!replaceImage(m_pNormalImage, image, kCCNormalTag))
         return;
     if (m_pNormalImage)
@@ -79,12 +81,16 @@ void CCMenuItemSprite::setNormalImage(CCNode* image) {
 }
 
 void CCMenuItemSprite::setSelectedImage(CCNode* image) {
+    if (refusesPart(image, "CCMenuItemSprite::setSelectedImage"))
+        return;
     if (!replaceImage(m_pSelectedImage, image, kCCSelectedTag))
         return;
     updateImagesVisibility();
 }
 
 void CCMenuItemSprite::setDisabledImage(CCNode* image) {
+    if (refusesPart(image, "CCMenuItemSprite::setDisabledImage"))
+        return;
     if (!replaceImage(m_pDisabledImage, image, kCCDisabledTag))
         return;
     updateImagesVisibility();
@@ -130,6 +136,13 @@ void CCMenuItemSprite::setEnabled(bool enabled) {
         return;
     CCMenuItem::setEnabled(enabled);
     updateImagesVisibility();
+}
+
+void CCMenuItemSprite::appendKeptNodes(std::vector<CCNode*>& kept) {
+    for (CCNode* image : {m_pNormalImage.get(), m_pSelectedImage.get(), m_pDisabledImage.get()}) {
+        if (image)
+            kept.push_back(image);
+    }
 }
 
 }  // namespace tessera

@@ -24,6 +24,8 @@ public:
 
     virtual CCNode* getNormalImage();
     virtual void setNormalImage(CCNode* image);
+    // The three images, which a script may have taken out of the children.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
     virtual CCNode* getSelectedImage();
     virtual void setSelectedImage(CCNode* image);
     virtual CCNode* getDisabledImage();

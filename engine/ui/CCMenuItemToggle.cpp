@@ -44,7 +44,7 @@ bool CCMenuItemToggle::initWithTarget(CCObject* listener, SEL_MenuHandler select
 }
 
 void CCMenuItemToggle::addSubItem(CCMenuItem* item) {
-    if (!item)
+    if (!item || refusesPart(item, "CCMenuItemToggle::addSubItem"))
         return;
     // setSubItems(null) leaves no array to append to.
     if (!m_pSubItems) {
@@ -125,6 +125,15 @@ void CCMenuItemToggle::setEnabled(bool enabled) {
     for (unsigned int i = 0; i < m_pSubItems->count(); ++i)
         if (auto* item = dynamic_cast<CCMenuItem*>(m_pSubItems->objectAtIndex(i)); item && item != this)
             item->setEnabled(enabled);
+}
+
+void CCMenuItemToggle::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (!m_pSubItems)
+        return;
+    for (unsigned int i = 0; i < m_pSubItems->count(); ++i) {
+        if (auto* item = dynamic_cast<CCNode*>(m_pSubItems->objectAtIndex(i)))
+            kept.push_back(item);
+    }
 }
 
 }  // namespace tessera

@@ -20,8 +20,11 @@ public:
     bool initWithItem(CCMenuItem* item);
     bool initWithTarget(CCObject* listener, SEL_MenuHandler selector, CCArray* menuItems);
 
-    // Appended (retained); the shown sub-item does not change.
+    // Appended (retained); the shown sub-item does not change. The toggle itself or an item that draws or
+    // keeps it is refused with a log line.
     void addSubItem(CCMenuItem* item);
+    // Every sub-item, shown or not.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
     // The sub-item at the selected index, or null when the index names none.
     CCMenuItem* selectedItem();
 

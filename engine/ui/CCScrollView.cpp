@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/CCDirector.h"
@@ -34,6 +33,8 @@ constexpr float kBounceDuration = 0.15f;
 constexpr float kInsetRatio = 0.2f;
 // A first step shorter than this (in inches) is taken for a trembling tap, not a drag.
 constexpr float kMoveInch = 7.0f / 160.0f;
+constexpr const char* kContainerLeadingBack =
+    "a container that leads back to the view (the view itself, an ancestor or a view it contains)";
 
 float pointsToInches(float points) {
     CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
@@ -64,10 +65,8 @@ bool CCScrollView::init() { return initWithViewSize(CCSize(200.0f, 200.0f), null
 bool CCScrollView::initWithViewSize(CCSize size, CCNode* container) {
     if (!CCLayer::init())
         return false;
-    if (container && leadsBackToView(container)) {
-        CCLog("CCScrollView: refused a container that leads back to the view");
+    if (refusesPart(container, "CCScrollView::initWithViewSize", kContainerLeadingBack))
         return false;
-    }
     m_pContainer = container;
     if (!m_pContainer) {
         m_pContainer = CCLayer::create();
@@ -290,37 +289,16 @@ void CCScrollView::setViewSize(CCSize size) {
     CCLayer::setContentSize(size);
 }
 
-bool CCScrollView::leadsBackToView(CCNode* node) {
-    // Depth first over children and containers; a node met twice (a container that is also a child) is
-    // walked once.
-    std::vector<CCNode*> pending{node};
-    std::unordered_set<CCNode*> seen;
-    while (!pending.empty()) {
-        CCNode* current = pending.back();
-        pending.pop_back();
-        if (current == this)
-            return true;
-        if (!seen.insert(current).second)
-            continue;
-        if (auto* view = dynamic_cast<CCScrollView*>(current); view && view->m_pContainer)
-            pending.push_back(view->m_pContainer);
-        if (CCArray* children = current->getChildren()) {
-            for (unsigned int i = 0; i < children->count(); ++i)
-                pending.push_back(static_cast<CCNode*>(children->objectAtIndex(i)));
-        }
-    }
-    return false;
+void CCScrollView::appendKeptNodes(std::vector<CCNode*>& kept) {
+    if (m_pContainer)
+        kept.push_back(m_pContainer);
 }
 
 void CCScrollView::setContainer(CCNode* container) {
     if (!container)
         return;
-    if (leadsBackToView(container)) {
-        CCLog("CCScrollView::setContainer: refused a container that leads back to the view (the view itself, "
-              "an "
-              "ancestor or a view it contains)");
+    if (refusesPart(container, "CCScrollView::setContainer", kContainerLeadingBack))
         return;
-    }
     // Held across the removal below: the new container may be the current one.
     CCRefPtr<CCNode> held(container);
     removeAllChildrenWithCleanup(true);

@@ -90,6 +90,8 @@ public:
     // view (the view itself, an ancestor, or a scroll view whose container chain reaches it) is refused with
     // a log line: the view would draw or measure itself without end.
     void setContainer(CCNode* container);
+    // The container, which a script may have taken out of the children.
+    void appendKeptNodes(std::vector<CCNode*>& kept) override;
 
     int getDirection() const { return m_eDirection; }
     virtual void setDirection(int direction) { m_eDirection = direction; }
@@ -132,8 +134,6 @@ protected:
     void beforeDraw();
     void afterDraw();
     void resetTouches();
-    // Whether the view is reached from the node through children and scroll-view containers.
-    bool leadsBackToView(CCNode* node);
 
     CCWeakDelegate<CCScrollViewDelegate> m_pDelegate;
     int m_eDirection = kCCScrollViewDirectionBoth;

@@ -13,8 +13,10 @@
 --                          sizes set apart from their storage, handed-out objects kept across frames, huge
 --                          content scales, nodes that draw each other), lastref (objects whose only holder is
 --                          their running action, schedule or a dispatcher, then their own methods called),
---                          extremes (content scales and frame sizes at their extremes, then transitions of every
---                          kind); a seed and its patterns repeat a run exactly
+--                          selfpart (nodes given themselves, a parent, a child or a node keeping them through
+--                          setters that keep a node, then laid out again), extremes (content scales and frame
+--                          sizes at their extremes, then transitions of every kind); a seed and its patterns
+--                          repeat a run exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
 --   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
@@ -1183,7 +1185,187 @@ Patterns.ownership = {
 }
 
 ---------------------------------------------------------------------------------------------------------
--- Self parts: (to come)
+-- Self parts: nodes given, through every setter that keeps a node (title labels, sprites, images, containers,
+-- layers, sub-items), themselves, their parent, a child, a node that draws them or one that keeps them; then
+-- frames, and the calls that lay them out again, on them alone.
+local PART_OWNERS = {
+    {"a control button", function() return CCControlButton:create("fz", "DejaVu Sans", 12) end},
+    {"an edit box", function() return CCEditBox:create(CCSizeMake(40, 20), CCScale9Sprite:create("hero.png")) end},
+    {"a slider", function() return CCControlSlider:create("hero.png", "hero.png", "hero.png") end},
+    {"a stepper", function() return CCControlStepper:create(CCSprite:create("hero.png"), CCSprite:create("hero.png")) end},
+    {"a potentiometer", function() return CCControlPotentiometer:create("hero.png", "hero.png", "hero.png") end},
+    {"a switch", function()
+        local function s() return CCSprite:create("hero.png") end
+        return CCControlSwitch:create(s(), s(), s(), s())
+    end},
+    {"a colour picker", function() return CCControlColourPicker:create() end},
+    {"a label menu item", function() return CCMenuItemLabel:create(CCLabelTTF:create("x", "DejaVu Sans", 9)) end},
+    {"a sprite menu item", function()
+        return CCMenuItemSprite:create(CCSprite:create("hero.png"), CCSprite:create("hero.png"))
+    end},
+    {"a toggle", function() return CCMenuItemToggle:create(CCMenuItemFont:create("x")) end},
+    {"a scroll view", function() return CCScrollView:create(CCSizeMake(50, 50)) end},
+    {"a progress timer", function() return CCProgressTimer:create(CCSprite:create("hero.png")) end},
+    {"a render texture", function() return CCRenderTexture:create(8, 8) end},
+    {"a multiplex", function() return CCLayerMultiplex:create() end},
+    {"a parallax node", function() return CCParallaxNode:create() end},
+}
+-- The button has the most setters that keep a node, and a layout that runs on most of its calls.
+PART_OWNERS[#PART_OWNERS + 1] = PART_OWNERS[1]
+PART_OWNERS[#PART_OWNERS + 1] = PART_OWNERS[1]
+-- Parents and children of several classes, so that a setter typed for a sprite or a label finds one.
+local PART_RELATIVES = {
+    function() return CCNode:create() end,
+    function() return CCLayer:create() end,
+    function() return CCSprite:create("hero.png") end,
+    function() return CCScale9Sprite:create("hero.png") end,
+    function() return CCLabelTTF:create("r", "DejaVu Sans", 9) end,
+    function() return CCMenuItemFont:create("r") end,
+    function() return CCProgressTimer:create(CCSprite:create("hero.png")) end,
+}
+-- Setters known to keep a node, by name; any other set* or add* function whose argument the bindings say is
+-- a node class is found by probing it once with a wrong value.
+local PART_SETTERS = {}
+for _, name in ipairs({"setTitleLabel", "setTitleLabelForState", "setBackgroundSprite", "setBackgroundSpriteForState",
+                       "setThumbSprite", "setProgressSprite", "setMinusSprite", "setPlusSprite", "setMinusLabel",
+                       "setPlusLabel", "setProgressTimer", "setcolourPicker", "setHuePicker", "setBackground",
+                       "setLabel", "setNormalImage", "setSelectedImage", "setDisabledImage", "addSubItem",
+                       "setContainer", "setSprite", "addLayer", "addChild"}) do
+    PART_SETTERS[name] = true
+end
+local CONTROL_STATES = {1, 2, 4, 8, 0, 3}
+
+local function isNodeClassName(name)
+    local class = classes[name]
+    local guard = 0
+    while type(class) == "table" and guard < 64 do
+        if class == classes.CCNode then return true end
+        class = getmetatable(class)
+        guard = guard + 1
+    end
+    return false
+end
+
+-- The set* and add* functions of the object's classes that take a node (learned, or named above), and
+-- those of them named above other than addChild, which the cycles family already drives.
+local probed = {}
+local function nodeSettersOf(object)
+    local found, named = {}, {}
+    for _, target in ipairs(targetsOf(object)) do
+        local name = target.label:match("%.([%w_]+)$")
+        if name and (name:match("^set") or name:match("^add")) then
+            if not learned[target.label] and not probed[target.label] then
+                probed[target.label] = true
+                local ok, message = step("  probe " .. target.label, target.fn, object, {})
+                if not ok then learn(target, message) end
+            end
+            local types = learned[target.label]
+            if PART_SETTERS[name] or (types and types[2] and isNodeClassName(types[2])) then
+                found[#found + 1] = target
+                if PART_SETTERS[name] and name ~= "addChild" then named[#named + 1] = target end
+            end
+        end
+    end
+    return found, named
+end
+
+-- One of the values the setter's argument type admits, when the bindings said which.
+local function fittingValue(target, values)
+    local types = learned[target.label]
+    local class = types and types[2] and classes[types[2]]
+    if class then
+        local fitting = {}
+        for _, value in ipairs(values) do
+            if isA(value, class) then fitting[#fitting + 1] = value end
+        end
+        if #fitting > 0 then return pick(fitting) end
+    end
+    return pick(values)
+end
+
+-- Objects tied up by earlier frames, for the layout calls of later ones.
+local partKept = {}
+local PART_KEPT_LIMIT = 24
+
+local LAYOUT_CALLS = {
+    function(o) o:setTitleLabelForState(CCNode:create(), pick(CONTROL_STATES)) end,
+    function(o) o:setBackgroundSpriteForState(CCScale9Sprite:create("hero.png"), pick(CONTROL_STATES)) end,
+    function(o) o:setEnabled(chance(50)) end,
+    function(o) o:setHighlighted(chance(50)) end,
+    function(o) o:setSelected(chance(50)) end,
+    function(o) o:needsLayout() end,
+    function(o) o:visit() end,
+    function(o) o:setValue(0.5) end,
+    function(o) o:setOn(chance(50)) end,
+    function(o) o:setSelectedIndex(below(3) - 1) end,
+    function(o) o:activate() end,
+    function(o) o:setContainer(CCNode:create()) end,
+    function(o) o:setSprite(CCSprite:create("hero.png")) end,
+    function(o) o:setLabel(CCLabelTTF:create("n", "DejaVu Sans", 9)) end,
+    function(o) o:setNormalImage(CCSprite:create("hero.png")) end,
+    function(o) o:switchTo(0) end,
+    function(o) o:setPercentage(50) end,
+    function(o) o:removeFromParentAndCleanup(true) end,
+}
+
+Patterns.selfpart = {
+    run = function(target)
+        if #partKept > 0 and chance(40) then
+            local object = pick(partKept)
+            for _ = 1, below(3) do
+                local i = below(#LAYOUT_CALLS)
+                step("  layout call " .. i .. " on kept " .. describe(object), LAYOUT_CALLS[i], object)
+            end
+            if chance(30) then callMethodOf(object, "  kept part: ") end
+            return
+        end
+        local owner = pick(PART_OWNERS)
+        local ok, object = step("make " .. owner[1], owner[2])
+        if not ok or type(object) ~= "userdata" then return end
+        local parent, child, drawer, holder
+        step("  relatives of " .. describe(object), function()
+            if chance(50) then
+                parent = pick(PART_RELATIVES)()
+                parent:addChild(object)
+                if chance(50) then addToScene(parent) end
+            end
+            if chance(60) then
+                child = pick(PART_RELATIVES)()
+                object:addChild(child)
+            end
+            if chance(40) then
+                drawer = pick(PART_RELATIVES)()
+                drawer:addChild(pick({object, parent or object}))
+            end
+        end)
+        if chance(40) then
+            local other = pick(PART_OWNERS)
+            local made_, second = step("  make a holder, " .. other[1], other[2])
+            if made_ and type(second) == "userdata" then
+                local setters, named = nodeSettersOf(second)
+                if #setters > 0 then
+                    local setter = (#named > 0 and chance(80)) and pick(named) or pick(setters)
+                    local args = {second, object, pick(CONTROL_STATES)}
+                    if callTarget(setter, args, 3, "  holder: ") then holder = second end
+                end
+            end
+        end
+        local setters, named = nodeSettersOf(object)
+        if #setters == 0 then return end
+        local offered = {object, object}
+        for _, relative in ipairs({parent, child, drawer, holder}) do offered[#offered + 1] = relative end
+        for _ = 1, below(3) do
+            local setter = (#named > 0 and chance(80)) and pick(named) or pick(setters)
+            local args = {object, fittingValue(setter, offered), pick(CONTROL_STATES)}
+            callTarget(setter, args, chance(80) and 3 or 2, "  self part: ")
+        end
+        if chance(50) then
+            local i = below(#LAYOUT_CALLS)
+            step("  layout call " .. i .. " on " .. describe(object), LAYOUT_CALLS[i], object)
+        end
+        if #partKept < PART_KEPT_LIMIT then partKept[#partKept + 1] = object else partKept[below(PART_KEPT_LIMIT)] = object end
+    end,
+}
 
 ---------------------------------------------------------------------------------------------------------
 -- Last references: objects held only by their running action, schedule or a dispatcher, then their own methods called.
@@ -1453,6 +1635,7 @@ local function finish()
     dead = {}
     dying = {}
     kept = {}
+    partKept = {}
     collectgarbage("collect")
 end
 

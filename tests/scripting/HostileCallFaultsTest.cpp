@@ -35,6 +35,38 @@ struct Fault {
 // never returned) before the mend.
 const std::vector<Fault> kFaults = {
     // Objects offered as their own part.
+    {"AButtonThatIsItsOwnTitleLabel",
+     {{"b = CCControlButton:create('x', 'DejaVu Sans', 12) b:setTitleLabel(b) assert(b:getTitleLabel() ~= b)",
+       1, nullptr, "CCControlButton::setTitleLabel: refused"},
+      // Nothing held the button past its frame once the link was refused.
+      {"b:setTitleLabelForState(CCNode:create(), 1)", 1, "invalid 'self'", nullptr}}},
+    {"TwoButtonsEachTheOthersTitleLabel",
+     {{"a = CCControlButton:create('a', 'DejaVu Sans', 12) "
+       "c = CCControlButton:create('c', 'DejaVu Sans', 12) "
+       "a:setTitleLabel(c) c:setTitleLabel(a) assert(c:getTitleLabel() ~= a)",
+       1, nullptr, "CCControlButton::setTitleLabel: refused"},
+      {"a:setTitleLabelForState(CCNode:create(), 1)", 1, "invalid 'self'", nullptr}}},
+    {"AnAncestorAsAStateTitleLabelOrBackground",
+     {{"p = CCScale9Sprite:create(IMG) S():addChild(p) b = CCControlButton:create('x', 'DejaVu Sans', 12) "
+       "p:addChild(b) b:setTitleLabelForState(p, 1) assert(b:getTitleLabelForState(1) ~= p)",
+       1, nullptr, "CCControlButton::setTitleLabelForState: refused"},
+      {"b:setBackgroundSpriteForState(p, 2) assert(b:getBackgroundSpriteForState(2) ~= p)", 1, nullptr,
+       "CCControlButton::setBackgroundSpriteForState: refused"},
+      {"b:setEnabled(false) b:needsLayout() p:removeFromParentAndCleanup(true)", 1, nullptr, nullptr}}},
+    {"PartsThatDrawOrKeepTheirOwner",
+     // The button keeps the timer, the timer keeps the sprite: the sprite cannot take the button as a child.
+     {{"sp = CCSprite:create(IMG) t = CCProgressTimer:create(sp) "
+       "b = CCControlButton:create('x', 'DejaVu Sans', 12) b:setTitleLabel(t) S():addChild(sp) "
+       "sp:addChild(b) assert(b:getParent() == nil)",
+       1, nullptr, "child that draws its new parent or keeps it"},
+      {"q = CCProgressTimer:create(CCSprite:create(IMG)) s2 = CCSprite:create(IMG) S():addChild(s2) "
+       "s2:addChild(q) q:setSprite(s2) assert(q:getSprite() ~= s2)",
+       1, nullptr, "CCProgressTimer::setSprite: refused"},
+      {"sl = CCControlSlider:create(IMG, IMG, IMG) s3 = CCSprite:create(IMG) S():addChild(s3) "
+       "s3:addChild(sl) sl:setThumbSprite(s3) assert(sl:getThumbSprite() ~= s3) sl:setValue(0.5)",
+       1, nullptr, "CCControlSlider::setThumbSprite: refused"},
+      {"m = CCLayerMultiplex:create() S():addChild(m) m:addLayer(m)", 1, nullptr,
+       "CCLayerMultiplex::addLayer: refused"}}},
 
     // Objects whose last reference a running action, a schedule or a dispatcher held.
     {"CleanupStopsTheActionsThatHeldTheNode",
