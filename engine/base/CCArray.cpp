@@ -463,15 +463,13 @@ CCObject* CCArray::copyWithZone(CCZone*) {
 
 void CCArray::acceptVisitor(CCDataVisitor& visitor) { visitor.visit(this); }
 
-CCArray* CCArray::adoptFor(CCArray* given, const CCArrayKind* kind, const void* owner, const char* setter) {
+CCArray* CCArray::adoptFor(CCArray* given, const CCArrayKind* kind, const char* setter) {
     if (!given)
         return nullptr;
-    if (given->m_pKind == kind && given->m_pKindOwner == owner)
-        return given;
-    if (!given->m_pKind && !given->m_bKeptByEngine) {
+    if (given->m_pKind == kind || (!given->m_pKind && !given->m_bKeptByEngine)) {
         // Shared with whoever made it (a script's array stays the script's to add to), within the kind.
         given->m_pKind = kind;
-        given->m_pKindOwner = owner;
+        ++given->m_uKindOwners;
         return given;
     }
     // Another owner's bookkeeping: sharing it would let one owner put its elements into the other's array.
@@ -488,22 +486,21 @@ CCArray* CCArray::adoptFor(CCArray* given, const CCArrayKind* kind, const void* 
         CCLog("%s: the array is another owner's; %u of its %u entries are not %s objects, left out of a copy",
               setter, leftOut, given->array->count, kind->name);
     copy->m_pKind = kind;
-    copy->m_pKindOwner = owner;
+    copy->m_uKindOwners = 1;
     return copy;
 }
 
-void CCArray::releaseKind(const void* owner) {
-    if (m_pKindOwner != owner)
-        return;
-    m_pKind = nullptr;
-    m_pKindOwner = nullptr;
+void CCArray::releaseKind() {
+    if (m_uKindOwners > 0 && --m_uKindOwners == 0)
+        m_pKind = nullptr;
 }
 
-void ccKeepTypedArray(CCRefPtr<CCArray>& slot, CCArray* given, const CCArrayKind* kind, const void* owner,
-                      const char* setter) {
-    CCRefPtr<CCArray> kept = CCArray::adoptFor(given, kind, owner, setter);
-    if (slot && slot.get() != kept.get())
-        slot->releaseKind(owner);
+void ccKeepTypedArray(CCRefPtr<CCArray>& slot, CCArray* given, const CCArrayKind* kind, const char* setter) {
+    if (given && slot.get() == given)
+        return;
+    CCRefPtr<CCArray> kept = CCArray::adoptFor(given, kind, setter);
+    if (slot)
+        slot->releaseKind();
     slot = kept;
 }
 

@@ -134,12 +134,12 @@ public:
     // and pay one null test.
     const CCArrayKind* getElementKind() const { return m_pKind; }
     bool takes(CCObject* object) const { return !m_pKind || m_pKind->accepts(object); }
-    // What an owner keeps of an array a setter is given: the array itself, shared and typed for the owner,
-    // when it is untyped or already the owner's; when another owner keeps or types it, a private copy of the
-    // elements of the kind (a log line names what is left out). Null for null.
-    static CCArray* adoptFor(CCArray* given, const CCArrayKind* kind, const void* owner, const char* setter);
-    // The owner lets the array go: it is left untyped for whoever still holds it.
-    void releaseKind(const void* owner);
+    // What an owner keeps of an array a setter is given: the array itself, shared, when it is untyped or
+    // already of the kind (each owner keeping it counts); a private copy of its elements of the kind when it
+    // is of another kind or the engine's own bookkeeping (a log line names what is left out). Null for null.
+    static CCArray* adoptFor(CCArray* given, const CCArrayKind* kind, const char* setter);
+    // An owner lets the array go: once the last one has, it is untyped for whoever still holds it.
+    void releaseKind();
 
     ccArray* array;
 
@@ -148,14 +148,13 @@ private:
 
     bool m_bKeptByEngine = false;
     const CCArrayKind* m_pKind = nullptr;
-    const void* m_pKindOwner = nullptr;
+    unsigned int m_uKindOwners = 0;
     // True while a copy of this array is being made: an array holding itself is copied once, not forever.
     bool m_bCopying = false;
 };
 
 // An owner's setter for a typed array: keeps what CCArray::adoptFor gives and lets the old array go.
-void ccKeepTypedArray(CCRefPtr<CCArray>& slot, CCArray* given, const CCArrayKind* kind, const void* owner,
-                      const char* setter);
+void ccKeepTypedArray(CCRefPtr<CCArray>& slot, CCArray* given, const CCArrayKind* kind, const char* setter);
 
 // Walks an array's items in order. The array must not change size during the walk.
 #define CCARRAY_FOREACH(__array__, __object__)                                                               \

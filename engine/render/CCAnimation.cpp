@@ -21,7 +21,7 @@ const CCArrayKind* frameKind() { return CC_ARRAY_KIND(CCAnimationFrame); }
 
 CCAnimation::~CCAnimation() {
     if (m_pFrames)
-        m_pFrames->releaseKind(this);
+        m_pFrames->releaseKind();
 }
 
 CCAnimation* CCAnimation::create() {
@@ -108,7 +108,7 @@ void CCAnimation::addSpriteFrameWithTexture(CCTexture2D* texture, const CCRect& 
 }
 
 void CCAnimation::setFrames(CCArray* frames) {
-    ccKeepTypedArray(m_pFrames, frames, frameKind(), this, "CCAnimation::setFrames");
+    ccKeepTypedArray(m_pFrames, frames, frameKind(), "CCAnimation::setFrames");
 }
 
 CCObject* CCAnimation::copyWithZone(CCZone* zone) {

@@ -83,7 +83,7 @@ const CCArrayKind* tilesetKind() { return CC_ARRAY_KIND(CCTMXTilesetInfo); }
 CCTMXMapInfo::~CCTMXMapInfo() {
     for (CCArray* kept : {m_pLayers.get(), m_pTilesets.get(), m_pObjectGroups.get()})
         if (kept)
-            kept->releaseKind(this);
+            kept->releaseKind();
 }
 
 CCTMXMapInfo* CCTMXMapInfo::formatWithTMXFile(const char* tmxFile) {
@@ -144,16 +144,15 @@ bool CCTMXMapInfo::parseXMLString(const char* xmlString) {
 }
 
 void CCTMXMapInfo::setLayers(CCArray* layers) {
-    ccKeepTypedArray(m_pLayers, layers, layerKind(), this, "CCTMXMapInfo::setLayers");
+    ccKeepTypedArray(m_pLayers, layers, layerKind(), "CCTMXMapInfo::setLayers");
 }
 
 void CCTMXMapInfo::setTilesets(CCArray* tilesets) {
-    ccKeepTypedArray(m_pTilesets, tilesets, tilesetKind(), this, "CCTMXMapInfo::setTilesets");
+    ccKeepTypedArray(m_pTilesets, tilesets, tilesetKind(), "CCTMXMapInfo::setTilesets");
 }
 
 void CCTMXMapInfo::setObjectGroups(CCArray* groups) {
-    ccKeepTypedArray(m_pObjectGroups, groups, CCTMXObjectGroup::arrayKind(), this,
-                     "CCTMXMapInfo::setObjectGroups");
+    ccKeepTypedArray(m_pObjectGroups, groups, CCTMXObjectGroup::arrayKind(), "CCTMXMapInfo::setObjectGroups");
 }
 
 void CCTMXMapInfo::setProperties(CCDictionary* properties) { m_pProperties = properties; }

@@ -13,7 +13,7 @@ CCTMXObjectGroup::CCTMXObjectGroup() : m_tPositionOffset(CCPointZero) {
 
 CCTMXObjectGroup::~CCTMXObjectGroup() {
     if (m_pObjects)
-        m_pObjects->releaseKind(this);
+        m_pObjects->releaseKind();
 }
 
 const CCArrayKind* CCTMXObjectGroup::arrayKind() { return CC_ARRAY_KIND(CCTMXObjectGroup); }
@@ -21,7 +21,7 @@ const CCArrayKind* CCTMXObjectGroup::arrayKind() { return CC_ARRAY_KIND(CCTMXObj
 void CCTMXObjectGroup::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
 void CCTMXObjectGroup::setObjects(CCArray* objects) {
-    ccKeepTypedArray(m_pObjects, objects, CC_ARRAY_KIND(CCDictionary), this, "CCTMXObjectGroup::setObjects");
+    ccKeepTypedArray(m_pObjects, objects, CC_ARRAY_KIND(CCDictionary), "CCTMXObjectGroup::setObjects");
 }
 
 CCString* CCTMXObjectGroup::propertyNamed(const char* propertyName) {

@@ -21,7 +21,7 @@ CCTMXTiledMap::CCTMXTiledMap()
 
 CCTMXTiledMap::~CCTMXTiledMap() {
     if (m_pObjectGroups)
-        m_pObjectGroups->releaseKind(this);
+        m_pObjectGroups->releaseKind();
 }
 
 CCTMXTiledMap* CCTMXTiledMap::create(const char* tmxFile) {
@@ -67,7 +67,7 @@ bool CCTMXTiledMap::initWithXML(const char* tmxString, const char* resourcePath)
 }
 
 void CCTMXTiledMap::setObjectGroups(CCArray* groups) {
-    ccKeepTypedArray(m_pObjectGroups, groups, CCTMXObjectGroup::arrayKind(), this,
+    ccKeepTypedArray(m_pObjectGroups, groups, CCTMXObjectGroup::arrayKind(),
                      "CCTMXTiledMap::setObjectGroups");
 }
 

@@ -16,7 +16,7 @@ CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0) {}
 
 CCMenuItemToggle::~CCMenuItemToggle() {
     if (m_pSubItems)
-        m_pSubItems->releaseKind(this);
+        m_pSubItems->releaseKind();
 }
 
 CCMenuItemToggle* CCMenuItemToggle::create(CCMenuItem* item) {
@@ -98,7 +98,7 @@ CCArray* CCMenuItemToggle::getSubItems() { return m_pSubItems; }
 
 void CCMenuItemToggle::setSubItems(CCArray* subItems) {
     // Read as menu items from now on: the array takes no other kind, and another owner's is copied.
-    ccKeepTypedArray(m_pSubItems, subItems, subItemKind(), this, "CCMenuItemToggle::setSubItems");
+    ccKeepTypedArray(m_pSubItems, subItems, subItemKind(), "CCMenuItemToggle::setSubItems");
 }
 
 void CCMenuItemToggle::activate() {
