@@ -1329,15 +1329,14 @@ local function someOwner()
     return owner
 end
 
--- One of the owner's arrays: from one of its getters (the script's array is its own).
+-- One of the owner's arrays, from one of its getters (the script's array is its own), and its text for the log.
 local function arrayOf(owner)
     local getters = owner.kind[3]
-    if #getters == 0 then return owner.object, "" end
-    local name = pick(getters)
-    local ok, array = step("  " .. describe(owner.object) .. ":" .. name .. "()", function()
-        return owner.object[name](owner.object)
-    end)
-    return ok and array or nil, name
+    if #getters == 0 then return owner.object, describe(owner.object) end
+    local text = describe(owner.object) .. ":" .. pick(getters) .. "()"
+    local name = text:match(":(%w+)%(%)$")
+    local ok, array = step("  " .. text, function() return owner.object[name](owner.object) end)
+    return ok and array or nil, text
 end
 
 local ARRAY_CHANGES = {
@@ -1356,22 +1355,21 @@ Patterns.arrays = {
     run = function(target)
         local owner = someOwner()
         if not owner then return end
-        local array, getter = arrayOf(owner)
+        local array, text = arrayOf(owner)
         if array and chance(50) then
             -- Handed to a setter of another owner (or its own).
             local taker = someOwner()
             local setters = taker and taker.kind[4] or {}
             if #setters > 0 then
                 local name = pick(setters)
-                step("  " .. describe(taker.object) .. ":" .. name .. "(" .. describe(owner.object) .. ":" .. getter .. "())",
+                step("  " .. describe(taker.object) .. ":" .. name .. "(" .. text .. ")",
                      function() taker.object[name](taker.object, array) end)
                 owner = chance(50) and taker or owner
             end
         elseif array then
-            local make = pick(ARRAY_ELEMENTS)
-            local i = below(#ARRAY_CHANGES)
-            step("  change " .. i .. " of " .. describe(owner.object) .. ":" .. getter .. "()", function()
-                ARRAY_CHANGES[i](array, make())
+            local i, k = below(#ARRAY_CHANGES), below(#ARRAY_ELEMENTS)
+            step("  change " .. i .. " with element " .. k .. " of " .. text, function()
+                ARRAY_CHANGES[i](array, ARRAY_ELEMENTS[k]())
             end)
         end
         local readers = owner.kind[5]
