@@ -327,17 +327,33 @@ bool CCArray::isEqualToArray(CCArray* otherArray) {
     return true;
 }
 
+bool CCArray::refuses(CCObject* object, const char* method) const {
+    if (takes(object))
+        return false;
+    CCLog("CCArray::%s: refused an object of another kind (the array keeps %s objects)", method,
+          m_pKind->name);
+    return true;
+}
+
 void CCArray::addObject(CCObject* object) {
     if (!object) {
         CCLog("CCArray::addObject: null object ignored");
         return;
     }
+    if (m_pKind && refuses(object, "addObject"))
+        return;
     ccArrayAppendObjectWithResize(array, object);
 }
 
 void CCArray::addObjectsFromArray(CCArray* otherArray) {
-    if (otherArray)
-        ccArrayAppendArrayWithResize(array, otherArray->array);
+    if (!otherArray)
+        return;
+    // All or nothing: a refused element leaves the array as it was.
+    if (m_pKind)
+        for (unsigned int i = 0; i < otherArray->array->count; ++i)
+            if (refuses(otherArray->array->items[i], "addObjectsFromArray"))
+                return;
+    ccArrayAppendArrayWithResize(array, otherArray->array);
 }
 
 void CCArray::insertObject(CCObject* object, unsigned int index) {
@@ -346,6 +362,8 @@ void CCArray::insertObject(CCObject* object, unsigned int index) {
               index, array->count);
         return;
     }
+    if (m_pKind && refuses(object, "insertObject"))
+        return;
     ccArrayInsertObjectAtIndex(array, object, index);
 }
 
@@ -409,6 +427,8 @@ void CCArray::replaceObjectAtIndex(unsigned int index, CCObject* object, bool) {
               object ? "index out of range" : "null object", index, array->count);
         return;
     }
+    if (m_pKind && refuses(object, "replaceObjectAtIndex"))
+        return;
     ccArrayInsertObjectAtIndex(array, object, index);
     ccArrayRemoveObjectAtIndex(array, index + 1);
 }
@@ -442,5 +462,46 @@ CCObject* CCArray::copyWithZone(CCZone*) {
 }
 
 void CCArray::acceptVisitor(CCDataVisitor& visitor) { visitor.visit(this); }
+
+CCArray* CCArray::adoptFor(CCArray* given, const CCArrayKind* kind, const char* setter) {
+    if (!given)
+        return nullptr;
+    if (given->m_pKind == kind || (!given->m_pKind && !given->m_bKeptByEngine)) {
+        // Shared with whoever made it (a script's array stays the script's to add to), within the kind.
+        given->m_pKind = kind;
+        ++given->m_uKindOwners;
+        return given;
+    }
+    // Another owner's bookkeeping: sharing it would let one owner put its elements into the other's array.
+    CCArray* copy = createWithCapacity(given->count());
+    unsigned int leftOut = 0;
+    for (unsigned int i = 0; i < given->array->count; ++i) {
+        CCObject* object = given->array->items[i];
+        if (kind->accepts(object))
+            ccArrayAppendObjectWithResize(copy->array, object);
+        else
+            ++leftOut;
+    }
+    if (leftOut > 0)
+        CCLog("%s: the array is another owner's; %u of its %u entries are not %s objects, left out of a copy",
+              setter, leftOut, given->array->count, kind->name);
+    copy->m_pKind = kind;
+    copy->m_uKindOwners = 1;
+    return copy;
+}
+
+void CCArray::releaseKind() {
+    if (m_uKindOwners > 0 && --m_uKindOwners == 0)
+        m_pKind = nullptr;
+}
+
+void ccKeepTypedArray(CCRefPtr<CCArray>& slot, CCArray* given, const CCArrayKind* kind, const char* setter) {
+    if (given && slot.get() == given)
+        return;
+    CCRefPtr<CCArray> kept = CCArray::adoptFor(given, kind, setter);
+    if (slot)
+        slot->releaseKind();
+    slot = kept;
+}
 
 }  // namespace tessera

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/CCObject.h"
+#include "engine/base/CCRefPtr.h"
 
 namespace tessera {
 
@@ -54,6 +55,20 @@ void ccCArrayRemoveValueAtIndex(ccCArray* arr, unsigned int index);
 void ccCArrayRemoveValue(ccCArray* arr, void* value);
 
 const unsigned int CC_INVALID_INDEX = 0xffffffff;
+
+// The kind of object an engine owner keeps in an array whose elements it casts when it reads them.
+struct CCArrayKind {
+    const char* name;
+    bool (*accepts)(CCObject* object);
+};
+
+// One kind per class, at one address wherever it is named: use CC_ARRAY_KIND(Class).
+template <class T>
+const CCArrayKind* ccArrayKindOf(const char* name) {
+    static const CCArrayKind kind{name, [](CCObject* object) { return dynamic_cast<T*>(object) != nullptr; }};
+    return &kind;
+}
+#define CC_ARRAY_KIND(T) ::tessera::ccArrayKindOf<T>(#T)
 
 // Ordered array of retained objects; capacity doubles as it grows.
 class CCArray : public CCObject {
@@ -114,13 +129,32 @@ public:
     void setKeptByEngine(bool kept) { m_bKeptByEngine = kept; }
     bool isKeptByEngine() const { return m_bKeptByEngine; }
 
+    // An array an owner types (an animation's frames, a toggle's items, a map's records) stays open to
+    // scripts, but its mutators refuse an element of another kind with a log line. Ordinary arrays have none,
+    // and pay one null test.
+    const CCArrayKind* getElementKind() const { return m_pKind; }
+    bool takes(CCObject* object) const { return !m_pKind || m_pKind->accepts(object); }
+    // What an owner keeps of an array a setter is given: the array itself, shared, when it is untyped or
+    // already of the kind (each owner keeping it counts); a private copy of its elements of the kind when it
+    // is of another kind or the engine's own bookkeeping (a log line names what is left out). Null for null.
+    static CCArray* adoptFor(CCArray* given, const CCArrayKind* kind, const char* setter);
+    // An owner lets the array go: once the last one has, it is untyped for whoever still holds it.
+    void releaseKind();
+
     ccArray* array;
 
 private:
+    bool refuses(CCObject* object, const char* method) const;
+
     bool m_bKeptByEngine = false;
+    const CCArrayKind* m_pKind = nullptr;
+    unsigned int m_uKindOwners = 0;
     // True while a copy of this array is being made: an array holding itself is copied once, not forever.
     bool m_bCopying = false;
 };
+
+// An owner's setter for a typed array: keeps what CCArray::adoptFor gives and lets the old array go.
+void ccKeepTypedArray(CCRefPtr<CCArray>& slot, CCArray* given, const CCArrayKind* kind, const char* setter);
 
 // Walks an array's items in order. The array must not change size during the walk.
 #define CCARRAY_FOREACH(__array__, __object__)                                                               \

@@ -13,7 +13,16 @@ CCAnimation::CCAnimation()
     : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_pFrames(nullptr), m_bRestoreOriginalFrame(false),
       m_uLoops(0) {}
 
-CCAnimation::~CCAnimation() = default;
+namespace {
+
+const CCArrayKind* frameKind() { return CC_ARRAY_KIND(CCAnimationFrame); }
+
+}  // namespace
+
+CCAnimation::~CCAnimation() {
+    if (m_pFrames)
+        m_pFrames->releaseKind();
+}
 
 CCAnimation* CCAnimation::create() {
     return ccCreate<CCAnimation>([&](CCAnimation* animation) {
@@ -98,7 +107,9 @@ void CCAnimation::addSpriteFrameWithTexture(CCTexture2D* texture, const CCRect& 
     addSpriteFrame(CCSpriteFrame::createWithTexture(texture, rect));
 }
 
-void CCAnimation::setFrames(CCArray* frames) { m_pFrames = frames; }
+void CCAnimation::setFrames(CCArray* frames) {
+    ccKeepTypedArray(m_pFrames, frames, frameKind(), "CCAnimation::setFrames");
+}
 
 CCObject* CCAnimation::copyWithZone(CCZone* zone) {
     CCAnimation* copy =

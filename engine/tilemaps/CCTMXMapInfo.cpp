@@ -73,7 +73,18 @@ CCTMXMapInfo::CCTMXMapInfo()
       m_uParentGID(0), m_nLayerAttribs(TMXLayerAttribNone), m_bStoringCharacters(false),
       m_pProperties(nullptr), m_pTileProperties(nullptr), m_uCurrentFirstGID(0) {}
 
-CCTMXMapInfo::~CCTMXMapInfo() = default;
+namespace {
+
+const CCArrayKind* layerKind() { return CC_ARRAY_KIND(CCTMXLayerInfo); }
+const CCArrayKind* tilesetKind() { return CC_ARRAY_KIND(CCTMXTilesetInfo); }
+
+}  // namespace
+
+CCTMXMapInfo::~CCTMXMapInfo() {
+    for (CCArray* kept : {m_pLayers.get(), m_pTilesets.get(), m_pObjectGroups.get()})
+        if (kept)
+            kept->releaseKind();
+}
 
 CCTMXMapInfo* CCTMXMapInfo::formatWithTMXFile(const char* tmxFile) {
     return ccCreate<CCTMXMapInfo>([&](CCTMXMapInfo* info) { return info->initWithTMXFile(tmxFile); });
@@ -132,11 +143,17 @@ bool CCTMXMapInfo::parseXMLString(const char* xmlString) {
     return parser.parse(xmlString, static_cast<unsigned int>(std::strlen(xmlString)));
 }
 
-void CCTMXMapInfo::setLayers(CCArray* layers) { m_pLayers = layers; }
+void CCTMXMapInfo::setLayers(CCArray* layers) {
+    ccKeepTypedArray(m_pLayers, layers, layerKind(), "CCTMXMapInfo::setLayers");
+}
 
-void CCTMXMapInfo::setTilesets(CCArray* tilesets) { m_pTilesets = tilesets; }
+void CCTMXMapInfo::setTilesets(CCArray* tilesets) {
+    ccKeepTypedArray(m_pTilesets, tilesets, tilesetKind(), "CCTMXMapInfo::setTilesets");
+}
 
-void CCTMXMapInfo::setObjectGroups(CCArray* groups) { m_pObjectGroups = groups; }
+void CCTMXMapInfo::setObjectGroups(CCArray* groups) {
+    ccKeepTypedArray(m_pObjectGroups, groups, CCTMXObjectGroup::arrayKind(), "CCTMXMapInfo::setObjectGroups");
+}
 
 void CCTMXMapInfo::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 

@@ -8,14 +8,21 @@ namespace tessera {
 
 CCTMXObjectGroup::CCTMXObjectGroup() : m_tPositionOffset(CCPointZero) {
     m_pProperties.adopt(new CCDictionary());
-    m_pObjects = CCArray::create();
+    setObjects(CCArray::create());
 }
 
-CCTMXObjectGroup::~CCTMXObjectGroup() = default;
+CCTMXObjectGroup::~CCTMXObjectGroup() {
+    if (m_pObjects)
+        m_pObjects->releaseKind();
+}
+
+const CCArrayKind* CCTMXObjectGroup::arrayKind() { return CC_ARRAY_KIND(CCTMXObjectGroup); }
 
 void CCTMXObjectGroup::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
-void CCTMXObjectGroup::setObjects(CCArray* objects) { m_pObjects = objects; }
+void CCTMXObjectGroup::setObjects(CCArray* objects) {
+    ccKeepTypedArray(m_pObjects, objects, CC_ARRAY_KIND(CCDictionary), "CCTMXObjectGroup::setObjects");
+}
 
 CCString* CCTMXObjectGroup::propertyNamed(const char* propertyName) {
     if (!m_pProperties || !propertyName)

@@ -9,6 +9,7 @@
 namespace tessera {
 
 class CCArray;
+struct CCArrayKind;
 class CCDictionary;
 class CCString;
 
@@ -18,6 +19,9 @@ class CCTMXObjectGroup : public CCObject {
 public:
     CCTMXObjectGroup();
     ~CCTMXObjectGroup() override;
+
+    // The kind of a map's and a map record's arrays of object groups.
+    static const CCArrayKind* arrayKind();
 
     virtual const CCPoint& getPositionOffset() { return m_tPositionOffset; }
     virtual void setPositionOffset(const CCPoint& offset) { m_tPositionOffset = offset; }

@@ -19,7 +19,10 @@ CCTMXTiledMap::CCTMXTiledMap()
     : m_tMapSize(CCSizeZero), m_tTileSize(CCSizeZero), m_nMapOrientation(CCTMXOrientationOrtho),
       m_pObjectGroups(nullptr), m_pProperties(nullptr), m_pTileProperties(nullptr) {}
 
-CCTMXTiledMap::~CCTMXTiledMap() = default;
+CCTMXTiledMap::~CCTMXTiledMap() {
+    if (m_pObjectGroups)
+        m_pObjectGroups->releaseKind();
+}
 
 CCTMXTiledMap* CCTMXTiledMap::create(const char* tmxFile) {
     auto* map = new CCTMXTiledMap();
@@ -63,7 +66,10 @@ bool CCTMXTiledMap::initWithXML(const char* tmxString, const char* resourcePath)
     return true;
 }
 
-void CCTMXTiledMap::setObjectGroups(CCArray* groups) { m_pObjectGroups = groups; }
+void CCTMXTiledMap::setObjectGroups(CCArray* groups) {
+    ccKeepTypedArray(m_pObjectGroups, groups, CCTMXObjectGroup::arrayKind(),
+                     "CCTMXTiledMap::setObjectGroups");
+}
 
 void CCTMXTiledMap::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 

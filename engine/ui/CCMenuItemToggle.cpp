@@ -6,7 +6,18 @@
 
 namespace tessera {
 
+namespace {
+
+const CCArrayKind* subItemKind() { return CC_ARRAY_KIND(CCMenuItem); }
+
+}  // namespace
+
 CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0) {}
+
+CCMenuItemToggle::~CCMenuItemToggle() {
+    if (m_pSubItems)
+        m_pSubItems->releaseKind();
+}
 
 CCMenuItemToggle* CCMenuItemToggle::create(CCMenuItem* item) {
     return ccCreate<CCMenuItemToggle>([&](CCMenuItemToggle* toggle) {
@@ -47,10 +58,8 @@ void CCMenuItemToggle::addSubItem(CCMenuItem* item) {
     if (!item || refusesPart(item, "CCMenuItemToggle::addSubItem"))
         return;
     // setSubItems(null) leaves no array to append to.
-    if (!m_pSubItems) {
-        m_pSubItems = CCArray::create();
-        m_pSubItems->setKeptByEngine(true);
-    }
+    if (!m_pSubItems)
+        setSubItems(CCArray::create());
     m_pSubItems->addObject(item);
 }
 
@@ -88,10 +97,8 @@ void CCMenuItemToggle::setSelectedIndex(unsigned int index) {
 CCArray* CCMenuItemToggle::getSubItems() { return m_pSubItems; }
 
 void CCMenuItemToggle::setSubItems(CCArray* subItems) {
-    m_pSubItems = subItems;
-    // Read as menu items from now on.
-    if (m_pSubItems)
-        m_pSubItems->setKeptByEngine(true);
+    // Read as menu items from now on: the array takes no other kind, and another owner's is copied.
+    ccKeepTypedArray(m_pSubItems, subItems, subItemKind(), "CCMenuItemToggle::setSubItems");
 }
 
 void CCMenuItemToggle::activate() {

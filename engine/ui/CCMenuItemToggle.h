@@ -12,6 +12,7 @@ class CCArray;
 class CCMenuItemToggle : public CCMenuItem {
 public:
     CCMenuItemToggle();
+    ~CCMenuItemToggle() override;
 
     // Autoreleased; the item may be null.
     static CCMenuItemToggle* create(CCMenuItem* item = nullptr);

@@ -269,6 +269,37 @@ void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray*
     animation->setFrames(frames);
 }
 
+namespace {
+
+void requireKind(CCArray* array, lua_State* L, CCObject* object, const char* method) {
+    if (object && !array->takes(object))
+        refuse(L, "%s: the array keeps %s objects only", method, array->getElementKind()->name);
+}
+
+}  // namespace
+
+void arrayAddObjectFromScript(CCArray* array, lua_State* L, CCObject* object) {
+    requireKind(array, L, object, "addObject");
+    array->addObject(object);
+}
+
+void arrayAddObjectsFromArrayFromScript(CCArray* array, lua_State* L, CCArray* otherArray) {
+    for (unsigned int i = 0; array->getElementKind() && otherArray && i < otherArray->count(); ++i)
+        requireKind(array, L, otherArray->objectAtIndex(i), "addObjectsFromArray");
+    array->addObjectsFromArray(otherArray);
+}
+
+void arrayInsertObjectFromScript(CCArray* array, lua_State* L, CCObject* object, unsigned int index) {
+    requireKind(array, L, object, "insertObject");
+    array->insertObject(object, index);
+}
+
+void arrayReplaceObjectAtIndexFromScript(CCArray* array, lua_State* L, unsigned int index, CCObject* object,
+                                         bool releaseObject) {
+    requireKind(array, L, object, "replaceObjectAtIndex");
+    array->replaceObjectAtIndex(index, object, releaseObject);
+}
+
 bool arrayChangeableByScript(CCArray* array) { return !array->isKeptByEngine(); }
 
 bool isScriptSize(unsigned int size) { return size <= kMostScriptSize; }

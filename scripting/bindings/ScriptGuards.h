@@ -75,6 +75,13 @@ unsigned int batchNodeAtlasIndexForChildFromScript(CCSpriteBatchNode* batch, lua
 void atlasNodeSetTextureAtlasFromScript(CCAtlasNode* node, lua_State* L, CCTextureAtlas* atlas);
 void atlasNodeSetQuadsToDrawFromScript(CCAtlasNode* node, lua_State* L, unsigned int quadsToDraw);
 
+// An array an engine owner typed takes only elements of its kind (CCArray::getElementKind).
+void arrayAddObjectFromScript(CCArray* array, lua_State* L, CCObject* object);
+void arrayAddObjectsFromArrayFromScript(CCArray* array, lua_State* L, CCArray* otherArray);
+void arrayInsertObjectFromScript(CCArray* array, lua_State* L, CCObject* object, unsigned int index);
+void arrayReplaceObjectAtIndexFromScript(CCArray* array, lua_State* L, unsigned int index, CCObject* object,
+                                         bool releaseObject);
+
 // An animation's frames are read as animation frames: an array holding anything else is refused (nil is
 // taken: no frames).
 void animationSetFramesFromScript(CCAnimation* animation, lua_State* L, CCArray* frames);

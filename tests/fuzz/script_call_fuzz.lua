@@ -14,7 +14,8 @@
 --                          content scales, nodes that draw each other), lastref (objects whose only holder is
 --                          their running action, schedule or a dispatcher, then their own methods called),
 --                          selfpart (nodes given themselves, a parent, a child or a node keeping them through
---                          setters that keep a node, then laid out again), extremes (content scales and frame
+--                          setters that keep a node, then laid out again), arrays (engine arrays handed to
+--                          setters and changed with objects of every kind), extremes (content scales and frame
 --                          sizes at their extremes, then transitions of every kind); a seed and its patterns
 --                          repeat a run exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
@@ -1509,7 +1510,199 @@ Patterns.lastref = {
 }
 
 ---------------------------------------------------------------------------------------------------------
--- Engine arrays: (to come)
+-- Engine arrays: every array an engine getter hands out given to every array-taking setter, and changed from
+-- the script with objects of every kind, then frames and the calls that read those arrays.
+local function menuItem() return CCMenuItemLabel:create(CCLabelTTF:create("m", "DejaVu Sans", 9)) end
+local function animationWithFrame()
+    local animation = CCAnimation:create()
+    animation:addSpriteFrameWithTexture(CCTextureCache:sharedTextureCache():addImage("hero.png"), CCRectMake(0, 0, 4, 4))
+    return animation
+end
+-- A map record filled by driving the parser's events by hand: a layer, a tileset, a group with an object.
+local function mapInfo()
+    local info = CCTMXMapInfo:formatWithTMXFile("meadow.tmx")
+    info:startElement(nil, "objectgroup", "name")
+    info:startElement(nil, "object", "name")
+    return info
+end
+local function lastOf(array, class)
+    return array and array:count() > 0 and tolua.cast(array:lastObject(), class) or nil
+end
+
+-- Objects of every kind an array can be handed.
+local ARRAY_ELEMENTS = {
+    function() return CCNode:create() end,
+    function() return CCSprite:create("hero.png") end,
+    menuItem,
+    function() return lastOf(animationWithFrame():getFrames(), "CCAnimationFrame") end,
+    function() return CCSpriteFrame:create("hero.png", CCRectMake(0, 0, 4, 4)) end,
+    function() return CCDictionary:create() end,
+    function() return CCString:create("text") end,
+    function() return CCArray:create() end,
+    function() return CCMoveBy:create(1, ccp(1, 1)) end,
+    function() return lastOf(mapInfo():getLayers(), "CCTMXLayerInfo") end,
+    function() return lastOf(mapInfo():getTilesets(), "CCTMXTilesetInfo") end,
+    function() return lastOf(mapInfo():getObjectGroups(), "CCTMXObjectGroup") end,
+    function() return CCTextureCache:sharedTextureCache():addImage("hero.png") end,
+}
+
+-- Owners of arrays: how one is made (in a state a game reaches), the getters that hand out its arrays, the
+-- setters that take one, and the calls that read them.
+local ARRAY_OWNERS = {
+    {"a node with children", function()
+        local node = addToScene(CCNode:create())
+        node:addChild(CCNode:create(), 0, 1)
+        node:addChild(CCSprite:create("hero.png"), 1, 2)
+        return node
+    end, {"getChildren"}, {}, {
+        function(o) o:sortAllChildren() end,
+        function(o) return o:getChildByTag(below(3) - 1) end,
+        function(o) o:reorderChild(CCNode:create(), 1) end,
+        function(o) o:removeAllChildrenWithCleanup(true) end,
+    }},
+    {"a menu with items", function()
+        local menu = addToScene(CCMenu:create())
+        menu:addChild(menuItem())
+        menu:addChild(CCMenuItemToggle:create(menuItem()))
+        return menu
+    end, {"getChildren"}, {}, {
+        function(o) o:alignItemsVertically() end,
+        function(o) o:alignItemsHorizontallyWithPadding(2) end,
+        function(o) o:setEnabled(false) o:setEnabled(true) end,
+    }},
+    {"a sprite batch with sprites", function()
+        local batch = addToScene(CCSpriteBatchNode:create("hero.png"))
+        for _ = 1, below(3) do batch:addChild(CCSprite:createWithTexture(batch:getTexture())) end
+        return batch
+    end, {"getChildren", "getDescendants"}, {}, {
+        function(o) o:addChild(CCSprite:createWithTexture(o:getTexture())) end,
+        function(o) o:sortAllChildren() end,
+        function(o) o:removeAllChildrenWithCleanup(true) end,
+        function(o) o:setTexture(o:getTexture()) end,
+    }},
+    {"a toggle in a menu", function()
+        local toggle = CCMenuItemToggle:create(menuItem())
+        toggle:addSubItem(menuItem())
+        addToScene(CCMenu:create()):addChild(toggle)
+        return toggle
+    end, {"getSubItems", "getChildren"}, {"setSubItems"}, {
+        function(o) o:activate() end,
+        function(o) o:setSelectedIndex(below(3) - 1) end,
+        function(o) return o:selectedItem() end,
+        function(o) o:selected() o:unselected() end,
+        function(o) o:setEnabled(false) o:setEnabled(true) end,
+        function(o) o:addSubItem(menuItem()) end,
+    }},
+    {"an animation", animationWithFrame, {"getFrames"}, {"setFrames"}, {
+        function(o) o:addSpriteFrameWithTexture(CCTextureCache:sharedTextureCache():addImage("hero.png"), CCRectMake(0, 0, 4, 4)) end,
+        function(o) addToScene(CCSprite:create("hero.png")):runAction(CCRepeatForever:create(CCAnimate:create(o))) end,
+        function(o)
+            CCAnimationCache:sharedAnimationCache():addAnimation(o, "fuzz_arrays")
+            CCSprite:create("hero.png"):setDisplayFrameWithAnimationName("fuzz_arrays", below(3) - 1)
+            CCAnimationCache:sharedAnimationCache():removeAnimationByName("fuzz_arrays")
+        end,
+        function(o) return o:copy() end,
+        function(o) return CCAnimate:create(o):reverse() end,
+    }},
+    {"a tiled map", function()
+        local map = CCTMXTiledMap:create("meadow.tmx")
+        addToScene(map)
+        if map then map:setObjectGroups(mapInfo():getObjectGroups()) end
+        return map
+    end, {"getObjectGroups", "getChildren"}, {"setObjectGroups"}, {
+        function(o) return o:objectGroupNamed("") end,
+        function(o) return o:layerNamed("Ground") end,
+        function(o) return o:objectGroupNamed(""):objectNamed("") end,
+    }},
+    {"a map record", mapInfo, {"getLayers", "getTilesets", "getObjectGroups"},
+     {"setLayers", "setTilesets", "setObjectGroups"}, {
+        function(o) o:startElement(nil, pick({"layer", "tileset", "objectgroup", "object", "property", "tile"}), "name") end,
+        function(o) o:startElement(nil, "data", "encoding") o:endElement(nil, "data") end,
+        function(o) o:endElement(nil, pick({"layer", "objectgroup", "object", "map"})) end,
+        function(o)
+            local layer = CCTMXLayer:create(lastOf(o:getTilesets(), "CCTMXTilesetInfo"), lastOf(o:getLayers(), "CCTMXLayerInfo"), o)
+            addToScene(layer)
+        end,
+    }},
+    {"an object group", function()
+        return lastOf(mapInfo():getObjectGroups(), "CCTMXObjectGroup")
+    end, {"getObjects"}, {"setObjects"}, {
+        function(o) return o:objectNamed("") end,
+        function(o) return o:propertyNamed("") end,
+    }},
+    {"a script's array", function()
+        local array = CCArray:create()
+        array:addObject(menuItem())
+        return array
+    end, {}, {}, {}},
+}
+
+-- Owners kept across frames, so that frames and later calls read what was done to their arrays.
+local arrayOwners = {}
+local ARRAY_OWNERS_LIMIT = 16
+
+local function someOwner()
+    if #arrayOwners > 0 and chance(60) then return pick(arrayOwners) end
+    local kind = pick(ARRAY_OWNERS)
+    local ok, object = step("make " .. kind[1], kind[2])
+    if not ok or type(object) ~= "userdata" then return nil end
+    local owner = {kind = kind, object = object}
+    if #arrayOwners < ARRAY_OWNERS_LIMIT then arrayOwners[#arrayOwners + 1] = owner
+    else arrayOwners[below(ARRAY_OWNERS_LIMIT)] = owner end
+    return owner
+end
+
+-- One of the owner's arrays, from one of its getters (the script's array is its own), and its text for the log.
+local function arrayOf(owner)
+    local getters = owner.kind[3]
+    if #getters == 0 then return owner.object, describe(owner.object) end
+    local text = describe(owner.object) .. ":" .. pick(getters) .. "()"
+    local name = text:match(":(%w+)%(%)$")
+    local ok, array = step("  " .. text, function() return owner.object[name](owner.object) end)
+    return ok and array or nil, text
+end
+
+local ARRAY_CHANGES = {
+    function(a, o) a:addObject(o) end,
+    function(a, o) a:insertObject(o, below(a:count() + 1) - 1) end,
+    function(a, o) a:replaceObjectAtIndex(below(a:count()) - 1, o) end,
+    function(a, o) a:addObjectsFromArray(CCArray:createWithObject(o)) end,
+    function(a, o) a:addObjectsFromArray(a) end,
+    function(a, o) a:exchangeObjectAtIndex(0, a:count() - 1) end,
+    function(a, o) a:reverseObjects() end,
+    function(a, o) a:removeObjectAtIndex(below(a:count()) - 1) end,
+    function(a, o) a:removeLastObject() end,
+}
+
+Patterns.arrays = {
+    run = function(target)
+        local owner = someOwner()
+        if not owner then return end
+        local array, text = arrayOf(owner)
+        if array and chance(50) then
+            -- Handed to a setter of another owner (or its own).
+            local taker = someOwner()
+            local setters = taker and taker.kind[4] or {}
+            if #setters > 0 then
+                local name = pick(setters)
+                step("  " .. describe(taker.object) .. ":" .. name .. "(" .. text .. ")",
+                     function() taker.object[name](taker.object, array) end)
+                owner = chance(50) and taker or owner
+            end
+        elseif array then
+            local i, k = below(#ARRAY_CHANGES), below(#ARRAY_ELEMENTS)
+            step("  change " .. i .. " with element " .. k .. " of " .. text, function()
+                ARRAY_CHANGES[i](array, ARRAY_ELEMENTS[k]())
+            end)
+        end
+        local readers = owner.kind[5]
+        if #readers > 0 then
+            local j = below(#readers)
+            step("  reader " .. j .. " of " .. owner.kind[1], function() return readers[j](owner.object) end)
+        end
+        if chance(10) then callWith(target, array) end
+    end,
+}
 
 ---------------------------------------------------------------------------------------------------------
 -- Extremes: content scales and frame sizes at their extremes, then a transition of every kind (nested ones
@@ -1636,6 +1829,7 @@ local function finish()
     dying = {}
     kept = {}
     partKept = {}
+    arrayOwners = {}
     collectgarbage("collect")
 end
 

@@ -314,8 +314,9 @@ TEST_F(AnimationStreakCameraBindingsTest, BadArgumentsGiveLuaErrorsNeverACrash) 
         {"anim:setFrames(arrayOf(anim:getFrames():objectAtIndex(0), CCString:create('x')))",
          "setFrames: entry 1 is not a CCAnimationFrame"},
         {"anim:setFrames(5)", "error in function 'setFrames'."},
-        // What a script pushes into the frames array itself is skipped by the animate action.
-        {"anim:getFrames():addObject(CCString:create('x')) anim:getFrames():addObject(red)", ""},
+        // The frames array itself takes animation frames only.
+        {"anim:getFrames():addObject(CCString:create('x')) anim:getFrames():addObject(red)",
+         "addObject: the array keeps CCAnimationFrame objects only"},
         {"sprite:runAction(CCAnimate:create(anim))", ""},
         {"sprite:runAction(CCAnimate:create(anim):reverse())", ""},
         {"anim:copy():release()", ""},

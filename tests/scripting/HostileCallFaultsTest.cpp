@@ -106,6 +106,52 @@ const std::vector<Fault> kFaults = {
       {"n:getTag()", 1, "invalid 'self'", nullptr}}},
 
     // Arrays the engine keeps for typed contents.
+    {"AnimationFramesGivenABatchNodesSprites",
+     {{"b = CCSpriteBatchNode:create(IMG) S():addChild(b) a = CCAnimation:create() a:retain() "
+       "a:setFrames(b:getDescendants()) a:addSpriteFrameWithTexture(b:getTexture(), CCRectMake(0, 0, 4, 4))",
+       1, nullptr, nullptr},
+      {"assert(b:getDescendants():count() == 0 and a:getFrames():count() == 1) "
+       "a:getFrames():addObject(CCSprite:create(IMG))",
+       1, "addObject: the array keeps CCAnimationFrame objects only", nullptr},
+      {"assert(a:getFrames():count() == 1) a:release()", 1, nullptr, nullptr}}},
+    {"ToggleItemsGivenANodesChildren",
+     {{"b = CCSpriteBatchNode:create(IMG) S():addChild(b) t = "
+       "CCMenuItemToggle:create(CCMenuItemFont:create('a')) "
+       "S():addChild(t) t:setSubItems(b:getChildren()) t:addSubItem(CCMenuItemFont:create('c'))",
+       1, nullptr, nullptr},
+      {"b:addChild(CCSprite:createWithTexture(b:getTexture()), -1) b:sortAllChildren() t:activate()", 1,
+       nullptr, nullptr},
+      {"assert(b:getChildrenCount() == 1 and t:getSubItems():count() == 1)", 1, nullptr, nullptr}}},
+    {"MapRecordLayersChangedFromTheScript",
+     {{"i = CCTMXMapInfo:formatWithXML('<map orientation=\"orthogonal\" width=\"1\" height=\"1\" "
+       "tilewidth=\"8\" tileheight=\"8\"/>', '') i:retain() "
+       "a = CCAnimation:create() a:setFrames(i:getLayers()) "
+       "CCAnimationCache:sharedAnimationCache():addAnimation(a, 'l')",
+       1, nullptr, nullptr},
+      {"i:getLayers():addObject(CCSprite:create(IMG))", 1,
+       "addObject: the array keeps CCTMXLayerInfo objects only", nullptr},
+      {"i:getLayers():insertObject(CCNode:create(), 0)", 1,
+       "insertObject: the array keeps CCTMXLayerInfo objects only", nullptr},
+      {"i:startElement(nil, 'layer', 'name') CCSprite:create(IMG):setDisplayFrameWithAnimationName('l', 0) "
+       "CCAnimationCache:sharedAnimationCache():removeAnimationByName('l') assert(i:getLayers():count() == "
+       "1) "
+       "i:release()",
+       1, nullptr, "animation \"l\" has no frame 0"}}},
+    {"ScriptArraySharedWithAToggle",
+     {{"list = CCArray:create() list:retain() list:addObject(CCMenuItemFont:create('a')) "
+       "t = CCMenuItemToggle:create(CCMenuItemFont:create('b')) m = CCMenu:create() m:addChild(t) "
+       "S():addChild(m) "
+       "t:setSubItems(list) list:addObject(CCMenuItemFont:create('cc')) t:setSelectedIndex(1)",
+       1, nullptr, nullptr},
+      {"assert(rawequal(t:getSubItems(), list) and rawequal(t:selectedItem(), list:objectAtIndex(1))) "
+       "list:replaceObjectAtIndex(0, CCNode:create())",
+       1, "replaceObjectAtIndex: the array keeps CCMenuItem objects only", nullptr},
+      {"list:addObjectsFromArray(CCArray:createWithObject(CCString:create('x')))", 1,
+       "addObjectsFromArray: the array keeps CCMenuItem objects only", nullptr},
+      {"assert(list:count() == 2) m:removeFromParentAndCleanup(true) m = nil t = nil "
+       "collectgarbage('collect')",
+       1, nullptr, nullptr},
+      {"list:addObject(CCNode:create()) assert(list:count() == 3) list:release()", 1, nullptr, nullptr}}},
 
     // Texts whose glyphs would need more texture memory than can be drawn.
 
