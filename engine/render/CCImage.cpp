@@ -111,7 +111,68 @@ std::string bareFontName(const char* fontName) {
     return name;
 }
 
+// The named font, else the system font; null when no font takes the size. Logs only when asked to.
+const CCTextFont* textFont(CCTextRasterizer* rasterizer, const char* fontName, int size, bool log) {
+    const std::string name = bareFontName(fontName);
+    const CCTextFont* font = rasterizer->fontWithName(name, static_cast<float>(size));
+    if (!font) {
+        if (log && !name.empty())
+            CCLog("CCImage: no font named \"%s\"; using the system font", name.c_str());
+        font = rasterizer->systemFontOfSize(static_cast<float>(size));
+    }
+    if (!font && log)
+        CCLog("CCImage: no font for size %d", size);
+    return font;
+}
+
+// Each line is measured on its own, wrapped into the requested box.
+void measureLines(CCTextRasterizer* rasterizer, const std::string& all, const CCTextFont* font, int width,
+                  int height, float* textW, float* textH) {
+    const float constraintW = width > 0 ? static_cast<float>(width) : 2147483648.f;
+    const float constraintH = height > 0 ? static_cast<float>(height) : 2147483648.f;
+    *textW = 0.f;
+    *textH = 0.f;
+    size_t from = 0;
+    while (true) {
+        size_t nl = all.find('\n', from);
+        std::string line = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+        float lw = 0.f, lh = 0.f;
+        rasterizer->sizeWithFont(line, font, constraintW, constraintH, &lw, &lh);
+        *textW = std::max(*textW, lw);
+        *textH += lh;
+        if (nl == std::string::npos)
+            break;
+        from = nl + 1;
+    }
+}
+
+float boxSide(int requested, float text) {
+    return requested > 0 && static_cast<float>(requested) > text ? static_cast<float>(requested) : text;
+}
+
 }  // namespace
+
+bool CCImage::sizeOfString(const char* text, int width, int height, const char* fontName, int size,
+                           unsigned long long* pixelsWide, unsigned long long* pixelsHigh) {
+    *pixelsWide = 0;
+    *pixelsHigh = 0;
+    if (!text)
+        return false;
+    CCTextRasterizer* rasterizer = ccDefaultTextRasterizer();
+    const CCTextFont* font = textFont(rasterizer, fontName, size, false);
+    if (!font)
+        return false;
+    float textW = 0.f, textH = 0.f;
+    measureLines(rasterizer, text, font, width, height, &textW, &textH);
+    const double w = std::trunc(static_cast<double>(boxSide(width, textW)));
+    const double h = std::trunc(static_cast<double>(boxSide(height, textH)));
+    if (!(w >= 1.0) || !(h >= 1.0))
+        return true;
+    // Past any texture's side either way; saturated so the caller's product cannot wrap.
+    *pixelsWide = static_cast<unsigned long long>(std::min(w, 4294967295.0));
+    *pixelsHigh = static_cast<unsigned long long>(std::min(h, 4294967295.0));
+    return true;
+}
 
 bool CCImage::initWithStringShadowStroke(const char* text, int width, int height, ETextAlign align,
                                          const char* fontName, int size, float textTintR, float textTintG,
@@ -124,35 +185,12 @@ bool CCImage::initWithStringShadowStroke(const char* text, int width, int height
         return false;
     }
     CCTextRasterizer* rasterizer = ccDefaultTextRasterizer();
-    const std::string name = bareFontName(fontName);
-    const CCTextFont* font = rasterizer->fontWithName(name, static_cast<float>(size));
-    if (!font) {
-        if (!name.empty())
-            CCLog("CCImage: no font named \"%s\"; using the system font", name.c_str());
-        font = rasterizer->systemFontOfSize(static_cast<float>(size));
-    }
-    if (!font) {
-        CCLog("CCImage: no font for size %d", size);
+    const CCTextFont* font = textFont(rasterizer, fontName, size, true);
+    if (!font)
         return false;
-    }
-
-    // Each line is measured on its own, wrapped into the requested box.
-    const float constraintW = width > 0 ? static_cast<float>(width) : 2147483648.f;
-    const float constraintH = height > 0 ? static_cast<float>(height) : 2147483648.f;
-    float textW = 0.f, textH = 0.f;
     const std::string all(text);
-    size_t from = 0;
-    while (true) {
-        size_t nl = all.find('\n', from);
-        std::string line = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-        float lw = 0.f, lh = 0.f;
-        rasterizer->sizeWithFont(line, font, constraintW, constraintH, &lw, &lh);
-        textW = std::max(textW, lw);
-        textH += lh;
-        if (nl == std::string::npos)
-            break;
-        from = nl + 1;
-    }
+    float textW = 0.f, textH = 0.f;
+    measureLines(rasterizer, all, font, width, height, &textW, &textH);
 
     const int vertical = (align >> 4) & 0x0F;
     float offsetY = 0.f;
@@ -160,8 +198,8 @@ bool CCImage::initWithStringShadowStroke(const char* text, int width, int height
         const float spare = static_cast<float>(height) - textH;
         offsetY = vertical == 1 ? 0.f : vertical == 3 ? std::trunc(spare / 2.f) : spare;
     }
-    const float boxW = width > 0 && static_cast<float>(width) > textW ? static_cast<float>(width) : textW;
-    const float boxH = height > 0 && static_cast<float>(height) > textH ? static_cast<float>(height) : textH;
+    const float boxW = boxSide(width, textW);
+    const float boxH = boxSide(height, textH);
 
     const int m = stroke ? static_cast<int>(std::ceil(strokeSize)) : 0;
     int marginX = m, marginY = m;

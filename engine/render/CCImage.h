@@ -59,6 +59,12 @@ public:
                                     bool stroke = false, float strokeR = 1, float strokeG = 1,
                                     float strokeB = 1, float strokeSize = 1);
 
+    // The sides in pixels of the bitmap initWithString(text, width, height, ..., fontName, size) would make,
+    // measured without drawing (no shadow or stroke margins); 0 x 0 when it would be empty. False, with
+    // nothing logged, when there is no text or no font takes the size: the rendering then fails on its own.
+    static bool sizeOfString(const char* text, int width, int height, const char* fontName, int size,
+                             unsigned long long* pixelsWide, unsigned long long* pixelsHigh);
+
     // PNG when the path contains ".png", else JPEG (quality 100). PNG keeps alpha (stored straight) unless
     // toRGB; JPEG is always RGB. Written atomically; false and a log line when the file cannot be written.
     bool saveToFile(const char* path, bool toRGB = true);

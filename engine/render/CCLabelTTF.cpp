@@ -2,10 +2,25 @@
 
 #include "engine/CCDirector.h"
 #include "engine/render/CCGLProgram.h"
+#include "engine/render/CCImage.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTexture2D.h"
+#include "engine/render/ccTextBudget.h"
 
 namespace tessera {
+
+namespace {
+// Truncated toward zero, not rounded: 12.9 points at scale 1 render at 12 pixels. Values beyond the int range
+// would make the conversion undefined; they saturate, and not a number gives 0.
+int wholePixels(float points, float scale) {
+    const float pixels = points * scale;
+    if (!(pixels == pixels))
+        return 0;
+    return pixels >= 2147483520.0f
+               ? 2147483647
+               : (pixels <= -2147483648.0f ? (-2147483647 - 1) : static_cast<int>(pixels));
+}
+}  // namespace
 
 CCLabelTTF::CCLabelTTF()
     : m_tDimensions(), m_hAlignment(kCCTextAlignmentCenter), m_vAlignment(kCCVerticalTextAlignmentTop),
@@ -77,12 +92,18 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
     return true;
 }
 
-void CCLabelTTF::setString(const char* label) {
+void CCLabelTTF::setString(const char* label) { showString(label); }
+
+bool CCLabelTTF::showString(const char* label) {
     const char* text = label ? label : "";
     if (m_string.compare(text) == 0)
-        return;
+        return true;
+    std::string shown = std::move(m_string);
     m_string = text;
-    updateTexture();
+    if (renderWithinBudget())
+        return true;
+    m_string = std::move(shown);
+    return false;
 }
 
 const char* CCLabelTTF::getString() { return m_string.c_str(); }
@@ -106,17 +127,19 @@ void CCLabelTTF::setVerticalAlignment(CCVerticalTextAlignment verticalAlignment)
 void CCLabelTTF::setDimensions(const CCSize& dim) {
     if (dim.width == m_tDimensions.width && dim.height == m_tDimensions.height)
         return;
+    const CCSize shown = m_tDimensions;
     m_tDimensions = dim;
-    if (!m_string.empty())
-        updateTexture();
+    if (!m_string.empty() && !renderWithinBudget())
+        m_tDimensions = shown;
 }
 
 void CCLabelTTF::setFontSize(float fontSize) {
     if (m_fFontSize == fontSize)
         return;
+    const float shown = m_fFontSize;
     m_fFontSize = fontSize;
-    if (!m_string.empty())
-        updateTexture();
+    if (!m_string.empty() && !renderWithinBudget())
+        m_fFontSize = shown;
 }
 
 const char* CCLabelTTF::getFontName() { return m_pFontName ? m_pFontName->c_str() : ""; }
@@ -125,22 +148,37 @@ void CCLabelTTF::setFontName(const char* fontName) {
     const char* name = fontName ? fontName : "";
     if (m_pFontName && m_pFontName->compare(name) == 0)
         return;
-    delete m_pFontName;
+    std::string* shown = m_pFontName;
     m_pFontName = new std::string(name);
-    if (!m_string.empty())
-        updateTexture();
+    if (!m_string.empty() && !renderWithinBudget())
+        std::swap(shown, m_pFontName);
+    delete shown;
+}
+
+bool CCLabelTTF::textureSizeOf(const char* text, const char* fontName, float fontSize,
+                               const CCSize& dimensions, unsigned long long* pixelsWide,
+                               unsigned long long* pixelsHigh) {
+    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    return CCImage::sizeOfString(text, wholePixels(dimensions.width, scale),
+                                 wholePixels(dimensions.height, scale), fontName,
+                                 wholePixels(fontSize, scale), pixelsWide, pixelsHigh);
+}
+
+bool CCLabelTTF::renderWithinBudget() {
+    unsigned long long wide = 0, high = 0;
+    // Measured before anything is drawn: a huge text or font size is refused in the time a layout takes.
+    if (textureSizeOf(m_string.c_str(), getFontName(), m_fFontSize, m_tDimensions, &wide, &high) &&
+        !ccTextFitsBudget("CCLabelTTF", wide * high, wide, high))
+        return false;
+    updateTexture();
+    return true;
 }
 
 ccFontDefinition CCLabelTTF::textDefinition() {
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     ccFontDefinition def;
     def.m_fontName = getFontName();
-    // Truncated toward zero, not rounded: 12.9 points at scale 1 render at 12 pixels. Sizes beyond the int
-    // range would make the conversion undefined; they saturate.
-    const float pixels = m_fFontSize * scale;
-    def.m_fontSize = pixels >= 2147483520.0f
-                         ? 2147483647
-                         : (pixels <= -2147483648.0f ? (-2147483647 - 1) : static_cast<int>(pixels));
+    def.m_fontSize = wholePixels(m_fFontSize, scale);
     def.m_alignment = m_hAlignment;
     def.m_vertAlignment = m_vAlignment;
     def.m_dimensions = CCSize(m_tDimensions.width * scale, m_tDimensions.height * scale);

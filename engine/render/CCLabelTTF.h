@@ -36,7 +36,9 @@ public:
     bool initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
                         CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment);
 
-    // Renders only when the text differs from the one shown. Null counts as the empty text.
+    // Renders only when the text differs from the one shown. Null counts as the empty text. A text whose
+    // texture would pass the text budget (ccTextBudget.h) is refused with a log line, and the label keeps
+    // the text it shows; so are the setters' values below.
     void setString(const char* label) override;
     // Owned by the label.
     const char* getString() override;
@@ -56,7 +58,18 @@ public:
     const char* getFontName();
     void setFontName(const char* fontName);
 
+    // The sides in pixels of the texture a rendering of the text at these settings (points) would make,
+    // measured without drawing (0 x 0 when it would be empty); false when no font takes the size, the
+    // rendering then failing on its own.
+    static bool textureSizeOf(const char* text, const char* fontName, float fontSize,
+                              const CCSize& dimensions, unsigned long long* pixelsWide,
+                              unsigned long long* pixelsHigh);
+
 protected:
+    // setString that tells: false when the text was refused for the budget (the label unchanged).
+    bool showString(const char* label);
+    // Renders the current settings when they fit the text budget; false (logged) when they do not.
+    bool renderWithinBudget();
     // The request a rendering hands to the texture: the settings in pixels (content scale factor applied),
     // no shadow, no stroke, the fill colour.
     ccFontDefinition textDefinition();

@@ -32,6 +32,15 @@ struct GLUpload {
     GLenum type;
 };
 
+// A box side in pixels as the text bitmap takes it: truncated, saturating at the int range (a script may ask
+// for any size), not a number giving 0 (no box).
+int boxPixels(float side) {
+    if (!(side == side))
+        return 0;
+    return side >= 2147483520.0f ? 2147483647
+                                 : (side <= -2147483648.0f ? (-2147483647 - 1) : static_cast<int>(side));
+}
+
 const GLUpload kUploads[] = {
     {GL_RGBA, GL_UNSIGNED_BYTE},          {GL_RGB, GL_UNSIGNED_BYTE},
     {GL_RGB, GL_UNSIGNED_SHORT_5_6_5},    {GL_ALPHA, GL_UNSIGNED_BYTE},
@@ -227,7 +236,7 @@ bool CCTexture2D::initWithString(const char* text, const ccFontDefinition* def) 
     CCRefPtr<CCImage> image;
     image.adopt(new CCImage());
     bool ok = image->initWithStringShadowStroke(
-        text, static_cast<int>(def->m_dimensions.width), static_cast<int>(def->m_dimensions.height), align,
+        text, boxPixels(def->m_dimensions.width), boxPixels(def->m_dimensions.height), align,
         def->m_fontName.c_str(), def->m_fontSize, def->m_fontFillColor.r / 255.f,
         def->m_fontFillColor.g / 255.f, def->m_fontFillColor.b / 255.f, shadow,
         shadow ? def->m_shadow.m_shadowOffset.width : 0.f, shadow ? def->m_shadow.m_shadowOffset.height : 0.f,

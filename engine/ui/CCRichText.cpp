@@ -1,15 +1,20 @@
 #include "engine/ui/CCRichText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/actions/CCAnimate.h"
 #include "engine/actions/CCRepeatForever.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCLog.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
 #include "engine/render/CCSpriteFrame.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/ccTextBudget.h"
 
 namespace tessera::extension {
 
@@ -169,16 +174,52 @@ void CCRichText::clear() {
     m_uCurrentColor = 0xFFFFFF;
     removeAllChildrenWithCleanup(true);
     m_atoms.clear();
+    m_uGlyphPixels = 0;
+}
+
+// Each character is measured once a text however often it occurs; the measuring stops at the first character
+// past the budget, so a text of any length is refused in the time its parsing takes.
+struct CCRichText::GlyphTally {
+    // Texture pixels by character value; kNoGlyph when no font takes the size.
+    std::unordered_map<unsigned int, unsigned long long> pixels;
+    unsigned long long total = 0;
+    unsigned long long widest = 0;
+    unsigned long long tallest = 0;
+    int leftOut = 0;
+    bool measuring = true;
+    bool over = false;
+};
+
+namespace {
+constexpr unsigned long long kNoGlyph = ~0ull;
+}  // namespace
+
+void CCRichText::parse(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p && !(m_pTally && m_pTally->over))
+        p = *p == '#' ? parseEscape(p + 1) : readCharacter(p);
 }
 
 void CCRichText::setText(const char* text) {
     if (!text)
         return;
-    m_sText = CCString(text);
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        p = *p == '#' ? parseEscape(p + 1) : readCharacter(p);
+    GlyphTally tally;
+    tally.total = m_uGlyphPixels;
+    const unsigned int colour = m_uCurrentColor;
+    m_pTally = &tally;
+    parse(text);
+    m_uCurrentColor = colour;
+    if (tally.over) {
+        m_pTally = nullptr;
+        return;
     }
+    if (tally.leftOut > 0)
+        CCLog("CCRichText: no font takes the size %d; the text's %d characters are left out", m_nFontSize,
+              tally.leftOut);
+    m_sText = CCString(text);
+    tally.measuring = false;
+    parse(text);
+    m_pTally = nullptr;
     layout();
 }
 
@@ -250,19 +291,58 @@ void CCRichText::addAtom(std::unique_ptr<CCBaseAtom> atom) {
 }
 
 void CCRichText::addTextAtom(unsigned int value) {
+    GlyphTally& tally = *m_pTally;
+    auto known = tally.pixels.find(value);
+    if (tally.measuring) {
+        unsigned long long pixels = 0;
+        if (known != tally.pixels.end()) {
+            pixels = known->second;
+        } else {
+            unsigned long long wide = 0, high = 0;
+            if (CCLabelTTF::textureSizeOf(bytesOf(value).c_str(), m_sFontName.c_str(),
+                                          static_cast<float>(m_nFontSize), CCSizeZero, &wide, &high)) {
+                pixels = wide * high;
+                tally.widest = std::max(tally.widest, wide);
+                tally.tallest = std::max(tally.tallest, high);
+            } else {
+                pixels = kNoGlyph;
+            }
+            tally.pixels.emplace(value, pixels);
+        }
+        if (pixels == kNoGlyph) {
+            ++tally.leftOut;
+            return;
+        }
+        tally.total += pixels;
+        if (!ccTextFitsBudget("CCRichText", tally.total, tally.widest, tally.tallest))
+            tally.over = true;
+        return;
+    }
+    // Its label would draw nothing, take no room and log a line.
+    if (known != tally.pixels.end() && known->second == kNoGlyph)
+        return;
     auto atom = std::make_unique<CCTextAtom>(bytesOf(value), m_sFontName, m_nFontSize);
     if (!atom->getNode())
         return;
+    if (CCTexture2D* texture = static_cast<CCLabelTTF*>(atom->getNode())->getTexture())
+        m_uGlyphPixels +=
+            static_cast<unsigned long long>(texture->getPixelsWide()) * texture->getPixelsHigh();
     atom->setColor(m_uCurrentColor);
     addAtom(std::move(atom));
 }
 
 void CCRichText::addSpriteAtom(const std::string& emoteName) {
+    // Emotes share the sprite frame cache's textures: they take nothing from the text budget.
+    if (m_pTally->measuring)
+        return;
     if (std::unique_ptr<CCSpriteAtom> atom = CCSpriteAtom::make(emoteName))
         addAtom(std::move(atom));
 }
 
-void CCRichText::addEolAtom() { addAtom(std::make_unique<CCEolAtom>()); }
+void CCRichText::addEolAtom() {
+    if (!m_pTally->measuring)
+        addAtom(std::make_unique<CCEolAtom>());
+}
 
 void CCRichText::layout() {
     const int maxWidth = wholePoints(m_obContentSize.width);

@@ -74,7 +74,10 @@ public:
     ~CCRichText() override;
 
     // Parses the text and appends its atoms to those of earlier calls, then lays every atom out again.
-    // Null is ignored.
+    // Null is ignored. A text whose characters' textures, with those already shown, would pass the text
+    // budget (ccTextBudget.h) is refused with a log line before any is rendered; the rich text keeps what it
+    // shows. When no font takes the size (none does past 4096 pixels), the characters are left out, with one
+    // log line.
     void setText(const char* text);
     // Removes every child and atom; the current colour goes back to white.
     void clear();
@@ -94,6 +97,14 @@ protected:
     void addEolAtom();
     void addAtom(std::unique_ptr<RichTextDetail::CCBaseAtom> atom);
     void layout();
+    // Reads the whole text, making its atoms (or only measuring its characters, while a tally measures).
+    void parse(const char* text);
+
+    // Set while setText runs: each character's texture, measured before any is made.
+    struct GlyphTally;
+    GlyphTally* m_pTally = nullptr;
+    // Texture pixels of the characters shown.
+    unsigned long long m_uGlyphPixels = 0;
 
     CCString m_sText;
     std::vector<std::unique_ptr<RichTextDetail::CCBaseAtom>> m_atoms;

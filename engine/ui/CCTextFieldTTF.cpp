@@ -87,7 +87,6 @@ void CCTextFieldTTF::insertText(const char* text, int len) {
     if (len > 0) {
         if (m_pDelegate && m_pDelegate->onTextFieldInsertText(this, insert.c_str(), len))
             return;
-        m_nCharCount += ccUTF8CharacterCount(insert.data(), insert.size());
         std::string joined = *m_pInputText + insert;
         setString(joined.c_str());
     }
@@ -132,28 +131,28 @@ void CCTextFieldTTF::draw() {
 }
 
 void CCTextFieldTTF::setString(const char* text) {
+    std::string input = text ? text : "";
     std::string display;
-    if (!text) {
-        m_pInputText->clear();
+    if (m_bSecureTextEntry) {
+        for (size_t i = 0; i < input.size(); ++i)
+            display += kBullet;
     } else {
-        *m_pInputText = text;
-        if (m_bSecureTextEntry) {
-            for (size_t i = 0; i < m_pInputText->size(); ++i)
-                display += kBullet;
-        } else {
-            display = *m_pInputText;
-        }
+        display = input;
     }
-    CCLabelTTF::setString(m_pInputText->empty() ? m_pPlaceHolder->c_str() : display.c_str());
+    // A text past the text budget is refused by the label; the field then keeps its input too.
+    if (!showString(input.empty() ? m_pPlaceHolder->c_str() : display.c_str()))
+        return;
+    *m_pInputText = std::move(input);
     m_nCharCount = ccUTF8CharacterCount(m_pInputText->data(), m_pInputText->size());
 }
 
 const char* CCTextFieldTTF::getString() { return m_pInputText->c_str(); }
 
 void CCTextFieldTTF::setPlaceHolder(const char* text) {
-    *m_pPlaceHolder = text ? text : "";
-    if (m_pInputText->empty())
-        CCLabelTTF::setString(m_pPlaceHolder->c_str());
+    const char* placeholder = text ? text : "";
+    if (m_pInputText->empty() && !showString(placeholder))
+        return;
+    *m_pPlaceHolder = placeholder;
 }
 
 const char* CCTextFieldTTF::getPlaceHolder() { return m_pPlaceHolder->c_str(); }

@@ -15,9 +15,10 @@
 --                          their running action, schedule or a dispatcher, then their own methods called),
 --                          selfpart (nodes given themselves, a parent, a child or a node keeping them through
 --                          setters that keep a node, then laid out again), arrays (engine arrays handed to
---                          setters and changed with objects of every kind), extremes (content scales and frame
---                          sizes at their extremes, then transitions of every kind); a seed and its patterns
---                          repeat a run exactly
+--                          setters and changed with objects of every kind), longtext (long texts at huge font
+--                          sizes handed to every text setter), extremes (content scales and frame sizes at
+--                          their extremes, then transitions of every kind); a seed and its patterns repeat a run
+--                          exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
 --   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
@@ -1701,6 +1702,99 @@ Patterns.arrays = {
             step("  reader " .. j .. " of " .. owner.kind[1], function() return readers[j](owner.object) end)
         end
         if chance(10) then callWith(target, array) end
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
+-- Long texts: texts of hundreds to thousands of characters (multi-byte and escapes too) at hundreds to
+-- thousands of points and hostile sizes, handed to every text setter and text-taking create function; the
+-- objects join the scene, so the frames after draw what was laid out.
+local LONG_PIECES = {"W", "i", "ab ", " ", "\n", "\xE4\xB8\xAD", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE2\x80",
+                     "\xFF", "#R", "#c00ff00", "#12", "#r", "##", "#"}
+local LONG_COUNTS = {100, 300, 800, 1500, 3000}
+local LONG_POINTS = {100, 250, 600, 1200, 3000, 4000, 4096, 5000, 65535, 2 ^ 31, -4000, 0, 0.5, 0 / 0,
+                     math.huge, -math.huge, 1e30}
+local LONG_FONTS = {"DejaVu Sans", "WenQuanYi Micro Hei", "Helvetica", "", "no such font"}
+local LONG_DIMENSIONS = {0, 1, 50, 2000, 16384, 100000, -5, 0 / 0, math.huge, 1e30}
+
+-- One text: a piece repeated, or pieces drawn at random.
+local function longText()
+    local count = pick(LONG_COUNTS)
+    if chance(50) then return string.rep(pick(LONG_PIECES), count) end
+    local parts = {}
+    for i = 1, count do parts[i] = pick(LONG_PIECES) end
+    return table.concat(parts)
+end
+local function longSize() return CCSizeMake(pick(LONG_DIMENSIONS), pick(LONG_DIMENSIONS)) end
+
+-- Makers of the text-taking objects, each from a long text at a hostile size.
+local LONG_MAKERS = {
+    {"rich text", function(t, p) return CCRichText:create(longSize(), pick(LONG_FONTS), p) end},
+    {"rich text with a text", function(t, p)
+        local r = CCRichText:create(CCSizeMake(pick({50, 400, 2000}), 20), pick(LONG_FONTS), p)
+        r:setText(t)
+        return r
+    end},
+    {"label", function(t, p) return CCLabelTTF:create(t, pick(LONG_FONTS), p) end},
+    {"label in a box", function(t, p)
+        return CCLabelTTF:create(t, pick(LONG_FONTS), p, longSize(), below(3) - 1, below(3) - 1)
+    end},
+    {"text field", function(t, p) return CCTextFieldTTF:textFieldWithPlaceHolder(t, pick(LONG_FONTS), p) end},
+    {"text field in a box", function(t, p)
+        return CCTextFieldTTF:textFieldWithPlaceHolder(t, longSize(), below(3) - 1, pick(LONG_FONTS), p)
+    end},
+    {"control button", function(t, p) return CCControlButton:create(t, pick(LONG_FONTS), p) end},
+    {"edit box", function(t, p)
+        local box = CCEditBox:create(CCSizeMake(below(400), below(60)), CCScale9Sprite:create("hero.png"))
+        box:setFont(pick(LONG_FONTS), p)
+        box:setText(t)
+        return box
+    end},
+    {"font menu item", function(t, p)
+        CCMenuItemFont:setFontSize(p)
+        local item = CCMenuItemFont:create(t)
+        CCMenuItemFont:setFontSize(32)
+        return item
+    end},
+    {"bitmap-font label", function(t, p) return CCLabelBMFont:create(t, fontFile(), p) end},
+}
+
+-- Setters given another long text or a hostile size, by the method each calls; an object gets those it has.
+local LONG_SETTERS = {
+    {"setString", function(o, t, p) o:setString(t) end},
+    {"setText", function(o, t, p) o:setText(t) end},
+    {"setFontSize", function(o, t, p) o:setFontSize(p) end},
+    {"setDimensions", function(o, t, p) o:setDimensions(longSize()) end},
+    {"setFontName", function(o, t, p) o:setFontName(pick(LONG_FONTS)) end},
+    {"setPlaceHolder", function(o, t, p) o:setPlaceHolder(t) end},
+    {"setFont", function(o, t, p) o:setFont(pick(LONG_FONTS), p) end},
+    {"setFontSizeObj", function(o, t, p) o:setFontSizeObj(p) end},
+    {"setTitleForState", function(o, t, p) o:setTitleForState(CCString:create(t), 1) end},
+    {"setTitleTTFSizeForState", function(o, t, p) o:setTitleTTFSizeForState(p, 1) end},
+    {"setWidth", function(o, t, p) o:setWidth(p) end},
+    {"initWithString", function(o, t, p) o:initWithString(t, pick(LONG_FONTS), p) end},
+}
+
+Patterns.longtext = {
+    run = function(target)
+        local maker = pick(LONG_MAKERS)
+        local text, points = longText(), pick(LONG_POINTS)
+        local ok, object = step("make a " .. maker[1] .. " of " .. #text .. " bytes at " .. describe(points),
+                                function() return addToScene(maker[2](text, points)) end)
+        if not ok or type(object) ~= "userdata" then return end
+        local setters = {}
+        for _, setter in ipairs(LONG_SETTERS) do
+            if object[setter[1]] then setters[#setters + 1] = setter end
+        end
+        for _ = 1, #setters > 0 and below(3) or 0 do
+            local setter = pick(setters)
+            local t, p = longText(), pick(LONG_POINTS)
+            step("  " .. setter[1] .. " (" .. #t .. " bytes, " .. describe(p) .. ") on " .. describe(object),
+                 setter[2], object, t, p)
+        end
+        if chance(30) then step("  content size of " .. describe(object), function()
+            return object:getContentSize()
+        end) end
     end,
 }
 

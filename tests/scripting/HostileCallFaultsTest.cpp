@@ -154,6 +154,42 @@ const std::vector<Fault> kFaults = {
       {"list:addObject(CCNode:create()) assert(list:count() == 3) list:release()", 1, nullptr, nullptr}}},
 
     // Texts whose glyphs would need more texture memory than can be drawn.
+    {"LongRichTextAtAHugeSizeIsRefusedBeforeRendering",
+     {{"rt = CCRichText:create(CCSizeMake(50, 20), 'DejaVu Sans', 4000) S():addChild(rt) "
+       "rt:setText(string.rep('W', 3000))",
+       2, nullptr, "CCRichText: the text needs"},
+      {"local s = rt:getContentSize() "
+       "assert(rt:getChildrenCount() == 0 and rt:getTextWidth() == 0 and s.width == 50 and s.height == 20)",
+       1, nullptr, nullptr},
+      {"r2 = CCRichText:create(CCSizeMake(300, 20), 'DejaVu Sans', 40) S():addChild(r2) r2:setText('#Rold') "
+       "r2:setText('#G' .. string.rep('\xE4\xB8\xAD', 60000))",
+       2, nullptr, "CCRichText: the text needs"},
+      {"assert(r2:getChildrenCount() == 3 and r2:getCurrentColor() == 0xFF0000)", 1, nullptr, nullptr}}},
+    {"LabelTextsAndSizesPastTheBudgetKeepWhatIsShown",
+     {{"l = CCLabelTTF:create('kept text', 'DejaVu Sans', 20) S():addChild(l) w = l:getContentSize().width "
+       "l:setString(string.rep('W', 3000))",
+       1, nullptr, "CCLabelTTF: the text needs"},
+      {"l:setFontSize(4000)", 1, nullptr, "CCLabelTTF: the text needs"},
+      {"l:setDimensions(CCSizeMake(100000, 100000))", 1, nullptr, "CCLabelTTF: the text needs"},
+      {"local d = l:getDimensions() assert(l:getString() == 'kept text' and l:getFontSize() == 20 and "
+       "d.width == 0 and d.height == 0 and l:getContentSize().width == w and w > 0)",
+       1, nullptr, nullptr},
+      {"tf = CCTextFieldTTF:textFieldWithPlaceHolder('name', 'DejaVu Sans', 20) S():addChild(tf) "
+       "tf:setString(string.rep('\xE4\xB8\xAD', 3000)) tf:setPlaceHolder(string.rep('W', 3000))",
+       1, nullptr, "CCLabelTTF: the text needs"},
+      {"assert(tf:getString() == '' and tf:getPlaceHolder() == 'name' and tf:getCharCount() == 0)", 1,
+       nullptr, nullptr}}},
+    {"LongTextsAtOrdinarySizesStillLayOut",
+     {{"rt = CCRichText:create(CCSizeMake(400, 20), 'DejaVu Sans', 12) S():addChild(rt) "
+       "rt:setText(string.rep('ab ', 100) .. string.rep('\xE4\xB8\xAD', 100))",
+       2, nullptr, nullptr},
+      {"assert(rt:getChildrenCount() == 400 and rt:getTextWidth() == 400 and rt:getContentSize().height > "
+       "60)",
+       1, nullptr, nullptr},
+      {"l = CCLabelTTF:create(string.rep('long text ', 300), 'DejaVu Sans', 12, CCSizeMake(300, 0), "
+       "kCCTextAlignmentLeft) S():addChild(l) "
+       "assert(l:getContentSize().width == 300 and l:getContentSize().height > 500)",
+       1, nullptr, nullptr}}},
 
     // Atlases with no room.
     {"EmptyRangesOnAZeroCapacityAtlas",
