@@ -15,20 +15,8 @@ using namespace tessera;
 
 namespace {
 
-// One step of a script: the code, the frames drawn after it, then what must have come of it: a Lua error
-// holding `error` (none when null: the code must run) and a log line holding `log` (none looked for when
-// null).
-struct Step {
-    const char* code;
-    int frames;
-    const char* error;
-    const char* log;
-};
-
-struct Fault {
-    const char* name;
-    std::vector<Step> steps;
-};
+using Step = test::ScriptStep;
+using Fault = test::ScriptFault;
 
 // Calls a hostile script made that once freed an object in the middle of its own call, put a foreign object
 // into an engine's array, or made the host allocate without bound. Each row ran into a sanitizer report (or
@@ -236,18 +224,7 @@ protected:
     test::TempFolder folder;
 };
 
-TEST_P(HostileCallFaultsTest, EndsInAnErrorOrALogLineAndTheFramesGoOn) {
-    for (const Step& step : GetParam().steps) {
-        SCOPED_TRACE(step.code);
-        const test::StepOutcome said = runStep(step.code, step.frames);
-        if (step.error)
-            EXPECT_NE(said.error.find(step.error), std::string::npos) << "error: " << said.error;
-        else
-            EXPECT_EQ(said.error, "");
-        if (step.log)
-            EXPECT_NE(said.log.find(step.log), std::string::npos) << "log: " << said.log;
-    }
-}
+TEST_P(HostileCallFaultsTest, EndsInAnErrorOrALogLineAndTheFramesGoOn) { expectSteps(GetParam().steps); }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, HostileCallFaultsTest, testing::ValuesIn(kFaults), test::RowName());
 

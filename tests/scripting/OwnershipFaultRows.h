@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/scripting/LuaGLSupport.h"
 
@@ -23,6 +24,22 @@ inline std::string errorLine(const std::string& error) {
     return bare.substr(0, bare.find('\n'));
 }
 
+// One step of a script: the code, the frames drawn after it, then what must have come of it: a Lua error
+// holding `error` (none when null: the code must run) and a log line holding `log` (none looked for when
+// null).
+struct ScriptStep {
+    const char* code;
+    int frames;
+    const char* error;
+    const char* log;
+};
+
+// A row of steps, named in test listings.
+struct ScriptFault {
+    const char* name;
+    std::vector<ScriptStep> steps;
+};
+
 // A Lua GL test whose parameter is one row of a table of Row.
 template <class Row>
 class OwnershipFaultRowTest : public LuaGLTest, public ::testing::WithParamInterface<Row> {
@@ -36,6 +53,20 @@ protected:
             frame(seconds);
         outcome.log = ::testing::internal::GetCapturedStdout();
         return outcome;
+    }
+
+    // Runs the steps in order, each checked for its error and its log line.
+    void expectSteps(const std::vector<ScriptStep>& steps) {
+        for (const ScriptStep& step : steps) {
+            SCOPED_TRACE(step.code);
+            const StepOutcome said = runStep(step.code, step.frames);
+            if (step.error)
+                EXPECT_NE(said.error.find(step.error), std::string::npos) << "error: " << said.error;
+            else
+                EXPECT_EQ(said.error, "");
+            if (step.log)
+                EXPECT_NE(said.log.find(step.log), std::string::npos) << "log: " << said.log;
+        }
     }
 };
 

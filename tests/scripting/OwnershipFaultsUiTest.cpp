@@ -16,20 +16,8 @@ using namespace tessera;
 
 namespace {
 
-// One step of a script: the code, the frames drawn after it, then what must have come of it: a Lua error
-// holding `error` (none when null: the code must run) and a log line holding `log` (none looked for when
-// null).
-struct Step {
-    const char* code;
-    int frames;
-    const char* error;
-    const char* log;
-};
-
-struct Fault {
-    const char* name;
-    std::vector<Step> steps;
-};
+using Step = test::ScriptStep;
+using Fault = test::ScriptFault;
 
 // Menus, controls and the scroll view once kept objects they did not hold, freed themselves in the middle
 // of their own calls, or followed themselves without end. Each row ran into a sanitizer report (or never
@@ -125,18 +113,7 @@ protected:
     test::TempFolder folder;
 };
 
-TEST_P(OwnershipFaultsUiTest, EndsInAnErrorOrALogLineAndTheFramesGoOn) {
-    for (const Step& step : GetParam().steps) {
-        SCOPED_TRACE(step.code);
-        const test::StepOutcome said = runStep(step.code, step.frames);
-        if (step.error)
-            EXPECT_NE(said.error.find(step.error), std::string::npos) << "error: " << said.error;
-        else
-            EXPECT_EQ(said.error, "");
-        if (step.log)
-            EXPECT_NE(said.log.find(step.log), std::string::npos) << "log: " << said.log;
-    }
-}
+TEST_P(OwnershipFaultsUiTest, EndsInAnErrorOrALogLineAndTheFramesGoOn) { expectSteps(GetParam().steps); }
 
 INSTANTIATE_TEST_SUITE_P(Ui, OwnershipFaultsUiTest, testing::ValuesIn(kFaults), test::RowName());
 
