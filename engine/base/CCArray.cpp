@@ -327,7 +327,8 @@ bool CCArray::isEqualToArray(CCArray* otherArray) {
     return true;
 }
 
-bool CCArray::refuses(CCObject* object, const char* method) const {
+// Out of line and cold: the adds pay for the kind only when there is one.
+[[gnu::noinline, gnu::cold]] bool CCArray::refuses(CCObject* object, const char* method) const {
     if (takes(object))
         return false;
     CCLog("CCArray::%s: refused an object of another kind (the array keeps %s objects)", method,
@@ -340,8 +341,11 @@ void CCArray::addObject(CCObject* object) {
         CCLog("CCArray::addObject: null object ignored");
         return;
     }
-    if (m_pKind && refuses(object, "addObject"))
+    if (m_pKind) {
+        if (!refuses(object, "addObject"))
+            ccArrayAppendObjectWithResize(array, object);
         return;
+    }
     ccArrayAppendObjectWithResize(array, object);
 }
 
