@@ -499,13 +499,18 @@ void CCArray::releaseKind() {
         m_pKind = nullptr;
 }
 
-void ccKeepTypedArray(CCRefPtr<CCArray>& slot, CCArray* given, const CCArrayKind* kind, const char* setter) {
-    if (given && slot.get() == given)
+CCTypedArrayRef::~CCTypedArrayRef() {
+    if (get())
+        get()->releaseKind();
+}
+
+void CCTypedArrayRef::keep(CCArray* given, const CCArrayKind* kind, const char* setter) {
+    if (given && get() == given)
         return;
     CCRefPtr<CCArray> kept = CCArray::adoptFor(given, kind, setter);
-    if (slot)
-        slot->releaseKind();
-    slot = kept;
+    if (get())
+        get()->releaseKind();
+    CCRefPtr<CCArray>::operator=(kept.get());
 }
 
 }  // namespace tessera

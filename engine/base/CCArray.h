@@ -153,8 +153,17 @@ private:
     bool m_bCopying = false;
 };
 
-// An owner's setter for a typed array: keeps what CCArray::adoptFor gives and lets the old array go.
-void ccKeepTypedArray(CCRefPtr<CCArray>& slot, CCArray* given, const CCArrayKind* kind, const char* setter);
+// An owner's typed array: its setter keeps what CCArray::adoptFor gives, and the owner's kind goes with the
+// array it lets go of, when replaced or when the owner is destroyed. Assigned only through keep().
+class CCTypedArrayRef : public CCRefPtr<CCArray> {
+public:
+    CCTypedArrayRef() = default;
+    ~CCTypedArrayRef();
+    CCTypedArrayRef(const CCTypedArrayRef&) = delete;
+    CCTypedArrayRef& operator=(const CCTypedArrayRef&) = delete;
+
+    void keep(CCArray* given, const CCArrayKind* kind, const char* setter);
+};
 
 // Walks an array's items in order. The array must not change size during the walk.
 #define CCARRAY_FOREACH(__array__, __object__)                                                               \

@@ -10,8 +10,7 @@
 namespace tessera {
 
 CCAnimation::CCAnimation()
-    : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_pFrames(nullptr), m_bRestoreOriginalFrame(false),
-      m_uLoops(0) {}
+    : m_fTotalDelayUnits(0.0f), m_fDelayPerUnit(0.0f), m_bRestoreOriginalFrame(false), m_uLoops(0) {}
 
 namespace {
 
@@ -19,10 +18,7 @@ const CCArrayKind* frameKind() { return CC_ARRAY_KIND(CCAnimationFrame); }
 
 }  // namespace
 
-CCAnimation::~CCAnimation() {
-    if (m_pFrames)
-        m_pFrames->releaseKind();
-}
+CCAnimation::~CCAnimation() = default;
 
 CCAnimation* CCAnimation::create() {
     return ccCreate<CCAnimation>([&](CCAnimation* animation) {
@@ -108,7 +104,7 @@ void CCAnimation::addSpriteFrameWithTexture(CCTexture2D* texture, const CCRect& 
 }
 
 void CCAnimation::setFrames(CCArray* frames) {
-    ccKeepTypedArray(m_pFrames, frames, frameKind(), "CCAnimation::setFrames");
+    m_pFrames.keep(frames, frameKind(), "CCAnimation::setFrames");
 }
 
 CCObject* CCAnimation::copyWithZone(CCZone* zone) {

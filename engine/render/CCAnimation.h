@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/CCArray.h"
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
@@ -53,7 +54,7 @@ public:
 protected:
     float m_fTotalDelayUnits;
     float m_fDelayPerUnit;
-    CCRefPtr<CCArray> m_pFrames;
+    CCTypedArrayRef m_pFrames;
     bool m_bRestoreOriginalFrame;
     unsigned int m_uLoops;
 };

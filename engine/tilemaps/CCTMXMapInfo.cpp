@@ -69,9 +69,9 @@ T* lastOf(CCArray* array) {
 
 CCTMXMapInfo::CCTMXMapInfo()
     : m_nOrientation(CCTMXOrientationOrtho), m_tMapSize(CCSizeZero), m_tTileSize(CCSizeZero),
-      m_pLayers(nullptr), m_pTilesets(nullptr), m_pObjectGroups(nullptr), m_nParentElement(TMXPropertyNone),
-      m_uParentGID(0), m_nLayerAttribs(TMXLayerAttribNone), m_bStoringCharacters(false),
-      m_pProperties(nullptr), m_pTileProperties(nullptr), m_uCurrentFirstGID(0) {}
+      m_nParentElement(TMXPropertyNone), m_uParentGID(0), m_nLayerAttribs(TMXLayerAttribNone),
+      m_bStoringCharacters(false), m_pProperties(nullptr), m_pTileProperties(nullptr), m_uCurrentFirstGID(0) {
+}
 
 namespace {
 
@@ -80,11 +80,7 @@ const CCArrayKind* tilesetKind() { return CC_ARRAY_KIND(CCTMXTilesetInfo); }
 
 }  // namespace
 
-CCTMXMapInfo::~CCTMXMapInfo() {
-    for (CCArray* kept : {m_pLayers.get(), m_pTilesets.get(), m_pObjectGroups.get()})
-        if (kept)
-            kept->releaseKind();
-}
+CCTMXMapInfo::~CCTMXMapInfo() = default;
 
 CCTMXMapInfo* CCTMXMapInfo::formatWithTMXFile(const char* tmxFile) {
     return ccCreate<CCTMXMapInfo>([&](CCTMXMapInfo* info) { return info->initWithTMXFile(tmxFile); });
@@ -144,15 +140,15 @@ bool CCTMXMapInfo::parseXMLString(const char* xmlString) {
 }
 
 void CCTMXMapInfo::setLayers(CCArray* layers) {
-    ccKeepTypedArray(m_pLayers, layers, layerKind(), "CCTMXMapInfo::setLayers");
+    m_pLayers.keep(layers, layerKind(), "CCTMXMapInfo::setLayers");
 }
 
 void CCTMXMapInfo::setTilesets(CCArray* tilesets) {
-    ccKeepTypedArray(m_pTilesets, tilesets, tilesetKind(), "CCTMXMapInfo::setTilesets");
+    m_pTilesets.keep(tilesets, tilesetKind(), "CCTMXMapInfo::setTilesets");
 }
 
 void CCTMXMapInfo::setObjectGroups(CCArray* groups) {
-    ccKeepTypedArray(m_pObjectGroups, groups, CCTMXObjectGroup::arrayKind(), "CCTMXMapInfo::setObjectGroups");
+    m_pObjectGroups.keep(groups, CCTMXObjectGroup::arrayKind(), "CCTMXMapInfo::setObjectGroups");
 }
 
 void CCTMXMapInfo::setProperties(CCDictionary* properties) { m_pProperties = properties; }

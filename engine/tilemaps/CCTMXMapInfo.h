@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCArray.h"
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
@@ -113,9 +114,9 @@ protected:
     int m_nOrientation;
     CCSize m_tMapSize;
     CCSize m_tTileSize;
-    CCRefPtr<CCArray> m_pLayers;
-    CCRefPtr<CCArray> m_pTilesets;
-    CCRefPtr<CCArray> m_pObjectGroups;
+    CCTypedArrayRef m_pLayers;
+    CCTypedArrayRef m_pTilesets;
+    CCTypedArrayRef m_pObjectGroups;
     int m_nParentElement;
     unsigned int m_uParentGID;
     int m_nLayerAttribs;

@@ -11,17 +11,14 @@ CCTMXObjectGroup::CCTMXObjectGroup() : m_tPositionOffset(CCPointZero) {
     setObjects(CCArray::create());
 }
 
-CCTMXObjectGroup::~CCTMXObjectGroup() {
-    if (m_pObjects)
-        m_pObjects->releaseKind();
-}
+CCTMXObjectGroup::~CCTMXObjectGroup() = default;
 
 const CCArrayKind* CCTMXObjectGroup::arrayKind() { return CC_ARRAY_KIND(CCTMXObjectGroup); }
 
 void CCTMXObjectGroup::setProperties(CCDictionary* properties) { m_pProperties = properties; }
 
 void CCTMXObjectGroup::setObjects(CCArray* objects) {
-    ccKeepTypedArray(m_pObjects, objects, CC_ARRAY_KIND(CCDictionary), "CCTMXObjectGroup::setObjects");
+    m_pObjects.keep(objects, CC_ARRAY_KIND(CCDictionary), "CCTMXObjectGroup::setObjects");
 }
 
 CCString* CCTMXObjectGroup::propertyNamed(const char* propertyName) {

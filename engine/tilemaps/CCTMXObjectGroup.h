@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/CCArray.h"
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCRefPtr.h"
 #include "engine/base/CCObject.h"
@@ -41,7 +42,7 @@ public:
 protected:
     CCPoint m_tPositionOffset;
     CCRefPtr<CCDictionary> m_pProperties;
-    CCRefPtr<CCArray> m_pObjects;
+    CCTypedArrayRef m_pObjects;
     std::string m_sGroupName;
 };
 

@@ -17,12 +17,9 @@ namespace tessera {
 
 CCTMXTiledMap::CCTMXTiledMap()
     : m_tMapSize(CCSizeZero), m_tTileSize(CCSizeZero), m_nMapOrientation(CCTMXOrientationOrtho),
-      m_pObjectGroups(nullptr), m_pProperties(nullptr), m_pTileProperties(nullptr) {}
+      m_pProperties(nullptr), m_pTileProperties(nullptr) {}
 
-CCTMXTiledMap::~CCTMXTiledMap() {
-    if (m_pObjectGroups)
-        m_pObjectGroups->releaseKind();
-}
+CCTMXTiledMap::~CCTMXTiledMap() = default;
 
 CCTMXTiledMap* CCTMXTiledMap::create(const char* tmxFile) {
     auto* map = new CCTMXTiledMap();
@@ -67,8 +64,7 @@ bool CCTMXTiledMap::initWithXML(const char* tmxString, const char* resourcePath)
 }
 
 void CCTMXTiledMap::setObjectGroups(CCArray* groups) {
-    ccKeepTypedArray(m_pObjectGroups, groups, CCTMXObjectGroup::arrayKind(),
-                     "CCTMXTiledMap::setObjectGroups");
+    m_pObjectGroups.keep(groups, CCTMXObjectGroup::arrayKind(), "CCTMXTiledMap::setObjectGroups");
 }
 
 void CCTMXTiledMap::setProperties(CCDictionary* properties) { m_pProperties = properties; }

@@ -56,7 +56,7 @@ protected:
     CCSize m_tMapSize;
     CCSize m_tTileSize;
     int m_nMapOrientation;
-    CCRefPtr<CCArray> m_pObjectGroups;
+    CCTypedArrayRef m_pObjectGroups;
     CCRefPtr<CCDictionary> m_pProperties;
     CCRefPtr<CCDictionary> m_pTileProperties;
 };

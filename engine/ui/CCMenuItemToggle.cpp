@@ -14,11 +14,6 @@ const CCArrayKind* subItemKind() { return CC_ARRAY_KIND(CCMenuItem); }
 
 CCMenuItemToggle::CCMenuItemToggle() : m_uSelectedIndex(0) {}
 
-CCMenuItemToggle::~CCMenuItemToggle() {
-    if (m_pSubItems)
-        m_pSubItems->releaseKind();
-}
-
 CCMenuItemToggle* CCMenuItemToggle::create(CCMenuItem* item) {
     return ccCreate<CCMenuItemToggle>([&](CCMenuItemToggle* toggle) {
         toggle->initWithItem(item);
@@ -98,7 +93,7 @@ CCArray* CCMenuItemToggle::getSubItems() { return m_pSubItems; }
 
 void CCMenuItemToggle::setSubItems(CCArray* subItems) {
     // Read as menu items from now on: the array takes no other kind, and another owner's is copied.
-    ccKeepTypedArray(m_pSubItems, subItems, subItemKind(), "CCMenuItemToggle::setSubItems");
+    m_pSubItems.keep(subItems, subItemKind(), "CCMenuItemToggle::setSubItems");
 }
 
 void CCMenuItemToggle::activate() {

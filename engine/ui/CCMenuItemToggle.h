@@ -12,7 +12,6 @@ class CCArray;
 class CCMenuItemToggle : public CCMenuItem {
 public:
     CCMenuItemToggle();
-    ~CCMenuItemToggle() override;
 
     // Autoreleased; the item may be null.
     static CCMenuItemToggle* create(CCMenuItem* item = nullptr);
@@ -43,7 +42,7 @@ public:
 
 protected:
     unsigned int m_uSelectedIndex;
-    CCRefPtr<CCArray> m_pSubItems;
+    CCTypedArrayRef m_pSubItems;
 };
 
 }  // namespace tessera
