@@ -153,6 +153,7 @@ void CDAudioManager::observeEngine() {
 CDAudioManager::~CDAudioManager() {
     stopBackgroundMusic();
     // The music players' sources live in the engine's context: they go first.
+    m_backgroundMusic = nullptr;
     m_audioSourceChannels = nullptr;
     m_soundEngine = nullptr;
     tessera::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);

@@ -119,7 +119,7 @@ private:
     void onTerminate(tessera::CCObject*) { applicationWillTerminate(); }
 
     tessera::CCRefPtr<CDSoundEngine> m_soundEngine;
-    CDLongAudioSource* m_backgroundMusic = nullptr;
+    tessera::CCRefPtr<CDLongAudioSource> m_backgroundMusic;
     tessera::CCRefPtr<tessera::CCArray> m_audioSourceChannels;
     std::string m_audioSessionCategory;
     int m_mode = kAMM_FxPlusMusicIfNoOtherAudio;

@@ -10,6 +10,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/CCDirector.h"
 #include "engine/base/CCInteger.h"
+#include "engine/base/CCLog.h"
 #include "engine/base/CCSet.h"
 #include "engine/input/CCTouch.h"
 #include "engine/input/EGLTouchDelegate.h"
@@ -112,6 +113,27 @@ void dispatchTouches(const CCEGLViewProtocol& view, EGLTouchDelegate* delegate, 
     }
 }
 
+// The rectangle in design units as GL's x, y, width and height; false (logged) where one leaves an int.
+bool rectInPixels(const char* setter, float x, float y, float w, float h, float scaleX, float scaleY,
+                  const CCPoint& origin, int pixels[4]) {
+    const float converted[4] = {x * scaleX + origin.x, y * scaleY + origin.y, w * scaleX, h * scaleY};
+    for (float v : converted) {
+        // GL takes integers: what no GLint holds (NaN included) is refused, not converted.
+        if (!(v >= -2147483648.0f && v < 2147483648.0f)) {
+            CCLog("%s: refused %g, %g, %g x %g points, %g, %g, %g x %g pixels (past GL's integers); the old "
+                  "rectangle is kept",
+                  setter, static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
+                  static_cast<double>(h), static_cast<double>(converted[0]),
+                  static_cast<double>(converted[1]), static_cast<double>(converted[2]),
+                  static_cast<double>(converted[3]));
+            return false;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        pixels[i] = static_cast<int>(converted[i]);
+    return true;
+}
+
 }  // namespace
 
 CCEGLViewProtocol::CCEGLViewProtocol() = default;
@@ -144,34 +166,50 @@ CCPoint CCEGLViewProtocol::getVisibleOrigin() const {
 void CCEGLViewProtocol::setDesignResolutionSize(float width, float height, int resolutionPolicy) {
     if (width == 0.0f || height == 0.0f)
         return;
-    m_obDesignResolutionSize = CCSize(width, height);
-    m_fScaleX = m_obScreenSize.width / width;
-    m_fScaleY = m_obScreenSize.height / height;
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        CCLog("CCEGLView::setDesignResolutionSize: refused a design size of %g x %g; the old one is kept",
+              static_cast<double>(width), static_cast<double>(height));
+        return;
+    }
+    CCSize design(width, height);
+    float scaleX = m_obScreenSize.width / width;
+    float scaleY = m_obScreenSize.height / height;
     switch (resolutionPolicy) {
     case kResolutionNoBorder:
-        m_fScaleX = m_fScaleY = std::max(m_fScaleX, m_fScaleY);
+        scaleX = scaleY = std::max(scaleX, scaleY);
         break;
     case kResolutionShowAll:
-        m_fScaleX = m_fScaleY = std::min(m_fScaleX, m_fScaleY);
+        scaleX = scaleY = std::min(scaleX, scaleY);
         break;
     case kResolutionFixedHeight:
-        m_fScaleX = m_fScaleY;
-        m_obDesignResolutionSize.width = std::ceil(m_obScreenSize.width / m_fScaleX);
+        scaleX = scaleY;
+        design.width = std::ceil(m_obScreenSize.width / scaleX);
         break;
     case kResolutionFixedWidth:
-        m_fScaleY = m_fScaleX;
-        m_obDesignResolutionSize.height = std::ceil(m_obScreenSize.height / m_fScaleY);
+        scaleY = scaleX;
+        design.height = std::ceil(m_obScreenSize.height / scaleY);
         break;
     default:
         break;
     }
-    float viewPortW = m_obDesignResolutionSize.width * m_fScaleX;
-    float viewPortH = m_obDesignResolutionSize.height * m_fScaleY;
+    float viewPortW = design.width * scaleX;
+    float viewPortH = design.height * scaleY;
+    // The design area in frame pixels (the viewport) and in the director's pixels are both windows GL draws:
+    // a size or a scale making either larger than the driver takes is turned away like a frame size.
+    CCDirector* director = CCDirector::sharedDirector();
+    const double contentScale = director->getContentScaleFactor();
+    const CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
+    if (configuration->refusesWindowInPixels("CCEGLView::setDesignResolutionSize", viewPortW, viewPortH) ||
+        configuration->refusesWindowInPixels("CCEGLView::setDesignResolutionSize",
+                                             design.width * contentScale, design.height * contentScale))
+        return;
+    m_obDesignResolutionSize = design;
+    m_fScaleX = scaleX;
+    m_fScaleY = scaleY;
     m_obViewPortRect = CCRect((m_obScreenSize.width - viewPortW) / 2, (m_obScreenSize.height - viewPortH) / 2,
                               viewPortW, viewPortH);
     m_eResolutionPolicy = resolutionPolicy;
 
-    CCDirector* director = CCDirector::sharedDirector();
     director->setWinSize(m_obDesignResolutionSize);
     director->createStatsLabel();
     director->setGLDefaultValues();
@@ -182,15 +220,17 @@ const CCSize& CCEGLViewProtocol::getDesignResolutionSize() const { return m_obDe
 void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* delegate) { m_pDelegate = delegate; }
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
-    ccGLFunctions().viewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-                             static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
-                             static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
+    int pixels[4];
+    if (rectInPixels("CCEGLView::setViewPortInPoints", x, y, w, h, m_fScaleX, m_fScaleY,
+                     m_obViewPortRect.origin, pixels))
+        ccGLFunctions().viewport(pixels[0], pixels[1], pixels[2], pixels[3]);
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
-    ccGLFunctions().scissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-                            static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
-                            static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
+    int pixels[4];
+    if (rectInPixels("CCEGLView::setScissorInPoints", x, y, w, h, m_fScaleX, m_fScaleY,
+                     m_obViewPortRect.origin, pixels))
+        ccGLFunctions().scissor(pixels[0], pixels[1], pixels[2], pixels[3]);
 }
 
 bool CCEGLViewProtocol::isScissorEnabled() { return ccGLFunctions().isEnabled(GL_SCISSOR_TEST) == GL_TRUE; }

@@ -42,13 +42,15 @@ public:
     virtual void setFrameSize(float width, float height);
     virtual CCSize getVisibleSize() const;
     virtual CCPoint getVisibleOrigin() const;
-    // A zero width or height changes nothing. Afterwards the director's window size is the (possibly
-    // adjusted) design size and its GL defaults are applied again.
+    // A zero width or height changes nothing; a NaN or infinite one, or one whose viewport or window in
+    // pixels is more than the driver draws, is refused with a log line. Afterwards the director's window size
+    // is the (possibly adjusted) design size and its GL defaults are applied again.
     virtual void setDesignResolutionSize(float width, float height, int resolutionPolicy);
     virtual const CCSize& getDesignResolutionSize() const;
     // Not owned.
     virtual void setTouchDelegate(EGLTouchDelegate* delegate);
-    // In design units; each value goes to GL truncated toward zero.
+    // In design units; each value goes to GL truncated toward zero. A rectangle whose pixels leave GL's
+    // integers is refused with a log line and GL keeps the old one.
     virtual void setViewPortInPoints(float x, float y, float w, float h);
     virtual void setScissorInPoints(float x, float y, float w, float h);
     virtual bool isScissorEnabled();

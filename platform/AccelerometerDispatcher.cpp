@@ -28,6 +28,7 @@ AccelerometerDispatcher::~AccelerometerDispatcher() {
 
 void AccelerometerDispatcher::addDelegate(CCAccelerometerDelegate* delegate) {
     m_delegate = delegate;
+    m_receiving = delegate != nullptr;
     host::HostPlatform& host = host::HostPlatform::current();
     if (delegate) {
         int orientation = host.profile().statusBarOrientation;
@@ -45,7 +46,8 @@ void AccelerometerDispatcher::setAccelerometerInterval(float seconds) {
 
 void AccelerometerDispatcher::didAccelerate(const host::AccelerometerSample& sample,
                                             int statusBarOrientation) {
-    if (!m_delegate)
+    CCAccelerometerDelegate* delegate = m_delegate;
+    if (!delegate)
         return;
     m_acceleration.x = sample.x;
     m_acceleration.y = sample.y;
@@ -69,12 +71,14 @@ void AccelerometerDispatcher::didAccelerate(const host::AccelerometerSample& sam
     default:
         break;
     }
-    m_delegate->didAccelerate(&m_acceleration);
+    delegate->didAccelerate(&m_acceleration);
 }
 
 void AccelerometerDispatcher::follow(const CCAccelerometer& engineAccelerometer) {
-    if (engineAccelerometer.getDelegate() != m_delegate)
-        addDelegate(engineAccelerometer.getDelegate());
+    CCAccelerometerDelegate* wanted = engineAccelerometer.getDelegate();
+    // A delegate freed since reads null on both sides while the device still sends samples.
+    if (wanted != m_delegate.get() || (!wanted && m_receiving))
+        addDelegate(wanted);
     if (engineAccelerometer.getAccelerometerInterval() != m_interval)
         setAccelerometerInterval(engineAccelerometer.getAccelerometerInterval());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/input/CCAccelerometerDelegate.h"
 #include "platform/host/interfaces/AccelerometerHost.h"
 
@@ -8,7 +9,8 @@ namespace tessera {
 class CCAccelerometer;
 
 // Hands the device's accelerometer samples, turned to the status bar orientation, to the one engine delegate
-// that asked for them. Samples flow from the device only while a delegate is set. Main thread only.
+// that asked for them. Samples flow from the device only while a delegate is set. The delegate is not held: a
+// layer freed since the last follow gets no sample, and the next follow stops them. Main thread only.
 class AccelerometerDispatcher {
 public:
     // The shared dispatcher, made on the first call (the name keeps the platform's spelling).
@@ -26,7 +28,7 @@ public:
     // between frames).
     void follow(const CCAccelerometer& engineAccelerometer);
 
-    CCAccelerometerDelegate* delegate() const { return m_delegate; }
+    CCAccelerometerDelegate* delegate() const { return m_delegate.get(); }
     const CCAcceleration& acceleration() const { return m_acceleration; }
 
     ~AccelerometerDispatcher();
@@ -34,7 +36,8 @@ public:
 private:
     AccelerometerDispatcher() = default;
 
-    CCAccelerometerDelegate* m_delegate = nullptr;
+    CCWeakDelegate<CCAccelerometerDelegate> m_delegate;
+    bool m_receiving = false;
     CCAcceleration m_acceleration;
     float m_interval = -1.0f;
 };

@@ -1,6 +1,7 @@
 #include "platform/CCEditBoxImplIOS.h"
 
 #include "engine/base/CCAffineTransform.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/ui/CCEditBox.h"
 #include "engine/CCDirector.h"
@@ -64,7 +65,8 @@ void CCEditBoxImplIOS::initInactiveLabels(const CCSize& size) {
     m_pLabelPlaceHolder->setColor(ccc3(166, 166, 166));
     m_pEditBox->addChild(m_pLabelPlaceHolder, kLabelZOrder);
 
-    int fontSize = static_cast<int>(size.height * 2 / 3);
+    // A box taller than an int's worth of font size gets the largest one.
+    int fontSize = ccSaturatingCast<int>(size.height * 2 / 3);
     setFont(fontName.c_str(), fontSize);
     setPlaceholderFont(fontName.c_str(), fontSize);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/CCRefPtr.h"
 #include "engine/ui/CCEditBoxImpl.h"
 
 namespace tessera {
@@ -14,7 +15,8 @@ namespace tessera::extension {
 
 // The edit box's platform side: a native text field (EditBoxImplIOS) placed over the box while the person
 // types, and two TrueType labels inside the box that show the text or the placeholder in between. Converts
-// design points to the platform view's points through the GL view's scale and the retina factor.
+// design points to the platform view's points through the GL view's scale and the retina factor. The box
+// holds its labels: one a script took out of the box is still updated, but no longer drawn.
 class CCEditBoxImplIOS : public CCEditBoxImpl {
 public:
     explicit CCEditBoxImplIOS(CCEditBox* editBox);
@@ -62,8 +64,8 @@ private:
     // Retina factor: 2 when the platform view's content scale is exactly 2.
     float retinaFactor() const { return m_bInRetinaMode ? 2.0f : 1.0f; }
 
-    CCLabelTTF* m_pLabel = nullptr;
-    CCLabelTTF* m_pLabelPlaceHolder = nullptr;
+    CCRefPtr<CCLabelTTF> m_pLabel;
+    CCRefPtr<CCLabelTTF> m_pLabelPlaceHolder;
     CCSize m_tContentSize;
     CCPoint m_obPosition;
     CCPoint m_obAnchorPoint;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/base/ccSaturatingCast.h"
+
 namespace tessera {
 
 // The one conversion from a Lua number to a C++ number parameter or field. Integers: truncated toward
@@ -32,15 +34,7 @@ T luaNumberTo(double value) {
         return static_cast<T>(static_cast<uint16_t>(luaNumberTo<int>(value) & 0xFFFF));
     } else {
         static_assert(std::is_integral_v<T>, "a Lua number converts only to numbers and enums");
-        if (std::isnan(value))
-            return 0;
-        double truncated = std::trunc(value);
-        // Compared in double: the limits of 64-bit types round up to the next power of two, hence >=.
-        if (truncated <= static_cast<double>(std::numeric_limits<T>::min()))
-            return std::numeric_limits<T>::min();
-        if (truncated >= static_cast<double>(std::numeric_limits<T>::max()))
-            return std::numeric_limits<T>::max();
-        return static_cast<T>(truncated);
+        return ccSaturatingCast<T>(value);
     }
 }
 

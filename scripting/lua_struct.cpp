@@ -193,15 +193,19 @@ int structUnpack(lua_State* L) {
     size_t length;
     const char* data = luaL_checklstring(L, 2, &length);
     const long long dataLength = static_cast<long long>(length);
-    long long pos = luaNumberTo<long long>(luaL_optnumber(L, 3, 1)) - 1;
+    // The start is checked as the number it is, before any arithmetic: a huge or negative one must not wrap
+    // into the data. One before the data is refused like one past its end.
+    const double start = luaL_optnumber(L, 3, 1);
+    luaL_argcheck(L, start >= 1 && start < static_cast<double>(dataLength) + 2, 2, "data string too short");
+    long long pos = static_cast<long long>(start) - 1;
     lua_settop(L, 2);
     int results = 0;
     while (*fmt) {
         char opt = *fmt++;
         long long size = optionSize(L, opt, &fmt);
         pos += paddingBefore(pos, h, opt, size);
-        // A start before the data is refused like one past its end.
-        luaL_argcheck(L, pos >= 0 && pos + size <= dataLength, 2, "data string too short");
+        // Compared as what is left, so a size near the limit cannot overflow the sum.
+        luaL_argcheck(L, pos <= dataLength && size <= dataLength - pos, 2, "data string too short");
         luaL_checkstack(L, 1, "too many results");
         switch (opt) {
         case 'b':
@@ -259,7 +263,7 @@ int structUnpack(lua_State* L) {
                 size = luaNumberTo<long long>(lua_tonumber(L, -1));
                 lua_pop(L, 1);
                 results--;
-                luaL_argcheck(L, size >= 0 && pos + size <= dataLength, 2, "data string too short");
+                luaL_argcheck(L, size >= 0 && size <= dataLength - pos, 2, "data string too short");
             }
             lua_pushlstring(L, data + pos, static_cast<size_t>(size));
             results++;

@@ -84,13 +84,12 @@ SDKExceptionLogger::Environment SDKExceptionLogger::Environment::fromSettings() 
 SDKExceptionLogger::SDKExceptionLogger(Environment environment) : m_env(std::move(environment)) {
     if (!m_env.clock)
         m_env.clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
-    m_pump = new FramePump(this);
+    m_pump.adopt(new FramePump(this));
 }
 
 SDKExceptionLogger::~SDKExceptionLogger() {
     if (m_pumpScheduled)
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_pump);
-    m_pump->release();
     if (!m_multi)
         return;  // curl was never needed (and maybe never loaded)
     const host::CurlLibrary* curl = host::curlLibrary();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/CCRefPtr.h"
 #include "platform/host/interfaces/DeviceProfile.h"
 #include "share/APIObject/TYObject.h"
 
@@ -87,7 +88,7 @@ private:
     Environment m_env;
     void* m_multi = nullptr;
     std::list<std::unique_ptr<Transfer>> m_transfers;
-    FramePump* m_pump = nullptr;
+    CCRefPtr<FramePump> m_pump;
     bool m_pumpScheduled = false;
 
     int32_t m_feedBackStatus = 0;

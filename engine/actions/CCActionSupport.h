@@ -3,21 +3,14 @@
 #include <cstdint>
 
 #include "engine/CCNode.h"
+#include "engine/base/ccSaturatingCast.h"
 
 namespace tessera {
 
 // A colour or opacity value as the property actions store it: truncated toward zero (saturating at the
 // 32-bit range, NaN as 0) and then the low 8 bits, so 300 becomes 44 and -10 becomes 246.
 inline unsigned char ccActionByte(float value) {
-    int32_t whole = 0;
-    if (value >= 2147483647.0f) {
-        whole = INT32_MAX;
-    } else if (value <= -2147483648.0f) {
-        whole = INT32_MIN;
-    } else if (value == value) {
-        whole = static_cast<int32_t>(value);
-    }
-    return static_cast<unsigned char>(static_cast<uint32_t>(whole) & 0xFFu);
+    return static_cast<unsigned char>(static_cast<uint32_t>(ccSaturatingCast<int32_t>(value)) & 0xFFu);
 }
 
 // Moves the target to start + offset, first carrying along whatever moved it since the last update (other

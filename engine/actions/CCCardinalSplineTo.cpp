@@ -5,6 +5,7 @@
 #include "engine/CCNode.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/actions/CCPointArray.h"
+#include "engine/base/ccSaturatingCast.h"
 
 namespace tessera {
 
@@ -55,26 +56,31 @@ void CCCardinalSplineTo::update(float time) {
     if (!m_pTarget || count == 0)
         return;
 
-    unsigned int p = 0;
+    const long last = static_cast<long>(count) - 1;
+    long p = 0;
     float lt = 0.0f;
     if (count < 2) {
         // A lone point: 1 / (count - 1) is infinite and would make the local time NaN.
     } else if (time == 1.0f) {
-        p = count - 1;
+        p = last;
         lt = 1.0f;
     } else {
-        p = static_cast<unsigned int>(time / m_fDeltaT);
-        lt = (time - m_fDeltaT * static_cast<float>(p)) / m_fDeltaT;
+        // Eased times run before 0 and past 1. From segment -2 down and segment count up all four control
+        // points are the end point, which then holds whatever the local time.
+        const float segment = time / m_fDeltaT;
+        const long whole = ccSaturatingCast<long>(segment);
+        p = std::clamp(whole, -2L, last + 1);
+        if (p == whole && segment == segment)
+            lt = (time - m_fDeltaT * static_cast<float>(p)) / m_fDeltaT;
     }
 
-    const long last = static_cast<long>(count) - 1;
     auto at = [&](long index) {
         return m_pPoints->getControlPointAtIndex(static_cast<unsigned int>(std::clamp(index, 0L, last)));
     };
-    CCPoint pp0 = at(static_cast<long>(p) - 1);
-    CCPoint pp1 = at(static_cast<long>(p));
-    CCPoint pp2 = at(static_cast<long>(p) + 1);
-    CCPoint pp3 = at(static_cast<long>(p) + 2);
+    CCPoint pp0 = at(p - 1);
+    CCPoint pp1 = at(p);
+    CCPoint pp2 = at(p + 1);
+    CCPoint pp3 = at(p + 2);
     CCPoint newPos = ccCardinalSplineAt(pp0, pp1, pp2, pp3, m_fTension, lt);
 
     // Keep what other movement added for the rest of the path, not only on the frames it happens.

@@ -8,6 +8,7 @@
 #include "engine/actions/CCCallFunc.h"
 #include "engine/actions/CCSequence.h"
 #include "engine/base/CCKeepAlive.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCSprite.h"
 
@@ -17,7 +18,7 @@ namespace {
 // A window-sized snapshot of one scene, centred on the window; null when no render texture can be made.
 CCRenderTexture* snapshotOf(CCScene* scene, const CCSize& size) {
     CCRenderTexture* texture =
-        CCRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+        CCRenderTexture::create(ccSaturatingCast<int>(size.width), ccSaturatingCast<int>(size.height));
     if (!texture)
         return nullptr;
     texture->getSprite()->setAnchorPoint(CCPoint(0.5f, 0.5f));

@@ -5,6 +5,7 @@
 #include "engine/actions/CCCallFunc.h"
 #include "engine/actions/CCSequence.h"
 #include "engine/base/CCKeepAlive.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCProgressTimer.h"
 #include "engine/render/CCRenderTexture.h"
 #include "engine/render/CCSprite.h"
@@ -68,7 +69,7 @@ void CCTransitionProgress::onEnter() {
     setupProgress();
     const CCSize size = CCDirector::sharedDirector()->getWinSize();
     CCRenderTexture* texture =
-        CCRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+        CCRenderTexture::create(ccSaturatingCast<int>(size.width), ccSaturatingCast<int>(size.height));
     // Without a snapshot or a wipe node nothing would ever call finish(): the transition ends at once.
     if (!texture) {
         finish();

@@ -4,6 +4,7 @@
 #include "engine/actions/CCCallFunc.h"
 #include "engine/actions/CCEaseRateAction.h"
 #include "engine/actions/CCSequence.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/grids/CCActionGrid.h"
 #include "engine/grids/CCActionTiledGrid.h"
 
@@ -14,7 +15,8 @@ namespace {
 CCSize tilesOfWindow() {
     const CCSize s = CCDirector::sharedDirector()->getWinSize();
     const float aspect = s.width / s.height;
-    return CCSize(static_cast<float>(static_cast<int>(12 * aspect)), 12);
+    // A window far wider than high asks for more columns than an int holds; the grid action refuses them.
+    return CCSize(static_cast<float>(ccSaturatingCast<int>(12 * aspect)), 12);
 }
 }  // namespace
 

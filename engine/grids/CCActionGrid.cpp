@@ -1,5 +1,7 @@
 #include "engine/grids/CCActionGrid.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/base/CCLog.h"
@@ -277,8 +279,11 @@ CCObject* CCReuseGrid::copyWithZone(CCZone* zone) {
 void CCReuseGrid::startWithTarget(CCNode* target) {
     CCActionInstant::startWithTarget(target);
     CCGridBase* grid = target ? target->getGrid() : nullptr;
-    if (grid && grid->isActive())
-        grid->setReuseGrid(grid->getReuseGrid() + m_nTimes);
+    if (grid && grid->isActive()) {
+        // Counts from scripts add up past the int range.
+        const long long times = static_cast<long long>(grid->getReuseGrid()) + m_nTimes;
+        grid->setReuseGrid(static_cast<int>(std::clamp<long long>(times, INT_MIN, INT_MAX)));
+    }
 }
 
 }  // namespace tessera

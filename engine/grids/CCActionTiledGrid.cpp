@@ -5,6 +5,7 @@
 
 #include "engine/CCDirector.h"
 #include "engine/actions/CCActionCopy.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/grids/CCTiledGrid3D.h"
 #include "engine/grids/ccGridEffectHelpers.h"
 
@@ -125,8 +126,9 @@ void CCShuffleTiles::placeTile(const CCPoint& pos, Tile* tile) {
         return;
     ccQuad3 coords = grid->originalTile(pos);
     const CCPoint step = grid->getStep();
-    const float dx = static_cast<float>(static_cast<int>(tile->position.x * step.x));
-    const float dy = static_cast<float>(static_cast<int>(tile->position.y * step.y));
+    // Eased times run past 1 without bound, and the position with them.
+    const float dx = static_cast<float>(ccSaturatingCast<int>(tile->position.x * step.x));
+    const float dy = static_cast<float>(ccSaturatingCast<int>(tile->position.y * step.y));
     addToTile(coords, &ccVertex3F::x, dx);
     addToTile(coords, &ccVertex3F::y, dy);
     grid->setTile(pos, coords);
@@ -326,7 +328,8 @@ void CCTurnOffTiles::startWithTarget(CCNode* target) {
 void CCTurnOffTiles::update(float time) {
     if (m_tilesOrder.empty() || !targetGrid())
         return;
-    const unsigned int l = static_cast<unsigned int>(static_cast<float>(m_nTilesCount) * time);
+    // Eased times run below 0 (none off) and past 1 (all off).
+    const unsigned int l = ccSaturatingCast<unsigned int>(static_cast<float>(m_nTilesCount) * time);
     for (unsigned int i = 0; i < m_nTilesCount; ++i) {
         const CCPoint pos = tilePosition(m_tilesOrder[i], m_sGridSize);
         if (i < l)

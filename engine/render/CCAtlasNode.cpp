@@ -1,6 +1,7 @@
 #include "engine/render/CCAtlasNode.h"
 
 #include "engine/base/CCLog.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTexture2D.h"
@@ -69,9 +70,11 @@ void CCAtlasNode::calculateMaxItems() {
     CCSize size = m_pTextureAtlas->getTexture()->getContentSize();
     if (m_bIgnoreContentScaleFactor)
         size = m_pTextureAtlas->getTexture()->getContentSizeInPixels();
-    // A zero item size would divide by zero; such a grid has no items.
-    m_uItemsPerColumn = m_uItemHeight ? static_cast<int>(size.height / static_cast<float>(m_uItemHeight)) : 0;
-    m_uItemsPerRow = m_uItemWidth ? static_cast<int>(size.width / static_cast<float>(m_uItemWidth)) : 0;
+    // A zero item size would divide by zero; such a grid has no items. The size in points is infinite or past
+    // any int at a vanishing content scale.
+    m_uItemsPerColumn =
+        m_uItemHeight ? ccSaturatingCast<int>(size.height / static_cast<float>(m_uItemHeight)) : 0;
+    m_uItemsPerRow = m_uItemWidth ? ccSaturatingCast<int>(size.width / static_cast<float>(m_uItemWidth)) : 0;
 }
 
 void CCAtlasNode::updateAtlasValues() {}

@@ -1,6 +1,7 @@
 #include "engine/render/CCFreeTypeTextRasterizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -138,7 +139,9 @@ struct Layout {
     std::vector<Line> lines;
 };
 
-int ceilPixels(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
+// Saturates: a long enough line at a large size passes the int range, and a wrapped width would look small
+// enough to draw.
+int ceilPixels(FT_Pos v) { return static_cast<int>(std::min<FT_Pos>((v + 63) >> 6, INT_MAX)); }
 
 }  // namespace
 
@@ -444,12 +447,15 @@ void blendCoverage(std::vector<unsigned char>& layer, int lw, int lh, const FT_B
     }
 }
 
-// One horizontal then one vertical running-sum pass of the given radius over an alpha plane.
-void boxBlur(std::vector<float>& plane, int w, int h, int r) {
-    if (r <= 0)
+// One horizontal then one vertical running-sum pass of the given radius (whole pixels) over an alpha plane.
+// Samples past the plane count as zero, so a radius past its sides sums what one at its sides does: only the
+// norm keeps the whole radius, and the work stays bounded by the plane whatever blur was asked for.
+void boxBlur(std::vector<float>& plane, int w, int h, float radius) {
+    if (!(radius >= 1.f))
         return;
+    const float norm = 1.f / (2.f * radius + 1.f);
+    const int r = static_cast<int>(std::min(radius, static_cast<float>(std::max(w, h))));
     std::vector<float> tmp(plane.size());
-    const float norm = 1.f / static_cast<float>(2 * r + 1);
     for (int y = 0; y < h; ++y) {
         float sum = 0.f;
         const float* row = &plane[static_cast<size_t>(y) * w];
@@ -565,9 +571,9 @@ void CCFreeTypeTextRasterizer::drawInRect(const std::string& text, const CCTextF
                     plane[static_cast<size_t>(py) * cw + px] =
                         layer[(static_cast<size_t>(sy) * cw + sx) * 4 + 3];
             }
-        int r = static_cast<int>(std::lround(std::max(0.f, style.shadowBlur) / 2.f));
+        const float radius = std::round(std::max(0.f, style.shadowBlur) / 2.f);
         for (int k = 0; k < 3; ++k)
-            boxBlur(plane, cw, ch, r);
+            boxBlur(plane, cw, ch, radius);
         for (size_t i = 0; i < plane.size(); ++i) {
             unsigned a = static_cast<unsigned>(std::lround(std::min(255.f, plane[i]) / 3.f));
             if (a)

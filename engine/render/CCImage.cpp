@@ -12,6 +12,7 @@
 
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCImageCodecs.h"
 #include "engine/render/CCTextRasterizer.h"
 
@@ -201,11 +202,13 @@ bool CCImage::initWithStringShadowStroke(const char* text, int width, int height
     const float boxW = boxSide(width, textW);
     const float boxH = boxSide(height, textH);
 
-    const int m = stroke ? static_cast<int>(std::ceil(strokeSize)) : 0;
-    int marginX = m, marginY = m;
+    // The margins stay in double until the bitmap's size is allowed: a stroke or shadow offset may be NaN or
+    // past any int.
+    const double m = stroke ? ccSaturatingCast<int>(std::ceil(strokeSize)) : 0;
+    double marginX = m, marginY = m;
     if (shadow) {
-        marginX = std::max(m, std::abs(static_cast<int>(shadowOffsetX)));
-        marginY = std::max(m, std::abs(static_cast<int>(shadowOffsetY)));
+        marginX = std::max(m, std::fabs(static_cast<double>(ccSaturatingCast<int>(shadowOffsetX))));
+        marginY = std::max(m, std::fabs(static_cast<double>(ccSaturatingCast<int>(shadowOffsetY))));
     }
     const double bwd = std::trunc(static_cast<double>(boxW) + marginX);
     const double bhd = std::trunc(static_cast<double>(boxH) + marginY);
@@ -213,8 +216,8 @@ bool CCImage::initWithStringShadowStroke(const char* text, int width, int height
         CCLog("CCImage: text \"%.40s\" gives an empty bitmap", text);
         return false;
     }
-    if (!ccImageSizeAllowed("CCImage: text bitmap", static_cast<unsigned long long>(bwd),
-                            static_cast<unsigned long long>(bhd)))
+    if (!ccImageSizeAllowed("CCImage: text bitmap", ccSaturatingCast<unsigned long long>(bwd),
+                            ccSaturatingCast<unsigned long long>(bhd)))
         return false;
     const int bw = static_cast<int>(bwd), bh = static_cast<int>(bhd);
 

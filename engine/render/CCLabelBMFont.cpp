@@ -191,14 +191,15 @@ void CCLabelBMFont::createFontChars() {
         }
         fontChar->setTextureRect(rect, false, rect.size);
 
-        const int yOffset = commonHeight - fontDef->yOffset;
+        // In long long: a file's line height, offsets and kerning may each be near the int bounds.
+        const long long yOffset = static_cast<long long>(commonHeight) - fontDef->yOffset;
         const CCPoint fontPos(static_cast<float>(nextFontPositionX) + fontDef->xOffset +
                                   fontDef->rect.size.width * 0.5f + kerningAmount,
-                              static_cast<float>(nextFontPositionY) + yOffset -
+                              static_cast<float>(nextFontPositionY + yOffset) -
                                   rect.size.height * 0.5f * scale);
         fontChar->setPosition(CCPoint(fontPos.x / scale, fontPos.y / scale));
 
-        nextFontPositionX += fontDef->xAdvance + kerningAmount;
+        nextFontPositionX += static_cast<long long>(fontDef->xAdvance) + kerningAmount;
         prev = c;
         longestLine = std::max(longestLine, nextFontPositionX);
         lastDef = fontDef;

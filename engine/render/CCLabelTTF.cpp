@@ -1,6 +1,7 @@
 #include "engine/render/CCLabelTTF.h"
 
 #include "engine/CCDirector.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCShaderCache.h"
@@ -10,16 +11,9 @@
 namespace tessera {
 
 namespace {
-// Truncated toward zero, not rounded: 12.9 points at scale 1 render at 12 pixels. Values beyond the int range
-// would make the conversion undefined; they saturate, and not a number gives 0.
-int wholePixels(float points, float scale) {
-    const float pixels = points * scale;
-    if (!(pixels == pixels))
-        return 0;
-    return pixels >= 2147483520.0f
-               ? 2147483647
-               : (pixels <= -2147483648.0f ? (-2147483647 - 1) : static_cast<int>(pixels));
-}
+// Truncated toward zero, not rounded: 12.9 points at scale 1 render at 12 pixels. A script may set any size:
+// values beyond the int range saturate, and not a number gives 0.
+int wholePixels(float points, float scale) { return ccSaturatingCast<int>(points * scale); }
 }  // namespace
 
 CCLabelTTF::CCLabelTTF()

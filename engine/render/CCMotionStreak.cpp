@@ -8,6 +8,7 @@
 #include "engine/CCDirector.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/CCPointExtension.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTexture2D.h"
@@ -172,7 +173,9 @@ void CCMotionStreak::update(float delta) {
             std::memcpy(&colors[newIdx * 8], &colors[i * 8], 3);
             std::memcpy(&colors[newIdx * 8 + 4], &colors[i * 8 + 4], 3);
         }
-        const unsigned char alpha = static_cast<unsigned char>(static_cast<int>(state[newIdx] * 255.0f));
+        // A time scale run backwards or NaN, or an infinite fade rate over a frame of no time, leaves the
+        // state past 1 or NaN.
+        const unsigned char alpha = ccSaturatingCast<unsigned char>(state[newIdx] * 255.0f);
         colors[newIdx * 8 + 3] = alpha;
         colors[newIdx * 8 + 7] = alpha;
     }

@@ -6,6 +6,7 @@
 #include "engine/CCConfiguration.h"
 #include "engine/CCDirector.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCImage.h"
 #include "engine/render/CCShaderCache.h"
@@ -31,15 +32,6 @@ struct GLUpload {
     GLenum format;
     GLenum type;
 };
-
-// A box side in pixels as the text bitmap takes it: truncated, saturating at the int range (a script may ask
-// for any size), not a number giving 0 (no box).
-int boxPixels(float side) {
-    if (!(side == side))
-        return 0;
-    return side >= 2147483520.0f ? 2147483647
-                                 : (side <= -2147483648.0f ? (-2147483647 - 1) : static_cast<int>(side));
-}
 
 const GLUpload kUploads[] = {
     {GL_RGBA, GL_UNSIGNED_BYTE},          {GL_RGB, GL_UNSIGNED_BYTE},
@@ -235,9 +227,10 @@ bool CCTexture2D::initWithString(const char* text, const ccFontDefinition* def) 
     const bool stroke = def->m_stroke.m_strokeEnabled;
     CCRefPtr<CCImage> image;
     image.adopt(new CCImage());
+    // A script may ask for any box: its sides saturate at the int range, and not a number is no box.
     bool ok = image->initWithStringShadowStroke(
-        text, boxPixels(def->m_dimensions.width), boxPixels(def->m_dimensions.height), align,
-        def->m_fontName.c_str(), def->m_fontSize, def->m_fontFillColor.r / 255.f,
+        text, ccSaturatingCast<int>(def->m_dimensions.width), ccSaturatingCast<int>(def->m_dimensions.height),
+        align, def->m_fontName.c_str(), def->m_fontSize, def->m_fontFillColor.r / 255.f,
         def->m_fontFillColor.g / 255.f, def->m_fontFillColor.b / 255.f, shadow,
         shadow ? def->m_shadow.m_shadowOffset.width : 0.f, shadow ? def->m_shadow.m_shadowOffset.height : 0.f,
         shadow ? def->m_shadow.m_shadowOpacity : 0.f, shadow ? def->m_shadow.m_shadowBlur : 0.f, stroke,

@@ -281,6 +281,11 @@ bool CCTMXLayer::cellIndex(const CCPoint& pos, const char* operation, unsigned i
     return true;
 }
 
+CCPoint CCTMXLayer::cellAt(unsigned int z) const {
+    const unsigned int width = static_cast<unsigned int>(m_tLayerSize.width);
+    return CCPoint(static_cast<float>(z % width), static_cast<float>(z / width));
+}
+
 unsigned int CCTMXLayer::quadsKept() {
     if (!m_pTiles)
         return m_pobTextureAtlas ? m_pobTextureAtlas->getTotalQuads() : 0;
@@ -290,7 +295,6 @@ unsigned int CCTMXLayer::quadsKept() {
 void CCTMXLayer::rewriteQuads() {
     if (!m_pTiles)
         return;
-    const unsigned int width = static_cast<unsigned int>(m_tLayerSize.width);
     for (unsigned int i = 0; i < m_atlasIndexArray.size(); ++i) {
         const unsigned int z = m_atlasIndexArray[i];
         if (CCSprite* child = childForCell(z)) {
@@ -299,7 +303,7 @@ void CCTMXLayer::rewriteQuads() {
             continue;
         }
         const unsigned int gid = m_pTiles[z];
-        const CCPoint pos(static_cast<float>(z % width), static_cast<float>(z / width));
+        const CCPoint pos = cellAt(z);
         CCSprite* tile = reusableTileSprite(rectInPoints(gid));
         configureTileSprite(tile, pos, gid);
         tile->setAtlasIndex(i);
@@ -365,11 +369,12 @@ CCSprite* CCTMXLayer::tileAt(const CCPoint& tileCoordinate) {
     if (index < 0)
         return nullptr;
 
+    const CCPoint cell = cellAt(z);
     auto* tile = new CCSprite();
     tile->initWithTexture(m_pobTextureAtlas->getTexture(), rectInPoints(gid), false);
     tile->setBatchNode(this);
-    tile->setPosition(positionAt(tileCoordinate));
-    tile->setVertexZ(static_cast<float>(vertexZForTile(tileCoordinate)));
+    tile->setPosition(positionAt(cell));
+    tile->setVertexZ(static_cast<float>(vertexZForTile(cell)));
     tile->setAnchorPoint(CCPointZero);
     tile->setOpacity(m_cOpacity);
     addChildAtAtlasIndex(tile, static_cast<unsigned int>(index), static_cast<int>(z));
@@ -396,22 +401,21 @@ void CCTMXLayer::setTileGID(unsigned int gid, const CCPoint& tileCoordinate, uns
     if (gid == 0) {
         removeTileAt(tileCoordinate);
     } else if ((current & kCCFlippedMask) == 0) {
-        insertTile(gidAndFlags, tileCoordinate);
+        insertTile(gidAndFlags, z);
     } else if (CCSprite* sprite = childForCell(z)) {
         const CCRect rect = rectInPoints(gid);
         sprite->setTextureRect(rect, false, rect.size);
         if (flags)
-            configureTileSprite(sprite, tileCoordinate, gidAndFlags);
+            configureTileSprite(sprite, cellAt(z), gidAndFlags);
         m_pTiles[z] = gidAndFlags;
     } else {
-        updateTile(gidAndFlags, tileCoordinate);
+        updateTile(gidAndFlags, z);
     }
 }
 
-void CCTMXLayer::insertTile(unsigned int gid, const CCPoint& pos) {
-    const unsigned int z = static_cast<unsigned int>(pos.x + pos.y * m_tLayerSize.width);
+void CCTMXLayer::insertTile(unsigned int gid, unsigned int z) {
     CCSprite* tile = reusableTileSprite(rectInPoints(gid));
-    configureTileSprite(tile, pos, gid);
+    configureTileSprite(tile, cellAt(z), gid);
     const unsigned int i = atlasIndexForNewZ(z);
     const unsigned int before = m_pobTextureAtlas->getTotalQuads();
     insertSpriteQuad(tile, i);
@@ -426,13 +430,12 @@ void CCTMXLayer::insertTile(unsigned int gid, const CCPoint& pos) {
     m_pTiles[z] = gid;
 }
 
-void CCTMXLayer::updateTile(unsigned int gid, const CCPoint& pos) {
-    const unsigned int z = static_cast<unsigned int>(pos.x + pos.y * m_tLayerSize.width);
+void CCTMXLayer::updateTile(unsigned int gid, unsigned int z) {
     const int index = atlasIndexForExistingZ(z);
     if (index < 0)
         return;
     CCSprite* tile = reusableTileSprite(rectInPoints(gid));
-    configureTileSprite(tile, pos, gid);
+    configureTileSprite(tile, cellAt(z), gid);
     tile->setAtlasIndex(static_cast<unsigned int>(index));
     tile->setDirty(true);
     tile->updateTransform();
@@ -502,7 +505,8 @@ CCPoint CCTMXLayer::positionForIsoAt(const CCPoint& pos) {
 }
 
 CCPoint CCTMXLayer::positionForHexAt(const CCPoint& pos) {
-    const float diffY = static_cast<int>(pos.x) % 2 == 1 ? -m_tMapTileSize.height / 2 : 0.0f;
+    // Odd columns sit half a tile lower; any float names a column, past the int range too.
+    const float diffY = std::fmod(std::trunc(pos.x), 2.0f) == 1.0f ? -m_tMapTileSize.height / 2 : 0.0f;
     return CCPoint(pos.x * m_tMapTileSize.width * 3 / 4,
                    (m_tLayerSize.height - pos.y - 1) * m_tMapTileSize.height + diffY);
 }

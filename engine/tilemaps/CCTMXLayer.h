@@ -95,8 +95,11 @@ protected:
     CCRect rectInPoints(unsigned int gid);
     // False when the atlas could not take the quad.
     bool appendTile(unsigned int gid, const CCPoint& pos);
-    void insertTile(unsigned int gid, const CCPoint& pos);
-    void updateTile(unsigned int gid, const CCPoint& pos);
+    // z: the cell index from cellIndex, which also stands for fractional coordinates within the cell.
+    void insertTile(unsigned int gid, unsigned int z);
+    void updateTile(unsigned int gid, unsigned int z);
+    // The whole coordinate of cell z.
+    CCPoint cellAt(unsigned int z) const;
     // The quad of cell z, or -1 when the cell has none.
     int atlasIndexForExistingZ(unsigned int z);
     unsigned int atlasIndexForNewZ(unsigned int z);

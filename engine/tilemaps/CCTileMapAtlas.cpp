@@ -82,8 +82,9 @@ bool CCTileMapAtlas::initWithTileFile(const char* tile, const char* mapFile, int
         return false;
     m_pPosToAtlasIndex.adopt(new CCDictionary());
     updateAtlasValues();
-    setContentSize(CCSize(static_cast<float>(m_pTGAInfo->width * tileWidth),
-                          static_cast<float>(m_pTGAInfo->height * tileHeight)));
+    // In double: a script's tile size times the map's passes the int range.
+    setContentSize(CCSize(static_cast<float>(static_cast<double>(m_pTGAInfo->width) * tileWidth),
+                          static_cast<float>(static_cast<double>(m_pTGAInfo->height) * tileHeight)));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/CCPointExtension.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCSprite.h"
 
 namespace tessera::extension {
@@ -33,7 +34,8 @@ bool CCControlSaturationBrightnessPicker::initWithTargetAndPosition(CCNode* targ
     m_slider = CCControlUtilities::addSpriteToTarget("colourPicker.png", target, pos, ccp(0.5f, 0.5f));
     m_startPos = pos;
     m_boxPos = kBoxPosition;
-    m_boxSize = m_background ? static_cast<int>(m_background->getContentSize().width / 2) : 0;
+    // The frame's size is a script's to set: a NaN one leaves no square, a huge one the largest.
+    m_boxSize = m_background ? ccSaturatingCast<int>(m_background->getContentSize().width / 2) : 0;
     return true;
 }
 

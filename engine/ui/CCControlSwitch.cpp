@@ -139,6 +139,13 @@ void CCControlSwitchSprite::needsLayout() {
     if (m_pOffLabel)
         m_pOffLabel->setPosition(ccp(m_pOffSprite->getPosition().x + thumb.width / 6, off.height / 2));
 
+    // Near a content scale of zero the mask spans more points than the render texture's int sides hold.
+    constexpr float kPastInt = 2147483648.0f;
+    if (!(std::fabs(mask.width) < kPastInt && std::fabs(mask.height) < kPastInt)) {
+        CCLog("CCControlSwitchSprite::needsLayout: refused a mask of %g x %g points; the old image is kept",
+              static_cast<double>(mask.width), static_cast<double>(mask.height));
+        return;
+    }
     CCRenderTexture* target =
         CCRenderTexture::create(static_cast<int>(mask.width), static_cast<int>(mask.height));
     if (!target)

@@ -1,5 +1,7 @@
 #include "engine/ui/CCMenu.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/CCDirector.h"
 #include "engine/base/CCInteger.h"
 #include "engine/base/CCPointExtension.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/input/CCTouch.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/ui/CCMenuItem.h"
@@ -19,12 +22,18 @@ namespace {
 const float kDefaultPadding = 5;
 
 // The larger of a running size and a child's size, as an unsigned integer; a size that is not a number
-// leaves the running value.
+// leaves the running value, one past the range gives the largest.
 unsigned int maximum(unsigned int running, float size) {
     if (std::isnan(size))
         return running;
     float larger = std::max(static_cast<float>(running), size);
-    return static_cast<unsigned int>(larger);
+    return ccSaturatingCast<unsigned int>(larger);
+}
+
+// A running total of whole points plus a part, held at the int range: a script may size a child past it.
+int saturatingSum(int total, long long part) {
+    return static_cast<int>(std::clamp(static_cast<long long>(total) + part, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
 }
 
 // The counts of a CCArray of CCInteger; anything else counts 0.
@@ -233,7 +242,7 @@ void CCMenu::alignItemsInColumnsWithArray(CCArray* rowsArray) {
         rowHeight = maximum(rowHeight, child->getContentSize().height);
         ++columnsOccupied;
         if (columnsOccupied >= rowColumns) {
-            height += static_cast<int>(rowHeight + 5);
+            height = saturatingSum(height, static_cast<long long>(rowHeight) + 5);
             columnsOccupied = 0;
             rowHeight = 0;
             ++row;
@@ -251,7 +260,7 @@ void CCMenu::alignItemsInColumnsWithArray(CCArray* rowsArray) {
             if (row >= rows.size())
                 return;
             rowColumns = rows[row];
-            w = window.width / static_cast<float>(rowColumns + 1);
+            w = window.width / (static_cast<float>(rowColumns) + 1.0f);
             x = w;
         }
         const CCSize& size = child->getContentSize();
@@ -260,7 +269,7 @@ void CCMenu::alignItemsInColumnsWithArray(CCArray* rowsArray) {
         x += w;
         ++columnsOccupied;
         if (columnsOccupied >= rowColumns) {
-            y -= static_cast<float>(rowHeight + 5);
+            y -= static_cast<float>(static_cast<long long>(rowHeight) + 5);
             columnsOccupied = 0;
             rowColumns = 0;
             rowHeight = 0;
@@ -284,12 +293,12 @@ void CCMenu::alignItemsInRowsWithArray(CCArray* columnsArray) {
         columnRows = columns[column];
         const CCSize& size = child->getContentSize();
         columnWidth = maximum(columnWidth, size.width);
-        columnHeight += static_cast<int>(size.height + 5);
+        columnHeight = saturatingSum(columnHeight, ccSaturatingCast<int>(size.height + 5));
         ++rowsOccupied;
         if (rowsOccupied >= columnRows) {
             columnWidths.push_back(columnWidth);
             columnHeights.push_back(columnHeight);
-            width += static_cast<int>(columnWidth + 10);
+            width = saturatingSum(width, static_cast<long long>(columnWidth) + 10);
             rowsOccupied = 0;
             columnWidth = 0;
             columnHeight = -5;
@@ -317,7 +326,7 @@ void CCMenu::alignItemsInRowsWithArray(CCArray* columnsArray) {
         y -= size.height + 10;
         ++rowsOccupied;
         if (rowsOccupied >= columnRows) {
-            x += static_cast<float>(columnWidth + 5);
+            x += static_cast<float>(static_cast<long long>(columnWidth) + 5);
             rowsOccupied = 0;
             columnRows = 0;
             columnWidth = 0;

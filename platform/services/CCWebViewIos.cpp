@@ -42,13 +42,7 @@ private:
 
 CCWebViewIos::CCWebViewIos() = default;
 
-CCWebViewIos::~CCWebViewIos() {
-    takeOffScreen();
-    for (CCObject* node : {static_cast<CCObject*>(mBarNode), static_cast<CCObject*>(mPageNode),
-                           static_cast<CCObject*>(mDoneLabel), static_cast<CCObject*>(mTitleLabel)})
-        if (node)
-            node->release();
-}
+CCWebViewIos::~CCWebViewIos() { takeOffScreen(); }
 
 void CCWebViewIos::setLayerWebView(WebViewLayer* layer, const char* url, const char* title) {
     mLayerWebView = layer;
@@ -78,6 +72,8 @@ void CCWebViewIos::setLayerWebView(WebViewLayer* layer, const char* url, const c
     else
         CCLog("CCWebViewIos: no GL view to lay the page over");
 }
+
+WebViewLayer* CCWebViewIos::layerWebView() const { return mLayerWebView; }
 
 bool CCWebViewIos::onScreen() const { return mSuperview && mView && EAGLView::sharedEGLView() == mSuperview; }
 
@@ -154,10 +150,6 @@ void CCWebViewIos::draw(float surfaceScale) {
         mPageNode = CCLayerColor::create(ccc4(255, 255, 255, 255));
         mDoneLabel = CCLabelTTF::create(kDoneTitle, "", kDoneFontSize * k);
         mTitleLabel = CCLabelTTF::create(mTitle.title.c_str(), "", kTitleFontSize * k);
-        for (CCNode* node : {static_cast<CCNode*>(mBarNode), static_cast<CCNode*>(mPageNode),
-                             static_cast<CCNode*>(mDoneLabel), static_cast<CCNode*>(mTitleLabel)})
-            if (node)
-                node->retain();
         if (mDoneLabel) {
             mDoneLabel->setAnchorPoint(CCPoint(0, 0.5f));
             mDoneLabel->setColor(ccc3(255, 255, 255));

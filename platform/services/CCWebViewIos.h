@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/CCRefPtr.h"
 #include "platform/EAGLView.h"
 #include "platform/host/interfaces/WebViewHost.h"
 
@@ -44,7 +45,7 @@ public:
     CCWebViewIos& operator=(const CCWebViewIos&) = delete;
 
     // Builds the views from the layer's content size, starts loading the URL and puts the container on the
-    // shared GL view. The layer is not retained. Null texts count as empty.
+    // shared GL view. The layer, the page's owner, is not retained. Null texts count as empty.
     void setLayerWebView(WebViewLayer* layer, const char* url, const char* title);
 
     // host::WebViewDelegate
@@ -58,7 +59,8 @@ public:
     // destroys the layer and this page with it. Nothing may use this object after the call.
     void backClicked();
 
-    WebViewLayer* layerWebView() const { return mLayerWebView; }
+    // Null once the layer is gone.
+    WebViewLayer* layerWebView() const;
     // Frames in points, origin at the top left of the GL view.
     const CCRect& viewFrame() const { return mViewFrame; }
     const CCRect& webViewFrame() const { return mWebViewFrame; }
@@ -80,7 +82,7 @@ private:
     void takeOffScreen();
     bool inDoneButton(float x, float y) const;
 
-    WebViewLayer* mLayerWebView = nullptr;
+    CCWeakPtr<WebViewLayer> mLayerWebView;
     std::unique_ptr<Container> mView;
     std::unique_ptr<host::WebView> mWebView;
     CCRect mViewFrame;
@@ -95,10 +97,10 @@ private:
     bool mPressingDone = false;
 
     // The engine's nodes that draw the container; made on the first draw, in the GL context.
-    CCLayerColor* mBarNode = nullptr;
-    CCLayerColor* mPageNode = nullptr;
-    CCLabelTTF* mDoneLabel = nullptr;
-    CCLabelTTF* mTitleLabel = nullptr;
+    CCRefPtr<CCLayerColor> mBarNode;
+    CCRefPtr<CCLayerColor> mPageNode;
+    CCRefPtr<CCLabelTTF> mDoneLabel;
+    CCRefPtr<CCLabelTTF> mTitleLabel;
 };
 
 }  // namespace tessera

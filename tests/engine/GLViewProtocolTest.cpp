@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,60 @@ TEST_F(GLViewProtocolTest, ViewportAndScissorInPointsConvertToPixelsAndBack) {
     EXPECT_NEAR(back.size.width, 50, 1e-4);
     EXPECT_NEAR(back.size.height, 25, 1e-4);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// Rectangles and design sizes whose pixels no GL integer holds are turned away whole: GL keeps its boxes, the
+// view keeps its scale. Rectangles near the edge of the range still go through.
+TEST_F(GLViewProtocolTest, RectanglesAndDesignSizesPastGLsIntegersAreRefusedAndTheOldOnesKept) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    m_view->setFrameSize(768, 1024);
+    m_view->setDesignResolutionSize(640, 960, kResolutionNoBorder);  // scale 1.2, viewport y -64
+    m_view->setViewPortInPoints(10.5f, 20, 100, 50);
+    m_view->setScissorInPoints(10, 100, 50, 25);
+    const std::vector<GLint> viewport{12, -40, 120, 60};
+    const std::vector<GLint> scissor{12, 56, 60, 30};
+    struct Rect {
+        float x, y, w, h;
+    };
+    for (const Rect& r : {Rect{nan, 0, 1, 1}, Rect{0, -inf, 1, 1}, Rect{0, 0, 1e30f, 1}, Rect{0, 0, 1, -2e9f},
+                          Rect{1.8e9f, 0, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << r.x << ", " << r.y << ", " << r.w << " x " << r.h);
+        testing::internal::CaptureStdout();
+        m_view->setViewPortInPoints(r.x, r.y, r.w, r.h);
+        m_view->setScissorInPoints(r.x, r.y, r.w, r.h);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("CCEGLView::setViewPortInPoints: refused"), std::string::npos) << log;
+        EXPECT_NE(log.find("CCEGLView::setScissorInPoints: refused"), std::string::npos) << log;
+        EXPECT_EQ(glViewport4(), viewport);
+        GLint box[4];
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        EXPECT_EQ(std::vector<GLint>(box, box + 4), scissor);
+    }
+    m_view->setScissorInPoints(-1.7e9f, 0, 1.7e9f, 1);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_NEAR(box[0], -2.04e9, 256);
+    EXPECT_NEAR(box[2], 2.04e9, 256);
+
+    // A tiny height at a fixed height makes the viewport vast; a vast width stretched to fit, the window.
+    struct Design {
+        float width, height;
+        int policy;
+    };
+    for (const Design& d :
+         {Design{nan, 960, kResolutionShowAll}, Design{640, inf, kResolutionShowAll},
+          Design{640, 1e-30f, kResolutionFixedHeight}, Design{1e30f, 960, kResolutionExactFit}}) {
+        SCOPED_TRACE(testing::Message() << d.width << " x " << d.height);
+        testing::internal::CaptureStdout();
+        m_view->setDesignResolutionSize(d.width, d.height, d.policy);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("CCEGLView::setDesignResolutionSize: refused"), std::string::npos) << log;
+        EXPECT_FLOAT_EQ(m_view->getScaleX(), 1.2f);
+        EXPECT_EQ(m_view->getResolutionPolicy(), kResolutionNoBorder);
+        EXPECT_EQ(m_director->getWinSize().height, 960);
+        EXPECT_EQ(glViewport4(), viewport);
+    }
 }
 
 TEST_F(GLViewProtocolTest, ViewNameKeepsAtMost49Characters) {

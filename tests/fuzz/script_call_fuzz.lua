@@ -17,8 +17,11 @@
 --                          setters that keep a node, then laid out again), arrays (engine arrays handed to
 --                          setters and changed with objects of every kind), longtext (long texts at huge font
 --                          sizes handed to every text setter), extremes (content scales and frame sizes at
---                          their extremes, then transitions of every kind); a seed and its patterns repeat a run
---                          exactly
+--                          their extremes, then transitions of every kind), numbers (NaN, infinities, huge
+--                          values and -0 as sizes, positions, scales, paddings, font sizes, tile coordinates,
+--                          item sizes, counts and eased actions' times on nodes of every kind, then their
+--                          layout, query and draw calls; view and design sizes too, put back a few frames
+--                          later); a seed and its patterns repeat a run exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
 --   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
@@ -1887,6 +1890,431 @@ Patterns.extremes = {
 }
 
 ---------------------------------------------------------------------------------------------------------
+-- Numbers: NaN, infinities, huge and negative powers of two and -0, now and then an ordinary value, given
+-- to every setter and create function that takes a size, position, scale, padding, font size, tile
+-- coordinate, item size, count or time, on a node of every kind the bindings register; then the node's
+-- layout, query and draw calls, and frames. Sizes of the view and the director's design resolution are set
+-- too and put back a few frames later. The setters are listed by method with the shape of their arguments:
+-- an object gets those it has.
+local NEG_ZERO = -(tonumber("0"))   -- computed: a literal -0 can fold into the constant 0
+local NUMBER_EXTREMES = {0 / 0, math.huge, -math.huge, 1e30, -1e30, 2 ^ 31, 2 ^ 32, 2 ^ 53, -(2 ^ 53), NEG_ZERO}
+local NUMBER_ORDINARY = {0, 1, 2, 3, 16, 0.5, 100}
+-- A number written as Lua that makes it again, so that a logged step is its own reproducer.
+local function numberText(value)
+    if value ~= value then return "0/0" end
+    if value == math.huge then return "math.huge" end
+    if value == -math.huge then return "-math.huge" end
+    if value == 0 and 1 / value < 0 then return "-0" end
+    for _, power in ipairs({31, 32, 53}) do
+        if value == 2 ^ power then return "2^" .. power end
+        if value == -(2 ^ power) then return "-2^" .. power end
+    end
+    return string.format("%.17g", value)
+end
+local function drawNumber()
+    if chance(15) then return pick(NUMBER_ORDINARY) end
+    return pick(NUMBER_EXTREMES)
+end
+-- Numbers drawn ahead for a step that makes several calls: its log line shows them, in the order taken.
+local numberQueue = nil
+local function number()
+    if numberQueue and numberQueue.at < #numberQueue.values then
+        numberQueue.at = numberQueue.at + 1
+        return numberQueue.values[numberQueue.at]
+    end
+    return drawNumber()
+end
+local function numberStep(text, fn, draw)
+    local values, shown = {}, {}
+    for i = 1, 12 do
+        values[i] = (draw or drawNumber)()
+        shown[i] = numberText(values[i])
+    end
+    numberQueue = {values = values, at = 0}
+    local ok, result = step(text .. " [numbers in order: " .. table.concat(shown, ", ") .. "]", fn)
+    numberQueue = nil
+    return ok, result
+end
+-- Tile coordinates: mostly within or at the edge of a 30 x 8 map, the rest extreme.
+local function tileNumber()
+    if chance(40) then return pick({0, 1, 7, 8, 29, 30, -1, 0.5, 29.9, -0.5}) end
+    return number()
+end
+-- Grid sizes of the eased grid actions: mostly small, so that their frames run, else extreme.
+local function gridSize()
+    if chance(70) then return CCSizeMake(below(8), below(8)) end
+    return CCSizeMake(number(), chance(50) and number() or below(8))
+end
+local arrayNumbers = setmetatable({}, {__mode = "k"})   -- array -> the numbers its integers were made of
+local function numberArray()
+    local array, values = CCArray:create(), {}
+    for i = 1, below(3) do
+        values[i] = number()
+        array:addObject(CCInteger:create(values[i]))
+    end
+    arrayNumbers[array] = values
+    return array
+end
+
+local SHAPES = {
+    n = function() return {number()} end,
+    nn = function() return {number(), number()} end,
+    nnnn = function() return {number(), number(), number(), number()} end,
+    nnpolicy = function() return {number(), number(), pick({0, 1, 2, 3, 4, 5, number()})} end,
+    size = function() return {CCSizeMake(number(), number())} end,
+    point = function() return {ccp(number(), number())} end,
+    rect = function() return {CCRectMake(number(), number(), number(), number())} end,
+    nflag = function() return {number(), chance(50)} end,
+    nstate = function() return {number(), pick(CONTROL_STATES)} end,
+    fontn = function() return {"DejaVu Sans", number()} end,
+    pointn = function() return {ccp(number(), number()), number()} end,
+    tile = function() return {ccp(tileNumber(), tileNumber())} end,
+    gidtile = function() return {pick({0, 1, 2, 3, number()}), ccp(tileNumber(), tileNumber())} end,
+    gidtileflags = function() return {below(4) - 1, ccp(tileNumber(), tileNumber()), pick({0, 2 ^ 31, 2 ^ 30, number()})} end,
+    colourtile = function() return {ccc3(1, 2, 3), ccp(tileNumber(), tileNumber())} end,
+    array = function() return {numberArray()} end,
+    rectsize = function() return {CCRectMake(number(), number(), number(), number()), chance(50), CCSizeMake(number(), number())} end,
+}
+
+local NUMBER_SETTERS = {
+    -- sizes
+    {"setContentSize", "size"}, {"setPreferredSize", "size"}, {"setDimensions", "size"}, {"setViewSize", "size"},
+    {"changeWidth", "n"}, {"changeHeight", "n"}, {"changeWidthAndHeight", "nn"}, {"setLayerSize", "size"},
+    {"setMapTileSize", "size"}, {"setMapSize", "size"}, {"setTileSize", "size"}, {"setWidth", "n"},
+    {"setCapInsets", "rect"}, {"setInsetLeft", "n"}, {"setInsetTop", "n"}, {"setInsetRight", "n"},
+    {"setInsetBottom", "n"}, {"setTextureRect", "rect"}, {"setTextureRect", "rectsize"}, {"setMargins", "nn"},
+    -- positions, offsets and anchor points
+    {"setPosition", "nn"}, {"setPosition", "point"}, {"setPositionX", "n"}, {"setPositionY", "n"},
+    {"setAnchorPoint", "point"}, {"setContentOffset", "point"}, {"setContentOffsetInDuration", "pointn"},
+    {"setLabelAnchorPoint", "point"}, {"setVector", "point"}, {"setMidpoint", "point"},
+    {"setBarChangeRate", "point"}, {"setSourcePosition", "point"}, {"setPosVar", "point"}, {"setGravity", "point"},
+    {"setVertexZ", "n"}, {"setRotation", "n"}, {"setSkewX", "n"}, {"setSkewY", "n"},
+    -- scales
+    {"setScale", "n"}, {"setScaleX", "n"}, {"setScaleY", "n"}, {"setZoomScale", "n"}, {"setZoomScale", "nflag"},
+    {"setZoomScaleInDuration", "nn"},
+    -- paddings
+    {"alignItemsVerticallyWithPadding", "n"}, {"alignItemsHorizontallyWithPadding", "n"},
+    {"alignItemsInColumnsWithArray", "array"}, {"alignItemsInRowsWithArray", "array"},
+    -- font sizes
+    {"setFontSize", "n"}, {"setFontSizeObj", "n"}, {"setTitleTTFSizeForState", "nstate"}, {"setFont", "fontn"},
+    {"setPlaceholderFont", "fontn"}, {"setPlaceholderFontSize", "n"},
+    -- counts, capacities, indices and values
+    {"setTotalParticles", "n"}, {"setQuadsToDraw", "n"}, {"setSelectedIndex", "n"}, {"setMaxLength", "n"},
+    {"setEmissionRate", "n"}, {"setDuration", "n"}, {"setLife", "n"}, {"setStartSize", "n"}, {"setEndSize", "n"},
+    {"setStartSizeVar", "n"}, {"setStartSpin", "n"}, {"setSpeed", "n"}, {"setAngle", "n"}, {"setStartRadius", "n"},
+    {"switchTo", "n"}, {"setPercentage", "n"}, {"setValue", "n"}, {"setMinimumValue", "n"},
+    {"setMaximumValue", "n"}, {"setTag", "n"}, {"setOrderOfArrival", "n"}, {"setOpacity", "n"},
+    {"setTouchPriority", "n"}, {"setHandlerPriority", "n"}, {"setLayerOrientation", "n"},
+    {"setMapOrientation", "n"}, {"setTiles", "n"}, {"setShaderParam", "nnnn"}, {"setMaxS", "n"}, {"setMaxT", "n"},
+    -- tile coordinates
+    {"tileAt", "tile"}, {"tileGIDAt", "tile"}, {"setTileGID", "gidtile"}, {"setTileGID", "gidtileflags"},
+    {"removeTileAt", "tile"}, {"positionAt", "tile"}, {"setTile", "colourtile"},
+}
+
+-- Layout, query and draw calls, each after the setters.
+local NUMBER_QUERIES = {
+    {"visit"}, {"draw"}, {"boundingBox"}, {"getContentSize"}, {"getPreferredSize"}, {"needsLayout"},
+    {"alignItemsVertically"}, {"alignItemsHorizontally"}, {"sortAllChildren"}, {"updateAtlasValues"},
+    {"updateInset"}, {"minContainerOffset"}, {"maxContainerOffset"}, {"getTextWidth"}, {"setupTiles"},
+    {"nodeToWorldTransform"}, {"worldToNodeTransform"}, {"getAnchorPointInPoints"}, {"getZoomScale"},
+    {"getContentOffset"}, {"getDimensions"}, {"getFontSize"}, {"getQuadsToDraw"}, {"getParticleCount"},
+    {"resetSystem"}, {"reset"}, {"getLayerSize"}, {"getMapSize"}, {"getViewSize"}, {"getCapInsets"},
+    {"convertToNodeSpace", "point"}, {"convertToWorldSpace", "point"}, {"convertToNodeSpaceAR", "point"},
+    {"convertToWorldSpaceAR", "point"}, {"tileAt", "tile"}, {"tileGIDAt", "tile"}, {"positionAt", "tile"},
+}
+
+-- A map of the given orientation (0 orthogonal, 1 hexagonal, 2 isometric), from the game's own map.
+local mapText = nil
+local function mapOf(orientation)
+    if orientation == "orthogonal" then return CCTMXTiledMap:create("meadow.tmx") end
+    if not mapText then
+        local file = io.open(fileUtils:fullPathForFilename("meadow.tmx"), "rb")
+        mapText = file and file:read("*a") or ""
+        if file then file:close() end
+    end
+    local folder = fileUtils:fullPathForFilename("meadow.tmx"):match("^(.*/)") or ""
+    return CCTMXTiledMap:createWithXML(mapText:gsub('orientation="orthogonal"', 'orientation="' .. orientation .. '"'), folder)
+end
+local function mapLayer()
+    local map = mapOf(pick({"orthogonal", "isometric", "hexagonal"}))
+    return map and map:layerNamed("Ground"), map
+end
+-- A 4 x 4 map of 24-bit tiles for the tile-map atlas.
+local function tgaMap()
+    local header = string.char(0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 24, 0)
+    return resource("fuzz_map.tga", header .. string.rep(string.char(1, 0, 0), 16))
+end
+local function someSprite() return CCSprite:create("hero.png") end
+local function someScale9() return CCScale9Sprite:create("hero.png") end
+
+-- One node of every kind, in a state a game reaches; n gives the numbers of its create function (hostile
+-- or ordinary, as the run draws).
+local NUMBER_NODES = {
+    {"CCNode", function(n) return CCNode:create() end},
+    {"CCSprite", function(n) return someSprite() end},
+    {"CCSprite of a rect", function(n) return CCSprite:create("hero.png", CCRectMake(n(), n(), n(), n())) end},
+    {"CCSpriteBatchNode", function(n)
+        local b = CCSpriteBatchNode:create("hero.png", n())
+        b:addChild(CCSprite:createWithTexture(b:getTexture()))
+        return b
+    end},
+    {"CCLabelTTF", function(n) return CCLabelTTF:create("numbers", "DejaVu Sans", n()) end},
+    {"CCLabelTTF in a box", function(n)
+        return CCLabelTTF:create("num bers", "DejaVu Sans", n(), CCSizeMake(n(), n()), below(3) - 1, below(3) - 1)
+    end},
+    {"CCLabelBMFont", function(n) return CCLabelBMFont:create("ABAB", fontFile(), n()) end},
+    {"CCLabelAtlas", function(n) return CCLabelAtlas:create("0123", "hero.png", n(), n(), 48) end},
+    {"CCAtlasNode", function(n) return CCAtlasNode:create("hero.png", n(), n(), n()) end},
+    {"CCTileMapAtlas", function(n) return CCTileMapAtlas:create("hero.png", tgaMap(), n(), n()) end},
+    {"CCTMXTiledMap", function(n) local _, map = mapLayer() return map end},
+    {"CCTMXLayer", function(n) return (mapLayer()) end},
+    {"CCMenu with items", function(n)
+        local menu = CCMenu:create()
+        for _ = 1, below(4) do
+            menu:addChild(pick({
+                function() return CCMenuItemLabel:create(CCLabelTTF:create("m", "DejaVu Sans", 9)) end,
+                function() return CCMenuItemFont:create("f") end,
+                function() return CCMenuItemSprite:create(someSprite(), someSprite()) end,
+                function() return CCMenuItemImage:create("hero.png", "hero.png") end,
+                function() return CCMenuItemAtlasFont:create("12", "hero.png", n(), n(), 48) end,
+                function() return CCMenuItemToggle:create(CCMenuItemFont:create("t")) end,
+            })())
+        end
+        return menu
+    end},
+    {"CCMenuItemFont at a font size", function(n)
+        CCMenuItemFont:setFontSize(n())
+        local ok, item = pcall(CCMenuItemFont.create, CCMenuItemFont, "size")
+        CCMenuItemFont:setFontSize(32)
+        if not ok then error(item) end
+        return item
+    end},
+    {"CCMenuItemToggle", function(n)
+        local t = CCMenuItemToggle:create(CCMenuItemFont:create("a"))
+        t:addSubItem(CCMenuItemFont:create("b"))
+        return t
+    end},
+    {"CCControlButton", function(n) return CCControlButton:create("button", "DejaVu Sans", n()) end},
+    {"CCControlSlider", function(n) return CCControlSlider:create("hero.png", "hero.png", "hero.png") end},
+    {"CCControlStepper", function(n) return CCControlStepper:create(someSprite(), someSprite()) end},
+    {"CCControlSwitch", function(n) return CCControlSwitch:create(someSprite(), someSprite(), someSprite(), someSprite()) end},
+    {"CCControlPotentiometer", function(n) return CCControlPotentiometer:create("hero.png", "hero.png", "hero.png") end},
+    {"CCControlColourPicker", function(n) return CCControlColourPicker:create() end},
+    {"CCScale9Sprite", function(n) return CCScale9Sprite:create("hero.png", CCRectMake(0, 0, 16, 8), CCRectMake(n(), n(), n(), n())) end},
+    {"CCScrollView", function(n) return CCScrollView:create(CCSizeMake(n(), n()), CCLayer:create()) end},
+    {"CCEditBox", function(n) return CCEditBox:create(CCSizeMake(n(), n()), someScale9()) end},
+    {"CCRichText", function(n)
+        local r = CCRichText:create(CCSizeMake(n(), n()), "DejaVu Sans", n())
+        r:setText("rich #c00ff00text#R and more")
+        return r
+    end},
+    {"CCTextFieldTTF", function(n) return CCTextFieldTTF:textFieldWithPlaceHolder("field", CCSizeMake(n(), n()), 1, "DejaVu Sans", n()) end},
+    {"CCParticleSystemQuad", function(n) return CCParticleSystemQuad:create(particleFile()) end},
+    {"a particle system of a kind", function(n)
+        local kinds = {"CCParticleFire", "CCParticleFireworks", "CCParticleSun", "CCParticleGalaxy", "CCParticleFlower",
+                       "CCParticleMeteor", "CCParticleSpiral", "CCParticleExplosion", "CCParticleSmoke", "CCParticleSnow",
+                       "CCParticleRain"}
+        return classes[pick(kinds)]:create()
+    end},
+    {"CCParticleBatchNode", function(n)
+        local b = CCParticleBatchNode:create("hero.png", n())
+        b:addChild(CCParticleSystemQuad:create(particleFile()))
+        return b
+    end},
+    {"CCProgressTimer", function(n)
+        local p = CCProgressTimer:create(someSprite())
+        p:setType(below(2) - 1)
+        return p
+    end},
+    {"CCMotionStreak", function(n) return CCMotionStreak:create(n(), n(), n(), ccc3(1, 2, 3), "hero.png") end},
+    {"CCRenderTexture", function(n) return CCRenderTexture:create(n(), n()) end},
+    {"CCLayer", function(n) return CCLayer:create() end},
+    {"CCLayerColor", function(n) return CCLayerColor:create(ccc4(1, 2, 3, 4), n(), n()) end},
+    {"CCLayerGradient", function(n) return CCLayerGradient:create(ccc4(1, 2, 3, 4), ccc4(5, 6, 7, 8), ccp(n(), n())) end},
+    {"CCLayerMultiplex", function(n) return CCLayerMultiplex:createWithLayer(CCLayer:create()) end},
+    {"CCParallaxNode", function(n)
+        local p = CCParallaxNode:create()
+        p:addChild(someSprite(), 1, ccp(n(), n()), ccp(n(), n()))
+        return p
+    end},
+    {"a node with a grid", function(n)
+        local node = someSprite()
+        node:runAction(CCWaves3D:create(1, CCSizeMake(below(4), below(4)), 2, 5))
+        return node
+    end},
+}
+-- Node classes with a create function of no arguments that the list above leaves out.
+do
+    local listed = {}
+    for _, maker in ipairs(NUMBER_NODES) do listed[maker[1]] = true end
+    for _, name in ipairs(classNames) do
+        if not listed[name] and isNodeClassName(name) and not name:find("^CCTransition") and rawget(classes[name], "create") then
+            NUMBER_NODES[#NUMBER_NODES + 1] = {name, function(n) return classes[name]:create() end}
+        end
+    end
+end
+
+-- Eased actions around grid actions and actions of other kinds, at hostile times, run on a node.
+local NUMBER_EASES = {"CCEaseElasticIn", "CCEaseElasticOut", "CCEaseElasticInOut", "CCEaseBackIn", "CCEaseBackOut",
+                      "CCEaseBackInOut", "CCEaseBounceIn", "CCEaseBounceOut", "CCEaseBounceInOut", "CCEaseIn",
+                      "CCEaseOut", "CCEaseInOut", "CCEaseExponentialIn", "CCEaseExponentialInOut", "CCEaseSineInOut"}
+local NUMBER_ACTIONS = {
+    {"CCTurnOffTiles", function(d) return CCTurnOffTiles:create(d, gridSize()) end},
+    {"CCShuffleTiles", function(d) return CCShuffleTiles:create(d, gridSize(), number()) end},
+    {"CCFadeOutTRTiles", function(d) return CCFadeOutTRTiles:create(d, gridSize()) end},
+    {"CCFadeOutBLTiles", function(d) return CCFadeOutBLTiles:create(d, gridSize()) end},
+    {"CCFadeOutUpTiles", function(d) return CCFadeOutUpTiles:create(d, gridSize()) end},
+    {"CCFadeOutDownTiles", function(d) return CCFadeOutDownTiles:create(d, gridSize()) end},
+    {"CCShakyTiles3D", function(d) return CCShakyTiles3D:create(d, gridSize(), number(), chance(50)) end},
+    {"CCShatteredTiles3D", function(d) return CCShatteredTiles3D:create(d, gridSize(), number(), chance(50)) end},
+    {"CCWavesTiles3D", function(d) return CCWavesTiles3D:create(d, gridSize(), number(), number()) end},
+    {"CCJumpTiles3D", function(d) return CCJumpTiles3D:create(d, gridSize(), number(), number()) end},
+    {"CCSplitRows", function(d) return CCSplitRows:create(d, number()) end},
+    {"CCSplitCols", function(d) return CCSplitCols:create(d, number()) end},
+    {"CCWaves", function(d) return CCWaves:create(d, gridSize(), number(), number(), chance(50), chance(50)) end},
+    {"CCWaves3D", function(d) return CCWaves3D:create(d, gridSize(), number(), number()) end},
+    {"CCLiquid", function(d) return CCLiquid:create(d, gridSize(), number(), number()) end},
+    {"CCRipple3D", function(d) return CCRipple3D:create(d, gridSize(), ccp(number(), number()), number(), number(), number()) end},
+    {"CCTwirl", function(d) return CCTwirl:create(d, gridSize(), ccp(number(), number()), number(), number()) end},
+    {"CCLens3D", function(d) return CCLens3D:create(d, gridSize(), ccp(number(), number()), number()) end},
+    {"CCShaky3D", function(d) return CCShaky3D:create(d, gridSize(), number(), chance(50)) end},
+    {"CCPageTurn3D", function(d) return CCPageTurn3D:create(d, gridSize()) end},
+    {"CCFlipX3D", function(d) return CCFlipX3D:create(d) end},
+    {"CCAnimate", function(d)
+        local frames = CCArray:create()
+        frames:addObject(CCSpriteFrame:create("hero.png", CCRectMake(0, 0, 8, 8)))
+        frames:addObject(CCSpriteFrame:create("hero.png", CCRectMake(8, 0, 8, 8)))
+        return CCAnimate:create(CCAnimation:createWithSpriteFrames(frames, d))
+    end},
+    {"CCBlink", function(d) return CCBlink:create(d, number()) end},
+    {"CCTintTo", function(d) return CCTintTo:create(d, 1, 2, 3) end},
+    {"CCTintBy", function(d) return CCTintBy:create(d, number(), number(), number()) end},
+    {"CCProgressTo", function(d) return CCProgressTo:create(d, number()) end},
+    {"CCProgressFromTo", function(d) return CCProgressFromTo:create(d, number(), number()) end},
+    {"CCFadeTo", function(d) return CCFadeTo:create(d, number()) end},
+    {"CCJumpBy", function(d) return CCJumpBy:create(d, ccp(number(), number()), number(), number()) end},
+    {"CCMoveTo", function(d) return CCMoveTo:create(d, ccp(number(), number())) end},
+    {"CCScaleTo", function(d) return CCScaleTo:create(d, number()) end},
+    {"CCRotateBy", function(d) return CCRotateBy:create(d, number()) end},
+}
+-- The eases that take a rate or period (the others refuse an argument more).
+local RATE_EASES = {CCEaseElasticIn = true, CCEaseElasticOut = true, CCEaseElasticInOut = true, CCEaseIn = true,
+                    CCEaseOut = true, CCEaseInOut = true}
+-- What is done to a running eased action: its time and rates changed, updated and stepped directly (where
+-- the bindings have those).
+local NUMBER_ACTION_CALLS = {{"setDuration", "n"}, {"setAmplitudeRate", "n"}, {"update", "n"}, {"step", "n"},
+                             {"setSpeed", "n"}, {"getElapsed"}, {"isDone"}}
+
+-- Sizes the view and the director take, set for a few frames.
+local VIEW_SETTERS = {{"setDesignResolutionSize", "nnpolicy"}, {"setFrameSize", "nn"},
+                      {"setViewPortInPoints", "nnnn"}, {"setScissorInPoints", "nnnn"}}
+local numbersRestoreAt = nil   -- frames left before the view's sizes are put back
+local numbersSaved = nil
+
+local function restoreNumbers()
+    local view = director:getOpenGLView()
+    if not (view and numbersSaved) then return end
+    view:setFrameSize(numbersSaved.frame[1], numbersSaved.frame[2])
+    view:setDesignResolutionSize(numbersSaved.design[1], numbersSaved.design[2], 5)
+    view:setViewPortInPoints(0, 0, numbersSaved.design[1], numbersSaved.design[2])
+    view:setScissorInPoints(0, 0, numbersSaved.design[1], numbersSaved.design[2])
+end
+
+-- Arguments written as Lua that makes them again, so that a logged step is its own reproducer.
+local function argumentText(value)
+    if type(value) == "number" then return numberText(value) end
+    local kind = type(value) == "userdata" and tolua.type(value)
+    if kind == "CCPoint" then return "ccp(" .. numberText(value.x) .. ", " .. numberText(value.y) .. ")" end
+    if kind == "CCSize" then
+        return "CCSizeMake(" .. numberText(value.width) .. ", " .. numberText(value.height) .. ")"
+    end
+    if kind == "CCRect" then
+        return "CCRectMake(" .. numberText(value.origin.x) .. ", " .. numberText(value.origin.y) .. ", " ..
+               numberText(value.size.width) .. ", " .. numberText(value.size.height) .. ")"
+    end
+    if arrayNumbers[value] then
+        local shown = {}
+        for i, number_ in ipairs(arrayNumbers[value]) do shown[i] = numberText(number_) end
+        return "<array of CCIntegers of " .. table.concat(shown, ", ") .. ">"
+    end
+    return describe(value)
+end
+local function describeArgs(args)
+    local shown = {}
+    -- ipairs stops at nil; the shapes never make one.
+    for i, value in ipairs(args) do shown[i] = argumentText(value) end
+    return table.concat(shown, ", ")
+end
+
+local function numberCall(prefix, object, entry)
+    local args = entry[2] and SHAPES[entry[2]]() or {}
+    step(prefix .. describe(object) .. ":" .. entry[1] .. "(" .. describeArgs(args) .. ")", function()
+        return object[entry[1]](object, unpack(args))
+    end)
+end
+
+Patterns.numbers = {
+    run = function(target)
+        local view = director:getOpenGLView()
+        if view and not numbersSaved then
+            local frame, design = view:getFrameSize(), view:getDesignResolutionSize()
+            numbersSaved = {frame = {frame.width, frame.height}, design = {design.width, design.height}}
+        end
+        local roll = below(100)
+        if roll <= 8 and view and not numbersRestoreAt then
+            numberCall("view: ", view, pick(VIEW_SETTERS))
+            numbersRestoreAt = 3 + below(3)
+            return
+        end
+        if roll <= 35 then
+            local ease, inner = pick(NUMBER_EASES), pick(NUMBER_ACTIONS)
+            local duration, extra = number(), RATE_EASES[ease] and number() or nil
+            local ok, action = numberStep("eased " .. ease .. "(" .. inner[1] .. "(" .. numberText(duration) .. ")" ..
+                                          (extra and (", " .. numberText(extra)) or "") .. ")", function()
+                local class = classes[ease]
+                if extra then return class:create(inner[2](duration), extra) end
+                return class:create(inner[2](duration))
+            end)
+            if not ok or type(action) ~= "userdata" then return end
+            local speed = chance(30) and number() or nil
+            local node
+            step("  run it" .. (speed and (" at speed " .. describe(speed)) or "") .. " on a node", function()
+                node = inner[1]:find("^CCProgress") and CCProgressTimer:create(someSprite()) or someSprite()
+                addToScene(node)
+                node:runAction(speed and CCSpeed:create(action, speed) or action)
+            end)
+            local calls = {}
+            for _, call in ipairs(NUMBER_ACTION_CALLS) do
+                if action[call[1]] then calls[#calls + 1] = call end
+            end
+            for _ = 1, #calls > 0 and below(3) - 1 or 0 do numberCall("  ", action, pick(calls)) end
+            if chance(20) then step("  a timer updated", function()
+                CCTimer:timerWithScriptHandler(function() end, number()):update(number())
+            end) end
+            return
+        end
+        local maker = pick(NUMBER_NODES)
+        local ordinary = chance(50) and function() return pick(NUMBER_ORDINARY) end or nil
+        local ok, object = numberStep("make " .. maker[1], function()
+            local node = maker[2](number)
+            if chance(85) then addToScene(node) end
+            return node
+        end, ordinary)
+        if not ok or type(object) ~= "userdata" then return end
+        local setters = {}
+        for _, setter in ipairs(NUMBER_SETTERS) do
+            if object[setter[1]] then setters[#setters + 1] = setter end
+        end
+        for _ = 1, #setters > 0 and below(4) or 0 do numberCall("  ", object, pick(setters)) end
+        local queries = {}
+        for _, query in ipairs(NUMBER_QUERIES) do
+            if object[query[1]] then queries[#queries + 1] = query end
+        end
+        for _ = 1, #queries > 0 and below(3) or 0 do numberCall("  query ", object, pick(queries)) end
+    end,
+}
+
+---------------------------------------------------------------------------------------------------------
 local enabled = {}
 local enabledNames = {}
 for name in setting("TESSERA_FUZZ_PATTERNS", "plain"):gmatch("[^,%s]+") do
@@ -1946,6 +2374,13 @@ local function oneFrame()
         if restoreAt <= 0 then
             restoreAt = nil
             step("content scale and frame size put back", restoreExtremes)
+        end
+    end
+    if numbersRestoreAt then
+        numbersRestoreAt = numbersRestoreAt - 1
+        if numbersRestoreAt <= 0 then
+            numbersRestoreAt = nil
+            step("view sizes put back", restoreNumbers)
         end
     end
     refillPool()

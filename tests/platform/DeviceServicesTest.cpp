@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CCLayer.h"
 #include "engine/input/CCAccelerometer.h"
 #include "platform/AccelerometerDispatcher.h"
 #include "platform/CCDevice.h"
@@ -98,6 +99,41 @@ TEST_F(AccelerometerFlowTest, SamplesFlowOnlyWhileTheEngineHasADelegateAndTheInt
     // A sample arriving at the dispatcher itself after the delegate left is ignored as well.
     dispatcher->didAccelerate({3, 0, 0, 0}, 1);
     EXPECT_EQ(layer.samples.size(), 1u);
+}
+
+namespace {
+
+class CountingLayer : public CCLayer {
+public:
+    explicit CountingLayer(int& samples) : m_samples(samples) {}
+    void didAccelerate(CCAcceleration*) override { ++m_samples; }
+
+private:
+    int& m_samples;
+};
+
+}  // namespace
+
+// A script frees its layer during a frame; the device's samples of the next turn arrive before the
+// dispatcher follows the engine again.
+TEST_F(AccelerometerFlowTest, ALayerFreedBetweenTwoTurnsGetsNoSampleAndTheSamplesStop) {
+    int samples = 0;
+    auto* layer = new CountingLayer(samples);
+    CCAccelerometer engine;
+    AccelerometerDispatcher* dispatcher = AccelerometerDispatcher::sharedAccelerometerDispather();
+    host::InjectedAccelerometer* device = hostPlatform().injectedAccelerometer();
+    engine.setDelegate(layer);
+    dispatcher->follow(engine);
+    device->inject({1, 0, 0, 0});
+    EXPECT_EQ(samples, 1);
+
+    layer->release();
+    EXPECT_EQ(engine.getDelegate(), nullptr);
+    device->inject({2, 0, 0, 0});
+    EXPECT_EQ(dispatcher->delegate(), nullptr);
+    dispatcher->follow(engine);
+    EXPECT_FALSE(device->isRunning());
+    EXPECT_EQ(samples, 1);
 }
 
 namespace {

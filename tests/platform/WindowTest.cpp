@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,13 @@ TEST_F(WindowTest, OpensDrawsAndTakesAClick) {
     ASSERT_EQ(touches.phases, (std::vector<std::string>{"began", "ended"}));
     EXPECT_FLOAT_EQ(touches.points[0].x, 100.0f);
     EXPECT_FLOAT_EQ(touches.points[0].y, 60.0f);
+    // A tap from the command line may lie anywhere: it lands at the edge of the window's integers.
+    dynamic_cast<host::SdlEventSource&>(host.events())
+        .pushClick(1e30f, std::numeric_limits<float>::quiet_NaN());
+    loop.run(2);
+    ASSERT_EQ(touches.phases, (std::vector<std::string>{"began", "ended", "began", "ended"}));
+    EXPECT_GT(touches.points[2].x, 1e9f);
+    EXPECT_FLOAT_EQ(touches.points[2].y, 0.0f);
     CCEGLView::sharedOpenGLView().setTouchDelegate(nullptr);
 }
 
@@ -256,6 +264,10 @@ TEST_F(WindowTest, TypedTextReachesTheEditBoxAndShowsOnTheFrame) {
     ASSERT_NE(isTextInputActive, nullptr);
     ASSERT_TRUE(isTextInputActive());
     EXPECT_EQ(inkIn(*window, field.frame()).count, 0) << "nothing typed yet";
+    // The input method's rectangle follows the frame a script gave the box, whatever its numbers.
+    const host::HostRect placed = field.frame();
+    field.setFrame({1e30f, std::numeric_limits<float>::quiet_NaN(), -1e30f, 1e10f});
+    field.setFrame(placed);
 
     // Real key presses through the X server into the focused window.
     const host::SdlFunctions* sdl = host::sdl();

@@ -7,6 +7,7 @@
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTextureCache.h"
 #include "scripting/bindings/MainPackage.h"
+#include "scripting/lua_struct.h"
 #include "tests/scripting/OwnershipFaultRows.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempFolder.h"
@@ -199,6 +200,204 @@ const std::vector<Fault> kFaults = {
        "CCEGLView::setFrameSize: refused a window of 100000 x 480 pixels"},
       {"v:setFrameSize(9000, 9000)", 1, nullptr, "refused a window of 9000 x 9000 pixels"},
       {"assert(v:getFrameSize().width == 320 and v:getFrameSize().height == 480)", 1, nullptr, nullptr}}},
+
+    // Objects outside the engine kept without being held.
+    {"EditBoxWhoseLabelsAScriptRemoved",
+     {{"b = CCEditBox:create(CCSizeMake(100, 20), CCScale9Sprite:create(IMG)) b:retain() S():addChild(b) "
+       "b:setText('hi')",
+       1, nullptr, nullptr},
+      {"b:removeAllChildrenWithCleanup(true)", 1, nullptr, nullptr},
+      // The box keeps working on labels it still holds; the removed ones are not drawn again.
+      {"b:setFont('a', 10) b:setText('abc') assert(b:getText() == 'abc') "
+       "b:setContentSize(CCSizeMake(120, 30)) b:setPlaceHolder('p') b:setFontColor(ccc3(1, 2, 3)) "
+       "b:setPlaceholderFontColor(ccc3(4, 5, 6)) b:onExit() b:onEnter() b:setText('') "
+       "assert(b:getChildrenCount() == 0)",
+       3, nullptr, nullptr},
+      {"assert(b:getChildrenCount() == 0 and b:getText() == '') b:release()", 1, nullptr, nullptr}}},
+    // The font size saturates at the largest int, for which no font is made: the labels show nothing.
+    {"EditBoxTallerThanAnIntFontSize",
+     {{"h = CCEditBox:create(CCSizeMake(100, 2^32), CCScale9Sprite:create(IMG)) S():addChild(h) "
+       "h:setText('x') assert(h:getText() == 'x')",
+       2, nullptr, "no font for size 2147483647"},
+      {"h:setFont('a', 10) h:setText('y') assert(h:getText() == 'y') h:removeFromParentAndCleanup(true)", 1,
+       nullptr, nullptr}}},
+
+    // Numbers out of an integer's range: the director, the views, input, scripting and the platform.
+    {"DesignSizesViewportsAndScissorsPastAnInt",
+     {{"v = D:getOpenGLView() v:setDesignResolutionSize(0 / 0, 1 / 0, 99)", 1, nullptr,
+       "CCEGLView::setDesignResolutionSize: refused a design size of"},
+      // A design a hair tall at a fixed height puts its one point of width 4.8e32 pixels wide.
+      {"v:setDesignResolutionSize(320, 1e-30, 3)", 1, nullptr,
+       "CCEGLView::setDesignResolutionSize: refused a window of"},
+      {"v:setDesignResolutionSize(1e30, 480, 0)", 1, nullptr,
+       "CCEGLView::setDesignResolutionSize: refused a window of"},
+      {"assert(v:getDesignResolutionSize().width == 320 and v:getScaleX() == 1) "
+       "assert(D:getWinSize().height == 480) v:setViewPortInPoints(0, 0, 1e30, 0 / 0)",
+       1, nullptr, "CCEGLView::setViewPortInPoints: refused"},
+      {"v:setScissorInPoints(-1 / 0, 0, 10, 10)", 1, nullptr, "CCEGLView::setScissorInPoints: refused"},
+      // A scroll view clips to its frame in pixels; far off, that frame leaves an int's range.
+      {"sv = CCScrollView:create(CCSizeMake(100, 100)) sv:setPosition(1e30, 0) S():addChild(sv)", 2, nullptr,
+       "CCEGLView::setScissorInPoints: refused"},
+      {"sv:setPosition(0, 0) sv:setViewSize(CCSizeMake(0 / 0, 1e30)) S():addChild(CCScrollView:create("
+       "CCSizeMake(0 / 0, 1e30)))",
+       2, nullptr, nullptr},
+      // The view still maps design points to pixels one to one.
+      {"v:setViewPortInPoints(1, 2, 30, 40) v:setDesignResolutionSize(160, 240, 2) "
+       "assert(v:getScaleX() == 2 and D:getWinSize().width == 160) v:setDesignResolutionSize(320, 480, 2)",
+       1, nullptr, nullptr}}},
+    {"StructUnpackStartsThatWouldWrapThePosition",
+     {{"struct.unpack('b', 'abc', -2^63)", 1, "data string too short", nullptr},
+      {"struct.unpack('bc0', '\\127AB', 2^63)", 1, "data string too short", nullptr},
+      {"local v, n = struct.unpack('b', 'abc', 3) assert(v == 99 and n == 4)", 1, nullptr, nullptr}}},
+
+    // Numbers out of an integer's range: drawing, textures and text.
+    {"AtlasGridOfATextureAtAVanishingContentScale",
+     // The texture's size in points is infinite or past any int once divided by such a scale.
+     {{"for _, f in ipairs({0, 1e-30}) do D:setContentScaleFactor(f) "
+       "a = CCAtlasNode:create(IMG, 4, 4, 2) D:setContentScaleFactor(1) assert(a) S():addChild(a) end",
+       2, nullptr, nullptr}}},
+    {"StreakSampleAlphaFromAnInfiniteOrNaNFade",
+     // A fade of 1e-40 s fades at an infinite rate: a frame of no time makes the samples NaN.
+     {{"m = CCMotionStreak:create(1e-40, 1, 4, ccc3(255, 255, 255), IMG) S():addChild(m) "
+       "m:setPosition(ccp(5, 5)) D:getScheduler():setTimeScale(0)",
+       2, nullptr, nullptr},
+      {"D:getScheduler():setTimeScale(1) n = CCMotionStreak:create(1, 1, 4, ccc3(255, 255, 255), IMG) "
+       "S():addChild(n) n:setPosition(ccp(10, 0))",
+       1, nullptr, nullptr},
+      // A time scale running backwards or NaN brightens the samples past any alpha, or makes them NaN.
+      {"n:setPosition(ccp(20, 0)) D:getScheduler():setTimeScale(-1e30)", 1, nullptr, nullptr},
+      {"n:setPosition(ccp(30, 0)) D:getScheduler():setTimeScale(0 / 0)", 1, nullptr, nullptr},
+      {"D:getScheduler():setTimeScale(1) n:setPosition(ccp(40, 0))", 2, nullptr, nullptr}}},
+    {"TextLineWiderThanTheIntRangeIsRefusedNotWrappedToAnEmptyBitmap",
+     {{"l = CCLabelTTF:create('kept', 'DejaVu Sans', 900) S():addChild(l) w = l:getContentSize().width "
+       "l:setString(string.rep('W', 2500000))",
+       1, nullptr, "CCLabelTTF: the text needs"},
+      {"assert(l:getString() == 'kept' and l:getContentSize().width == w and w > 0)", 1, nullptr, nullptr}}},
+    {"BitmapFontFileNumbersAtTheIntBoundsPlaceGlyphsFarOff",
+     {{"local f = io.open(IMG:match('(.*/)') .. 'far.fnt', 'w') "
+       "f:write('info face=\"Far\" size=8\\ncommon lineHeight=2147483647 base=8\\npage id=0 "
+       "file=\"image.png\"\\n"
+       "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=-2147483648 xadvance=2147483647 page=0\\n"
+       "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\\n"
+       "kerning first=65 second=66 amount=2147483647\\n') f:close() "
+       "b = CCLabelBMFont:create('AB', IMG:match('(.*/)') .. 'far.fnt') S():addChild(b)",
+       1, nullptr, nullptr},
+      {"local a, z = b:getChildByTag(0), b:getChildByTag(1) "
+       "assert(a:getPositionX() == 4 and a:getPositionY() > 2^31 and z:getPositionX() > 2^31 and "
+       "b:getContentSize().height == 2^31)",
+       1, nullptr, nullptr}}},
+
+    // Numbers out of an integer's range: menus, controls, scroll views and the other widgets.
+    {"MenuAlignedAroundAnItemOfAnyHugeSize",
+     {{"m = CCMenu:create() S():addChild(m) i = CCMenuItemImage:create(IMG, IMG) m:addChild(i) "
+       "j = CCMenuItemImage:create(IMG, IMG) m:addChild(j) a = CCArray:create() "
+       "a:addObject(CCInteger:create(1)) a:addObject(CCInteger:create(-1)) "
+       "i:setContentSize(CCSizeMake(1e30, 1e30)) m:alignItemsInRowsWithArray(a) "
+       "assert(math.abs(i:getPositionX()) < 2^31 and math.abs(i:getPositionY()) < 2^31) "
+       "m:alignItemsInColumnsWithArray(a)",
+       1, nullptr, nullptr},
+      {"for _, v in ipairs({-1e30, 0/0, 1/0}) do i:setContentSize(CCSizeMake(v, v)) "
+       "m:alignItemsInRowsWithArray(a) m:alignItemsInColumnsWithArray(a) end "
+       "m:alignItemsVerticallyWithPadding(0/0) m:alignItemsHorizontallyWithPadding(-1/0)",
+       2, nullptr, nullptr}}},
+    {"SwitchWhoseMaskIsTooLargeForARenderTexture",
+     // A content scale near zero makes a 16 x 8 pixel mask billions of points wide.
+     {{"D:setContentScaleFactor(1e-9) local i = CCSprite:create(IMG) "
+       "sw = CCControlSwitch:create(i, CCSprite:create(IMG), CCSprite:create(IMG), CCSprite:create(IMG)) "
+       "D:setContentScaleFactor(1) S():addChild(sw)",
+       2, nullptr, "CCControlSwitchSprite::needsLayout: refused a mask of"},
+      {"sw:setOn(false, false) assert(not sw:isOn())", 2, nullptr, nullptr}}},
+    {"ColourPickerWithAHugeOrUndefinedBackgroundFrame",
+     {{"CCFileUtils:sharedFileUtils():addSearchPath('" TESSERA_SAMPLE_GAME "/pkres/') "
+       "local t = CCControlColourPicker:create():getBackground():getTexture() "
+       "local fc = CCSpriteFrameCache:sharedSpriteFrameCache() "
+       "for _, v in ipairs({1e30, 0/0}) do fc:addSpriteFrame(CCSpriteFrame:createWithTexture(t, "
+       "CCRectMake(0, 0, 8, 8), false, CCPointMake(0, 0), CCSizeMake(v, v)), 'colourPickerBackground.png') "
+       "local p = CCControlColourPicker:create() S():addChild(p) p:setColor(ccc3(10, 200, 30)) end "
+       "CCFileUtils:sharedFileUtils():delSearchPath('" TESSERA_SAMPLE_GAME "/pkres/')",
+       2, nullptr, nullptr}}},
+
+    // Numbers out of an integer's range: actions, grids, particles and tile maps.
+    {"EasedTimesBeyondZeroAndOneInTiledGridEffects",
+     // An elastic ease dips below 0 near its end, a negative rate runs far past 1: every tile stays on below
+     // 0 and goes off past 1, and shuffled tiles move by no more than an int of pixels.
+     {{"sp = CCSprite:create(IMG) S():addChild(sp) "
+       "sp:runAction(CCEaseElasticIn:create(CCTurnOffTiles:create(0.2, CCSizeMake(4, 4), 7), 0.3)) "
+       "s2 = CCSprite:create(IMG) S():addChild(s2) "
+       "s2:runAction(CCEaseIn:create(CCTurnOffTiles:create(0.05, CCSizeMake(4, 4), 7), -40)) "
+       "s3 = CCSprite:create(IMG) S():addChild(s3) "
+       "s3:runAction(CCEaseIn:create(CCShuffleTiles:create(0.05, CCSizeMake(4, 4), 7), -40))",
+       14, nullptr, nullptr},
+      {"assert(sp:numberOfRunningActions() + s2:numberOfRunningActions() + s3:numberOfRunningActions() == 0)",
+       1, nullptr, nullptr}}},
+    {"EasedTimesBeyondTheEndsOfASpline",
+     // Past either end every control point is the end point: the node rests there.
+     {{"pts = CCPointArray:create(5) for i = 0, 4 do pts:addControlPoint(ccp(10 * i, 0)) end "
+       "n = CCNode:create() S():addChild(n) "
+       "n:runAction(CCEaseIn:create(CCCardinalSplineTo:create(0.05, pts, 0), -40)) "
+       "n2 = CCNode:create() S():addChild(n2) "
+       "n2:runAction(CCEaseElasticIn:create(CCCatmullRomTo:create(0.2, pts), 0.3)) "
+       "n3 = CCNode:create() n3:setPosition(5, 5) S():addChild(n3) "
+       "n3:runAction(CCEaseIn:create(CCCatmullRomBy:create(0.05, pts), -40))",
+       14, nullptr, nullptr},
+      {"assert(n:getPositionX() == 40 and n2:getPositionX() == 40 and n3:getPositionX() == 45 and "
+       "n3:getPositionY() == 5 and n2:numberOfRunningActions() == 0)",
+       1, nullptr, nullptr}}},
+    {"TileCoordinatesPastAnIntegerOnEveryOrientation",
+     {{"function TMX(o) return '<map orientation=\"' .. o .. '\" width=\"2\" height=\"2\" tilewidth=\"8\" "
+       "tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image "
+       "source=\"' "
+       ".. IMG .. '\"/></tileset><layer name=\"L\" width=\"2\" height=\"2\"><data encoding=\"base64\">"
+       "AQAAAAEAAAABAAAAAAAAAA==</data></layer></map>' end "
+       "m = CCTMXTiledMap:createWithXML(TMX('hexagonal'), '') S():addChild(m) l = m:layerNamed('L') "
+       "H = {0 / 0, 1 / 0, -1 / 0, 2^53, -2^53, 1e30, 2^31, 2^32} "
+       "for _, v in ipairs(H) do l:positionAt(ccp(v, 4)) end "
+       "local odd, before, far = l:positionAt(ccp(1, 0)), l:positionAt(ccp(-1, 0)), l:positionAt(ccp(2^53, "
+       "0)) "
+       "assert(odd.x == 6 and odd.y == 4 and before.y == 8 and far.y == 8)",
+       1, nullptr, nullptr},
+      {"for o = 0, 2 do l:setLayerOrientation(o) for _, v in ipairs(H) do "
+       "for _, p in ipairs({ccp(v, 0), ccp(0, v), ccp(v, v)}) do l:positionAt(p) "
+       "assert(l:tileAt(p) == nil and l:tileGIDAt(p) == 0) l:setTileGID(2, p) l:removeTileAt(p) end end end "
+       "l:setLayerOrientation(1) "
+       "assert(l:tileGIDAt(ccp(0, 0)) == 1 and l:getTextureAtlas():getTotalQuads() == 3)",
+       1, nullptr, "is outside layer \"L\""},
+      // A fractional coordinate names the cell it lies in, also where a tile is put, drawn or taken away.
+      {"l:setTileGID(2, ccp(1.9, 1.9)) assert(l:tileGIDAt(ccp(1, 1)) == 2 and l:tileGIDAt(ccp(1.5, 1.2)) == "
+       "2 "
+       "and l:getTextureAtlas():getTotalQuads() == 4) "
+       "local t, at = l:tileAt(ccp(1.5, 1.5)), l:positionAt(ccp(1, 1)) "
+       "assert(t:getPositionX() == at.x and t:getPositionY() == at.y) "
+       "l:removeTileAt(ccp(1.5, 1.5)) "
+       "assert(l:tileGIDAt(ccp(1, 1)) == 0 and l:getTextureAtlas():getTotalQuads() == 3)",
+       1, nullptr, nullptr}}},
+    {"TileMapAtlasTilesWiderThanAnInt",
+     {{"TGA = IMG:match('(.*/)') .. 'map.tga' local f = io.open(TGA, 'wb') "
+       "f:write(string.char(0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0) .. "
+       "string.rep(string.char(0, 0, 1), 4)) f:close() "
+       "a = CCTileMapAtlas:create(IMG, TGA, 2147483647, 1) S():addChild(a) "
+       "assert(a:getContentSize().width >= 4e9 and a:getContentSize().height == 2) "
+       "b = CCTileMapAtlas:create(IMG, TGA, 8, 2147483647) assert(b:getContentSize().height >= 4e9)",
+       1, nullptr, nullptr}}},
+    {"GridReusedMoreTimesThanAnIntCounts",
+     {{"sp = CCSprite:create(IMG) S():addChild(sp) "
+       "sp:runAction(CCSequence:createWithTwoActions(CCShaky3D:create(0.02, CCSizeMake(2, 2), 1, false), "
+       "CCSequence:createWithTwoActions(CCReuseGrid:create(2147483647), CCReuseGrid:create(2147483647))))",
+       4, nullptr, nullptr},
+      {"sp:runAction(CCShaky3D:create(0.02, CCSizeMake(2, 2), 1, false))", 3, nullptr, nullptr}}},
+    {"TransitionsSizedFromAWindowPastTheIntRange",
+     {{"D:getOpenGLView():setDesignResolutionSize(4000, 1e-6, 0) "
+       "D:replaceScene(CCTransitionTurnOffTiles:create(0.05, CCScene:create()))",
+       6, nullptr, "Grid action: refused grid size 2.14748e+09 x 12"},
+      // A tiny content scale lets a window of few pixels be wider in points than an int.
+      {"D:setContentScaleFactor(1e-6) D:getOpenGLView():setDesignResolutionSize(3e9, 480, 0) "
+       "D:replaceScene(CCTransitionCrossFade:create(0.05, CCScene:create()))",
+       6, nullptr, "Render texture: 2147483647 x 480 points"},
+      {"D:replaceScene(CCTransitionProgressRadialCW:create(0.05, CCScene:create()))", 6, nullptr,
+       "Render texture: 2147483647 x 480 points"},
+      {"D:setContentScaleFactor(1) D:getOpenGLView():setDesignResolutionSize(320, 480, 0) "
+       "assert(tolua.type(S()) == 'CCScene')",
+       1, nullptr, nullptr}}},
 };
 
 // Globals for the scripts: S() the running scene, D the director, IMG a loadable 16 x 8 image.
@@ -211,6 +410,8 @@ protected:
         setString("IMG", folder.writeScrambled("image.png", folder.read("plain.png")));
         luaopen_CCScrollView(L);
         luaopen_CCRichText(L);
+        luaopen_struct(L);
+        lua_pop(L, 1);
         ok("function S() return CCDirector:sharedDirector():getRunningScene() end "
            "D = CCDirector:sharedDirector() D:runWithScene(CCScene:create())");
         frame();

@@ -106,6 +106,8 @@ TEST_F(LuaModulesTest, StructUnpacksValuesAndTheNextPosition) {
         {"struct.unpack('<i8', '\\255\\255\\255\\255\\0\\0\\0\\0')", "-1 9"},
         {"struct.unpack('>b', '\\128')", "-128 2"},
         {"struct.unpack('B', 'xA', 2)", "65 3"},
+        {"struct.unpack('', 'abc', 4)", "4"},
+        {"struct.unpack('B', 'xA', 2.9)", "65 3"},
         {"struct.unpack('!4bi', '\\1\\0\\0\\0\\2\\0\\0\\0')", "1 2 9"},
         {"struct.unpack('>f', '\\63\\128\\0\\0')", "1 5"},
     };
@@ -139,6 +141,14 @@ TEST_F(LuaModulesTest, StructSizesAndErrors) {
         {"struct.unpack('s', 'abc')", "unfinished string in data"},
         {"struct.unpack('b', 'abc', 0)", "bad argument #2 to 'unpack' (data string too short)"},
         {"struct.unpack('b', 'abc', -5)", "bad argument #2 to 'unpack' (data string too short)"},
+        // Starts and sizes that would wrap a position, checked before any arithmetic.
+        {"struct.unpack('b', 'abc', -2^63)", "bad argument #2 to 'unpack' (data string too short)"},
+        {"struct.unpack('b', 'abc', 2^63)", "bad argument #2 to 'unpack' (data string too short)"},
+        {"struct.unpack('b', 'abc', 0/0)", "bad argument #2 to 'unpack' (data string too short)"},
+        {"struct.unpack('', 'abc', 5)", "bad argument #2 to 'unpack' (data string too short)"},
+        {"struct.unpack('dc0', struct.pack('d', 1e300) .. 'A')",
+         "bad argument #2 to 'unpack' (data string too short)"},
+        {"struct.unpack('c2147483647', 'abc', 3)", "bad argument #2 to 'unpack' (data string too short)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.code), c.error) << c.code;

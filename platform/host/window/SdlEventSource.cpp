@@ -1,5 +1,6 @@
 #include "platform/host/window/SdlEventSource.h"
 
+#include "engine/base/ccSaturatingCast.h"
 #include "platform/host/window/SdlLibrary.h"
 
 namespace tessera::host {
@@ -42,8 +43,9 @@ void SdlEventSource::pushClick(float x, float y) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = SDL_PRESSED;
     e.button.clicks = 1;
-    e.button.x = static_cast<int>(x * m_pixelsPerPoint);
-    e.button.y = static_cast<int>(y * m_pixelsPerPoint);
+    // A tap given on the command line may lie anywhere.
+    e.button.x = ccSaturatingCast<int>(x * m_pixelsPerPoint);
+    e.button.y = ccSaturatingCast<int>(y * m_pixelsPerPoint);
     f->PushEvent(&e);
     e.type = SDL_MOUSEBUTTONUP;
     e.button.state = SDL_RELEASED;

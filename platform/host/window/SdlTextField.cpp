@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/CCDirector.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/base/kmGLMatrix.h"
 #include "engine/base/kmMat4.h"
 #include "engine/render/CCDrawingPrimitives.h"
@@ -14,17 +15,15 @@ namespace tessera::host {
 SdlTextField::SdlTextField(KeyboardHost& keyboard, EventSource& events)
     : HeadlessTextField(keyboard, events) {}
 
-SdlTextField::~SdlTextField() {
-    if (m_label)
-        m_label->release();
-}
+SdlTextField::~SdlTextField() = default;
 
 void SdlTextField::setFrame(const HostRect& frame) {
     HeadlessTextField::setFrame(frame);
     const SdlFunctions* f = m_firstResponder ? sdl() : nullptr;
     if (f) {
-        SDL_Rect r{static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.w),
-                   static_cast<int>(frame.h)};
+        // The frame follows an edit box a script placed and sized: any float, kept in an int's range.
+        SDL_Rect r{ccSaturatingCast<int>(frame.x), ccSaturatingCast<int>(frame.y),
+                   ccSaturatingCast<int>(frame.w), ccSaturatingCast<int>(frame.h)};
         f->SetTextInputRect(&r);
     }
 }
@@ -62,7 +61,6 @@ void SdlTextField::draw(float surfaceScale) {
         m_label = CCLabelTTF::create("", m_fontName.c_str(), m_fontSize * k);
         if (!m_label)
             return;
-        m_label->retain();
         m_label->setAnchorPoint(CCPoint(0, 0.5f));
     }
     if (m_label->getFontName() != m_fontName)

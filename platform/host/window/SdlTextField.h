@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/CCRefPtr.h"
 #include "platform/host/headless/HeadlessTextField.h"
 
 namespace tessera {
@@ -23,7 +24,7 @@ public:
 
 private:
     // Draws with the engine's own label; made on first draw, while the window's GL context is current.
-    CCLabelTTF* m_label = nullptr;
+    CCRefPtr<CCLabelTTF> m_label;
 };
 
 }  // namespace tessera::host

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/render/CCImage.h"
@@ -185,6 +186,71 @@ TEST(ImageText, ShadowOffsetMovesTheTextAndGrowsTheBitmap) {
             ++dark;
     EXPECT_GT(dark, 10);
     expectPremultiplied(*shadowed);
+}
+
+// Strokes and shadow offsets past any int: the bitmap is refused as too large or as empty, or a NaN counts
+// as no margin.
+TEST(ImageText, StrokesAndShadowsPastAnyIntAreRefusedOrAddNoMargin) {
+    Rendered plain;
+    ASSERT_TRUE(render(plain, "Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30));
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        bool stroke;
+        float strokeSize, shadowX, shadowY;
+        const char* log;  // null: drawn at the plain text's size
+    };
+    const Case cases[] = {
+        {true, inf, 0, 0, "over the limit"},   {true, 1e30f, 0, 0, "over the limit"},
+        {true, -inf, 0, 0, "empty bitmap"},    {true, nan, 0, 0, nullptr},
+        {false, 0, inf, 0, "over the limit"},  {false, 0, -1e30f, 0, "over the limit"},
+        {false, 0, 0, -inf, "over the limit"}, {false, 0, 3e9f, 4, "over the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.stroke << " " << c.strokeSize << " " << c.shadowX << " " << c.shadowY);
+        CCImage img;
+        ::testing::internal::CaptureStdout();
+        const bool ok =
+            img.initWithStringShadowStroke("Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30, 1, 1, 1, !c.stroke,
+                                           c.shadowX, c.shadowY, 0.5f, 0, c.stroke, 1, 0, 0, c.strokeSize);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        if (c.log) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        } else {
+            ASSERT_TRUE(ok) << log;
+            EXPECT_EQ(img.getWidth(), plain->getWidth());
+            EXPECT_EQ(img.getHeight(), plain->getHeight());
+        }
+    }
+}
+
+// A blur past the canvas spreads the shadow to nothing, in the time a canvas-wide blur takes; not a number
+// blurs nothing.
+TEST(ImageText, ShadowBlurPastTheCanvasFadesTheShadowAway) {
+    Rendered plain;
+    ASSERT_TRUE(render(plain, "Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30));
+    auto shadowed = [](CCImage& img, float blur) {
+        return img.initWithStringShadowStroke("Go", 0, 0, CCImage::kAlignTopLeft, kLatin, 30, 1, 1, 1, true,
+                                              0, 0, 0.5f, blur, false, 0, 0, 0, 0);
+    };
+    auto same = [](CCImage& a, CCImage& b) {
+        return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() &&
+               std::memcmp(a.getData(), b.getData(), static_cast<size_t>(a.getDataLen()) * 4) == 0;
+    };
+    CCImage sharp;
+    ASSERT_TRUE(shadowed(sharp, 0));
+    // The sharp shadow under the text darkens its soft edges.
+    ASSERT_FALSE(same(sharp, *plain));
+    for (float blur : {4294967040.f, 1e9f, 1e30f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(blur);
+        CCImage img;
+        ASSERT_TRUE(shadowed(img, blur));
+        EXPECT_TRUE(same(img, *plain));
+    }
+    CCImage unblurred;
+    ASSERT_TRUE(shadowed(unblurred, std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE(same(unblurred, sharp));
 }
 
 TEST(ImageText, TintColoursTheFill) {
