@@ -19,9 +19,10 @@
 --                          sizes handed to every text setter), extremes (content scales and frame sizes at
 --                          their extremes, then transitions of every kind), numbers (NaN, infinities, huge
 --                          values and -0 as sizes, positions, scales, paddings, font sizes, tile coordinates,
---                          item sizes, counts and eased actions' times on nodes of every kind, then their
---                          layout, query and draw calls; view and design sizes too, put back a few frames
---                          later); a seed and its patterns repeat a run exactly
+--                          item sizes, counts and eased actions' times on nodes of every kind and in the
+--                          files they load, then their layout, query and draw calls; view, design and content
+--                          scale sizes too, put back a few frames later); a seed and its patterns repeat a run
+--                          exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
 --   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
@@ -1892,10 +1893,12 @@ Patterns.extremes = {
 ---------------------------------------------------------------------------------------------------------
 -- Numbers: NaN, infinities, huge and negative powers of two and -0, now and then an ordinary value, given
 -- to every setter and create function that takes a size, position, scale, padding, font size, tile
--- coordinate, item size, count or time, on a node of every kind the bindings register; then the node's
--- layout, query and draw calls, and frames. Sizes of the view and the director's design resolution are set
--- too and put back a few frames later. The setters are listed by method with the shape of their arguments:
--- an object gets those it has.
+-- coordinate, item size, count or time, on a node of every kind the bindings register (and written into the
+-- map, particle and sprite-sheet files some are made from); then the node's layout, query and draw calls, and
+-- frames. Eased actions of every kind run at hostile times, drawing primitives, capacities and schedules get
+-- them too. Sizes of the view, the design resolution and the content scale are set as well and put back a
+-- few frames later. The setters are listed by method with the shape of their arguments: an object gets those
+-- it has.
 local NEG_ZERO = -(tonumber("0"))   -- computed: a literal -0 can fold into the constant 0
 local NUMBER_EXTREMES = {0 / 0, math.huge, -math.huge, 1e30, -1e30, 2 ^ 31, 2 ^ 32, 2 ^ 53, -(2 ^ 53), NEG_ZERO}
 local NUMBER_ORDINARY = {0, 1, 2, 3, 16, 0.5, 100}
@@ -1970,10 +1973,19 @@ local SHAPES = {
     pointn = function() return {ccp(number(), number()), number()} end,
     tile = function() return {ccp(tileNumber(), tileNumber())} end,
     gidtile = function() return {pick({0, 1, 2, 3, number()}), ccp(tileNumber(), tileNumber())} end,
-    gidtileflags = function() return {below(4) - 1, ccp(tileNumber(), tileNumber()), pick({0, 2 ^ 31, 2 ^ 30, number()})} end,
+    gidtileflags = function()
+        return {below(4) - 1, ccp(tileNumber(), tileNumber()), pick({0, 2 ^ 31, 2 ^ 30, number()})}
+    end,
     colourtile = function() return {ccc3(1, 2, 3), ccp(tileNumber(), tileNumber())} end,
     array = function() return {numberArray()} end,
-    rectsize = function() return {CCRectMake(number(), number(), number(), number()), chance(50), CCSizeMake(number(), number())} end,
+    rectsize = function()
+        return {CCRectMake(number(), number(), number(), number()), chance(50), CCSizeMake(number(), number())}
+    end,
+    gridpoint = function() return {ccp(tileNumber(), tileNumber())} end,
+    gridsize = function() return {CCSizeMake(tileNumber(), tileNumber())} end,
+    gridvertex = function() return {ccp(tileNumber(), tileNumber()), vertex3(number(), number(), number())} end,
+    gridquad = function() return {ccp(tileNumber(), tileNumber()), ccQuad3:new_local()} end,
+    gridpointn = function() return {ccp(tileNumber(), tileNumber()), number()} end,
 }
 
 local NUMBER_SETTERS = {
@@ -2006,6 +2018,14 @@ local NUMBER_SETTERS = {
     {"setMaximumValue", "n"}, {"setTag", "n"}, {"setOrderOfArrival", "n"}, {"setOpacity", "n"},
     {"setTouchPriority", "n"}, {"setHandlerPriority", "n"}, {"setLayerOrientation", "n"},
     {"setMapOrientation", "n"}, {"setTiles", "n"}, {"setShaderParam", "nnnn"}, {"setMaxS", "n"}, {"setMaxT", "n"},
+    {"drawAtPoint", "point"}, {"drawInRect", "rect"},
+    -- controls, render textures and enums given as numbers
+    {"setStepValue", "n"}, {"setValueWithSendingEvent", "nflag"}, {"setMinimumAllowedValue", "n"},
+    {"setMaximumAllowedValue", "n"}, {"potentiometerBegan", "point"}, {"potentiometerMoved", "point"},
+    {"setPreviousLocation", "point"}, {"updateLayoutUsingTouchLocation", "point"}, {"update", "n"},
+    {"clear", "nnnn"}, {"clearDepth", "n"}, {"clearStencil", "n"}, {"setHorizontalAlignment", "n"},
+    {"setVerticalAlignment", "n"}, {"setAlignment", "n"}, {"setType", "n"}, {"setDirection", "n"},
+    {"setInputMode", "n"}, {"setReturnType", "n"}, {"setEmitterMode", "n"},
     -- tile coordinates
     {"tileAt", "tile"}, {"tileGIDAt", "tile"}, {"setTileGID", "gidtile"}, {"setTileGID", "gidtileflags"},
     {"removeTileAt", "tile"}, {"positionAt", "tile"}, {"setTile", "colourtile"},
@@ -2023,7 +2043,7 @@ local NUMBER_QUERIES = {
     {"convertToWorldSpaceAR", "point"}, {"tileAt", "tile"}, {"tileGIDAt", "tile"}, {"positionAt", "tile"},
 }
 
--- A map of the given orientation (0 orthogonal, 1 hexagonal, 2 isometric), from the game's own map.
+-- A map of the given orientation ("orthogonal", "isometric" or "hexagonal"), from the game's own map.
 local mapText = nil
 local function mapOf(orientation)
     if orientation == "orthogonal" then return CCTMXTiledMap:create("meadow.tmx") end
@@ -2033,7 +2053,28 @@ local function mapOf(orientation)
         if file then file:close() end
     end
     local folder = fileUtils:fullPathForFilename("meadow.tmx"):match("^(.*/)") or ""
-    return CCTMXTiledMap:createWithXML(mapText:gsub('orientation="orthogonal"', 'orientation="' .. orientation .. '"'), folder)
+    local text = mapText:gsub('orientation="orthogonal"', 'orientation="' .. orientation .. '"')
+    return CCTMXTiledMap:createWithXML(text, folder)
+end
+-- The game's map with its sizes written as hostile numbers (the map file as a script may build it).
+local MAP_NUMBERS = {"nan", "inf", "-inf", "1e30", "-1e30", "2147483648", "4294967296", "9007199254740992", "-0",
+                     "-1", "0", "32", "0.5"}
+local function mapWithNumbers()
+    mapOf("isometric")   -- reads the map text once
+    local attribute = pick({"width", "height", "tilewidth", "tileheight"})
+    local value = " " .. attribute .. '="' .. pick(MAP_NUMBERS) .. '"'
+    local text = mapText:gsub(" " .. attribute .. '="[^"]*"', value, below(3))
+    local folder = fileUtils:fullPathForFilename("meadow.tmx"):match("^(.*/)") or ""
+    return CCTMXTiledMap:createWithXML(text, folder)
+end
+-- A layer made by hand from the map's info, its sizes set to hostile numbers first.
+local function layerOfInfo(n)
+    local info = CCTMXMapInfo:formatWithTMXFile("meadow.tmx")
+    info:setTileSize(CCSizeMake(n(), n()))
+    if chance(50) then info:setMapSize(CCSizeMake(n(), n())) end
+    local tileset = tolua.cast(info:getTilesets():objectAtIndex(0), "CCTMXTilesetInfo")
+    local layer = tolua.cast(info:getLayers():objectAtIndex(0), "CCTMXLayerInfo")
+    return CCTMXLayer:create(tileset, layer, info)
 end
 local function mapLayer()
     local map = mapOf(pick({"orthogonal", "isometric", "hexagonal"}))
@@ -2043,6 +2084,57 @@ end
 local function tgaMap()
     local header = string.char(0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 24, 0)
     return resource("fuzz_map.tga", header .. string.rep(string.char(1, 0, 0), 16))
+end
+-- Files a game ships or writes, their numbers hostile: written afresh under a new name each time, since the
+-- caches keep what a name gave once.
+local numbersFiles = 0
+local function fileNumber(value)
+    if value ~= value then return "nan" end
+    if value == math.huge then return "inf" end
+    if value == -math.huge then return "-inf" end
+    return string.format("%.17g", value)
+end
+local function numbersFile(extension, text)
+    numbersFiles = numbersFiles + 1
+    local path = fileUtils:getWritablePath() .. "fuzz_numbers_" .. numbersFiles .. extension
+    local file = assert(io.open(path, "wb"))
+    file:write(text)
+    file:close()
+    return path, numbersFiles
+end
+local PARTICLE_REALS = {"duration", "angle", "angleVariance", "particleLifespan", "particleLifespanVariance",
+                        "startParticleSize", "startParticleSizeVariance", "finishParticleSize", "speed",
+                        "speedVariance", "gravityx", "gravityy", "radialAcceleration", "tangentialAcceleration",
+                        "maxRadius", "minRadius", "rotatePerSecond", "rotationStart", "rotationEnd",
+                        "sourcePositionx", "sourcePositionVariancex", "startColorRed", "startColorAlpha"}
+local function particleOfNumbers(n)
+    local entries = {"<key>maxParticles</key><real>" .. pick({"40", "1", fileNumber(n())}) .. "</real>",
+                     "<key>emitterType</key><real>" .. pick({"0", "1", fileNumber(n())}) .. "</real>",
+                     "<key>blendFuncSource</key><real>" .. pick({"770", fileNumber(n())}) .. "</real>",
+                     "<key>blendFuncDestination</key><real>" .. pick({"1", fileNumber(n())}) .. "</real>",
+                     "<key>textureFileName</key><string>hero.png</string>"}
+    for _, key in ipairs(PARTICLE_REALS) do
+        entries[#entries + 1] = "<key>" .. key .. "</key><real>" .. (chance(50) and fileNumber(n()) or "1") .. "</real>"
+    end
+    local path = numbersFile(".plist", '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>' ..
+                                       table.concat(entries) .. "</dict></plist>\n")
+    return CCParticleSystemQuad:create(path)
+end
+local function spriteOfSheetNumbers(n)
+    local function pair() return "{" .. fileNumber(n()) .. "," .. fileNumber(n()) .. "}" end
+    local rect = chance(50) and "{{0,0},{8,8}}" or ("{" .. pair() .. "," .. pair() .. "}")
+    local frame = "<key>frame</key><string>" .. rect .. "</string><key>offset</key><string>" ..
+                  (chance(50) and "{0,0}" or pair()) .. "</string><key>sourceSize</key><string>" ..
+                  (chance(50) and "{8,8}" or pair()) .. "</string><key>rotated</key>" ..
+                  (chance(50) and "<true/>" or "<false/>")
+    local path, index = numbersFile(".plist", '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">' ..
+        "<dict><key>frames</key><dict><key>numbers" .. (numbersFiles + 1) .. "</key><dict>" .. frame .. "</dict></dict>" ..
+        "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n")
+    local cache = CCSpriteFrameCache:sharedSpriteFrameCache()
+    cache:addSpriteFramesWithFile(path, "hero.png")
+    local sprite = CCSprite:createWithSpriteFrameName("numbers" .. index)
+    cache:removeSpriteFramesFromFile(path)
+    return sprite
 end
 local function someSprite() return CCSprite:create("hero.png") end
 local function someScale9() return CCScale9Sprite:create("hero.png") end
@@ -2063,11 +2155,16 @@ local NUMBER_NODES = {
         return CCLabelTTF:create("num bers", "DejaVu Sans", n(), CCSizeMake(n(), n()), below(3) - 1, below(3) - 1)
     end},
     {"CCLabelBMFont", function(n) return CCLabelBMFont:create("ABAB", fontFile(), n()) end},
+    {"CCLabelBMFont with an offset", function(n)
+        return CCLabelBMFont:create("AB\nBA", fontFile(), n(), below(3) - 1, ccp(n(), n()))
+    end},
     {"CCLabelAtlas", function(n) return CCLabelAtlas:create("0123", "hero.png", n(), n(), 48) end},
     {"CCAtlasNode", function(n) return CCAtlasNode:create("hero.png", n(), n(), n()) end},
     {"CCTileMapAtlas", function(n) return CCTileMapAtlas:create("hero.png", tgaMap(), n(), n()) end},
     {"CCTMXTiledMap", function(n) local _, map = mapLayer() return map end},
     {"CCTMXLayer", function(n) return (mapLayer()) end},
+    {"CCTMXTiledMap of hostile sizes", function(n) return mapWithNumbers() end},
+    {"CCTMXLayer of a map info", function(n) return layerOfInfo(n) end},
     {"CCMenu with items", function(n)
         local menu = CCMenu:create()
         for _ = 1, below(4) do
@@ -2089,6 +2186,11 @@ local NUMBER_NODES = {
         if not ok then error(item) end
         return item
     end},
+    {"CCMenuItemLabel", function(n) return CCMenuItemLabel:create(CCLabelTTF:create("l", "DejaVu Sans", n())) end},
+    {"CCMenuItemAtlasFont", function(n) return CCMenuItemAtlasFont:create("12", "hero.png", n(), n(), 48) end},
+    {"CCMenuItemFont", function(n) return CCMenuItemFont:create("f") end},
+    {"CCMenuItemSprite", function(n) return CCMenuItemSprite:create(someSprite(), someSprite(), someSprite()) end},
+    {"CCMenuItemImage", function(n) return CCMenuItemImage:create("hero.png", "hero.png", "hero.png") end},
     {"CCMenuItemToggle", function(n)
         local t = CCMenuItemToggle:create(CCMenuItemFont:create("a"))
         t:addSubItem(CCMenuItemFont:create("b"))
@@ -2097,10 +2199,16 @@ local NUMBER_NODES = {
     {"CCControlButton", function(n) return CCControlButton:create("button", "DejaVu Sans", n()) end},
     {"CCControlSlider", function(n) return CCControlSlider:create("hero.png", "hero.png", "hero.png") end},
     {"CCControlStepper", function(n) return CCControlStepper:create(someSprite(), someSprite()) end},
-    {"CCControlSwitch", function(n) return CCControlSwitch:create(someSprite(), someSprite(), someSprite(), someSprite()) end},
-    {"CCControlPotentiometer", function(n) return CCControlPotentiometer:create("hero.png", "hero.png", "hero.png") end},
+    {"CCControlSwitch", function(n)
+        return CCControlSwitch:create(someSprite(), someSprite(), someSprite(), someSprite())
+    end},
+    {"CCControlPotentiometer", function(n)
+        return CCControlPotentiometer:create("hero.png", "hero.png", "hero.png")
+    end},
     {"CCControlColourPicker", function(n) return CCControlColourPicker:create() end},
-    {"CCScale9Sprite", function(n) return CCScale9Sprite:create("hero.png", CCRectMake(0, 0, 16, 8), CCRectMake(n(), n(), n(), n())) end},
+    {"CCScale9Sprite", function(n)
+        return CCScale9Sprite:create("hero.png", CCRectMake(0, 0, 16, 8), CCRectMake(n(), n(), n(), n()))
+    end},
     {"CCScrollView", function(n) return CCScrollView:create(CCSizeMake(n(), n()), CCLayer:create()) end},
     {"CCEditBox", function(n) return CCEditBox:create(CCSizeMake(n(), n()), someScale9()) end},
     {"CCRichText", function(n)
@@ -2108,12 +2216,17 @@ local NUMBER_NODES = {
         r:setText("rich #c00ff00text#R and more")
         return r
     end},
-    {"CCTextFieldTTF", function(n) return CCTextFieldTTF:textFieldWithPlaceHolder("field", CCSizeMake(n(), n()), 1, "DejaVu Sans", n()) end},
+    {"CCTextFieldTTF", function(n)
+        return CCTextFieldTTF:textFieldWithPlaceHolder("field", CCSizeMake(n(), n()), 1, "DejaVu Sans", n())
+    end},
     {"CCParticleSystemQuad", function(n) return CCParticleSystemQuad:create(particleFile()) end},
+    {"CCParticleSystem", function(n) return CCParticleSystem:create(particleFile()) end},
+    {"CCParticleSystemQuad of a file of numbers", particleOfNumbers},
+    {"CCSprite of a sheet of numbers", spriteOfSheetNumbers},
     {"a particle system of a kind", function(n)
-        local kinds = {"CCParticleFire", "CCParticleFireworks", "CCParticleSun", "CCParticleGalaxy", "CCParticleFlower",
-                       "CCParticleMeteor", "CCParticleSpiral", "CCParticleExplosion", "CCParticleSmoke", "CCParticleSnow",
-                       "CCParticleRain"}
+        local kinds = {"CCParticleFire", "CCParticleFireworks", "CCParticleSun", "CCParticleGalaxy",
+                       "CCParticleFlower", "CCParticleMeteor", "CCParticleSpiral", "CCParticleExplosion",
+                       "CCParticleSmoke", "CCParticleSnow", "CCParticleRain"}
         return classes[pick(kinds)]:create()
     end},
     {"CCParticleBatchNode", function(n)
@@ -2128,9 +2241,17 @@ local NUMBER_NODES = {
     end},
     {"CCMotionStreak", function(n) return CCMotionStreak:create(n(), n(), n(), ccc3(1, 2, 3), "hero.png") end},
     {"CCRenderTexture", function(n) return CCRenderTexture:create(n(), n()) end},
+    {"CCSprite of a text image", function(n)
+        local image = CCImage:new_local()
+        image:initWithString("text\nimage", n(), n(), pick({51, 17, 33, 49, 18, 34, 50, 19, 35}), "DejaVu Sans", n())
+        local texture = CCTextureCache:sharedTextureCache():addUIImage(image, "fuzz_numbers_" .. below(4))
+        return CCSprite:createWithTexture(texture)
+    end},
     {"CCLayer", function(n) return CCLayer:create() end},
     {"CCLayerColor", function(n) return CCLayerColor:create(ccc4(1, 2, 3, 4), n(), n()) end},
-    {"CCLayerGradient", function(n) return CCLayerGradient:create(ccc4(1, 2, 3, 4), ccc4(5, 6, 7, 8), ccp(n(), n())) end},
+    {"CCLayerGradient", function(n)
+        return CCLayerGradient:create(ccc4(1, 2, 3, 4), ccc4(5, 6, 7, 8), ccp(n(), n()))
+    end},
     {"CCLayerMultiplex", function(n) return CCLayerMultiplex:createWithLayer(CCLayer:create()) end},
     {"CCParallaxNode", function(n)
         local p = CCParallaxNode:create()
@@ -2148,7 +2269,8 @@ do
     local listed = {}
     for _, maker in ipairs(NUMBER_NODES) do listed[maker[1]] = true end
     for _, name in ipairs(classNames) do
-        if not listed[name] and isNodeClassName(name) and not name:find("^CCTransition") and rawget(classes[name], "create") then
+        if not listed[name] and isNodeClassName(name) and not name:find("^CCTransition")
+           and rawget(classes[name], "create") then
             NUMBER_NODES[#NUMBER_NODES + 1] = {name, function(n) return classes[name]:create() end}
         end
     end
@@ -2174,7 +2296,9 @@ local NUMBER_ACTIONS = {
     {"CCWaves", function(d) return CCWaves:create(d, gridSize(), number(), number(), chance(50), chance(50)) end},
     {"CCWaves3D", function(d) return CCWaves3D:create(d, gridSize(), number(), number()) end},
     {"CCLiquid", function(d) return CCLiquid:create(d, gridSize(), number(), number()) end},
-    {"CCRipple3D", function(d) return CCRipple3D:create(d, gridSize(), ccp(number(), number()), number(), number(), number()) end},
+    {"CCRipple3D", function(d)
+        return CCRipple3D:create(d, gridSize(), ccp(number(), number()), number(), number(), number())
+    end},
     {"CCTwirl", function(d) return CCTwirl:create(d, gridSize(), ccp(number(), number()), number(), number()) end},
     {"CCLens3D", function(d) return CCLens3D:create(d, gridSize(), ccp(number(), number()), number()) end},
     {"CCShaky3D", function(d) return CCShaky3D:create(d, gridSize(), number(), chance(50)) end},
@@ -2196,6 +2320,30 @@ local NUMBER_ACTIONS = {
     {"CCMoveTo", function(d) return CCMoveTo:create(d, ccp(number(), number())) end},
     {"CCScaleTo", function(d) return CCScaleTo:create(d, number()) end},
     {"CCRotateBy", function(d) return CCRotateBy:create(d, number()) end},
+    {"CCSkewBy", function(d) return CCSkewBy:create(d, number(), number()) end},
+    {"CCOrbitCamera", function(d)
+        return CCOrbitCamera:create(d, number(), number(), number(), number(), number(), number())
+    end},
+    {"CCCardinalSplineBy", function(d)
+        local points = CCPointArray:create(4)
+        for _ = 1, 1 + below(3) do points:addControlPoint(ccp(number(), number())) end
+        return CCCardinalSplineBy:create(d, points, number())
+    end},
+    {"CCCatmullRomTo", function(d)
+        local points = CCPointArray:create(4)
+        for _ = 1, 1 + below(3) do points:addControlPoint(ccp(number(), number())) end
+        return CCCatmullRomTo:create(d, points)
+    end},
+    {"CCRepeat", function(d) return CCRepeat:create(CCMoveBy:create(d, ccp(number(), number())), number()) end},
+    {"CCAccelDeccelAmplitude", function(d)
+        return CCAccelDeccelAmplitude:create(CCWaves3D:create(d, gridSize(), number(), number()), number())
+    end},
+    {"CCTargetedAction", function(d) return CCTargetedAction:create(someSprite(), CCFadeTo:create(d, number())) end},
+    {"CCAnimate of a looped animation", function(d)
+        local frames = CCArray:create()
+        for i = 1, below(3) do frames:addObject(CCSpriteFrame:create("hero.png", CCRectMake(0, 0, i, i))) end
+        return CCAnimate:create(CCAnimation:create(frames, d, number()))
+    end},
 }
 -- The eases that take a rate or period (the others refuse an argument more).
 local RATE_EASES = {CCEaseElasticIn = true, CCEaseElasticOut = true, CCEaseElasticInOut = true, CCEaseIn = true,
@@ -2204,14 +2352,64 @@ local RATE_EASES = {CCEaseElasticIn = true, CCEaseElasticOut = true, CCEaseElast
 -- the bindings have those).
 local NUMBER_ACTION_CALLS = {{"setDuration", "n"}, {"setAmplitudeRate", "n"}, {"update", "n"}, {"step", "n"},
                              {"setSpeed", "n"}, {"getElapsed"}, {"isDone"}}
+-- What is done to the grid action inside, once it runs: its vertices and tiles read and set by hostile
+-- coordinates.
+local NUMBER_GRID_CALLS = {{"vertex", "gridpoint"}, {"originalVertex", "gridpoint"}, {"setVertex", "gridvertex"},
+                           {"tile", "gridpoint"}, {"originalTile", "gridpoint"}, {"setTile", "gridquad"},
+                           {"turnOnTile", "gridpoint"}, {"turnOffTile", "gridpoint"},
+                           {"transformTile", "gridpointn"}, {"getDelta", "gridsize"}, {"setAmplitude", "n"},
+                           {"setPosition", "point"}, {"setLensEffect", "n"}, {"setRate", "n"}, {"shuffle", "nn"}}
 
 -- Sizes the view and the director take, set for a few frames.
 local VIEW_SETTERS = {{"setDesignResolutionSize", "nnpolicy"}, {"setFrameSize", "nn"},
                       {"setViewPortInPoints", "nnnn"}, {"setScissorInPoints", "nnnn"}}
+-- Drawing primitives with hostile coordinates, radii, tensions and segment counts.
+local function pointArray()
+    local points, values = CCPointArray:create(4), {}
+    for i = 1, 2 * below(4), 2 do
+        values[i], values[i + 1] = number(), number()
+        points:addControlPoint(ccp(values[i], values[i + 1]))
+    end
+    arrayNumbers[points] = values
+    return points
+end
+local function segments() return chance(50) and pick({0, 1, 2, 10, 100}) or number() end
+local PRIMITIVES = {
+    {"ccDrawCircle", function()
+        return {ccp(number(), number()), number(), number(), segments(), chance(50), number(), number()}
+    end},
+    {"ccDrawQuadBezier", function()
+        return {ccp(number(), number()), ccp(number(), number()), ccp(number(), number()), segments()}
+    end},
+    {"ccDrawCubicBezier", function()
+        return {ccp(number(), number()), ccp(number(), number()), ccp(number(), number()), ccp(number(), number()),
+                segments()}
+    end},
+    {"ccDrawCatmullRom", function() return {pointArray(), segments()} end},
+    {"ccDrawCardinalSpline", function() return {pointArray(), number(), segments()} end},
+    {"ccPointSize", function() return {number()} end},
+    {"ccDrawPoint", function() return {ccp(number(), number())} end},
+    {"ccDrawLine", function() return {ccp(number(), number()), ccp(number(), number())} end},
+    {"ccDrawRect", function() return {ccp(number(), number()), ccp(number(), number())} end},
+    {"ccDrawSolidRect", function() return {ccp(number(), number()), ccp(number(), number()), ccc4f(1, 0, 0, 1)} end},
+}
+-- Containers made at hostile capacities, and a texture atlas's counts and indices, then drawn.
+local COUNT_MAKERS = {
+    {"CCArray", function() return CCArray:createWithCapacity(number()) end},
+    {"CCPointArray", function() return CCPointArray:create(number()) end},
+    {"CCTextureAtlas", function() return CCTextureAtlas:create("hero.png", number()) end},
+}
+local ATLAS_CALLS = {{"resizeCapacity", "n"}, {"drawNumberOfQuads", "n"}, {"drawNumberOfQuads", "nn"},
+                     {"increaseTotalQuadsWith", "n"}, {"moveQuadsFromIndex", "nn"},
+                     {"fillWithEmptyQuadsFromIndex", "nn"}, {"insertQuadFromIndex", "nn"}, {"removeQuadAtIndex", "n"},
+                     {"drawQuads"}, {"getTotalQuads"}}
+-- Script schedules at hostile intervals, unscheduled again a few frames later.
+local numbersEntries = {}   -- {entry id, frame scheduled}
 local numbersRestoreAt = nil   -- frames left before the view's sizes are put back
 local numbersSaved = nil
 
 local function restoreNumbers()
+    director:setContentScaleFactor(1)
     local view = director:getOpenGLView()
     if not (view and numbersSaved) then return end
     view:setFrameSize(numbersSaved.frame[1], numbersSaved.frame[2])
@@ -2235,7 +2433,8 @@ local function argumentText(value)
     if arrayNumbers[value] then
         local shown = {}
         for i, number_ in ipairs(arrayNumbers[value]) do shown[i] = numberText(number_) end
-        return "<array of CCIntegers of " .. table.concat(shown, ", ") .. ">"
+        local kind_ = kind == "CCPointArray" and "points (x, y) " or "CCIntegers "
+        return "<array of " .. kind_ .. "of " .. table.concat(shown, ", ") .. ">"
     end
     return describe(value)
 end
@@ -2244,6 +2443,38 @@ local function describeArgs(args)
     -- ipairs stops at nil; the shapes never make one.
     for i, value in ipairs(args) do shown[i] = argumentText(value) end
     return table.concat(shown, ", ")
+end
+
+-- The nodes this family adds stay in the scene for a few frames only, and a dozen at most: screen-sized
+-- particles and grids of every node at once would make each frame take seconds in a software renderer.
+local numbersLive = {}   -- {node, frame added}
+local NUMBERS_LIVE_FRAMES, NUMBERS_LIVE_LIMIT = 4, 12
+local function numbersAdd(node)
+    addToScene(node)
+    numbersLive[#numbersLive + 1] = {node, director:getTotalFrames()}
+    return node
+end
+local function numbersPrune(all)
+    local now, left = director:getTotalFrames(), {}
+    for i, entry in ipairs(numbersLive) do
+        if all or now - entry[2] >= NUMBERS_LIVE_FRAMES or #numbersLive - i >= NUMBERS_LIVE_LIMIT then
+            log:write("  (numbers: ", describe(entry[1]), " taken out of the scene)\n")
+            pcall(function() entry[1]:removeFromParentAndCleanup(true) end)
+        else
+            left[#left + 1] = entry
+        end
+    end
+    numbersLive = left
+    local entries = {}
+    for _, entry in ipairs(numbersEntries) do
+        if all or now - entry[2] >= NUMBERS_LIVE_FRAMES then
+            log:write("  (numbers: schedule ", entry[1], " unscheduled)\n")
+            director:getScheduler():unscheduleScriptEntry(entry[1])
+        else
+            entries[#entries + 1] = entry
+        end
+    end
+    numbersEntries = entries
 end
 
 local function numberCall(prefix, object, entry)
@@ -2255,6 +2486,7 @@ end
 
 Patterns.numbers = {
     run = function(target)
+        numbersPrune(false)
         local view = director:getOpenGLView()
         if view and not numbersSaved then
             local frame, design = view:getFrameSize(), view:getDesignResolutionSize()
@@ -2262,25 +2494,54 @@ Patterns.numbers = {
         end
         local roll = below(100)
         if roll <= 8 and view and not numbersRestoreAt then
-            numberCall("view: ", view, pick(VIEW_SETTERS))
+            if chance(20) then
+                numberCall("director: ", director, {"setContentScaleFactor", "n"})
+            else
+                numberCall("view: ", view, pick(VIEW_SETTERS))
+            end
             numbersRestoreAt = 3 + below(3)
+            return
+        end
+        if roll <= 14 then
+            local primitive = pick(PRIMITIVES)
+            local args = primitive[2]()
+            step(primitive[1] .. "(" .. describeArgs(args) .. ")", _G[primitive[1]], unpack(args))
+            return
+        end
+        if roll <= 19 then
+            local maker = pick(COUNT_MAKERS)
+            local ok, made_ = numberStep("make a " .. maker[1] .. " of a hostile capacity", maker[2])
+            if not ok or type(made_) ~= "userdata" or not made_.resizeCapacity then return end
+            for _ = 1, below(4) do numberCall("  ", made_, pick(ATLAS_CALLS)) end
+            return
+        end
+        if roll <= 21 then
+            local interval = number()
+            local ok, id = step("a schedule every " .. numberText(interval), function()
+                return director:getScheduler():scheduleScriptFunc(function() end, interval, chance(20))
+            end)
+            if ok and type(id) == "number" then
+                numbersEntries[#numbersEntries + 1] = {id, director:getTotalFrames()}
+            end
             return
         end
         if roll <= 35 then
             local ease, inner = pick(NUMBER_EASES), pick(NUMBER_ACTIONS)
             local duration, extra = number(), RATE_EASES[ease] and number() or nil
+            local innerAction
             local ok, action = numberStep("eased " .. ease .. "(" .. inner[1] .. "(" .. numberText(duration) .. ")" ..
                                           (extra and (", " .. numberText(extra)) or "") .. ")", function()
                 local class = classes[ease]
-                if extra then return class:create(inner[2](duration), extra) end
-                return class:create(inner[2](duration))
+                innerAction = inner[2](duration)
+                if extra then return class:create(innerAction, extra) end
+                return class:create(innerAction)
             end)
             if not ok or type(action) ~= "userdata" then return end
             local speed = chance(30) and number() or nil
             local node
             step("  run it" .. (speed and (" at speed " .. describe(speed)) or "") .. " on a node", function()
                 node = inner[1]:find("^CCProgress") and CCProgressTimer:create(someSprite()) or someSprite()
-                addToScene(node)
+                numbersAdd(node)
                 node:runAction(speed and CCSpeed:create(action, speed) or action)
             end)
             local calls = {}
@@ -2288,6 +2549,11 @@ Patterns.numbers = {
                 if action[call[1]] then calls[#calls + 1] = call end
             end
             for _ = 1, #calls > 0 and below(3) - 1 or 0 do numberCall("  ", action, pick(calls)) end
+            local gridCalls = {}
+            for _, call in ipairs(NUMBER_GRID_CALLS) do
+                if innerAction and innerAction[call[1]] then gridCalls[#gridCalls + 1] = call end
+            end
+            for _ = 1, #gridCalls > 0 and below(3) or 0 do numberCall("  inner ", innerAction, pick(gridCalls)) end
             if chance(20) then step("  a timer updated", function()
                 CCTimer:timerWithScriptHandler(function() end, number()):update(number())
             end) end
@@ -2297,10 +2563,16 @@ Patterns.numbers = {
         local ordinary = chance(50) and function() return pick(NUMBER_ORDINARY) end or nil
         local ok, object = numberStep("make " .. maker[1], function()
             local node = maker[2](number)
-            if chance(85) then addToScene(node) end
+            if chance(85) then numbersAdd(node) end
+            -- Where the test's taps land, so that touches reach what the numbers set.
+            if node and chance(50) then node:setPosition(ccp(160, 240)) end
             return node
         end, ordinary)
         if not ok or type(object) ~= "userdata" then return end
+        if chance(10) and object.getTexture then
+            local ok_, texture = step("  texture of " .. describe(object), object.getTexture, object)
+            if ok_ and type(texture) == "userdata" then object = texture end
+        end
         local setters = {}
         for _, setter in ipairs(NUMBER_SETTERS) do
             if object[setter[1]] then setters[#setters + 1] = setter end
@@ -2340,6 +2612,7 @@ local function header()
 end
 
 local function finish()
+    numbersPrune(true)
     finished = true
     local line = string.format("script_call_fuzz: done %d calls (%d raised Lua errors)", made, errors)
     log:write(line, "\n")
