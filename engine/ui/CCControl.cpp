@@ -4,6 +4,7 @@
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
+#include "engine/base/CCKeepAlive.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/CCPointExtension.h"
 #include "engine/CCDirector.h"
@@ -33,6 +34,9 @@ CCControl::CCControl() = default;
 CCControl::~CCControl() { m_mapHandleOfControlEvent.clear(); }
 
 bool CCControl::init() {
+    // Leaving the highlight can stop a running zoom, a live control's last holder when it is initialised
+    // again.
+    CCKeepAlive keepAlive(this);
     if (!CCLayer::init())
         return false;
     m_eState = CCControlStateNormal;

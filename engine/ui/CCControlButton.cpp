@@ -82,6 +82,8 @@ bool CCControlButton::initWithBackgroundSprite(CCScale9Sprite* sprite) {
 }
 
 bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* node, CCScale9Sprite* backgroundSprite) {
+    // The control's init can drop a live button's last holder (its zoom); the button is let go on return.
+    CCKeepAlive keepAlive(this);
     auto* label = dynamic_cast<CCLabelProtocol*>(node);
     auto* rgbaLabel = dynamic_cast<CCRGBAProtocol*>(node);
     if (!label || !rgbaLabel || !backgroundSprite) {

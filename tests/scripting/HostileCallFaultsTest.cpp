@@ -87,6 +87,18 @@ const std::vector<Fault> kFaults = {
        nullptr},
       {"b:onExit()", 1, nullptr, nullptr},
       {"b:getTag()", 1, "invalid 'self'", nullptr}}},
+    {"ButtonReinitialisedWhileOnlyItsZoomHoldsIt",
+     {{"b = CCControlButton:create('x', 'DejaVu Sans', 12) S():addChild(b) b:setHighlighted(true) "
+       "b:removeFromParentAndCleanup(false)",
+       1, nullptr, nullptr},
+      // Leaving the highlight stops the zoom, the button's last holder, in the middle of the init.
+      {"assert(b:initWithTitleAndFontNameAndFontSize('y', 'DejaVu Sans', 12))", 1, nullptr, nullptr},
+      {"b:getTag()", 1, "invalid 'self'", nullptr},
+      {"c = CCControlButton:create('x', 'DejaVu Sans', 12) S():addChild(c) c:setHighlighted(true) "
+       "c:removeFromParentAndCleanup(false)",
+       1, nullptr, nullptr},
+      {"assert(CCControl.init(c))", 1, nullptr, nullptr},
+      {"c:getTag()", 1, "invalid 'self'", nullptr}}},
     {"CleanupHandlerThatReleasesTheNode",
      {{"n = CCNode:create() n:retain() n:addChild(CCNode:create()) "
        "n:registerScriptHandler(function(e) if e == 'cleanup' then n:release() end end)",
