@@ -14,6 +14,7 @@
 
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "platform/host/linux/UserDefaultsStore.h"
 
 namespace tessera {
@@ -58,11 +59,7 @@ int leadingInt(const char* s) {
     }
     if (negative)
         value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+    return ccSaturatingCast<int>(value);
 }
 
 // The leading decimal number; 0 when there is none.
@@ -133,13 +130,9 @@ int nodeInt(plist_t node) {
     if (plist_get_node_type(node) == PLIST_STRING)
         return leadingInt(nodeString(node).c_str());
     if (plist_get_node_type(node) == PLIST_UINT) {
-        int64_t v = nodeInt64(node);
-        return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+        return ccSaturatingCast<int>(nodeInt64(node));
     }
-    double d = nodeDouble(node);
-    if (std::isnan(d))
-        return 0;
-    return d >= INT_MAX ? INT_MAX : d <= INT_MIN ? INT_MIN : static_cast<int>(d);
+    return ccSaturatingCast<int>(nodeDouble(node));
 }
 
 // Numbers answer their decimal text; other kinds have no string.

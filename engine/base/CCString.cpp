@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "engine/base/CCDataVisitor.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/ccSaturatingCast.h"
 
 namespace tessera {
 
@@ -52,12 +52,7 @@ int CCString::intValue() const {
     if (text.empty())
         return 0;
     // atoi overflows undefined; a 32-bit long (the game's platform) saturates, so saturate here too.
-    long long v = strtoll_l(text.c_str(), nullptr, 10, cNumericLocale());
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
+    return ccSaturatingCast<int>(strtoll_l(text.c_str(), nullptr, 10, cNumericLocale()));
 }
 
 unsigned int CCString::uintValue() const { return static_cast<unsigned int>(intValue()); }

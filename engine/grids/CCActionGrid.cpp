@@ -1,10 +1,9 @@
 #include "engine/grids/CCActionGrid.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "engine/base/CCLog.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/CCNode.h"
 #include "engine/actions/CCActionCopy.h"
 #include "engine/actions/CCReverseTime.h"
@@ -281,8 +280,7 @@ void CCReuseGrid::startWithTarget(CCNode* target) {
     CCGridBase* grid = target ? target->getGrid() : nullptr;
     if (grid && grid->isActive()) {
         // Counts from scripts add up past the int range.
-        const long long times = static_cast<long long>(grid->getReuseGrid()) + m_nTimes;
-        grid->setReuseGrid(static_cast<int>(std::clamp<long long>(times, INT_MIN, INT_MAX)));
+        grid->setReuseGrid(ccSaturatingCast<int>(static_cast<long long>(grid->getReuseGrid()) + m_nTimes));
     }
 }
 

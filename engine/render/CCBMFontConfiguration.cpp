@@ -1,7 +1,6 @@
 #include "engine/render/CCBMFontConfiguration.h"
 
 #include <cfloat>
-#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "engine/base/CCFileUtils.h"
 #include "engine/base/CCLog.h"
 #include "engine/base/CCString.h"
+#include "engine/base/ccSaturatingCast.h"
 
 namespace tessera {
 
@@ -191,7 +191,7 @@ void CCBMFontConfiguration::parseInfoArguments(const std::string& line) {
         long long v = strtoll_l(p, &end, 10, cLocale());
         if (end == p)
             break;
-        numbers[i] = static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
+        numbers[i] = ccSaturatingCast<int>(v);
         p = end;
         if (*p != ',')
             break;

@@ -1,13 +1,13 @@
 #include "engine/render/CCLabelBMFont.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <vector>
 
 #include "engine/base/CCArray.h"
 #include "engine/CCDirector.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/base/ccUTF8.h"
 #include "engine/render/CCBMFontConfiguration.h"
 #include "engine/render/CCSprite.h"
@@ -143,8 +143,7 @@ void CCLabelBMFont::createFontChars() {
             ++quantityOfLines;
     // int arithmetic in pixels; a hostile line height must not overflow it.
     const long long total = static_cast<long long>(commonHeight) * quantityOfLines;
-    const int totalHeight =
-        static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total)));
+    const int totalHeight = ccSaturatingCast<int>(total);
     long long nextFontPositionX = 0;
     long long nextFontPositionY = static_cast<long long>(totalHeight) - commonHeight;
     unsigned short prev = 0xFFFF;

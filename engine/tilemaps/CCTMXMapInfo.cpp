@@ -12,6 +12,7 @@
 #include "engine/base/CCLog.h"
 #include "engine/base/CCString.h"
 #include "engine/base/ZipUtils.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/base/base64.h"
 #include "engine/base/ccMallocBuffer.h"
 #include "engine/tilemaps/CCTMXLayerInfo.h"
@@ -50,15 +51,7 @@ float toFloat(const std::string& text) { return static_cast<float>(CCString(text
 
 // A document's float as a whole number: truncated and clamped to the int range, NaN as 0 (casting a value
 // outside the range is undefined). Sums of these are made in long long, where they cannot overflow.
-long long wholeOf(double value) {
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483648LL;
-    return static_cast<long long>(value);
-}
+long long wholeOf(double value) { return ccSaturatingCast<int>(value); }
 
 template <class T>
 T* lastOf(CCArray* array) {

@@ -1,7 +1,6 @@
 #include "engine/ui/CCMenu.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <vector>
@@ -28,12 +27,6 @@ unsigned int maximum(unsigned int running, float size) {
         return running;
     float larger = std::max(static_cast<float>(running), size);
     return ccSaturatingCast<unsigned int>(larger);
-}
-
-// A running total of whole points plus a part, held at the int range: a script may size a child past it.
-int saturatingSum(int total, long long part) {
-    return static_cast<int>(std::clamp(static_cast<long long>(total) + part, static_cast<long long>(INT_MIN),
-                                       static_cast<long long>(INT_MAX)));
 }
 
 // The counts of a CCArray of CCInteger; anything else counts 0.
@@ -242,7 +235,8 @@ void CCMenu::alignItemsInColumnsWithArray(CCArray* rowsArray) {
         rowHeight = maximum(rowHeight, child->getContentSize().height);
         ++columnsOccupied;
         if (columnsOccupied >= rowColumns) {
-            height = saturatingSum(height, static_cast<long long>(rowHeight) + 5);
+            // Summed in long long and held at the int range: a script may size a child past it.
+            height = ccSaturatingCast<int>(static_cast<long long>(height) + rowHeight + 5);
             columnsOccupied = 0;
             rowHeight = 0;
             ++row;
@@ -293,12 +287,14 @@ void CCMenu::alignItemsInRowsWithArray(CCArray* columnsArray) {
         columnRows = columns[column];
         const CCSize& size = child->getContentSize();
         columnWidth = maximum(columnWidth, size.width);
-        columnHeight = saturatingSum(columnHeight, ccSaturatingCast<int>(size.height + 5));
+        // Summed in long long and held at the int range: a script may size a child past it.
+        columnHeight = ccSaturatingCast<int>(static_cast<long long>(columnHeight) +
+                                             ccSaturatingCast<int>(size.height + 5));
         ++rowsOccupied;
         if (rowsOccupied >= columnRows) {
             columnWidths.push_back(columnWidth);
             columnHeights.push_back(columnHeight);
-            width = saturatingSum(width, static_cast<long long>(columnWidth) + 10);
+            width = ccSaturatingCast<int>(static_cast<long long>(width) + columnWidth + 10);
             rowsOccupied = 0;
             columnWidth = 0;
             columnHeight = -5;

@@ -8,6 +8,7 @@
 #include "engine/actions/CCRepeatForever.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCLog.h"
+#include "engine/base/ccSaturatingCast.h"
 #include "engine/render/CCAnimation.h"
 #include "engine/render/CCLabelTTF.h"
 #include "engine/render/CCSprite.h"
@@ -40,17 +41,6 @@ int hexValue(unsigned char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// Truncates toward zero, saturating at the int range; not a number gives 0 (a script may set any size).
-int wholePoints(float value) {
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return 2147483647;
-    if (value <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int>(value);
 }
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -345,7 +335,8 @@ void CCRichText::addEolAtom() {
 }
 
 void CCRichText::layout() {
-    const int maxWidth = wholePoints(m_obContentSize.width);
+    // Whole points, from sizes a script may set to anything: they saturate at the int range.
+    const int maxWidth = ccSaturatingCast<int>(m_obContentSize.width);
     m_nTextWidth = 0;
     int x = 0;
     int y = 0;
@@ -353,7 +344,7 @@ void CCRichText::layout() {
     int totalHeight = 0;
     std::vector<CCNode*> line;
     auto finishLine = [&]() {
-        y = wholePoints(static_cast<float>(y) - static_cast<float>(lineHeight));
+        y = ccSaturatingCast<int>(static_cast<float>(y) - static_cast<float>(lineHeight));
         for (CCNode* node : line)
             node->setPosition(CCPoint(node->getPositionX(), static_cast<float>(y)));
         line.clear();
@@ -364,23 +355,24 @@ void CCRichText::layout() {
             finishLine();
             x = 0;
             m_nTextWidth = maxWidth;
-            totalHeight = wholePoints(static_cast<float>(totalHeight) + static_cast<float>(lineHeight));
+            totalHeight =
+                ccSaturatingCast<int>(static_cast<float>(totalHeight) + static_cast<float>(lineHeight));
             lineHeight = 0;
             if (!node)
                 continue;
         }
         const CCSize& size = node->getContentSize();
         if (static_cast<float>(lineHeight) < size.height)
-            lineHeight = wholePoints(size.height);
+            lineHeight = ccSaturatingCast<int>(size.height);
         node->setPosition(CCPoint(static_cast<float>(x), static_cast<float>(y)));
         line.push_back(node);
-        x = wholePoints(static_cast<float>(x) + size.width);
+        x = ccSaturatingCast<int>(static_cast<float>(x) + size.width);
     }
     if (!line.empty()) {
         CCNode* last = line.back();
         finishLine();
         if (m_nTextWidth != maxWidth) {
-            m_nTextWidth = wholePoints(last->getPositionX() + last->getContentSize().width);
+            m_nTextWidth = ccSaturatingCast<int>(last->getPositionX() + last->getContentSize().width);
         }
     }
     setContentSize(CCSize(static_cast<float>(maxWidth), static_cast<float>(totalHeight + lineHeight)));

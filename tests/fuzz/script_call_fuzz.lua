@@ -2483,6 +2483,15 @@ local function numberCall(prefix, object, entry)
         return object[entry[1]](object, unpack(args))
     end)
 end
+-- Calls picked from those of the list the object has, as many as times() draws (drawn only when it has some).
+local function numberCalls(prefix, object, list, times)
+    local have = {}
+    for _, entry in ipairs(list) do
+        if object and object[entry[1]] then have[#have + 1] = entry end
+    end
+    if #have == 0 then return end
+    for _ = 1, times() do numberCall(prefix, object, pick(have)) end
+end
 
 Patterns.numbers = {
     run = function(target)
@@ -2544,16 +2553,8 @@ Patterns.numbers = {
                 numbersAdd(node)
                 node:runAction(speed and CCSpeed:create(action, speed) or action)
             end)
-            local calls = {}
-            for _, call in ipairs(NUMBER_ACTION_CALLS) do
-                if action[call[1]] then calls[#calls + 1] = call end
-            end
-            for _ = 1, #calls > 0 and below(3) - 1 or 0 do numberCall("  ", action, pick(calls)) end
-            local gridCalls = {}
-            for _, call in ipairs(NUMBER_GRID_CALLS) do
-                if innerAction and innerAction[call[1]] then gridCalls[#gridCalls + 1] = call end
-            end
-            for _ = 1, #gridCalls > 0 and below(3) or 0 do numberCall("  inner ", innerAction, pick(gridCalls)) end
+            numberCalls("  ", action, NUMBER_ACTION_CALLS, function() return below(3) - 1 end)
+            numberCalls("  inner ", innerAction, NUMBER_GRID_CALLS, function() return below(3) end)
             if chance(20) then step("  a timer updated", function()
                 CCTimer:timerWithScriptHandler(function() end, number()):update(number())
             end) end
@@ -2573,16 +2574,8 @@ Patterns.numbers = {
             local ok_, texture = step("  texture of " .. describe(object), object.getTexture, object)
             if ok_ and type(texture) == "userdata" then object = texture end
         end
-        local setters = {}
-        for _, setter in ipairs(NUMBER_SETTERS) do
-            if object[setter[1]] then setters[#setters + 1] = setter end
-        end
-        for _ = 1, #setters > 0 and below(4) or 0 do numberCall("  ", object, pick(setters)) end
-        local queries = {}
-        for _, query in ipairs(NUMBER_QUERIES) do
-            if object[query[1]] then queries[#queries + 1] = query end
-        end
-        for _ = 1, #queries > 0 and below(3) or 0 do numberCall("  query ", object, pick(queries)) end
+        numberCalls("  ", object, NUMBER_SETTERS, function() return below(4) end)
+        numberCalls("  query ", object, NUMBER_QUERIES, function() return below(3) end)
     end,
 }
 
@@ -2628,6 +2621,15 @@ local function finish()
     collectgarbage("collect")
 end
 
+-- One frame off the frames left before a restore; the restore runs as a step at the last, and nil is left.
+local function countDown(left, text, restore)
+    if not left then return nil end
+    left = left - 1
+    if left > 0 then return left end
+    step(text, restore)
+    return nil
+end
+
 local function oneFrame()
     if finished or endRequested then return end
     if made >= totalCalls then
@@ -2642,20 +2644,8 @@ local function oneFrame()
         return
     end
     -- Extremes stay in force for the frames a transition needs to take them in.
-    if restoreAt then
-        restoreAt = restoreAt - 1
-        if restoreAt <= 0 then
-            restoreAt = nil
-            step("content scale and frame size put back", restoreExtremes)
-        end
-    end
-    if numbersRestoreAt then
-        numbersRestoreAt = numbersRestoreAt - 1
-        if numbersRestoreAt <= 0 then
-            numbersRestoreAt = nil
-            step("view sizes put back", restoreNumbers)
-        end
-    end
+    restoreAt = countDown(restoreAt, "content scale and frame size put back", restoreExtremes)
+    numbersRestoreAt = countDown(numbersRestoreAt, "view sizes put back", restoreNumbers)
     refillPool()
     for _, box in ipairs(dying) do keep(dead, box) end
     dying = {}
