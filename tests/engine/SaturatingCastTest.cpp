@@ -66,4 +66,14 @@ TEST(SaturatingCast, FloatsNextToTheIntBounds) {
     EXPECT_EQ(ccSaturatingCast<int>(kNaN), 0);
 }
 
+// Sums made in long long come back to int held at its bounds.
+TEST(SaturatingCast, WiderIntegersAreHeldAtTheBounds) {
+    EXPECT_EQ(ccSaturatingCast<int>(static_cast<long long>(INT32_MAX) + 5), INT32_MAX);
+    EXPECT_EQ(ccSaturatingCast<int>(static_cast<long long>(INT32_MIN) - 1), INT32_MIN);
+    EXPECT_EQ(ccSaturatingCast<int>(-12LL), -12);
+    EXPECT_EQ(ccSaturatingCast<int>(INT64_MAX), INT32_MAX);
+    EXPECT_EQ(ccSaturatingCast<uint16_t>(-1LL), 0);
+    EXPECT_EQ(ccSaturatingCast<uint16_t>(70000LL), 65535);
+}
+
 }  // namespace
