@@ -289,10 +289,8 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
         return;
     }
 
-    if (!m_pChildren) {
-        m_pChildren = CCArray::createWithCapacity(4);
-        m_pChildren->setKeptByEngine(true);
-    }
+    if (!m_pChildren)
+        makeChildrenArray(4);
     insertChild(child, zOrder);
     child->m_nTag = tag;
     child->setParent(this);
@@ -302,6 +300,11 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
+}
+
+void CCNode::makeChildrenArray(unsigned int capacity) {
+    m_pChildren.adopt(new CCArray(capacity));
+    m_pChildren->setKeptByEngine(true);
 }
 
 void CCNode::insertChild(CCNode* child, int z) {

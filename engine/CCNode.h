@@ -248,6 +248,9 @@ protected:
     // Removes a child known to be in the array.
     void detachChild(CCNode* child, bool doCleanup);
     void insertChild(CCNode* child, int z);
+    // The one place a node's children array is made, with room for capacity children: it is the engine's
+    // own bookkeeping (subclasses cast what they find in it), which scripts may read but never change.
+    void makeChildrenArray(unsigned int capacity);
     void sendNodeEvent(int event);
     void markTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
     // Calls fn on every child in array order while fn may change the children (see the class comment).

@@ -65,7 +65,7 @@ bool CCParticleBatchNode::initWithTexture(CCTexture2D* texture, unsigned int cap
     }
     m_pTextureAtlas = atlas;
     if (!m_pChildren)
-        m_pChildren = CCArray::createWithCapacity(capacity);
+        makeChildrenArray(capacity);
     m_tBlendFunc = {1, 771};
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     return true;

@@ -67,9 +67,15 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
 }
 
 void CCAtlasNode::calculateMaxItems() {
-    CCSize size = m_pTextureAtlas->getTexture()->getContentSize();
+    // Without a texture (a script may take it away) the grid has no items.
+    CCTexture2D* texture = getTexture();
+    if (!texture) {
+        m_uItemsPerColumn = m_uItemsPerRow = 0;
+        return;
+    }
+    CCSize size = texture->getContentSize();
     if (m_bIgnoreContentScaleFactor)
-        size = m_pTextureAtlas->getTexture()->getContentSizeInPixels();
+        size = texture->getContentSizeInPixels();
     // A zero item size would divide by zero; such a grid has no items. The size in points is infinite or past
     // any int at a vanishing content scale.
     m_uItemsPerColumn =
@@ -126,11 +132,13 @@ void CCAtlasNode::setOpacityModifyRGB(bool value) {
 bool CCAtlasNode::isOpacityModifyRGB() { return m_bIsOpacityModifyRGB; }
 
 void CCAtlasNode::updateOpacityModifyRGB() {
-    m_bIsOpacityModifyRGB = m_pTextureAtlas->getTexture()->hasPremultipliedAlpha();
+    if (CCTexture2D* texture = getTexture())
+        m_bIsOpacityModifyRGB = texture->hasPremultipliedAlpha();
 }
 
 void CCAtlasNode::updateBlendFunc() {
-    if (!m_pTextureAtlas->getTexture()->hasPremultipliedAlpha())
+    CCTexture2D* texture = getTexture();
+    if (texture && !texture->hasPremultipliedAlpha())
         m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
 

@@ -103,11 +103,8 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capac
     m_pobTextureAtlas->setOwner(this);
     updateBlendFunc();
 
-    if (!m_pChildren) {
-        m_pChildren.adopt(new CCArray());
-        m_pChildren->initWithCapacity(capacity);
-        m_pChildren->setKeptByEngine(true);
-    }
+    if (!m_pChildren)
+        makeChildrenArray(capacity);
     m_pobDescendants.adopt(new CCArray());
     m_pobDescendants->initWithCapacity(capacity);
     m_pobDescendants->setKeptByEngine(true);
@@ -218,7 +215,9 @@ bool CCSpriteBatchNode::makeRoomForQuad() {
 // ---- children
 
 bool CCSpriteBatchNode::acceptsChild(CCNode* child) {
-    if (!m_pobTextureAtlas) {
+    // A script can give the batch node an atlas without a texture, or take the atlas's texture away.
+    CCTexture2D* ours = m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr;
+    if (!ours) {
         CCLog("CCSpriteBatchNode::addChild: the batch node has no texture; child refused");
         return false;
     }
@@ -228,7 +227,7 @@ bool CCSpriteBatchNode::acceptsChild(CCNode* child) {
         return false;
     }
     CCTexture2D* theirs = sprite->getTexture();
-    if (!theirs || theirs->getName() != m_pobTextureAtlas->getTexture()->getName()) {
+    if (!theirs || theirs->getName() != ours->getName()) {
         CCLog("CCSpriteBatchNode::addChild: the sprite does not use the batch node's texture");
         return false;
     }

@@ -143,7 +143,13 @@ void CCTMXLayer::setupTiles() {
               m_sLayerName.c_str());
         return;
     }
+    // A script can give the layer an atlas without a texture: there is no image to cut tiles from.
     CCTexture2D* texture = m_pobTextureAtlas->getTexture();
+    if (!texture) {
+        CCLog("CCTMXLayer::setupTiles: layer \"%s\" has an atlas without a texture; it has no tiles",
+              m_sLayerName.c_str());
+        return;
+    }
     m_pTileSet->m_tImageSize = texture->getContentSizeInPixels();
     texture->setAliasTexParameters();
     parseInternalProperties();

@@ -109,9 +109,17 @@ ccColor3B CCTileMapAtlas::tileAt(const CCPoint& position) {
     return cell ? *cell : ccColor3B{0, 0, 0};
 }
 
+bool CCTileMapAtlas::hasTexture(const char* operation) {
+    // A script can take the texture away (setTexture(nil), or an atlas without one): no tile has an image.
+    if (m_pTextureAtlas && m_pTextureAtlas->getTexture())
+        return true;
+    CCLog("CCTileMapAtlas::%s: the atlas has no texture; the tiles are left as they are", operation);
+    return false;
+}
+
 void CCTileMapAtlas::setTile(const ccColor3B& tile, const CCPoint& position) {
     ccColor3B* cell = cellAt(position, "setTile");
-    if (!cell || cell->r == 0)
+    if (!cell || cell->r == 0 || !hasTexture("setTile"))
         return;
     if (tile.r == 0) {
         // Emptying a cell would keep its quad with nothing to draw and never let it be filled again.
@@ -135,9 +143,9 @@ void CCTileMapAtlas::releaseMap() {
 }
 
 void CCTileMapAtlas::updateAtlasValueAt(const CCPoint& pos, const ccColor3B& value, unsigned int index) {
-    if (!m_pTextureAtlas || index >= m_pTextureAtlas->getCapacity())
+    CCTexture2D* texture = m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr;
+    if (!texture || index >= m_pTextureAtlas->getCapacity())
         return;
-    CCTexture2D* texture = m_pTextureAtlas->getTexture();
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     const float textureWide = static_cast<float>(texture->getPixelsWide());
     const float textureHigh = static_cast<float>(texture->getPixelsHigh());
@@ -177,7 +185,7 @@ void CCTileMapAtlas::updateAtlasValueAt(const CCPoint& pos, const ccColor3B& val
 }
 
 void CCTileMapAtlas::updateAtlasValues() {
-    if (!isUsableMap(m_pTGAInfo) || !m_pPosToAtlasIndex)
+    if (!isUsableMap(m_pTGAInfo) || !m_pPosToAtlasIndex || !hasTexture("updateAtlasValues"))
         return;
     const auto* pixels = reinterpret_cast<const ccColor3B*>(m_pTGAInfo->imageData);
     int total = 0;

@@ -47,6 +47,8 @@ protected:
     void updateAtlasValueAt(const CCPoint& pos, const ccColor3B& value, unsigned int index);
     // The cell's pixel, or null outside the map or without one.
     ccColor3B* cellAt(const CCPoint& position, const char* operation);
+    // False, with a log line naming the operation, when the atlas has no texture to map tiles into.
+    bool hasTexture(const char* operation);
 
     ccTGAImage* m_pTGAInfo;
     CCRefPtr<CCDictionary> m_pPosToAtlasIndex;

@@ -57,6 +57,8 @@ _to_functions["LUA_FUNCTION"] = "toluafix_ref_function"
 local functionSupcode = classFunction.supcode
 function classFunction:supcode(localConstructor)
     currentFunction = self
+    -- The generator strips "static" from mod before the call is written; the holds need to know.
+    self.isStatic = string.find(self.mod or "", "^%s*static") ~= nil
     functionSupcode(self, localConstructor)
     currentFunction = nil
 end
@@ -364,6 +366,35 @@ function pre_call_hook(f)
     local handed = handedToCallerBy(f)
     if handed then
         output("  CCObject* tolua_handed = tessera::" .. handed.find .. "(" .. handed.arguments .. ");")
+    end
+end
+
+-- The receiver and the engine object arguments are held for the call (tolua_held, tolua_support.h). Not for
+-- the calls that read or end the receiver's count: retainCount answers as before, and delete frees at once.
+local unheldMethods = {retainCount = true, isSingleReference = true, delete = true}
+-- Declared to the scripts but never defined by the engine, which passes it as null.
+local undefinedClasses = {CCEvent = true}
+
+local function holdsForCall(f)
+    local className = f.parent and f.parent.classtype == "class" and _global_classes[f.parent.name] and f.parent.name
+    local held = {}
+    if className and not f.isStatic and f.name ~= "new" and not unheldMethods[f.lname] and isEngineObject(className) then
+        held[#held + 1] = "self"
+    end
+    for _, argument in ipairs(f.args or {}) do
+        if argument.ptr == "*" and (argument.dim or "") == "" and isEngineObject(argument.type) and
+           not undefinedClasses[argument.type] then
+            held[#held + 1] = argument.name
+        end
+    end
+    return held
+end
+
+local handingPreCall = pre_call_hook
+function pre_call_hook(f)
+    handingPreCall(f)
+    for i, name in ipairs(holdsForCall(f)) do
+        output("  tessera::CCKeepAlive tolua_hold_" .. i .. "(tessera::tolua_held(" .. name .. "));")
     end
 end
 

@@ -4,6 +4,7 @@
 // postprocess.lua). The pushes, collectors and deletes of boxes are in scripting/tolua_fix.h.
 #include <type_traits>
 
+#include "engine/base/CCKeepAlive.h"
 #include "scripting/LuaConversions.h"
 #include "scripting/LuaHeaders.h"
 #include "scripting/bindings/CheckedToluaModule.h"
@@ -33,6 +34,18 @@ T tolua_tonumber_as(lua_State* L, int index, double def) {
     } else {
         return luaNumberTo<Plain>(number);
     }
+}
+
+// A binding holds its receiver and every engine object argument for the length of its call
+// (CCKeepAlive tolua_hold_N(tolua_held(x))), so that nothing a script passes in can be freed by the call
+// that uses it: a setter that lets go of the last holder of the next argument, an init that stops the action
+// that held its receiver. Anything else (records, texts, nil) holds nothing.
+template <class T>
+CCObject* tolua_held(T* object) {
+    if constexpr (std::is_base_of_v<CCObject, std::remove_cv_t<T>>)
+        return const_cast<std::remove_cv_t<T>*>(object);
+    else
+        return nullptr;
 }
 
 // tolua_isnumber and tolua_isnoobj with the same answers and error records, inline for the common answer.

@@ -12,17 +12,21 @@
 --                          release or purge what they are given), ownership (live objects re-initialised,
 --                          sizes set apart from their storage, handed-out objects kept across frames, huge
 --                          content scales, nodes that draw each other), lastref (objects whose only holder is
---                          their running action, schedule or a dispatcher, then their own methods called),
+--                          their running action, schedule or a dispatcher, then their own methods called;
+--                          owners re-initialised or given again parts only they hold: their parts, children
+--                          and what their actions hold),
 --                          selfpart (nodes given themselves, a parent, a child or a node keeping them through
---                          setters that keep a node, then laid out again), arrays (engine arrays handed to
---                          setters and changed with objects of every kind), longtext (long texts at huge font
+--                          setters that keep a node, then laid out again), arrays (engine arrays, those of
+--                          every node class too, handed to setters and creators and changed with objects of
+--                          every kind), longtext (long texts at huge font
 --                          sizes handed to every text setter), extremes (content scales and frame sizes at
 --                          their extremes, then transitions of every kind), numbers (NaN, infinities, huge
 --                          values and -0 as sizes, positions, scales, paddings, font sizes, tile coordinates,
 --                          item sizes, counts and eased actions' times on nodes of every kind and in the
 --                          files they load, then their layout, query and draw calls; view, design and content
---                          scale sizes too, put back a few frames later); a seed and its patterns repeat a run
---                          exactly
+--                          scale sizes too, put back a few frames later), textures (the texture or atlas
+--                          texture taken from nodes of every kind, their children and sprites, then their
+--                          calls and frames); a seed and its patterns repeat a run exactly
 --   TESSERA_FUZZ_HANDLERS  the handler kinds the handlers pattern registers (default all; see HANDLERS)
 --   TESSERA_FUZZ_END       when set, a handler calls endToLua once the calls are made (the program then exits)
 --   TESSERA_FUZZ_LOG       the call log (default "script_call_fuzz.log" in the writable folder)
@@ -305,6 +309,8 @@ local function valueOfType(name)
 end
 
 local Patterns = {}
+-- Lists of objects a family keeps across frames, emptied when the run finishes.
+local clearAtFinish = {}
 
 -- Hostile plain values: nil, NaN, infinities, huge and negative numbers, odd strings, tables, functions and
 -- objects of the wrong type, as the receiver too, in lists too short or too long.
@@ -1467,8 +1473,125 @@ local function callLastHeld(object)
     return callTarget(target, args, n, "  last-held: ")
 end
 
+local lastPartsStep
+do
+-- Parts whose last holder is their owner: an owner's parts (read through its getters), its children and what
+-- its actions hold are kept as boxes only; from the next frame the owner is the last to hold them. Then the
+-- owner is re-initialised or given them again through its setters, so that a call that lets go of a holder
+-- before it uses its arguments meets an argument with no other holder.
+local PART_GETTERS = {"getThumbSprite", "getProgressTimer", "getTitleLabel", "getBackgroundSprite", "getSprite",
+                      "getNormalImage", "getSelectedImage", "getDisabledImage", "getLabel", "getContainer",
+                      "getMinusSprite", "getPlusSprite", "getMinusLabel", "getPlusLabel", "getBackground",
+                      "getProgressSprite", "selectedItem", "getOnSprite", "getOffSprite", "getMaskSprite"}
+local partOwners = {}      -- {owner, parts (boxes), frame made}
+clearAtFinish[#clearAtFinish + 1] = function() partOwners = {} end
+local PART_OWNERS_LIMIT = 12
+
+-- A child as the most derived of the usual node classes, so that a setter typed for one finds it.
+local NODE_CASTS = {"CCProgressTimer", "CCScale9Sprite", "CCLabelTTF", "CCLabelBMFont", "CCSprite", "CCMenuItem",
+                    "CCControl", "CCLayer", "CCNode"}
+local function asNode(object)
+    for _, name in ipairs(NODE_CASTS) do
+        local cast = tolua.cast(object, name)
+        if cast then return cast end
+    end
+    return object
+end
+
+-- The owner's parts: what its getters hand out, children, and the actions and targets its running actions hold.
+local function partsOf(owner)
+    local parts = {}
+    for _, name in ipairs(PART_GETTERS) do
+        if owner[name] then
+            local ok, part = pcall(owner[name], owner)
+            if ok and type(part) == "userdata" then parts[#parts + 1] = part end
+        end
+    end
+    local children = owner:getChildren()
+    for i = 0, (children and children:count() or 0) - 1 do parts[#parts + 1] = asNode(children:objectAtIndex(i)) end
+    if chance(50) then
+        local inner, target = CCMoveBy:create(5, ccp(1, 1)), CCSprite:create("hero.png")
+        owner:runAction(CCSequence:createWithTwoActions(inner, CCTargetedAction:create(target, CCDelayTime:create(1))))
+        parts[#parts + 1] = inner
+        parts[#parts + 1] = target
+    end
+    return parts
+end
+
+-- A fresh object for an argument the bindings typed: it joins the parts, since the owner keeps it.
+local function freshFor(typeName)
+    local class = classes[typeName]
+    if class and isA(CCSprite:create("hero.png"), class) then return CCSprite:create("hero.png") end
+    if class and isA(CCLabelTTF:create("p", "DejaVu Sans", 9), class) then return CCLabelTTF:create("p", "DejaVu Sans", 9) end
+    return valueOfType(typeName)
+end
+
+local function callWithParts(entry)
+    local owner, parts = entry[1], entry[2]
+    local calls = {}
+    for _, target in ipairs(targetsOf(owner)) do
+        local name = target.label:match("%.([%w_]+)$")
+        if name and (name:match("^init") or name:match("^set") or name:match("^add") or name:match("^replace")) then
+            calls[#calls + 1] = target
+        end
+    end
+    if #calls == 0 then return end
+    local target = pick(calls)
+    if not learned[target.label] and not probed[target.label] then
+        probed[target.label] = true
+        local ok, message = step("  probe " .. target.label, target.fn, owner, {})
+        if not ok then learn(target, message) end
+    end
+    local types = learned[target.label] or {}
+    local args, count = {owner}, 1
+    for index in pairs(types) do
+        if index > count then count = index end
+    end
+    for i = 2, count do
+        local class = types[i] and classes[types[i]]
+        local fitting = {}
+        for _, part in ipairs(parts) do
+            if class and isA(part, class) then fitting[#fitting + 1] = part end
+        end
+        if #fitting > 0 and chance(80) then
+            args[i] = pick(fitting)
+        elseif class then
+            args[i] = freshFor(types[i])
+            if type(args[i]) == "userdata" then parts[#parts + 1] = args[i] end
+        else
+            args[i] = types[i] and valueOfType(types[i]) or plainValue()
+        end
+    end
+    callTarget(target, args, count, "  last parts: ")
+end
+
+lastPartsStep = function()
+    local frame = director:getTotalFrames()
+    local ready = {}
+    for _, entry in ipairs(partOwners) do
+        if entry[3] < frame then ready[#ready + 1] = entry end
+    end
+    if #ready > 0 and chance(70) then
+        local entry = pick(ready)
+        for _ = 1, below(3) do callWithParts(entry) end
+        -- The parts it took are the owner's alone again from the next frame.
+        entry[3] = frame
+        return
+    end
+    local kind = pick(PART_OWNERS)
+    local ok, owner = step("parts owner: " .. kind[1], function() return addToScene(kind[2]()) end)
+    if not ok or type(owner) ~= "userdata" then return end
+    local made_, parts = step("  its parts", partsOf, owner)
+    if not made_ then return end
+    local entry = {owner, parts, frame}
+    if #partOwners < PART_OWNERS_LIMIT then partOwners[#partOwners + 1] = entry
+    else partOwners[below(PART_OWNERS_LIMIT)] = entry end
+end
+end
+
 Patterns.lastref = {
     run = function(target)
+        if chance(35) then return lastPartsStep() end
         local frame = director:getTotalFrames()
         local ready = {}
         for _, entry in ipairs(lastHeld) do
@@ -1511,201 +1634,6 @@ Patterns.lastref = {
         else
             lastHeld[below(LAST_HELD_LIMIT)] = {object, frame}
         end
-    end,
-}
-
----------------------------------------------------------------------------------------------------------
--- Engine arrays: every array an engine getter hands out given to every array-taking setter, and changed from
--- the script with objects of every kind, then frames and the calls that read those arrays.
-local function menuItem() return CCMenuItemLabel:create(CCLabelTTF:create("m", "DejaVu Sans", 9)) end
-local function animationWithFrame()
-    local animation = CCAnimation:create()
-    animation:addSpriteFrameWithTexture(CCTextureCache:sharedTextureCache():addImage("hero.png"), CCRectMake(0, 0, 4, 4))
-    return animation
-end
--- A map record filled by driving the parser's events by hand: a layer, a tileset, a group with an object.
-local function mapInfo()
-    local info = CCTMXMapInfo:formatWithTMXFile("meadow.tmx")
-    info:startElement(nil, "objectgroup", "name")
-    info:startElement(nil, "object", "name")
-    return info
-end
-local function lastOf(array, class)
-    return array and array:count() > 0 and tolua.cast(array:lastObject(), class) or nil
-end
-
--- Objects of every kind an array can be handed.
-local ARRAY_ELEMENTS = {
-    function() return CCNode:create() end,
-    function() return CCSprite:create("hero.png") end,
-    menuItem,
-    function() return lastOf(animationWithFrame():getFrames(), "CCAnimationFrame") end,
-    function() return CCSpriteFrame:create("hero.png", CCRectMake(0, 0, 4, 4)) end,
-    function() return CCDictionary:create() end,
-    function() return CCString:create("text") end,
-    function() return CCArray:create() end,
-    function() return CCMoveBy:create(1, ccp(1, 1)) end,
-    function() return lastOf(mapInfo():getLayers(), "CCTMXLayerInfo") end,
-    function() return lastOf(mapInfo():getTilesets(), "CCTMXTilesetInfo") end,
-    function() return lastOf(mapInfo():getObjectGroups(), "CCTMXObjectGroup") end,
-    function() return CCTextureCache:sharedTextureCache():addImage("hero.png") end,
-}
-
--- Owners of arrays: how one is made (in a state a game reaches), the getters that hand out its arrays, the
--- setters that take one, and the calls that read them.
-local ARRAY_OWNERS = {
-    {"a node with children", function()
-        local node = addToScene(CCNode:create())
-        node:addChild(CCNode:create(), 0, 1)
-        node:addChild(CCSprite:create("hero.png"), 1, 2)
-        return node
-    end, {"getChildren"}, {}, {
-        function(o) o:sortAllChildren() end,
-        function(o) return o:getChildByTag(below(3) - 1) end,
-        function(o) o:reorderChild(CCNode:create(), 1) end,
-        function(o) o:removeAllChildrenWithCleanup(true) end,
-    }},
-    {"a menu with items", function()
-        local menu = addToScene(CCMenu:create())
-        menu:addChild(menuItem())
-        menu:addChild(CCMenuItemToggle:create(menuItem()))
-        return menu
-    end, {"getChildren"}, {}, {
-        function(o) o:alignItemsVertically() end,
-        function(o) o:alignItemsHorizontallyWithPadding(2) end,
-        function(o) o:setEnabled(false) o:setEnabled(true) end,
-    }},
-    {"a sprite batch with sprites", function()
-        local batch = addToScene(CCSpriteBatchNode:create("hero.png"))
-        for _ = 1, below(3) do batch:addChild(CCSprite:createWithTexture(batch:getTexture())) end
-        return batch
-    end, {"getChildren", "getDescendants"}, {}, {
-        function(o) o:addChild(CCSprite:createWithTexture(o:getTexture())) end,
-        function(o) o:sortAllChildren() end,
-        function(o) o:removeAllChildrenWithCleanup(true) end,
-        function(o) o:setTexture(o:getTexture()) end,
-    }},
-    {"a toggle in a menu", function()
-        local toggle = CCMenuItemToggle:create(menuItem())
-        toggle:addSubItem(menuItem())
-        addToScene(CCMenu:create()):addChild(toggle)
-        return toggle
-    end, {"getSubItems", "getChildren"}, {"setSubItems"}, {
-        function(o) o:activate() end,
-        function(o) o:setSelectedIndex(below(3) - 1) end,
-        function(o) return o:selectedItem() end,
-        function(o) o:selected() o:unselected() end,
-        function(o) o:setEnabled(false) o:setEnabled(true) end,
-        function(o) o:addSubItem(menuItem()) end,
-    }},
-    {"an animation", animationWithFrame, {"getFrames"}, {"setFrames"}, {
-        function(o) o:addSpriteFrameWithTexture(CCTextureCache:sharedTextureCache():addImage("hero.png"), CCRectMake(0, 0, 4, 4)) end,
-        function(o) addToScene(CCSprite:create("hero.png")):runAction(CCRepeatForever:create(CCAnimate:create(o))) end,
-        function(o)
-            CCAnimationCache:sharedAnimationCache():addAnimation(o, "fuzz_arrays")
-            CCSprite:create("hero.png"):setDisplayFrameWithAnimationName("fuzz_arrays", below(3) - 1)
-            CCAnimationCache:sharedAnimationCache():removeAnimationByName("fuzz_arrays")
-        end,
-        function(o) return o:copy() end,
-        function(o) return CCAnimate:create(o):reverse() end,
-    }},
-    {"a tiled map", function()
-        local map = CCTMXTiledMap:create("meadow.tmx")
-        addToScene(map)
-        if map then map:setObjectGroups(mapInfo():getObjectGroups()) end
-        return map
-    end, {"getObjectGroups", "getChildren"}, {"setObjectGroups"}, {
-        function(o) return o:objectGroupNamed("") end,
-        function(o) return o:layerNamed("Ground") end,
-        function(o) return o:objectGroupNamed(""):objectNamed("") end,
-    }},
-    {"a map record", mapInfo, {"getLayers", "getTilesets", "getObjectGroups"},
-     {"setLayers", "setTilesets", "setObjectGroups"}, {
-        function(o) o:startElement(nil, pick({"layer", "tileset", "objectgroup", "object", "property", "tile"}), "name") end,
-        function(o) o:startElement(nil, "data", "encoding") o:endElement(nil, "data") end,
-        function(o) o:endElement(nil, pick({"layer", "objectgroup", "object", "map"})) end,
-        function(o)
-            local layer = CCTMXLayer:create(lastOf(o:getTilesets(), "CCTMXTilesetInfo"), lastOf(o:getLayers(), "CCTMXLayerInfo"), o)
-            addToScene(layer)
-        end,
-    }},
-    {"an object group", function()
-        return lastOf(mapInfo():getObjectGroups(), "CCTMXObjectGroup")
-    end, {"getObjects"}, {"setObjects"}, {
-        function(o) return o:objectNamed("") end,
-        function(o) return o:propertyNamed("") end,
-    }},
-    {"a script's array", function()
-        local array = CCArray:create()
-        array:addObject(menuItem())
-        return array
-    end, {}, {}, {}},
-}
-
--- Owners kept across frames, so that frames and later calls read what was done to their arrays.
-local arrayOwners = {}
-local ARRAY_OWNERS_LIMIT = 16
-
-local function someOwner()
-    if #arrayOwners > 0 and chance(60) then return pick(arrayOwners) end
-    local kind = pick(ARRAY_OWNERS)
-    local ok, object = step("make " .. kind[1], kind[2])
-    if not ok or type(object) ~= "userdata" then return nil end
-    local owner = {kind = kind, object = object}
-    if #arrayOwners < ARRAY_OWNERS_LIMIT then arrayOwners[#arrayOwners + 1] = owner
-    else arrayOwners[below(ARRAY_OWNERS_LIMIT)] = owner end
-    return owner
-end
-
--- One of the owner's arrays, from one of its getters (the script's array is its own), and its text for the log.
-local function arrayOf(owner)
-    local getters = owner.kind[3]
-    if #getters == 0 then return owner.object, describe(owner.object) end
-    local text = describe(owner.object) .. ":" .. pick(getters) .. "()"
-    local name = text:match(":(%w+)%(%)$")
-    local ok, array = step("  " .. text, function() return owner.object[name](owner.object) end)
-    return ok and array or nil, text
-end
-
-local ARRAY_CHANGES = {
-    function(a, o) a:addObject(o) end,
-    function(a, o) a:insertObject(o, below(a:count() + 1) - 1) end,
-    function(a, o) a:replaceObjectAtIndex(below(a:count()) - 1, o) end,
-    function(a, o) a:addObjectsFromArray(CCArray:createWithObject(o)) end,
-    function(a, o) a:addObjectsFromArray(a) end,
-    function(a, o) a:exchangeObjectAtIndex(0, a:count() - 1) end,
-    function(a, o) a:reverseObjects() end,
-    function(a, o) a:removeObjectAtIndex(below(a:count()) - 1) end,
-    function(a, o) a:removeLastObject() end,
-}
-
-Patterns.arrays = {
-    run = function(target)
-        local owner = someOwner()
-        if not owner then return end
-        local array, text = arrayOf(owner)
-        if array and chance(50) then
-            -- Handed to a setter of another owner (or its own).
-            local taker = someOwner()
-            local setters = taker and taker.kind[4] or {}
-            if #setters > 0 then
-                local name = pick(setters)
-                step("  " .. describe(taker.object) .. ":" .. name .. "(" .. text .. ")",
-                     function() taker.object[name](taker.object, array) end)
-                owner = chance(50) and taker or owner
-            end
-        elseif array then
-            local i, k = below(#ARRAY_CHANGES), below(#ARRAY_ELEMENTS)
-            step("  change " .. i .. " with element " .. k .. " of " .. text, function()
-                ARRAY_CHANGES[i](array, ARRAY_ELEMENTS[k]())
-            end)
-        end
-        local readers = owner.kind[5]
-        if #readers > 0 then
-            local j = below(#readers)
-            step("  reader " .. j .. " of " .. owner.kind[1], function() return readers[j](owner.object) end)
-        end
-        if chance(10) then callWith(target, array) end
     end,
 }
 
@@ -2276,6 +2204,7 @@ do
     end
 end
 
+local function ordinaryNumber() return pick(NUMBER_ORDINARY) end
 -- Eased actions around grid actions and actions of other kinds, at hostile times, run on a node.
 local NUMBER_EASES = {"CCEaseElasticIn", "CCEaseElasticOut", "CCEaseElasticInOut", "CCEaseBackIn", "CCEaseBackOut",
                       "CCEaseBackInOut", "CCEaseBounceIn", "CCEaseBounceOut", "CCEaseBounceInOut", "CCEaseIn",
@@ -2580,6 +2509,390 @@ Patterns.numbers = {
 }
 
 ---------------------------------------------------------------------------------------------------------
+do
+-- Engine arrays: every array an engine getter hands out given to every array-taking setter, and changed from
+-- the script with objects of every kind, then frames and the calls that read those arrays.
+local function menuItem() return CCMenuItemLabel:create(CCLabelTTF:create("m", "DejaVu Sans", 9)) end
+local function animationWithFrame()
+    local animation = CCAnimation:create()
+    animation:addSpriteFrameWithTexture(CCTextureCache:sharedTextureCache():addImage("hero.png"), CCRectMake(0, 0, 4, 4))
+    return animation
+end
+-- A map record filled by driving the parser's events by hand: a layer, a tileset, a group with an object.
+local function mapInfo()
+    local info = CCTMXMapInfo:formatWithTMXFile("meadow.tmx")
+    info:startElement(nil, "objectgroup", "name")
+    info:startElement(nil, "object", "name")
+    return info
+end
+local function lastOf(array, class)
+    return array and array:count() > 0 and tolua.cast(array:lastObject(), class) or nil
+end
+
+-- Objects of every kind an array can be handed.
+local ARRAY_ELEMENTS = {
+    function() return CCNode:create() end,
+    function() return CCSprite:create("hero.png") end,
+    menuItem,
+    function() return lastOf(animationWithFrame():getFrames(), "CCAnimationFrame") end,
+    function() return CCSpriteFrame:create("hero.png", CCRectMake(0, 0, 4, 4)) end,
+    function() return CCDictionary:create() end,
+    function() return CCString:create("text") end,
+    function() return CCArray:create() end,
+    function() return CCMoveBy:create(1, ccp(1, 1)) end,
+    function() return lastOf(mapInfo():getLayers(), "CCTMXLayerInfo") end,
+    function() return lastOf(mapInfo():getTilesets(), "CCTMXTilesetInfo") end,
+    function() return lastOf(mapInfo():getObjectGroups(), "CCTMXObjectGroup") end,
+    function() return CCTextureCache:sharedTextureCache():addImage("hero.png") end,
+}
+
+-- Owners of arrays: how one is made (in a state a game reaches), the getters that hand out its arrays, the
+-- setters that take one, and the calls that read them.
+local ARRAY_OWNERS = {
+    {"a node with children", function()
+        local node = addToScene(CCNode:create())
+        node:addChild(CCNode:create(), 0, 1)
+        node:addChild(CCSprite:create("hero.png"), 1, 2)
+        return node
+    end, {"getChildren"}, {}, {
+        function(o) o:sortAllChildren() end,
+        function(o) return o:getChildByTag(below(3) - 1) end,
+        function(o) o:reorderChild(CCNode:create(), 1) end,
+        function(o) o:removeAllChildrenWithCleanup(true) end,
+    }},
+    {"a menu with items", function()
+        local menu = addToScene(CCMenu:create())
+        menu:addChild(menuItem())
+        menu:addChild(CCMenuItemToggle:create(menuItem()))
+        return menu
+    end, {"getChildren"}, {}, {
+        function(o) o:alignItemsVertically() end,
+        function(o) o:alignItemsHorizontallyWithPadding(2) end,
+        function(o) o:setEnabled(false) o:setEnabled(true) end,
+    }},
+    {"a sprite batch with sprites", function()
+        local batch = addToScene(CCSpriteBatchNode:create("hero.png"))
+        for _ = 1, below(3) do batch:addChild(CCSprite:createWithTexture(batch:getTexture())) end
+        return batch
+    end, {"getChildren", "getDescendants"}, {}, {
+        function(o) o:addChild(CCSprite:createWithTexture(o:getTexture())) end,
+        function(o) o:sortAllChildren() end,
+        function(o) o:removeAllChildrenWithCleanup(true) end,
+        function(o) o:setTexture(o:getTexture()) end,
+    }},
+    {"a toggle in a menu", function()
+        local toggle = CCMenuItemToggle:create(menuItem())
+        toggle:addSubItem(menuItem())
+        addToScene(CCMenu:create()):addChild(toggle)
+        return toggle
+    end, {"getSubItems", "getChildren"}, {"setSubItems"}, {
+        function(o) o:activate() end,
+        function(o) o:setSelectedIndex(below(3) - 1) end,
+        function(o) return o:selectedItem() end,
+        function(o) o:selected() o:unselected() end,
+        function(o) o:setEnabled(false) o:setEnabled(true) end,
+        function(o) o:addSubItem(menuItem()) end,
+    }},
+    {"an animation", animationWithFrame, {"getFrames"}, {"setFrames"}, {
+        function(o) o:addSpriteFrameWithTexture(CCTextureCache:sharedTextureCache():addImage("hero.png"), CCRectMake(0, 0, 4, 4)) end,
+        function(o) addToScene(CCSprite:create("hero.png")):runAction(CCRepeatForever:create(CCAnimate:create(o))) end,
+        function(o)
+            CCAnimationCache:sharedAnimationCache():addAnimation(o, "fuzz_arrays")
+            CCSprite:create("hero.png"):setDisplayFrameWithAnimationName("fuzz_arrays", below(3) - 1)
+            CCAnimationCache:sharedAnimationCache():removeAnimationByName("fuzz_arrays")
+        end,
+        function(o) return o:copy() end,
+        function(o) return CCAnimate:create(o):reverse() end,
+    }},
+    {"a tiled map", function()
+        local map = CCTMXTiledMap:create("meadow.tmx")
+        addToScene(map)
+        if map then map:setObjectGroups(mapInfo():getObjectGroups()) end
+        return map
+    end, {"getObjectGroups", "getChildren"}, {"setObjectGroups"}, {
+        function(o) return o:objectGroupNamed("") end,
+        function(o) return o:layerNamed("Ground") end,
+        function(o) return o:objectGroupNamed(""):objectNamed("") end,
+    }},
+    {"a map record", mapInfo, {"getLayers", "getTilesets", "getObjectGroups"},
+     {"setLayers", "setTilesets", "setObjectGroups"}, {
+        function(o) o:startElement(nil, pick({"layer", "tileset", "objectgroup", "object", "property", "tile"}), "name") end,
+        function(o) o:startElement(nil, "data", "encoding") o:endElement(nil, "data") end,
+        function(o) o:endElement(nil, pick({"layer", "objectgroup", "object", "map"})) end,
+        function(o)
+            local layer = CCTMXLayer:create(lastOf(o:getTilesets(), "CCTMXTilesetInfo"), lastOf(o:getLayers(), "CCTMXLayerInfo"), o)
+            addToScene(layer)
+        end,
+    }},
+    {"an object group", function()
+        return lastOf(mapInfo():getObjectGroups(), "CCTMXObjectGroup")
+    end, {"getObjects"}, {"setObjects"}, {
+        function(o) return o:objectNamed("") end,
+        function(o) return o:propertyNamed("") end,
+    }},
+    {"a script's array", function()
+        local array = CCArray:create()
+        array:addObject(menuItem())
+        return array
+    end, {}, {}, {}},
+}
+
+-- The owners and elements above are drawn half the time; the nodes and objects of every class added below the
+-- other half.
+local LISTED_OWNERS, LISTED_ELEMENTS = #ARRAY_OWNERS, #ARRAY_ELEMENTS
+
+-- The arrays family takes every one of these nodes as an owner of arrays, with ordinary numbers: the arrays its
+-- getters hand out are changed, given to setters and creators, then read by frames and the node's own calls.
+local NODE_ARRAY_GETTERS = {"getChildren", "getDescendants", "getSubItems", "getObjectGroups", "getLayers",
+                            "getTilesets", "getObjects", "getFrames"}
+local NODE_ARRAY_READERS = {
+    function(o) o:sortAllChildren() end,
+    function(o) return o:getChildByTag(below(3) - 1) end,
+    function(o)
+        local children = o:getChildren()
+        if children and children:count() > 0 then o:reorderChild(tolua.cast(children:lastObject(), "CCNode"), below(3) - 2) end
+    end,
+    function(o)
+        local children = o:getChildren()
+        if children and children:count() > 0 then o:removeChild(tolua.cast(children:objectAtIndex(0), "CCNode"), true) end
+    end,
+    function(o) o:removeAllChildrenWithCleanup(chance(50)) end,
+    function(o) o:removeChildAtIndex(0, true) end,
+    function(o) o:insertChild(CCParticleSnow:create(), 0) end,
+    function(o) o:addChild(CCParticleSystemQuad:create(particleFile())) end,
+    function(o) o:addChild(CCSprite:create("hero.png")) end,
+    function(o) o:visit() end,
+    function(o) o:cleanup() end,
+    function(o) return callMethodOf(o, "  reader: ") end,
+}
+for _, maker in ipairs(NUMBER_NODES) do
+    ARRAY_OWNERS[#ARRAY_OWNERS + 1] = {"a node, " .. maker[1], function()
+        local node = maker[2](ordinaryNumber)
+        if node and node.getChildren and chance(70) then node:addChild(CCNode:create()) end
+        return addToScene(node)
+    end, NODE_ARRAY_GETTERS, {}, NODE_ARRAY_READERS}
+end
+-- Elements of every class with a create function of no arguments, besides those listed.
+for _, name in ipairs(classNames) do
+    if rawget(classes[name], "create") then
+        ARRAY_ELEMENTS[#ARRAY_ELEMENTS + 1] = function() return classes[name]:create() end
+    end
+end
+
+-- Owners kept across frames, so that frames and later calls read what was done to their arrays.
+local arrayOwners = {}
+clearAtFinish[#clearAtFinish + 1] = function() arrayOwners = {} end
+local ARRAY_OWNERS_LIMIT = 16
+
+local function someOwner()
+    if #arrayOwners > 0 and chance(60) then return pick(arrayOwners) end
+    local kind = chance(50) and ARRAY_OWNERS[below(LISTED_OWNERS)] or pick(ARRAY_OWNERS)
+    local ok, object = step("make " .. kind[1], kind[2])
+    if not ok or type(object) ~= "userdata" then return nil end
+    local owner = {kind = kind, object = object}
+    if #arrayOwners < ARRAY_OWNERS_LIMIT then arrayOwners[#arrayOwners + 1] = owner
+    else arrayOwners[below(ARRAY_OWNERS_LIMIT)] = owner end
+    return owner
+end
+
+-- One of the owner's arrays, from one of its getters (the script's array is its own), and its text for the log.
+local function arrayOf(owner)
+    local getters = {}
+    for _, name in ipairs(owner.kind[3]) do
+        if owner.object[name] then getters[#getters + 1] = name end
+    end
+    if #getters == 0 then return owner.object, describe(owner.object) end
+    local text = describe(owner.object) .. ":" .. pick(getters) .. "()"
+    local name = text:match(":(%w+)%(%)$")
+    local ok, array = step("  " .. text, function() return owner.object[name](owner.object) end)
+    return ok and array or nil, text
+end
+
+local ARRAY_CHANGES = {
+    function(a, o) a:addObject(o) end,
+    function(a, o) a:insertObject(o, below(a:count() + 1) - 1) end,
+    function(a, o) a:replaceObjectAtIndex(below(a:count()) - 1, o) end,
+    function(a, o) a:addObjectsFromArray(CCArray:createWithObject(o)) end,
+    function(a, o) a:addObjectsFromArray(a) end,
+    function(a, o) a:exchangeObjectAtIndex(0, a:count() - 1) end,
+    function(a, o) a:reverseObjects() end,
+    function(a, o) a:removeObjectAtIndex(below(a:count()) - 1) end,
+    function(a, o) a:removeLastObject() end,
+}
+
+-- Functions that take an array without an owner's setter: creators and layouts.
+local ARRAY_TAKERS = {
+    {"CCMenu:createWithArray", function(a) return addToScene(CCMenu:createWithArray(a)) end},
+    {"CCLayerMultiplex:createWithArray", function(a) return addToScene(CCLayerMultiplex:createWithArray(a)) end},
+    {"CCSequence:create", function(a) return addToScene(CCNode:create()):runAction(CCSequence:create(a)) end},
+    {"CCSpawn:create", function(a) return addToScene(CCNode:create()):runAction(CCSpawn:create(a)) end},
+    {"CCAnimation:createWithSpriteFrames", function(a)
+        return addToScene(CCSprite:create("hero.png")):runAction(CCAnimate:create(CCAnimation:createWithSpriteFrames(a, 0.02)))
+    end},
+    {"CCAnimation:create", function(a) return CCAnimate:create(CCAnimation:create(a, 0.02, 2)) end},
+    {"alignItemsInColumnsWithArray", function(a)
+        local menu = addToScene(CCMenu:create())
+        menu:addChild(menuItem())
+        menu:alignItemsInColumnsWithArray(a)
+    end},
+    {"alignItemsInRowsWithArray", function(a)
+        local menu = addToScene(CCMenu:create())
+        menu:addChild(menuItem())
+        menu:alignItemsInRowsWithArray(a)
+    end},
+}
+
+Patterns.arrays = {
+    run = function(target)
+        local owner = someOwner()
+        if not owner then return end
+        local array, text = arrayOf(owner)
+        if array and chance(15) then
+            local taker = pick(ARRAY_TAKERS)
+            step("  " .. taker[1] .. "(" .. text .. ")", taker[2], array)
+        elseif array and chance(50) then
+            -- Handed to a setter of another owner (or its own).
+            local taker = someOwner()
+            local setters = taker and taker.kind[4] or {}
+            if #setters > 0 then
+                local name = pick(setters)
+                step("  " .. describe(taker.object) .. ":" .. name .. "(" .. text .. ")",
+                     function() taker.object[name](taker.object, array) end)
+                owner = chance(50) and taker or owner
+            end
+        elseif array then
+            local i, k = below(#ARRAY_CHANGES), chance(50) and below(LISTED_ELEMENTS) or below(#ARRAY_ELEMENTS)
+            step("  change " .. i .. " with element " .. k .. " of " .. text, function()
+                ARRAY_CHANGES[i](array, ARRAY_ELEMENTS[k]())
+            end)
+        end
+        local readers = owner.kind[5]
+        if #readers > 0 then
+            local j = below(#readers)
+            step("  reader " .. j .. " of " .. owner.kind[1], function() return readers[j](owner.object) end)
+        end
+        if chance(10) then callWith(target, array) end
+    end,
+}
+end
+
+---------------------------------------------------------------------------------------------------------
+do
+-- Textures: a node of every kind loses the texture it draws with (set to nil, its atlas's texture set to nil,
+-- an atlas without a texture given in place of its own; the same for its sprite, its children and a map's
+-- layers), then the calls that read that texture (tiles set up, set and read, children added, texts, frames
+-- and rectangles changed, the texture given back) and frames.
+local function atlasWithoutTexture()
+    local atlas = CCTextureAtlas:create("hero.png", pick({1, 4, 64, 1024}))
+    atlas:setTexture(nil)
+    return atlas
+end
+local TEXTURE_TAKERS = {
+    function(o) o:setTexture(nil) end,
+    function(o) o:getTextureAtlas():setTexture(nil) end,
+    function(o) o:setTextureAtlas(atlasWithoutTexture()) end,
+}
+-- The classes a child or a part may draw as, to reach its texture setters through the checked cast.
+local TEXTURE_CLASSES = {"CCTMXLayer", "CCSpriteBatchNode", "CCParticleBatchNode", "CCAtlasNode", "CCSprite",
+                         "CCParticleSystem", "CCMotionStreak", "CCScale9Sprite"}
+local function asDrawer(object)
+    for _, name in ipairs(TEXTURE_CLASSES) do
+        local cast = tolua.cast(object, name)
+        if cast then return cast end
+    end
+    return nil
+end
+local function takeTextureOf(text, object)
+    local i = below(#TEXTURE_TAKERS)
+    step("  " .. text .. ": texture taker " .. i, TEXTURE_TAKERS[i], object)
+end
+local function textureTile() return ccp(below(4) - 1, below(4) - 1) end
+local TEXTURE_CALLS = {
+    {"setupTiles"}, {"tileAt", function() return {textureTile()} end},
+    {"setTileGID", function() return {below(4), textureTile()} end},
+    {"removeTileAt", function() return {textureTile()} end},
+    {"tileGIDAt", function() return {textureTile()} end},
+    {"addChild", function() return {CCSprite:create("hero.png")} end},
+    {"addChild", function() return {CCParticleSystemQuad:create(particleFile())} end},
+    {"insertChild", function() return {CCParticleSnow:create(), 0} end},
+    {"updateAtlasValues"}, {"setTile", function() return {ccc3(below(3), 0, 0), ccp(below(4) - 1, below(4) - 1)} end},
+    {"setString", function() return {pick({"0123", "AB", ""})} end},
+    {"setDisplayFrame", function() return {CCSpriteFrame:create("hero.png", CCRectMake(0, 0, 4, 4))} end},
+    {"setSpriteFrame", function() return {CCSpriteFrame:create("hero.png", CCRectMake(0, 0, 4, 4))} end},
+    {"setTextureRect", function() return {CCRectMake(0, 0, below(16), below(8))} end},
+    {"setOpacity", function() return {below(256) - 1} end}, {"setColor", function() return {ccc3(1, 2, 3)} end},
+    {"setOpacityModifyRGB", function() return {chance(50)} end},
+    {"setTexture", function() return {CCTextureCache:sharedTextureCache():addImage("hero.png")} end},
+    {"setTextureAtlas", function() return {CCTextureAtlas:create("hero.png", 1024)} end},
+    {"resetSystem"}, {"setTotalParticles", function() return {below(50)} end},
+    {"setPercentage", function() return {below(100)} end}, {"setType", function() return {below(2) - 1} end},
+    {"setSprite", function() return {CCSprite:create("hero.png")} end},
+    {"setPreferredSize", function() return {CCSizeMake(below(40), below(40))} end},
+    {"setCapInsets", function() return {CCRectMake(1, 1, 2, 2)} end},
+    {"setFntFile", function() return {fontFile()} end},
+    {"needsLayout"}, {"visit"}, {"draw"}, {"getTexture"}, {"sortAllChildren"}, {"removeAllChildrenWithCleanup",
+    function() return {true} end},
+}
+local function textureCall(object)
+    local have = {}
+    for _, entry in ipairs(TEXTURE_CALLS) do
+        if object[entry[1]] then have[#have + 1] = entry end
+    end
+    if #have == 0 then return callMethodOf(object, "  textureless: ") end
+    local entry = pick(have)
+    step("  " .. describe(object) .. ":" .. entry[1] .. "(...)", function()
+        return object[entry[1]](object, unpack(entry[2] and entry[2]() or {}))
+    end)
+end
+
+local TEXTURE_NODES = {
+    {"a map layer made by hand, its tiles not set up", function() return layerOfInfo(ordinaryNumber) end},
+    {"a map layer made by hand, its tiles not set up", function() return layerOfInfo(ordinaryNumber) end},
+    {"a sprite batch node with sprites", function()
+        local b = CCSpriteBatchNode:create("hero.png")
+        for _ = 1, below(3) do b:addChild(CCSprite:createWithTexture(b:getTexture())) end
+        return b
+    end},
+}
+for _, maker in ipairs(NUMBER_NODES) do TEXTURE_NODES[#TEXTURE_NODES + 1] = maker end
+local texturesKept = {}   -- nodes from earlier frames, their texture taken away
+clearAtFinish[#clearAtFinish + 1] = function() texturesKept = {} end
+local TEXTURES_KEPT_LIMIT = 12
+
+Patterns.textures = {
+    run = function(target)
+        numbersPrune(false)
+        if #texturesKept > 0 and chance(40) then
+            local object = pick(texturesKept)
+            for _ = 1, below(3) do textureCall(object) end
+            return
+        end
+        local maker = pick(TEXTURE_NODES)
+        local ok, object = step("make " .. maker[1], function() return numbersAdd(maker[2](ordinaryNumber)) end)
+        if not ok or type(object) ~= "userdata" then return end
+        local roll = below(100)
+        if roll <= 55 then
+            takeTextureOf("its own", object)
+        elseif roll <= 70 and object.getSprite then
+            step("  its sprite's texture set to nil", function() object:getSprite():setTexture(nil) end)
+        else
+            local ok_, children = step("  its children", function() return object:getChildren() end)
+            if ok_ and children and children:count() > 0 then
+                local child = asDrawer(children:objectAtIndex(below(children:count()) - 1))
+                if child then takeTextureOf("a child, " .. describe(child), child) end
+            end
+        end
+        for _ = 1, below(4) do textureCall(object) end
+        if #texturesKept < TEXTURES_KEPT_LIMIT then
+            texturesKept[#texturesKept + 1] = object
+        else
+            texturesKept[below(TEXTURES_KEPT_LIMIT)] = object
+        end
+    end,
+}
+end
+
+---------------------------------------------------------------------------------------------------------
 local enabled = {}
 local enabledNames = {}
 for name in setting("TESSERA_FUZZ_PATTERNS", "plain"):gmatch("[^,%s]+") do
@@ -2617,7 +2930,7 @@ local function finish()
     dying = {}
     kept = {}
     partKept = {}
-    arrayOwners = {}
+    for _, clear in ipairs(clearAtFinish) do clear() end
     collectgarbage("collect")
 end
 

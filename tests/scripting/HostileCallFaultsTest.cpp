@@ -410,6 +410,70 @@ const std::vector<Fault> kFaults = {
       {"D:setContentScaleFactor(1) D:getOpenGLView():setDesignResolutionSize(320, 480, 0) "
        "assert(tolua.type(S()) == 'CCScene')",
        1, nullptr, nullptr}}},
+
+    // Engine arrays a node class made for itself, textures taken from what draws with them, and arguments
+    // whose last holder the call let go of.
+    {"ChildrenArraysOfEveryBatchNodeAreTheEnginesOwn",
+     // The particle batch node casts every child to a particle system: a sprite slipped into its array was
+     // drawn and renumbered as one.
+     {{"b = CCParticleBatchNode:createWithTexture(CCSprite:create(IMG):getTexture()) S():addChild(b) "
+       "b:getChildren():addObject(CCSprite:create(IMG))",
+       1, "the engine's own array cannot be changed", nullptr},
+      {"b:insertChild(CCParticleSnow:create(), 0) b:removeAllChildrenWithCleanup(true) "
+       "assert(b:getChildren():count() == 0)",
+       2, nullptr, nullptr},
+      {"pb = CCParticleBatchNode:create(IMG, 10) pb:getChildren():insertObject(CCNode:create(), 0)", 1,
+       "the engine's own array cannot be changed", nullptr},
+      {"sb = CCSpriteBatchNode:create(IMG) sb:getChildren():addObject(CCNode:create())", 1,
+       "the engine's own array cannot be changed", nullptr},
+      {"n = CCNode:create() n:addChild(CCNode:create()) n:getChildren():addObject(CCSprite:create(IMG))", 1,
+       "the engine's own array cannot be changed", nullptr}}},
+    {"TilesAndChildrenOfAtlasesWhoseTextureAScriptTookAway",
+     {{"DIR = IMG:match('(.*/)') "
+       "X = '<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
+       "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image source=\"image.png\"/>"
+       "</tileset><layer name=\"L\" width=\"2\" height=\"2\"><data encoding=\"base64\">"
+       "AQAAAAEAAAABAAAAAAAAAA==</data></layer></map>' "
+       "local f = io.open(DIR .. 'm.tmx', 'wb') f:write(X) f:close() "
+       "m = CCTMXTiledMap:create(DIR .. 'm.tmx') S():addChild(m) ts = m:layerNamed('L'):getTileSet() "
+       "li = tolua.cast(CCTMXMapInfo:formatWithTMXFile(DIR .. 'm.tmx'):getLayers():objectAtIndex(0), "
+       "'CCTMXLayerInfo') "
+       "mi = CCTMXMapInfo:formatWithXML(X, DIR) l = CCTMXLayer:create(ts, li, mi) "
+       "ta = CCTextureAtlas:create(IMG, 4) ta:setTexture(nil) l:setTextureAtlas(ta) l:setupTiles() "
+       "S():addChild(l)",
+       2, nullptr, "layer \"L\" has an atlas without a texture; it has no tiles"},
+      {"assert(l:tileAt(ccp(0, 0)) == nil and ta:getTotalQuads() == 0) l:setTileGID(1, ccp(1, 1))", 2,
+       nullptr, nullptr},
+      // A sprite of the batch node's texture, offered once the batch node's atlas lost it.
+      {"sb = CCSpriteBatchNode:create(IMG) S():addChild(sb) sb:getTextureAtlas():setTexture(nil) "
+       "sb:addChild(CCSprite:create(IMG)) assert(sb:getChildren():count() == 0)",
+       2, nullptr, "the batch node has no texture; child refused"},
+      {"ml = m:layerNamed('L') ml:getTextureAtlas():setTexture(nil) ml:setTileGID(2, ccp(1, 1)) "
+       "assert(ml:tileAt(ccp(0, 0)) ~= nil)",
+       2, nullptr, nullptr},
+      {"TGA = DIR .. 'map.tga' local f = io.open(TGA, 'wb') "
+       "f:write(string.char(0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0) .. "
+       "string.rep(string.char(0, 0, 1), 4)) f:close() "
+       "a = CCTileMapAtlas:create(IMG, TGA, 8, 8) S():addChild(a) a:setTexture(nil) "
+       "a:setTile(ccc3(2, 0, 0), ccp(1, 1)) a:updateAtlasValues()",
+       2, nullptr, "CCTileMapAtlas::setTile: the atlas has no texture"}}},
+    {"ArgumentsWhoseLastHolderTheCallLetsGo",
+     // The new thumb replaces the old one, whose last holder the potentiometer was, before the old one is
+     // added back as the track.
+     {{"p = CCControlPotentiometer:create(IMG, IMG, IMG) S():addChild(p) t = CCSprite:create(IMG) "
+       "p:setThumbSprite(t)",
+       1, nullptr, nullptr},
+      {"assert(p:initWithTrackSprite_ProgressTimer_ThumbSprite(t, "
+       "CCProgressTimer:create(CCSprite:create(IMG)), "
+       "CCSprite:create(IMG))) assert(t:getParent() == p)",
+       2, nullptr, nullptr},
+      // The hold is the call's alone: counts read as before, and a release frees once the call returns.
+      {"o = CCNode:create() S():addChild(o)", 1, nullptr, nullptr},
+      {"assert(o:retainCount() == 1) o:retain() assert(o:retainCount() == 2) "
+       "o:removeFromParentAndCleanup(true)",
+       1, nullptr, nullptr},
+      {"o:release()", 1, nullptr, nullptr},
+      {"o:getTag()", 1, "invalid 'self'", nullptr}}},
 };
 
 // Globals for the scripts: S() the running scene, D the director, IMG a loadable 16 x 8 image.
