@@ -40,11 +40,8 @@ CCWeakBlock* CCObject::weakBlock() {
     return m_pWeakBlock;
 }
 
-void CCObject::retain() { ++m_uReference; }
-
 void CCObject::release() {
-    --m_uReference;
-    if (m_uReference == 0)
+    if (--m_uReference == 0)
         delete this;
 }
 

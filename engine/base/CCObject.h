@@ -42,8 +42,10 @@ public:
     CCObject(const CCObject&) = delete;
     CCObject& operator=(const CCObject&) = delete;
 
-    void retain();
-    // Destroys the object when the count goes from 1 to 0.
+    // Inline: every binding call holds its receiver and object arguments for the call.
+    void retain() { ++m_uReference; }
+    // Destroys the object when the count goes from 1 to 0. Out of line, so that the loops that hold what they
+    // walk stay small enough to inline.
     void release();
     // Defers one release to the next drain of the current pool; returns this.
     CCObject* autorelease();

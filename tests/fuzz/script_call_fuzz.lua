@@ -1483,7 +1483,7 @@ local PART_GETTERS = {"getThumbSprite", "getProgressTimer", "getTitleLabel", "ge
                       "getNormalImage", "getSelectedImage", "getDisabledImage", "getLabel", "getContainer",
                       "getMinusSprite", "getPlusSprite", "getMinusLabel", "getPlusLabel", "getBackground",
                       "getProgressSprite", "selectedItem", "getOnSprite", "getOffSprite", "getMaskSprite"}
-local partOwners = {}      -- {owner, parts (boxes), frame made}
+local partOwners = {}      -- {owner, parts (boxes), frame made, objects given by setters (boxes)}
 clearAtFinish[#clearAtFinish + 1] = function() partOwners = {} end
 local PART_OWNERS_LIMIT = 12
 
@@ -1536,7 +1536,21 @@ local function callWithParts(entry)
         end
     end
     if #calls == 0 then return end
-    local target = pick(calls)
+    -- Mostly inits and the calls the bindings said take an object: those that can meet a part.
+    local inits, takers = {}, {}
+    for _, call in ipairs(calls) do
+        if call.label:match("%.init[%w_]*$") then inits[#inits + 1] = call end
+        for index, typeName in pairs(learned[call.label] or {}) do
+            if index > 1 and classes[typeName] then takers[#takers + 1] = call break end
+        end
+    end
+    local named = {}
+    for _, call in ipairs(takers) do
+        if PART_SETTERS[call.label:match("%.([%w_]+)$")] then named[#named + 1] = call end
+    end
+    local roll = below(100)
+    local target = (roll <= 40 and #inits > 0 and pick(inits)) or (roll <= 70 and #named > 0 and pick(named)) or
+                   (roll <= 90 and #takers > 0 and pick(takers)) or pick(calls)
     if not learned[target.label] and not probed[target.label] then
         probed[target.label] = true
         local ok, message = step("  probe " .. target.label, target.fn, owner, {})
@@ -1547,17 +1561,26 @@ local function callWithParts(entry)
     for index in pairs(types) do
         if index > count then count = index end
     end
+    local given = entry[4]
     for i = 2, count do
         local class = types[i] and classes[types[i]]
-        local fitting = {}
+        local fitting, fittingGiven = {}, {}
         for _, part in ipairs(parts) do
             if class and isA(part, class) then fitting[#fitting + 1] = part end
         end
-        if #fitting > 0 and chance(80) then
+        for _, part in ipairs(given) do
+            if class and isA(part, class) then fittingGiven[#fittingGiven + 1] = part end
+        end
+        if #fittingGiven > 0 and chance(60) then
+            -- What an earlier setter handed the owner: often held by that setter's member alone.
+            args[i] = pick(fittingGiven)
+        elseif #fitting > 0 and chance(80) then
             args[i] = pick(fitting)
         elseif class then
             args[i] = freshFor(types[i])
-            if type(args[i]) == "userdata" then parts[#parts + 1] = args[i] end
+            if type(args[i]) == "userdata" then
+                if #given < 16 then given[#given + 1] = args[i] else given[below(16)] = args[i] end
+            end
         else
             args[i] = types[i] and valueOfType(types[i]) or plainValue()
         end
@@ -1583,7 +1606,7 @@ lastPartsStep = function()
     if not ok or type(owner) ~= "userdata" then return end
     local made_, parts = step("  its parts", partsOf, owner)
     if not made_ then return end
-    local entry = {owner, parts, frame}
+    local entry = {owner, parts, frame, {}}
     if #partOwners < PART_OWNERS_LIMIT then partOwners[#partOwners + 1] = entry
     else partOwners[below(PART_OWNERS_LIMIT)] = entry end
 end
@@ -2787,10 +2810,12 @@ local function atlasWithoutTexture()
     atlas:setTexture(nil)
     return atlas
 end
+-- Each by the method it needs and the text of its call.
 local TEXTURE_TAKERS = {
-    function(o) o:setTexture(nil) end,
-    function(o) o:getTextureAtlas():setTexture(nil) end,
-    function(o) o:setTextureAtlas(atlasWithoutTexture()) end,
+    {"setTexture", "setTexture(nil)", function(o) o:setTexture(nil) end},
+    {"getTextureAtlas", "getTextureAtlas():setTexture(nil)", function(o) o:getTextureAtlas():setTexture(nil) end},
+    {"setTextureAtlas", "setTextureAtlas(an atlas whose texture is nil)",
+     function(o) o:setTextureAtlas(atlasWithoutTexture()) end},
 }
 -- The classes a child or a part may draw as, to reach its texture setters through the checked cast.
 local TEXTURE_CLASSES = {"CCTMXLayer", "CCSpriteBatchNode", "CCParticleBatchNode", "CCAtlasNode", "CCSprite",
@@ -2803,8 +2828,13 @@ local function asDrawer(object)
     return nil
 end
 local function takeTextureOf(text, object)
-    local i = below(#TEXTURE_TAKERS)
-    step("  " .. text .. ": texture taker " .. i, TEXTURE_TAKERS[i], object)
+    local have = {}
+    for _, taker in ipairs(TEXTURE_TAKERS) do
+        if object[taker[1]] then have[#have + 1] = taker end
+    end
+    if #have == 0 then return end
+    local taker = pick(have)
+    step("  " .. text .. " " .. describe(object) .. ":" .. taker[2], taker[3], object)
 end
 local function textureTile() return ccp(below(4) - 1, below(4) - 1) end
 local TEXTURE_CALLS = {
@@ -2840,8 +2870,9 @@ local function textureCall(object)
     end
     if #have == 0 then return callMethodOf(object, "  textureless: ") end
     local entry = pick(have)
-    step("  " .. describe(object) .. ":" .. entry[1] .. "(...)", function()
-        return object[entry[1]](object, unpack(entry[2] and entry[2]() or {}))
+    local args = entry[2] and entry[2]() or {}
+    step("  " .. describe(object) .. ":" .. entry[1] .. "(" .. describeArgs(args) .. ")", function()
+        return object[entry[1]](object, unpack(args))
     end)
 end
 
@@ -2872,14 +2903,14 @@ Patterns.textures = {
         if not ok or type(object) ~= "userdata" then return end
         local roll = below(100)
         if roll <= 55 then
-            takeTextureOf("its own", object)
+            takeTextureOf("its own:", object)
         elseif roll <= 70 and object.getSprite then
             step("  its sprite's texture set to nil", function() object:getSprite():setTexture(nil) end)
         else
             local ok_, children = step("  its children", function() return object:getChildren() end)
             if ok_ and children and children:count() > 0 then
                 local child = asDrawer(children:objectAtIndex(below(children:count()) - 1))
-                if child then takeTextureOf("a child, " .. describe(child), child) end
+                if child then takeTextureOf("a child:", child) end
             end
         end
         for _ = 1, below(4) do textureCall(object) end

@@ -467,6 +467,16 @@ const std::vector<Fault> kFaults = {
        "CCProgressTimer:create(CCSprite:create(IMG)), "
        "CCSprite:create(IMG))) assert(t:getParent() == p)",
        2, nullptr, nullptr},
+      // The same kind where an init sets its parts again: the button's background given back, and the
+      // stepper's minus sprite given back as its plus sprite.
+      {"b = CCControlButton:create('x', 'DejaVu Sans', 12) S():addChild(b) bg = CCScale9Sprite:create(IMG) "
+       "b:setBackgroundSprite(bg) st = CCControlStepper:create(CCSprite:create(IMG), CCSprite:create(IMG)) "
+       "S():addChild(st) m = CCSprite:create(IMG) st:setMinusSprite(m)",
+       1, nullptr, nullptr},
+      {"b:initWithLabelAndBackgroundSprite(CCLabelTTF:create('y', 'DejaVu Sans', 9), bg) "
+       "st:initWithMinusSpriteAndPlusSprite(CCSprite:create(IMG), m) "
+       "assert(b:getBackgroundSprite() == bg and st:getPlusSprite() == m)",
+       2, nullptr, nullptr},
       // The hold is the call's alone: counts read as before, and a release frees once the call returns.
       {"o = CCNode:create() S():addChild(o)", 1, nullptr, nullptr},
       {"assert(o:retainCount() == 1) o:retain() assert(o:retainCount() == 2) "
