@@ -195,6 +195,15 @@ local function isA(object, class)
     return false
 end
 
+-- The object through the checked cast to the first of the classes it is one of; nil when none.
+local function firstCast(object, classNames)
+    for _, name in ipairs(classNames) do
+        local cast = tolua.cast(object, name)
+        if cast then return cast end
+    end
+    return nil
+end
+
 local function remember(value)
     if type(value) ~= "userdata" then return end
     local mt = getmetatable(value)
@@ -1490,13 +1499,7 @@ local PART_OWNERS_LIMIT = 12
 -- A child as the most derived of the usual node classes, so that a setter typed for one finds it.
 local NODE_CASTS = {"CCProgressTimer", "CCScale9Sprite", "CCLabelTTF", "CCLabelBMFont", "CCSprite", "CCMenuItem",
                     "CCControl", "CCLayer", "CCNode"}
-local function asNode(object)
-    for _, name in ipairs(NODE_CASTS) do
-        local cast = tolua.cast(object, name)
-        if cast then return cast end
-    end
-    return object
-end
+local function asNode(object) return firstCast(object, NODE_CASTS) or object end
 
 -- The owner's parts: what its getters hand out, children, and the actions and targets its running actions hold.
 local function partsOf(owner)
@@ -2820,13 +2823,7 @@ local TEXTURE_TAKERS = {
 -- The classes a child or a part may draw as, to reach its texture setters through the checked cast.
 local TEXTURE_CLASSES = {"CCTMXLayer", "CCSpriteBatchNode", "CCParticleBatchNode", "CCAtlasNode", "CCSprite",
                          "CCParticleSystem", "CCMotionStreak", "CCScale9Sprite"}
-local function asDrawer(object)
-    for _, name in ipairs(TEXTURE_CLASSES) do
-        local cast = tolua.cast(object, name)
-        if cast then return cast end
-    end
-    return nil
-end
+local function asDrawer(object) return firstCast(object, TEXTURE_CLASSES) end
 local function takeTextureOf(text, object)
     local have = {}
     for _, taker in ipairs(TEXTURE_TAKERS) do
