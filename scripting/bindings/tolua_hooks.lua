@@ -301,9 +301,14 @@ local function gridSizeCheck(f, class, argument)
     end
 end
 
+-- The class a generated function belongs to ("" for a free function, whose parent is the package, which may
+-- share its name with a class).
+local function classNameOf(f)
+    return f.parent and f.parent.classtype == "class" and _global_classes[f.parent.name] and f.parent.name or ""
+end
+
 function pre_call_hook(f)
-    -- A free function's parent is the package, which may share its name with a class.
-    local class = f.parent and f.parent.classtype == "class" and _global_classes[f.parent.name] and f.parent.name or ""
+    local class = classNameOf(f)
     for _, argument in ipairs(f.args or {}) do
         if sizeParameters[argument.name] and argument.ptr == "" then
             output('  if (!tessera::isScriptSize(' .. argument.name .. ')) tolua_error(tolua_S,"' .. argument.name ..
@@ -356,7 +361,7 @@ local handedToCaller = {
 }
 
 local function handedToCallerBy(f)
-    local class = f.parent and f.parent.classtype == "class" and _global_classes[f.parent.name] and f.parent.name or ""
+    local class = classNameOf(f)
     return handedToCaller[class .. ":" .. f.lname]
 end
 
@@ -376,9 +381,9 @@ local unheldMethods = {retainCount = true, isSingleReference = true, delete = tr
 local undefinedClasses = {CCEvent = true}
 
 local function holdsForCall(f)
-    local className = f.parent and f.parent.classtype == "class" and _global_classes[f.parent.name] and f.parent.name
+    local className = classNameOf(f)
     local held = {}
-    if className and not f.isStatic and f.name ~= "new" and not unheldMethods[f.lname] and isEngineObject(className) then
+    if className ~= "" and not f.isStatic and f.name ~= "new" and not unheldMethods[f.lname] and isEngineObject(className) then
         held[#held + 1] = "self"
     end
     for _, argument in ipairs(f.args or {}) do

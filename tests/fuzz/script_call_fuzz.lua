@@ -204,16 +204,26 @@ local function firstCast(object, classNames)
     return nil
 end
 
+-- The entries of a list ({method name, ...} each) whose method the object has.
+local function entriesOf(object, list)
+    local have = {}
+    for _, entry in ipairs(list) do
+        if object and object[entry[1]] then have[#have + 1] = entry end
+    end
+    return have
+end
+
+-- Adds the value to a list that holds at most limit of them: once full, it takes the place of one at random.
+local function keepAtMost(list, value, limit)
+    if #list < limit then list[#list + 1] = value else list[below(limit)] = value end
+end
+
 local function remember(value)
     if type(value) ~= "userdata" then return end
     local mt = getmetatable(value)
     -- Only boxes of registered types: raw pointers (light userdata) are never handed back.
     if not (mt and registry[mt]) then return end
-    if #pool < POOL_LIMIT then
-        pool[#pool + 1] = value
-    else
-        pool[below(POOL_LIMIT)] = value
-    end
+    keepAtMost(pool, value, POOL_LIMIT)
 end
 
 local function makeTry(f, ...)
@@ -490,7 +500,7 @@ local DEAD_LIMIT = 24
 
 local function keep(list, box)
     if type(box) ~= "userdata" then return end
-    if #list < DEAD_LIMIT then list[#list + 1] = box else list[below(DEAD_LIMIT)] = box end
+    keepAtMost(list, box, DEAD_LIMIT)
 end
 
 local KILLS = {
@@ -1138,9 +1148,7 @@ local OWNERSHIP_STEPS = {
         local ok, value = step("  keep " .. describe(object) .. ":" .. name .. "()", function()
             return object[name](object)
         end)
-        if ok and type(value) == "userdata" then
-            if #kept < KEPT_LIMIT then kept[#kept + 1] = value else kept[below(KEPT_LIMIT)] = value end
-        end
+        if ok and type(value) == "userdata" then keepAtMost(kept, value, KEPT_LIMIT) end
         if chance(50) then step("  drop " .. describe(object), function()
             object:removeAllChildrenWithCleanup(true)
             object:removeFromParentAndCleanup(true)
@@ -1199,9 +1207,7 @@ Patterns.ownership = {
             local s = pick(OWNERSHIP_STEPS)
             s[2](object)
         end
-        if chance(50) then
-            if #kept < KEPT_LIMIT then kept[#kept + 1] = object else kept[below(KEPT_LIMIT)] = object end
-        end
+        if chance(50) then keepAtMost(kept, object, KEPT_LIMIT) end
     end,
 }
 
@@ -1270,16 +1276,19 @@ end
 -- The set* and add* functions of the object's classes that take a node (learned, or named above), and
 -- those of them named above other than addChild, which the cycles family already drives.
 local probed = {}
+-- Calls the target once with a wrong value, so that the bindings say what its arguments are.
+local function probeOnce(target, object)
+    if learned[target.label] or probed[target.label] then return end
+    probed[target.label] = true
+    local ok, message = step("  probe " .. target.label, target.fn, object, {})
+    if not ok then learn(target, message) end
+end
 local function nodeSettersOf(object)
     local found, named = {}, {}
     for _, target in ipairs(targetsOf(object)) do
         local name = target.label:match("%.([%w_]+)$")
         if name and (name:match("^set") or name:match("^add")) then
-            if not learned[target.label] and not probed[target.label] then
-                probed[target.label] = true
-                local ok, message = step("  probe " .. target.label, target.fn, object, {})
-                if not ok then learn(target, message) end
-            end
+            probeOnce(target, object)
             local types = learned[target.label]
             if PART_SETTERS[name] or (types and types[2] and isNodeClassName(types[2])) then
                 found[#found + 1] = target
@@ -1290,17 +1299,21 @@ local function nodeSettersOf(object)
     return found, named
 end
 
+-- The objects of the list that are of the class (none without a class).
+local function ofClass(list, class)
+    local found = {}
+    for _, object in ipairs(list) do
+        if class and isA(object, class) then found[#found + 1] = object end
+    end
+    return found
+end
+
 -- One of the values the setter's argument type admits, when the bindings said which.
 local function fittingValue(target, values)
     local types = learned[target.label]
     local class = types and types[2] and classes[types[2]]
-    if class then
-        local fitting = {}
-        for _, value in ipairs(values) do
-            if isA(value, class) then fitting[#fitting + 1] = value end
-        end
-        if #fitting > 0 then return pick(fitting) end
-    end
+    local fitting = ofClass(values, class)
+    if #fitting > 0 then return pick(fitting) end
     return pick(values)
 end
 
@@ -1384,7 +1397,7 @@ Patterns.selfpart = {
             local i = below(#LAYOUT_CALLS)
             step("  layout call " .. i .. " on " .. describe(object), LAYOUT_CALLS[i], object)
         end
-        if #partKept < PART_KEPT_LIMIT then partKept[#partKept + 1] = object else partKept[below(PART_KEPT_LIMIT)] = object end
+        keepAtMost(partKept, object, PART_KEPT_LIMIT)
     end,
 }
 
@@ -1482,8 +1495,17 @@ local function callLastHeld(object)
     return callTarget(target, args, n, "  last-held: ")
 end
 
-local lastPartsStep
 do
+-- The entries of the list whose frame (at the given field) came before this one: their objects have been
+-- through a drain of the autorelease pool since.
+local function madeBefore(list, field, frame)
+    local ready = {}
+    for _, entry in ipairs(list) do
+        if entry[field] < frame then ready[#ready + 1] = entry end
+    end
+    return ready
+end
+
 -- Parts whose last holder is their owner: an owner's parts (read through its getters), its children and what
 -- its actions hold are kept as boxes only; from the next frame the owner is the last to hold them. Then the
 -- owner is re-initialised or given them again through its setters, so that a call that lets go of a holder
@@ -1524,8 +1546,12 @@ end
 -- A fresh object for an argument the bindings typed: it joins the parts, since the owner keeps it.
 local function freshFor(typeName)
     local class = classes[typeName]
-    if class and isA(CCSprite:create("hero.png"), class) then return CCSprite:create("hero.png") end
-    if class and isA(CCLabelTTF:create("p", "DejaVu Sans", 9), class) then return CCLabelTTF:create("p", "DejaVu Sans", 9) end
+    if class then
+        local sprite = CCSprite:create("hero.png")
+        if isA(sprite, class) then return sprite end
+        local label = CCLabelTTF:create("p", "DejaVu Sans", 9)
+        if isA(label, class) then return label end
+    end
     return valueOfType(typeName)
 end
 
@@ -1554,11 +1580,7 @@ local function callWithParts(entry)
     local roll = below(100)
     local target = (roll <= 40 and #inits > 0 and pick(inits)) or (roll <= 70 and #named > 0 and pick(named)) or
                    (roll <= 90 and #takers > 0 and pick(takers)) or pick(calls)
-    if not learned[target.label] and not probed[target.label] then
-        probed[target.label] = true
-        local ok, message = step("  probe " .. target.label, target.fn, owner, {})
-        if not ok then learn(target, message) end
-    end
+    probeOnce(target, owner)
     local types = learned[target.label] or {}
     local args, count = {owner}, 1
     for index in pairs(types) do
@@ -1567,13 +1589,7 @@ local function callWithParts(entry)
     local given = entry[4]
     for i = 2, count do
         local class = types[i] and classes[types[i]]
-        local fitting, fittingGiven = {}, {}
-        for _, part in ipairs(parts) do
-            if class and isA(part, class) then fitting[#fitting + 1] = part end
-        end
-        for _, part in ipairs(given) do
-            if class and isA(part, class) then fittingGiven[#fittingGiven + 1] = part end
-        end
+        local fitting, fittingGiven = ofClass(parts, class), ofClass(given, class)
         if #fittingGiven > 0 and chance(60) then
             -- What an earlier setter handed the owner: often held by that setter's member alone.
             args[i] = pick(fittingGiven)
@@ -1581,9 +1597,7 @@ local function callWithParts(entry)
             args[i] = pick(fitting)
         elseif class then
             args[i] = freshFor(types[i])
-            if type(args[i]) == "userdata" then
-                if #given < 16 then given[#given + 1] = args[i] else given[below(16)] = args[i] end
-            end
+            if type(args[i]) == "userdata" then keepAtMost(given, args[i], 16) end
         else
             args[i] = types[i] and valueOfType(types[i]) or plainValue()
         end
@@ -1591,12 +1605,9 @@ local function callWithParts(entry)
     callTarget(target, args, count, "  last parts: ")
 end
 
-lastPartsStep = function()
+local function lastPartsStep()
     local frame = director:getTotalFrames()
-    local ready = {}
-    for _, entry in ipairs(partOwners) do
-        if entry[3] < frame then ready[#ready + 1] = entry end
-    end
+    local ready = madeBefore(partOwners, 3, frame)
     if #ready > 0 and chance(70) then
         local entry = pick(ready)
         for _ = 1, below(3) do callWithParts(entry) end
@@ -1609,20 +1620,14 @@ lastPartsStep = function()
     if not ok or type(owner) ~= "userdata" then return end
     local made_, parts = step("  its parts", partsOf, owner)
     if not made_ then return end
-    local entry = {owner, parts, frame, {}}
-    if #partOwners < PART_OWNERS_LIMIT then partOwners[#partOwners + 1] = entry
-    else partOwners[below(PART_OWNERS_LIMIT)] = entry end
-end
+    keepAtMost(partOwners, {owner, parts, frame, {}}, PART_OWNERS_LIMIT)
 end
 
 Patterns.lastref = {
     run = function(target)
         if chance(35) then return lastPartsStep() end
         local frame = director:getTotalFrames()
-        local ready = {}
-        for _, entry in ipairs(lastHeld) do
-            if entry[2] < frame then ready[#ready + 1] = entry end
-        end
+        local ready = madeBefore(lastHeld, 2, frame)
         if #ready > 0 and chance(70) then
             local object = pick(ready)[1]
             if chance(25) then
@@ -1655,13 +1660,10 @@ Patterns.lastref = {
         local holder = pick(LAST_HOLDERS)
         local ok, object = step("last holder: " .. holder[1], holder[2])
         if not ok or type(object) ~= "userdata" then return end
-        if #lastHeld < LAST_HELD_LIMIT then
-            lastHeld[#lastHeld + 1] = {object, frame}
-        else
-            lastHeld[below(LAST_HELD_LIMIT)] = {object, frame}
-        end
+        keepAtMost(lastHeld, {object, frame}, LAST_HELD_LIMIT)
     end,
 }
+end
 
 ---------------------------------------------------------------------------------------------------------
 -- Long texts: texts of hundreds to thousands of characters (multi-byte and escapes too) at hundreds to
@@ -2440,10 +2442,7 @@ local function numberCall(prefix, object, entry)
 end
 -- Calls picked from those of the list the object has, as many as times() draws (drawn only when it has some).
 local function numberCalls(prefix, object, list, times)
-    local have = {}
-    for _, entry in ipairs(list) do
-        if object and object[entry[1]] then have[#have + 1] = entry end
-    end
+    local have = entriesOf(object, list)
     if #have == 0 then return end
     for _ = 1, times() do numberCall(prefix, object, pick(have)) end
 end
@@ -2716,8 +2715,7 @@ local function someOwner()
     local ok, object = step("make " .. kind[1], kind[2])
     if not ok or type(object) ~= "userdata" then return nil end
     local owner = {kind = kind, object = object}
-    if #arrayOwners < ARRAY_OWNERS_LIMIT then arrayOwners[#arrayOwners + 1] = owner
-    else arrayOwners[below(ARRAY_OWNERS_LIMIT)] = owner end
+    keepAtMost(arrayOwners, owner, ARRAY_OWNERS_LIMIT)
     return owner
 end
 
@@ -2825,10 +2823,7 @@ local TEXTURE_CLASSES = {"CCTMXLayer", "CCSpriteBatchNode", "CCParticleBatchNode
                          "CCParticleSystem", "CCMotionStreak", "CCScale9Sprite"}
 local function asDrawer(object) return firstCast(object, TEXTURE_CLASSES) end
 local function takeTextureOf(text, object)
-    local have = {}
-    for _, taker in ipairs(TEXTURE_TAKERS) do
-        if object[taker[1]] then have[#have + 1] = taker end
-    end
+    local have = entriesOf(object, TEXTURE_TAKERS)
     if #have == 0 then return end
     local taker = pick(have)
     step("  " .. text .. " " .. describe(object) .. ":" .. taker[2], taker[3], object)
@@ -2861,10 +2856,7 @@ local TEXTURE_CALLS = {
     function() return {true} end},
 }
 local function textureCall(object)
-    local have = {}
-    for _, entry in ipairs(TEXTURE_CALLS) do
-        if object[entry[1]] then have[#have + 1] = entry end
-    end
+    local have = entriesOf(object, TEXTURE_CALLS)
     if #have == 0 then return callMethodOf(object, "  textureless: ") end
     local entry = pick(have)
     local args = entry[2] and entry[2]() or {}
@@ -2911,11 +2903,7 @@ Patterns.textures = {
             end
         end
         for _ = 1, below(4) do textureCall(object) end
-        if #texturesKept < TEXTURES_KEPT_LIMIT then
-            texturesKept[#texturesKept + 1] = object
-        else
-            texturesKept[below(TEXTURES_KEPT_LIMIT)] = object
-        end
+        keepAtMost(texturesKept, object, TEXTURES_KEPT_LIMIT)
     end,
 }
 end
